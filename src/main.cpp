@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("Vantorix Desktop");
+  return 0;
+}
