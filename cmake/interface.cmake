@@ -3,13 +3,19 @@ set(VANTORIX_UI_DIR ${PROJECT_SOURCE_DIR}/ui)
 set(VANTORIX_UI_DIST ${CMAKE_BINARY_DIR}/ui-dist)
 
 if(VANTORIX_UI)
+  # Sources and assets, plus every configuration file at the top of ui/ (lock file, tsconfig,
+  # vite.config, and whatever later tools add there) without listing them one by one.
   file(GLOB_RECURSE VANTORIX_UI_INPUTS CONFIGURE_DEPENDS
     ${VANTORIX_UI_DIR}/src/*
-    ${VANTORIX_UI_DIR}/index.html
-    ${VANTORIX_UI_DIR}/package.json
-    ${VANTORIX_UI_DIR}/package-lock.json
-    ${VANTORIX_UI_DIR}/vite.config.ts
-    ${VANTORIX_UI_DIR}/tsconfig.json)
+    ${VANTORIX_UI_DIR}/public/*)
+  file(GLOB VANTORIX_UI_CONFIGURATION CONFIGURE_DEPENDS
+    ${VANTORIX_UI_DIR}/*.html
+    ${VANTORIX_UI_DIR}/*.json
+    ${VANTORIX_UI_DIR}/*.ts
+    ${VANTORIX_UI_DIR}/*.js
+    ${VANTORIX_UI_DIR}/*.mjs
+    ${VANTORIX_UI_DIR}/*.cjs)
+  list(APPEND VANTORIX_UI_INPUTS ${VANTORIX_UI_CONFIGURATION})
   find_program(NPM_PROGRAM npm REQUIRED)
   add_custom_command(
     OUTPUT ${VANTORIX_UI_DIST}/index.html
