@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Installs what this machine lacks to build, run and test Vantorix: Debian packages, then the
+# interface's npm packages. Safe to run again: it only acts on what is missing or out of date.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# One package a line; add a line beside the library a change brings in.
+debian_packages=(
+  build-essential
+  cmake
+  ninja-build
+  ccache
+  pkg-config
+  clang
+  libclang-rt-14-dev
+  libgtest-dev
+  libgmock-dev
+  googletest
+  libbenchmark-dev
+  nlohmann-json3-dev
+  libboost-dev
+  libboost-system-dev
+  libssl-dev
+  libcurl4-openssl-dev
+  libbrotli-dev
+  brotli
+  zlib1g-dev
+  xvfb
+  chromium
+  xdotool
+)
+
+# The interface's build tools (Vite 8) need Node.js 20.19 or newer.
+minimum_node_major=20
+minimum_node_minor=19
+
+as_root() {
+  if [[ $EUID -eq 0 ]]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "install_deps.sh: installing Debian packages needs root (or sudo)." >&2
+    exit 1
+  fi
+}
+
+install_debian_packages() {
+  local missing=() package
+  for package in "${debian_packages[@]}"; do
+    if [[ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]]; then
+      missing+=("$package")
+    fi
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return
+  echo "Installing Debian packages: ${missing[*]}"
+  as_root apt-get -qq update
+  as_root env DEBIAN_FRONTEND=noninteractive \
+    apt-get -qq install -y --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+check_node() {
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "install_deps.sh: Node.js ${minimum_node_major}.${minimum_node_minor} or newer with npm is needed; install it first." >&2
+    exit 1
+  fi
+  local version major minor
+  version=$(node -p 'process.versions.node')
+  IFS=. read -r major minor _ <<<"$version"
+  if ((major < minimum_node_major || (major == minimum_node_major && minor < minimum_node_minor))); then
+    echo "install_deps.sh: Node.js $version is too old; ${minimum_node_major}.${minimum_node_minor} or newer is needed." >&2
+    exit 1
+  fi
+}
+
+# npm ci writes node_modules/.package-lock.json, so its age tells whether the lock file changed since.
+install_npm_packages() {
+  local folder=$1
+  [[ -f "$folder/package.json" ]] || return 0
+  if [[ ! -f "$folder/node_modules/.package-lock.json" || "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]]; then
+    echo "Installing npm packages in $folder/"
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
+install_debian_packages
+check_node
+install_npm_packages ui
+install_npm_packages e2e

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Every test of the project: installs what is missing, builds both configurations, then runs the
+# C++ tests (release and sanitizer builds), the interface's Vitest tests and the end-to-end tests.
+# Runs every suite even after a failure, prints each runner's summary, and exits non-zero if any failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+scripts/install_deps.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:print_stacktrace=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# The tests run with a home of their own, where npm would otherwise look for updates of itself.
+export NPM_CONFIG_UPDATE_NOTIFIER=false
+
+# The tests get a home and XDG folders of their own, so nothing reaches the real home.
+scratch=$(mktemp -d -t vantorix-test.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch"/{home,config,data,cache,state,runtime}
+chmod 700 "$scratch/runtime"
+isolated=(env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
+  XDG_CACHE_HOME="$scratch/cache" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime")
+
+results=()
+failed=0
+
+# run_suite NAME COMMAND... runs one step and records whether it passed.
+run_suite() {
+  local name=$1
+  shift
+  printf '\n==== %s ====\n' "$name"
+  if "$@"; then
+    results+=("passed  $name")
+  else
+    results+=("FAILED  $name")
+    failed=1
+  fi
+}
+
+# skip_suite NAME REASON records a step that could not run because an earlier one failed.
+skip_suite() {
+  results+=("FAILED  $1 ($2)")
+  failed=1
+}
+
+if run_suite "build release" scripts/build.sh release; then
+  run_suite "C++ tests (release)" "${isolated[@]}" ctest --test-dir build/release -j "$jobs" --output-on-failure --no-tests=error
+else
+  skip_suite "C++ tests (release)" "not built"
+fi
+
+if run_suite "build asan" scripts/build.sh asan; then
+  run_suite "C++ tests (asan)" "${isolated[@]}" ctest --test-dir build/asan -j "$jobs" --output-on-failure --no-tests=error
+else
+  skip_suite "C++ tests (asan)" "not built"
+fi
+
+run_suite "interface tests (Vitest)" "${isolated[@]}" npm --prefix ui test
+
+# The end-to-end tests drive the release build through its web views in Debian's headless Chromium.
+if [[ -f e2e/package.json ]]; then
+  run_suite "end-to-end tests" "${isolated[@]}" VANTORIX_EXECUTABLE="$repo/build/release/vantorix" \
+    CHROMIUM_PATH=/usr/bin/chromium npm --prefix e2e test
+fi
+
+printf '\n==== summary ====\n'
+printf '%s\n' "${results[@]}"
+exit "$failed"
