@@ -11,6 +11,8 @@ scripts/install_deps.sh
 jobs=$(nproc)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:print_stacktrace=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# Escape codes would garble the runners' summaries in a log file.
+[[ -t 1 ]] || export NO_COLOR=1
 # The tests run with a home of their own, where npm would otherwise look for updates of itself.
 export NPM_CONFIG_UPDATE_NOTIFIER=false
 
@@ -22,20 +24,25 @@ chmod 700 "$scratch/runtime"
 isolated=(env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
   XDG_CACHE_HOME="$scratch/cache" XDG_STATE_HOME="$scratch/state" XDG_RUNTIME_DIR="$scratch/runtime")
 
+# From here on every suite runs, whatever the ones before it did.
+set +e
 results=()
 failed=0
 
-# run_suite NAME COMMAND... runs one step and records whether it passed.
+# run_suite NAME COMMAND... runs one step, records whether it passed, and returns its status.
 run_suite() {
   local name=$1
   shift
   printf '\n==== %s ====\n' "$name"
-  if "$@"; then
+  local status=0
+  "$@" || status=$?
+  if [[ $status -eq 0 ]]; then
     results+=("passed  $name")
   else
     results+=("FAILED  $name")
     failed=1
   fi
+  return "$status"
 }
 
 # skip_suite NAME REASON records a step that could not run because an earlier one failed.
