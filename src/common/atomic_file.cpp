@@ -1,0 +1,176 @@
+#include "common/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace vantorix::common {
+namespace {
+
+constexpr std::string_view kTemporaryMarker = ".tmp-write-";
+constexpr std::size_t kSuffixLength = 12;
+// Each try meets an existing file only by chance or by a planted one; this many misses in a row
+// means something keeps taking the names, and giving up beats spinning.
+constexpr int kCreateAttempts = 100;
+// The longest file name Linux file systems take, in bytes.
+constexpr std::size_t kMaxNameBytes = 255;
+
+AppError last_system_error() { return AppError::file(std::error_code(errno, std::system_category())); }
+
+// A writer that already failed or committed has no file left to act on.
+AppError spent_writer_error() { return AppError::file(std::make_error_code(std::errc::bad_file_descriptor)); }
+
+std::string random_suffix(std::random_device& device) {
+  constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::string suffix(kSuffixLength, ' ');
+  for (char& character : suffix) character = kAlphabet[pick(device)];
+  return suffix;
+}
+
+std::filesystem::path temporary_path_for(const std::filesystem::path& target, const std::string& suffix) {
+  // A long target name is cut so the temporary name still fits; only its uniqueness matters.
+  std::string name = target.filename().string();
+  const std::size_t added = kTemporaryMarker.size() + suffix.size();
+  if (name.size() + added > kMaxNameBytes) name.resize(kMaxNameBytes - added);
+  return target.parent_path() / (name + std::string(kTemporaryMarker) + suffix);
+}
+
+int fsync_retrying(int descriptor) {
+  int status = 0;
+  do {
+    status = ::fsync(descriptor);
+  } while (status != 0 && errno == EINTR);
+  return status;
+}
+
+// Makes the rename itself durable. The target is already replaced when this runs, so a failure
+// is not reported: saying "failed" would claim the old content is still there.
+void sync_folder(const std::filesystem::path& folder) {
+  const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  fsync_retrying(descriptor);
+  ::close(descriptor);
+}
+
+}  // namespace
+
+Result<AtomicFileWriter> AtomicFileWriter::open(const std::filesystem::path& target,
+                                                std::optional<std::filesystem::perms> permissions,
+                                                const NameSuffixes& suffixes) {
+  std::random_device device;
+  const NameSuffixes next_suffix = suffixes ? suffixes : NameSuffixes([&device] { return random_suffix(device); });
+  const auto mode =
+      static_cast<mode_t>(permissions ? static_cast<unsigned>(*permissions & std::filesystem::perms::mask) : 0666U);
+
+  for (int attempt = 0;; ++attempt) {
+    std::filesystem::path temporary = temporary_path_for(target, next_suffix());
+    // O_EXCL with O_NOFOLLOW: an existing file or a link at the name is never opened or followed.
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (descriptor < 0) {
+      if (errno == EEXIST && attempt + 1 < kCreateAttempts) continue;
+      return last_system_error();
+    }
+    AtomicFileWriter writer(target, std::move(temporary), descriptor);
+    // Created with the requested bits, the file is never more open than asked, even for a moment;
+    // the umask may have narrowed them, so they are set exactly before the first byte.
+    if (permissions && ::fchmod(descriptor, mode) != 0) {
+      AppError error = last_system_error();
+      writer.abandon();
+      return error;
+    }
+    return writer;
+  }
+}
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::filesystem::path temporary, int descriptor)
+    : target_(std::move(target)), temporary_(std::move(temporary)), descriptor_(descriptor) {}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+  if (this != &other) {
+    abandon();
+    target_ = std::move(other.target_);
+    temporary_ = std::exchange(other.temporary_, {});
+    descriptor_ = std::exchange(other.descriptor_, -1);
+  }
+  return *this;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { abandon(); }
+
+Result<void> AtomicFileWriter::write(std::span<const std::byte> bytes) {
+  if (descriptor_ < 0) return spent_writer_error();
+  while (!bytes.empty()) {
+    // The file is regular and ours alone, so a write returns at least one byte or fails.
+    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      AppError error = last_system_error();
+      abandon();
+      return error;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+Result<void> AtomicFileWriter::write(std::string_view text) {
+  return write(std::as_bytes(std::span(text.data(), text.size())));
+}
+
+Result<void> AtomicFileWriter::commit() {
+  if (descriptor_ < 0) return spent_writer_error();
+  // fsync on Linux also flushes the drive's write cache, so the data is on the medium before
+  // the rename makes it the target.
+  if (fsync_retrying(descriptor_) != 0) {
+    AppError error = last_system_error();
+    abandon();
+    return error;
+  }
+  // close() can report a deferred write error (network file systems); the file is then suspect.
+  if (::close(std::exchange(descriptor_, -1)) != 0) {
+    AppError error = last_system_error();
+    abandon();
+    return error;
+  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    AppError error = last_system_error();
+    abandon();
+    return error;
+  }
+  temporary_.clear();
+  sync_folder(target_.parent_path());
+  return {};
+}
+
+void AtomicFileWriter::abandon() {
+  // Errors are ignored here: the file is being thrown away, and there is no one left to tell.
+  if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+  if (!temporary_.empty()) ::unlink(std::exchange(temporary_, {}).c_str());
+}
+
+Result<void> write_file_atomic(const std::filesystem::path& target, std::span<const std::byte> bytes,
+                               std::optional<std::filesystem::perms> permissions) {
+  auto writer = AtomicFileWriter::open(target, permissions);
+  if (!writer) return writer.error();
+  if (auto written = writer->write(bytes); !written) return written;
+  return writer->commit();
+}
+
+Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view text,
+                               std::optional<std::filesystem::perms> permissions) {
+  return write_file_atomic(target, std::as_bytes(std::span(text.data(), text.size())), permissions);
+}
+
+}  // namespace vantorix::common

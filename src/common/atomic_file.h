@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vantorix::common {
+
+// Replaces a file so that readers, and a crash, see the old content or the new, never part of each.
+// The bytes go to a new temporary file beside the target ("<name>.tmp-write-<random>"), created
+// exclusively and never through a symbolic link, so concurrent writers of one target never share
+// it; commit() forces it to disk and renames it over the target. A symbolic link at the target
+// is itself replaced, not followed. Missing folders are not created.
+//
+// Every failure is a File error with the system's text. After a failure of open(), write() or
+// commit(), and when an uncommitted writer is destroyed, the temporary file is removed and the
+// target is as it was. A failed writer stays failed: later write() and commit() calls fail too,
+// so a partial file can never be committed.
+//
+// Thread rule: one writer is used by one thread at a time; any number of writers, of the same
+// target or not, may run at once.
+class AtomicFileWriter {
+ public:
+  // Draws the random part of a temporary file's name. Left empty, the system's random source is
+  // used; tests pass a fixed sequence to plant files at the names that will be tried.
+  using NameSuffixes = std::function<std::string()>;
+
+  // Creates the temporary file. `permissions`, when given, are the file's exact permission bits
+  // whatever the umask (owner-only for files that hold secrets); without them the file gets 0666
+  // less the umask, as any new file.
+  static Result<AtomicFileWriter> open(const std::filesystem::path& target,
+                                       std::optional<std::filesystem::perms> permissions = std::nullopt,
+                                       const NameSuffixes& suffixes = {});
+
+  AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter();
+
+  // Appends all the bytes, however the system splits the write.
+  Result<void> write(std::span<const std::byte> bytes);
+  Result<void> write(std::string_view text);
+
+  // Forces the file to disk, closes it and renames it over the target. The writer is spent
+  // afterwards, whatever the outcome.
+  Result<void> commit();
+
+  // Where the bytes are going until commit(); empty once the writer is spent.
+  const std::filesystem::path& temporary_path() const { return temporary_; }
+
+ private:
+  AtomicFileWriter(std::filesystem::path target, std::filesystem::path temporary, int descriptor);
+
+  // Closes and removes the temporary file, leaving the writer spent.
+  void abandon();
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int descriptor_ = -1;
+};
+
+// The whole of `bytes` as the new content of `target`, through an AtomicFileWriter.
+Result<void> write_file_atomic(const std::filesystem::path& target, std::span<const std::byte> bytes,
+                               std::optional<std::filesystem::perms> permissions = std::nullopt);
+Result<void> write_file_atomic(const std::filesystem::path& target, std::string_view text,
+                               std::optional<std::filesystem::perms> permissions = std::nullopt);
+
+}  // namespace vantorix::common
