@@ -13,7 +13,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:detect_stack_
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 # Escape codes would garble the runners' summaries in a log file.
 [[ -t 1 ]] || export NO_COLOR=1
-# The tests run with a home of their own, where npm would otherwise look for updates of itself.
+# In the tests' fresh home npm has no settings and would print a notice about updating itself.
 export NPM_CONFIG_UPDATE_NOTIFIER=false
 
 # The tests get a home and XDG folders of their own, so nothing reaches the real home.
@@ -34,12 +34,13 @@ run_suite() {
   local name=$1
   shift
   printf '\n==== %s ====\n' "$name"
-  local status=0
+  local status=0 started=$SECONDS
   "$@" || status=$?
+  local took="($((SECONDS - started)) s)"
   if [[ $status -eq 0 ]]; then
-    results+=("passed  $name")
+    results+=("passed  $name $took")
   else
-    results+=("FAILED  $name")
+    results+=("FAILED  $name $took")
     failed=1
   fi
   return "$status"
