@@ -24,9 +24,9 @@ class AppError {
   // An HTTP client failure, shown as "Network error: {}".
   static AppError network(std::string client_text) { return AppError(Kind::Network, std::move(client_text)); }
 
-  // Plain sentences and JSON errors convert on return, so propagating code need not name the kind.
-  AppError(const char* sentence) : AppError(Kind::Message, sentence) {}
-  AppError(std::string sentence) : AppError(Kind::Message, std::move(sentence)) {}
+  // JSON and file-system errors convert on return, so propagating code need not name the kind.
+  // Sentences are always spelled AppError::message(…): a plain string would silently become the
+  // value of a Result<std::string>.
   AppError(const json::Error& error) : AppError(project_data(error)) {}
   AppError(std::error_code code) : AppError(file(code)) {}
 
