@@ -2,7 +2,8 @@
 # Configures and builds one or both configurations with Ninja on all cores:
 #   release  build/release  RelWithDebInfo, tests and benchmarks
 #   asan     build/asan     Debug with AddressSanitizer and UBSan, tests only
-# Usage: scripts/build.sh [release|asan|all] [target...]   (default: all targets of release)
+#   fuzz     build/fuzz     clang with libFuzzer, fuzz targets only (scripts/fuzz.sh uses it)
+# Usage: scripts/build.sh [release|asan|all|fuzz] [target...]   (default: all targets of release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -34,12 +35,18 @@ build_asan() {
   build asan -DCMAKE_BUILD_TYPE=Debug -DVANTORIX_TESTS=ON -DVANTORIX_BENCH=OFF -DVANTORIX_SANITIZE=ON
 }
 
+build_fuzz() {
+  build fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF -DVANTORIX_UI=OFF
+}
+
 case $configuration in
   release) build_release ;;
   asan) build_asan ;;
   all) build_release && build_asan ;;
+  fuzz) build_fuzz ;;
   *)
-    echo "usage: scripts/build.sh [release|asan|all] [target...]" >&2
+    echo "usage: scripts/build.sh [release|asan|all|fuzz] [target...]" >&2
     exit 2
     ;;
 esac

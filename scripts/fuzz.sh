@@ -24,12 +24,7 @@ for source in "${sources[@]}"; do
   names+=("$(basename "$source" .cpp)")
 done
 
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF \
-  -DVANTORIX_UI=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)" --target "${names[@]}"
+scripts/build.sh fuzz "${names[@]}"
 
 # Without halt_on_error UBSan only prints its report and the run would still count as clean.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:print_stacktrace=1}
