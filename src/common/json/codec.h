@@ -6,6 +6,7 @@
 #include "common/json/writer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -29,59 +30,34 @@ struct Tag {};
 template <class T>
 struct Codec;
 
-// Unsigned integers accept only integer tokens within range.
+// Integers accept only integer tokens within the type's range: a fraction or an exponent is the
+// wrong type, a number outside the range the wrong value.
 template <class T>
-  requires std::is_integral_v<T> && std::is_unsigned_v<T> && (!std::is_same_v<T, bool>)
+  requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
 struct Codec<T> {
   static constexpr std::string_view name() {
-    if constexpr (sizeof(T) == 2) return "u16";
-    else if constexpr (sizeof(T) == 4) return "u32";
-    else if constexpr (sizeof(T) == 1) return "u8";
-    else return "u64";
+    constexpr std::string_view kUnsigned[] = {"u8", "u16", "u32", "u64"};
+    constexpr std::string_view kSigned[] = {"i8", "i16", "i32", "i64"};
+    constexpr std::size_t index = sizeof(T) == 1 ? 0 : sizeof(T) == 2 ? 1 : sizeof(T) == 4 ? 2 : 3;
+    return std::is_signed_v<T> ? kSigned[index] : kUnsigned[index];
   }
   static std::string expected() { return std::string(name()); }
   template <class Reader>
   static bool read(Reader& r, T& out) {
+    using Limits = std::numeric_limits<T>;
     Number n;
     if (!r.read_number(n, name())) return false;
     switch (n.kind) {
       case Number::Kind::Unsigned:
-        if (n.u > std::numeric_limits<T>::max()) return r.fail(messages::invalid_value(messages::found_unsigned(n.u), name()));
-        out = static_cast<T>(n.u);
-        return true;
-      case Number::Kind::Signed:
-        return r.fail(messages::invalid_value(messages::found_signed(n.i), name()));
-      case Number::Kind::Float:
-        break;
-    }
-    return r.fail(messages::invalid_type(messages::found_float(n.f), name()));
-  }
-  static void write(Writer& w, T v) { w.unsigned_integer(v); }
-};
-
-template <class T>
-  requires std::is_integral_v<T> && std::is_signed_v<T>
-struct Codec<T> {
-  static constexpr std::string_view name() {
-    if constexpr (sizeof(T) == 4) return "i32";
-    else if constexpr (sizeof(T) == 2) return "i16";
-    else if constexpr (sizeof(T) == 1) return "i8";
-    else return "i64";
-  }
-  static std::string expected() { return std::string(name()); }
-  template <class Reader>
-  static bool read(Reader& r, T& out) {
-    Number n;
-    if (!r.read_number(n, name())) return false;
-    switch (n.kind) {
-      case Number::Kind::Unsigned:
-        if (n.u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+        if (n.u > static_cast<std::uint64_t>(Limits::max())) {
           return r.fail(messages::invalid_value(messages::found_unsigned(n.u), name()));
         }
         out = static_cast<T>(n.u);
         return true;
       case Number::Kind::Signed:
-        if (n.i < std::numeric_limits<T>::min()) return r.fail(messages::invalid_value(messages::found_signed(n.i), name()));
+        if (!std::is_signed_v<T> || n.i < static_cast<std::int64_t>(Limits::min())) {
+          return r.fail(messages::invalid_value(messages::found_signed(n.i), name()));
+        }
         out = static_cast<T>(n.i);
         return true;
       case Number::Kind::Float:
@@ -89,7 +65,10 @@ struct Codec<T> {
     }
     return r.fail(messages::invalid_type(messages::found_float(n.f), name()));
   }
-  static void write(Writer& w, T v) { w.signed_integer(v); }
+  static void write(Writer& w, T v) {
+    if constexpr (std::is_signed_v<T>) w.signed_integer(v);
+    else w.unsigned_integer(v);
+  }
 };
 
 template <>

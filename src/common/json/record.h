@@ -122,7 +122,7 @@ struct Codec<T> {
   template <class Reader, std::size_t... I>
   static bool read_field_at(Reader& r, T& out, std::size_t index, std::index_sequence<I...>) {
     bool ok = false;
-    ((index == I ? (ok = read_field<I>(r, out), true) : false) || ...);
+    (void)((index == I ? (ok = read_field<I>(r, out), true) : false) || ...);
     return ok;
   }
 

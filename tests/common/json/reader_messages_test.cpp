@@ -110,6 +110,25 @@ TEST(JsonReaderMessages, SyntaxErrors) {
   for (const auto& c : cases) EXPECT_EQ(read_sample_text(c.text), c.message) << c.text;
 }
 
+TEST(JsonReaderMessages, IntegerRanges) {
+  const Case cases[] = {
+      {"-5", "ok"},
+      {"2147483647", "ok"},
+      {"-2147483648", "ok"},
+      {"2147483648", "invalid value: integer `2147483648`, expected i32 at line 1 column 10"},
+      {"-2147483649", "invalid value: integer `-2147483649`, expected i32 at line 1 column 11"},
+      {"-0", "invalid type: floating point `-0.0`, expected i32 at line 1 column 2"},
+      {"1.5", "invalid type: floating point `1.5`, expected i32 at line 1 column 3"},
+  };
+  for (const auto& c : cases) {
+    auto result = from_text<std::int32_t>(c.text);
+    EXPECT_EQ(result ? "ok" : result.error().display(), c.message) << c.text;
+  }
+  EXPECT_EQ(from_text<std::uint64_t>("18446744073709551615").value(), UINT64_MAX);
+  EXPECT_EQ(from_text<std::uint64_t>("18446744073709551616").error().message(),
+            "invalid type: floating point `1.8446744073709552e19`, expected u64");
+}
+
 TEST(JsonReaderMessages, NestingBeyondTheLimitFailsCleanly) {
   const std::string deep_ok = std::string(127, '[') + std::string(127, ']');
   EXPECT_TRUE(parse(deep_ok));
