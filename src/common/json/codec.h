@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/json/messages.h"
+#include "common/json/number_format.h"
 #include "common/json/text_reader.h"
 #include "common/json/value.h"
 #include "common/json/writer.h"
@@ -84,6 +85,21 @@ struct Codec<double> {
     return true;
   }
   static void write(Writer& w, double v) { w.floating(v); }
+};
+
+// A 32-bit float (a recogniser's confidence), written in the shortest form that reads back to the
+// same float: 0.9f is written 0.9, not as the digits of the double it widens to.
+template <>
+struct Codec<float> {
+  static std::string expected() { return "f32"; }
+  template <class Reader>
+  static bool read(Reader& r, float& out) {
+    double wide = 0;
+    if (!Codec<double>::read(r, wide)) return false;
+    out = static_cast<float>(wide);
+    return true;
+  }
+  static void write(Writer& w, float v) { w.floating(shortest_float_as_double(v)); }
 };
 
 template <>

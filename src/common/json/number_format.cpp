@@ -1,6 +1,7 @@
 #include "common/json/number_format.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace vantorix::common::json {
@@ -51,6 +52,16 @@ void append_float(std::string& out, double value) {
     auto exp_end = std::to_chars(exp_text, exp_text + sizeof exp_text, kk - 1).ptr;
     out.append(exp_text, exp_end);
   }
+}
+
+double shortest_float_as_double(float value) {
+  if (!std::isfinite(value)) return value;
+  // At most 9 significant digits: the double nearest to them prints back as the same digits.
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  double wide = value;
+  std::from_chars(buffer, end, wide);
+  return wide;
 }
 
 void append_unsigned(std::string& out, std::uint64_t value) {

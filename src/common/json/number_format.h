@@ -10,6 +10,11 @@ namespace vantorix::common::json {
 // otherwise (1e20, 1.5e-7). The caller handles non-finite values.
 void append_float(std::string& out, double value);
 
+// The double nearest to the shortest decimal that reads back to `value` as a float, so that
+// writing it with append_float gives the float's own shortest digits. Non-finite values pass
+// through unchanged.
+double shortest_float_as_double(float value);
+
 void append_unsigned(std::string& out, std::uint64_t value);
 void append_signed(std::string& out, std::int64_t value);
 

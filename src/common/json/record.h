@@ -68,6 +68,13 @@ constexpr Field<Owner, Member> optional(std::string_view key, Member Owner::*mem
   return {key, member, Presence::Optional};
 }
 
+// An optional member whose key must be present: absent fails with "missing field", null is none.
+template <class Owner, class Member>
+constexpr Field<Owner, Member> required_nullable(std::string_view key, Member Owner::*member) {
+  static_assert(IsOptional<Member>::value, "required_nullable() needs a std::optional member");
+  return {key, member, Presence::Required};
+}
+
 template <class Owner, class Member>
 constexpr Field<Owner, Member> defaulted(std::string_view key, Member Owner::*member) {
   return {key, member, Presence::Defaulted};

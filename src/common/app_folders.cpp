@@ -1,0 +1,48 @@
+#include "common/app_folders.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace vantorix::common {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kNoHomeFolder = "Could not find your home folder";
+
+// A variable that holds an absolute path; unset, empty and relative values count as absent.
+std::optional<fs::path> absolute_variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  fs::path path(value);
+  if (!path.is_absolute()) return std::nullopt;
+  return path;
+}
+
+std::optional<fs::path> home_folder() {
+  if (auto home = absolute_variable("HOME")) return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+    return std::nullopt;
+  }
+  if (found->pw_dir == nullptr || found->pw_dir[0] != '/') return std::nullopt;
+  return fs::path(found->pw_dir);
+}
+
+}  // namespace
+
+Result<fs::path> app_data_dir() {
+  if (auto data_home = absolute_variable("XDG_DATA_HOME")) return *data_home / kAppIdentifier;
+  auto home = home_folder();
+  if (!home) return AppError::message(std::string(kNoHomeFolder));
+  return *home / ".local" / "share" / kAppIdentifier;
+}
+
+}  // namespace vantorix::common

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace vantorix::common {
+
+// The application's identifier, which names its per-user folders.
+inline constexpr std::string_view kAppIdentifier = "com.vantorix.desktop";
+
+// The per-user folder of the application's data: $XDG_DATA_HOME/com.vantorix.desktop, or
+// ~/.local/share/com.vantorix.desktop when XDG_DATA_HOME is unset, empty or relative (the XDG
+// base-directory rules ignore relative values). The home folder is $HOME, else the user's entry
+// in the password database. Nothing is created here.
+// Fails with the user's sentence only when no home folder is known.
+// Thread-safe as long as nothing changes the environment meanwhile.
+Result<std::filesystem::path> app_data_dir();
+
+}  // namespace vantorix::common

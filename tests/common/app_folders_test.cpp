@@ -1,0 +1,42 @@
+#include "common/app_folders.h"
+
+#include "support/temporary_home.h"
+
+#include <gtest/gtest.h>
+
+namespace vantorix::common {
+namespace {
+
+using test_support::TemporaryHome;
+
+TEST(AppDataDir, FollowsTheXdgDataHome) {
+  TemporaryHome home;
+  auto folder = app_data_dir();
+  ASSERT_TRUE(folder) << folder.error().display();
+  EXPECT_EQ(*folder, home.data_home() / "com.vantorix.desktop");
+}
+
+TEST(AppDataDir, FallsBackToTheHomeFolderWhenXdgDataHomeIsUnusable) {
+  TemporaryHome home;
+  for (const std::optional<std::string>& value : {std::optional<std::string>(), std::optional<std::string>(""),
+                                                  std::optional<std::string>("relative/data")}) {
+    home.set_variable("XDG_DATA_HOME", value);
+    auto folder = app_data_dir();
+    ASSERT_TRUE(folder) << folder.error().display();
+    EXPECT_EQ(*folder, home.home() / ".local/share/com.vantorix.desktop") << value.value_or("(unset)");
+  }
+}
+
+TEST(AppDataDir, UsesThePasswordDatabaseWithoutHome) {
+  TemporaryHome home;
+  home.set_variable("XDG_DATA_HOME", std::nullopt);
+  home.set_variable("HOME", std::nullopt);
+  auto folder = app_data_dir();
+  ASSERT_TRUE(folder) << folder.error().display();
+  EXPECT_TRUE(folder->is_absolute());
+  EXPECT_EQ(folder->filename(), "com.vantorix.desktop");
+  EXPECT_EQ(folder->parent_path().filename(), "share");
+}
+
+}  // namespace
+}  // namespace vantorix::common
