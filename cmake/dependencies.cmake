@@ -1,5 +1,16 @@
 # Every third-party library of the core, found once and handed on through one target.
 find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+# Asio and Beast are header-only in Boost 1.74; the system library is a stub kept for old code.
+find_package(Boost 1.74 REQUIRED)
+find_package(OpenSSL REQUIRED)
+pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 
 add_library(vantorix_dependencies INTERFACE)
-target_link_libraries(vantorix_dependencies INTERFACE Threads::Threads)
+target_link_libraries(vantorix_dependencies INTERFACE
+  Threads::Threads
+  Boost::headers
+  OpenSSL::Crypto
+  PkgConfig::BROTLI)
+# One Asio per program, without the deprecated interfaces, so that later Boost versions build alike.
+target_compile_definitions(vantorix_dependencies INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)

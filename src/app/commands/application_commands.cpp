@@ -1,0 +1,22 @@
+#include "app/commands/application_commands.h"
+
+#include "app/commands/shell_commands.h"
+
+#include <iterator>
+
+namespace vantorix::app::commands {
+namespace {
+
+void append(std::vector<CommandSpec>& all, std::vector<CommandSpec> rows) {
+  all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
+
+}  // namespace
+
+std::vector<CommandSpec> application_commands() {
+  std::vector<CommandSpec> all;
+  append(all, shell_commands());
+  return all;
+}
+
+}  // namespace vantorix::app::commands

@@ -1,0 +1,11 @@
+#include "app/managed_state.h"
+
+namespace vantorix::app {
+
+// Each subsystem adds its object here, at its place in the order, when it is built.
+void register_managed_state(StateRegistry& states, const AppFolders& folders) {
+  (void)states;
+  (void)folders;
+}
+
+}  // namespace vantorix::app

@@ -1,0 +1,22 @@
+#include "app/runtime.h"
+
+#include <boost/asio/post.hpp>
+
+namespace vantorix::app {
+
+namespace asio = boost::asio;
+
+Runtime::Runtime(Sizes sizes) : workers_(sizes.workers), blocking_(sizes.blocking) {}
+
+Runtime::~Runtime() { join(); }
+
+void Runtime::post_main(std::function<void()> work) { asio::post(main_loop_, std::move(work)); }
+void Runtime::post_task(std::function<void()> work) { asio::post(workers_, std::move(work)); }
+void Runtime::post_blocking(std::function<void()> work) { asio::post(blocking_, std::move(work)); }
+
+void Runtime::join() {
+  blocking_.join();
+  workers_.join();
+}
+
+}  // namespace vantorix::app

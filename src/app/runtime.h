@@ -1,0 +1,43 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <cstddef>
+#include <functional>
+
+namespace vantorix::app {
+
+// The asynchronous runtime: the main thread's loop, the workers (task commands, HTTP and
+// WebSocket sessions, timers) and the pool for blocking work. Created once in run(); the pools'
+// threads are joined when it is destroyed, workers last.
+// Thread-safe: every post may be called from any thread.
+class Runtime {
+ public:
+  struct Sizes {
+    std::size_t workers = 4;
+    std::size_t blocking = 4;
+  };
+  explicit Runtime(Sizes sizes);
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+  ~Runtime();
+
+  // The main thread's loop: whoever runs it is the main thread (the host runs it from run()).
+  boost::asio::io_context& main_loop() { return main_loop_; }
+  boost::asio::thread_pool& workers() { return workers_; }
+
+  void post_main(std::function<void()> work);
+  void post_task(std::function<void()> work);
+  void post_blocking(std::function<void()> work);
+
+  // Stops the pools after the work already queued; used at exit before the process ends.
+  void join();
+
+ private:
+  boost::asio::io_context main_loop_;
+  boost::asio::thread_pool workers_;
+  boost::asio::thread_pool blocking_;
+};
+
+}  // namespace vantorix::app
