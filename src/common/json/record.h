@@ -3,6 +3,7 @@
 #include "common/json/codec.h"
 #include "common/json/messages.h"
 #include "common/json/text_reader.h"
+#include "common/json/value.h"
 #include "common/json/writer.h"
 
 #include <array>
@@ -27,6 +28,7 @@
 // The declaration gives the record's name in messages, its keys in writing order, and how each
 // field is read: required (absent fails with "missing field"), optional (a std::optional; absent
 // or null is none) or defaulted (absent keeps the value the type's default constructor gives).
+// A record of a file that other builds also write adds `.keeping_unknown_members(&T::member)`.
 namespace vantorix::common::json {
 
 enum class Presence : std::uint8_t { Required, Optional, Defaulted };
@@ -50,6 +52,15 @@ struct Field {
   // A field that holds none is left out of the written object instead of written as null.
   constexpr Field left_out_when_none() const {
     static_assert(IsOptional<Member>::value, "only an optional field can be left out");
+    Field f = *this;
+    f.when_none = WhenNone::LeaveOut;
+    return f;
+  }
+
+  // A list or map field that is empty is left out of the written object.
+  constexpr Field left_out_when_empty() const {
+    static_assert(!IsOptional<Member>::value && requires(const Member& m) { m.empty(); },
+                  "only a container field can be left out when empty");
     Field f = *this;
     f.when_none = WhenNone::LeaveOut;
     return f;
@@ -84,7 +95,19 @@ template <class T, class... Fields>
 struct RecordSpec {
   std::string_view name;
   std::tuple<Fields...> fields;
+  // Where the members that no field declares are kept; none: they are skipped.
+  Value T::*unknown_members = nullptr;
   static constexpr std::size_t size = sizeof...(Fields);
+
+  // Keeps the undeclared members of a read object in `member` (an object, or null while there
+  // are none) and writes them after the declared ones, so that a file written by another build
+  // keeps what this one does not know through a read and a write. The array form has no such
+  // members. A kept member named like a declared field is never written.
+  constexpr RecordSpec keeping_unknown_members(Value T::*member) const {
+    RecordSpec spec = *this;
+    spec.unknown_members = member;
+    return spec;
+  }
 };
 
 template <class T, class... Fields>
@@ -151,6 +174,23 @@ struct Codec<T> {
     return ok;
   }
 
+  static constexpr bool kKeepsUnknown = spec.unknown_members != nullptr;
+
+  template <class Reader>
+  static bool read_unknown_member(Reader& r, T& out, std::string_view key) {
+    if constexpr (kKeepsUnknown) {
+      std::string name(key);  // the value's read may reuse the key's storage
+      Value value;
+      if (!r.read_value(value)) return false;
+      Value& kept = out.*(spec.unknown_members);
+      if (!kept.is_object()) kept = Value::object();
+      kept.set(std::move(name), std::move(value));
+      return true;
+    } else {
+      return r.skip_value();
+    }
+  }
+
   template <class Reader>
   static bool read_object(Reader& r, T& out) {
     if (!r.enter_object()) return false;
@@ -162,7 +202,7 @@ struct Codec<T> {
       if (!has) break;
       const int index = find_field(key);
       if (index < 0) {
-        if (!r.skip_value()) return false;
+        if (!read_unknown_member(r, out, key)) return false;
         continue;
       }
       if (seen[index]) return r.fail_repeated_key(messages::duplicate_field(key));
@@ -229,6 +269,23 @@ struct Codec<T> {
 
   static void write(Writer& w, const T& value) {
     w.begin_object();
+    write_members(w, value);
+    if constexpr (kKeepsUnknown) {
+      const Value& kept = value.*(spec.unknown_members);
+      if (kept.is_object()) {
+        for (const Member& member : kept.members()) {
+          if (find_field(member.key) >= 0) continue;
+          w.key(member.key);
+          w.value(member.value);
+        }
+      }
+    }
+    w.end_object();
+  }
+
+  // The declared members alone, into an object the caller has begun: for a form that writes
+  // members of its own after the record's.
+  static void write_members(Writer& w, const T& value) {
     std::apply(
         [&](const auto&... field) {
           (
@@ -237,6 +294,8 @@ struct Codec<T> {
                 const Member& member = value.*(field.member);
                 if constexpr (IsOptional<Member>::value) {
                   if (!member && field.when_none == WhenNone::LeaveOut) return;
+                } else if constexpr (requires { member.empty(); }) {
+                  if (member.empty() && field.when_none == WhenNone::LeaveOut) return;
                 }
                 w.key(field.key);
                 Codec<Member>::write(w, member);
@@ -244,7 +303,6 @@ struct Codec<T> {
               ...);
         },
         spec.fields);
-    w.end_object();
   }
 };
 
