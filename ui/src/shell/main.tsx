@@ -1,13 +1,38 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { CapturePrefWriter } from '../common/capture_pref_writer';
+import { SafeStorage } from '../common/safe_storage';
+import { sync_capture_prefs } from './capture_prefs_sync';
+import { load_platform_info } from './platform_info';
+import { browserNetwork, create_window_client } from './window_client';
+import { WindowProvider } from './window_context';
+import { WindowView } from './window_view';
+import { select_window_view } from './window_views';
+import { startWindow } from './window_start';
 
 const container = document.getElementById('root');
 if (container === null) {
   throw new Error('index.html has no #root element to render into.');
 }
 
-createRoot(container).render(
-  <StrictMode>
-    <main />
-  </StrictMode>,
-);
+const client = create_window_client(window.location.href, browserNetwork());
+const storage = new SafeStorage(() => window.localStorage);
+const capturePrefs = new CapturePrefWriter(storage);
+
+const syncCapturePrefs = () =>
+  sync_capture_prefs({
+    invoke: client.bridge.invoke,
+    storage,
+    writer: capturePrefs,
+    onStorageChange: (handler) => window.addEventListener('storage', (change) => handler(change.key, change.newValue)),
+  });
+
+void startWindow(syncCapturePrefs, () => load_platform_info(() => client.desktop_api.platformInfo())).then((platform) => {
+  createRoot(container).render(
+    <StrictMode>
+      <WindowProvider services={{ ...client, platform, capturePrefs }}>
+        <WindowView view={select_window_view(window.location.hash)} />
+      </WindowProvider>
+    </StrictMode>,
+  );
+});

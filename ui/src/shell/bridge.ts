@@ -1,0 +1,40 @@
+import { createInvoke, type Fetch, type Invoke } from './command_transport';
+import { EventChannel, type EventHandler, type OpenSocket, type Unlisten } from './event_channel';
+import { tokenAddress, type WindowAddress } from './window_address';
+
+/**
+ * The one door of a window to the core: commands, events and local files, all on the loopback
+ * transport of the window's own origin.
+ */
+export interface Bridge {
+  readonly invoke: Invoke;
+  /** Listens for an event to this window; resolves with the unlisten operation. */
+  listen(event: string, handler: EventHandler): Promise<Unlisten>;
+  /** Sends an event to every window. */
+  emit(event: string, payload?: unknown): Promise<void>;
+  /** Sends an event to the windows with this label. */
+  emitTo(label: string, event: string, payload?: unknown): Promise<void>;
+  /** The address through which the page loads a local file under the folders opened to it. */
+  convertFileSrc(path: string, protocol?: string): string;
+}
+
+export interface Network {
+  readonly fetch: Fetch;
+  readonly openSocket: OpenSocket;
+}
+
+const EVENTS_PATH = '/events';
+const DEFAULT_FILE_PROTOCOL = 'asset';
+
+export function createBridge(address: WindowAddress, network: Network): Bridge {
+  const events = new EventChannel(tokenAddress(address, EVENTS_PATH, 'ws'), network.openSocket);
+  return {
+    invoke: createInvoke(address, network.fetch),
+    listen: (event, handler) => events.listen(event, handler),
+    emit: (event, payload) => events.emit(event, null, payload),
+    emitTo: (label, event, payload) => events.emit(event, label, payload),
+    // The whole path is one percent-encoded segment, so the shell can tell it from the route.
+    convertFileSrc: (path, protocol = DEFAULT_FILE_PROTOCOL) =>
+      tokenAddress(address, `/${protocol}/${encodeURIComponent(path)}`),
+  };
+}

@@ -1,0 +1,3 @@
+import { emptyView } from '../common/ui/empty_view';
+
+export const SopPillView = emptyView('SopPillView');
