@@ -420,27 +420,34 @@ bool TextReader::next_element(bool& has_element) {
 
 bool TextReader::fail_extra_element(std::size_t) { return fail_peek(m::kTrailingCharacters); }
 
-bool TextReader::read_value(Value& out) {
+bool TextReader::read_value(Value& out) { return read_or_skip(&out); }
+
+bool TextReader::skip_value() { return read_or_skip(nullptr); }
+
+// One walk for reading and skipping, so that both apply the same syntax and nesting rules.
+bool TextReader::read_or_skip(Value* out) {
   switch (peek()) {
     case Shape::Null:
-      out = Value();
+      if (out) *out = Value();
       return read_null();
     case Shape::Bool: {
       bool b = false;
       if (!read_bool(b, "a boolean")) return false;
-      out = Value(b);
+      if (out) *out = Value(b);
       return true;
     }
     case Shape::Number: {
       Number n;
       if (!parse_number(n)) return false;
-      out = n.kind == Number::Kind::Unsigned ? Value(n.u) : n.kind == Number::Kind::Signed ? Value(n.i) : Value(n.f);
+      if (out) {
+        *out = n.kind == Number::Kind::Unsigned ? Value(n.u) : n.kind == Number::Kind::Signed ? Value(n.i) : Value(n.f);
+      }
       return true;
     }
     case Shape::String: {
       std::string_view text;
       if (!read_string(text, "a string")) return false;
-      out = Value(text);
+      if (out) *out = Value(text);
       return true;
     }
     case Shape::Array: {
@@ -450,10 +457,9 @@ bool TextReader::read_value(Value& out) {
       while (true) {
         if (!next_element(has)) return false;
         if (!has) break;
-        elements.emplace_back();
-        if (!read_value(elements.back())) return false;
+        if (!read_or_skip(out ? &elements.emplace_back() : nullptr)) return false;
       }
-      out = Value::array(std::move(elements));
+      if (out) *out = Value::array(std::move(elements));
       return true;
     }
     case Shape::Object: {
@@ -464,51 +470,12 @@ bool TextReader::read_value(Value& out) {
       while (true) {
         if (!next_key(key, has)) return false;
         if (!has) break;
-        members.push_back(Member{std::string(key), Value()});
-        if (!read_value(members.back().value)) return false;
+        Value* slot = nullptr;
+        if (out) slot = &members.emplace_back(Member{std::string(key), Value()}).value;
+        if (!read_or_skip(slot)) return false;
       }
-      out = Value::object(std::move(members));
+      if (out) *out = Value::object(std::move(members));
       return true;
-    }
-    case Shape::Other:
-      break;
-  }
-  return fail_peek(cur_ == end_ ? m::kEofWhileParsingValue : m::kExpectedValue);
-}
-
-bool TextReader::skip_value() {
-  switch (peek()) {
-    case Shape::Null: return read_null();
-    case Shape::Bool: {
-      bool b = false;
-      return read_bool(b, "a boolean");
-    }
-    case Shape::Number: {
-      Number n;
-      return parse_number(n);
-    }
-    case Shape::String: {
-      std::string_view text;
-      return read_string(text, "a string");
-    }
-    case Shape::Array: {
-      if (!descend()) return false;
-      bool has = false;
-      while (true) {
-        if (!next_element(has)) return false;
-        if (!has) return true;
-        if (!skip_value()) return false;
-      }
-    }
-    case Shape::Object: {
-      if (!descend()) return false;
-      bool has = false;
-      std::string_view key;
-      while (true) {
-        if (!next_key(key, has)) return false;
-        if (!has) return true;
-        if (!skip_value()) return false;
-      }
     }
     case Shape::Other:
       break;

@@ -86,7 +86,7 @@ class TextReader {
   bool parse_string_body(std::string_view& out);
   bool parse_escape(std::string& into);
   bool parse_hex4(unsigned& out);
-  bool parse_value_into(Value& out, int depth);
+  bool read_or_skip(Value* out);
   bool descend();
 
   const char* begin_;
