@@ -192,9 +192,9 @@ describe('file_url', () => {
     expect(file_url(bridge, path)).toBeNull();
   });
 
-  it('loads a file through the local-file protocol as one encoded segment with the token', () => {
-    expect(file_url(bridge, '/home/ann/Videos/Vantorix/a b#1.vantorix/screen.mp4')).toBe(
-      'http://127.0.0.1:47900/asset/%2Fhome%2Fann%2FVideos%2FVantorix%2Fa%20b%231.vantorix%2Fscreen.mp4?token=s3cr%2Bt',
+  it('loads a file through the local-file protocol at its encoded path with the token', () => {
+    expect(file_url(bridge, '/home/ann/Videos/Vantorix/a b#1?.vantorix/100%.mp4')).toBe(
+      'http://127.0.0.1:47900/asset/home/ann/Videos/Vantorix/a%20b%231%3F.vantorix/100%25.mp4?token=s3cr%2Bt',
     );
   });
 });

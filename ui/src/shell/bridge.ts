@@ -26,6 +26,12 @@ export interface Network {
 const EVENTS_PATH = '/events';
 const DEFAULT_FILE_PROTOCOL = 'asset';
 
+/** The file's absolute path below the protocol's prefix, each name percent-encoded. */
+function fileAddressPath(protocol: string, path: string): string {
+  const names = path.replace(/^\/+/, '').split('/').map(encodeURIComponent);
+  return `/${protocol}/${names.join('/')}`;
+}
+
 export function createBridge(address: WindowAddress, network: Network): Bridge {
   const events = new EventChannel(tokenAddress(address, EVENTS_PATH, 'ws'), network.openSocket);
   return {
@@ -33,8 +39,6 @@ export function createBridge(address: WindowAddress, network: Network): Bridge {
     listen: (event, handler) => events.listen(event, handler),
     emit: (event, payload) => events.emit(event, null, payload),
     emitTo: (label, event, payload) => events.emit(event, label, payload),
-    // The whole path is one percent-encoded segment, so the shell can tell it from the route.
-    convertFileSrc: (path, protocol = DEFAULT_FILE_PROTOCOL) =>
-      tokenAddress(address, `/${protocol}/${encodeURIComponent(path)}`),
+    convertFileSrc: (path, protocol = DEFAULT_FILE_PROTOCOL) => tokenAddress(address, fileAddressPath(protocol, path)),
   };
 }
