@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "app/run.h"
 
-int main() {
-  std::puts("Vantorix Desktop");
-  return 0;
-}
+int main(int argc, char** argv) { vantorix::app::desktop_main(argc, argv); }

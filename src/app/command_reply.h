@@ -21,7 +21,12 @@ struct FailureReply {
   std::string text;
 };
 
-using Reply = std::variant<JsonReply, BytesReply, FailureReply>;
+// The shell's own answer for a name outside the command set; commands never give it.
+struct NotFoundReply {
+  std::string text;
+};
+
+using Reply = std::variant<JsonReply, BytesReply, FailureReply, NotFoundReply>;
 
 // Text of a responder dropped without an answer (its task was abandoned at shutdown).
 inline constexpr std::string_view kCommandAbandoned = "The command was stopped before it finished.";

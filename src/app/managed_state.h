@@ -1,13 +1,14 @@
 #pragma once
 
-#include "app/app_folders.h"
 #include "app/state_registry.h"
+
+#include <filesystem>
 
 namespace vantorix::app {
 
 // Registers every managed state object, in the application's fixed order, from the stored
-// settings under `folders`. Loaders never fail start-up: a missing or broken file gives defaults.
+// settings under `data_folder` (the application's data folder). Loaders never fail start-up: a missing or broken file gives defaults.
 // Main thread only (called once by the setup hook).
-void register_managed_state(StateRegistry& states, const AppFolders& folders);
+void register_managed_state(StateRegistry& states, const std::filesystem::path& data_folder);
 
 }  // namespace vantorix::app

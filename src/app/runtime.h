@@ -9,8 +9,8 @@
 namespace vantorix::app {
 
 // The asynchronous runtime: the main thread's loop, the workers (task commands, HTTP and
-// WebSocket sessions, timers) and the pool for blocking work. Created once in run(); the pools'
-// threads are joined when it is destroyed, workers last.
+// WebSocket sessions, timers) and the pool for blocking work. Created once in run(); the pools
+// are shut down when it is destroyed, the blocking pool first.
 // Thread-safe: every post may be called from any thread.
 class Runtime {
  public:
@@ -31,8 +31,9 @@ class Runtime {
   void post_task(std::function<void()> work);
   void post_blocking(std::function<void()> work);
 
-  // Stops the pools after the work already queued; used at exit before the process ends.
-  void join();
+  // Stops the pools: work not yet started is dropped (its responders answer that the command was
+  // stopped), running work finishes, and the threads are joined. Used at exit.
+  void shutdown();
 
  private:
   boost::asio::io_context main_loop_;

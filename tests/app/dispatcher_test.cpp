@@ -83,8 +83,12 @@ std::vector<CommandSpec> test_rows() {
 
 class DispatcherTest : public ::testing::Test {
  protected:
-  DispatcherTest() : runtime_(Runtime::Sizes{2, 2}), app_(states_, runtime_), table_(test_rows()),
-                     dispatcher_(table_, app_, states_, runtime_) {}
+  DispatcherTest()
+      : runtime_(Runtime::Sizes{2, 2}),
+        windows_(host_, tokens_, 0),
+        app_(states_, runtime_, windows_, events_, folders_),
+        table_(test_rows()),
+        dispatcher_(table_, app_, states_, runtime_) {}
 
   static CommandRequest json_call(std::string name, std::string_view args, std::string label = "main") {
     return CommandRequest{std::move(name), std::move(label), *json::parse(args), {}};
@@ -111,8 +115,18 @@ class DispatcherTest : public ::testing::Test {
     }, reply);
   }
 
+  struct SilentHost : Host {
+    void window_changed(std::string_view, const WindowRecord&) override {}
+    void exiting() override {}
+  };
+
   StateRegistry states_;
   Runtime runtime_;
+  SilentHost host_;
+  web_shell::WindowTokens tokens_;
+  web_shell::EventHub events_;
+  web_shell::AssetScope folders_;
+  Windows windows_;
   Application app_;
   CommandTable table_;
   Dispatcher dispatcher_;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace vantorix::app {
+
+inline constexpr int kFatalExitStatus = 101;
+
+// Writes the message and a newline to the standard error stream and ends the process with exit
+// status 101 at once: no destructor runs, so no thread can hang the way out.
+[[noreturn]] void fatal_stop(std::string_view message);
+
+}  // namespace vantorix::app

@@ -1,0 +1,110 @@
+#include "app/request_helpers.h"
+
+#include "common/json/json.h"
+#include "common/json/utf8.h"
+
+#include <optional>
+
+namespace vantorix::app {
+namespace {
+
+using common::AppError;
+
+std::string missing(std::string_view name) { return "Missing " + std::string(name); }
+
+// The value when present and made only of visible ASCII and tabs.
+std::optional<std::string_view> visible_value(const RequestHeaders& headers, std::string_view name) {
+  const std::string* value = headers.find(name);
+  if (value == nullptr) return std::nullopt;
+  for (unsigned char c : *value) {
+    if ((c < 0x20 && c != '\t') || c >= 0x7F) return std::nullopt;
+  }
+  return std::string_view(*value);
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Replaces each maximal ill-formed subsequence with U+FFFD, decoding byte by byte against the
+// well-formed ranges of UTF-8.
+std::string utf8_with_replacements(std::string_view bytes) {
+  if (common::json::is_valid_utf8(bytes)) return std::string(bytes);
+  std::string out;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    int length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+    std::size_t taken = 1;
+    while (length > 1 && taken < static_cast<std::size_t>(length) && i + taken < bytes.size()) {
+      const auto next = static_cast<unsigned char>(bytes[i + taken]);
+      unsigned char low = 0x80, high = 0xBF;
+      if (taken == 1) {
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+      }
+      if (next < low || next > high) break;
+      ++taken;
+    }
+    if (length > 0 && taken == static_cast<std::size_t>(length)) {
+      out.append(bytes.substr(i, taken));
+    } else {
+      out.append("\xEF\xBF\xBD");
+    }
+    i += taken;
+  }
+  return out;
+}
+
+}  // namespace
+
+common::Result<std::string> required_header(const RequestHeaders& headers, std::string_view name) {
+  auto value = visible_value(headers, name);
+  if (!value) return AppError::message(missing(name));
+  return std::string(*value);
+}
+
+common::Result<std::string> percent_decoded_header(const RequestHeaders& headers, std::string_view name) {
+  auto value = visible_value(headers, name);
+  if (!value) return AppError::message(missing(name));
+  // The value is the first field "v=<value>" of a form, so it ends at its first "&".
+  const std::string_view field = value->substr(0, value->find('&'));
+  std::string bytes;
+  bytes.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '+') {
+      bytes.push_back(' ');
+    } else if (field[i] == '%' && i + 2 < field.size() && hex_digit(field[i + 1]) >= 0 && hex_digit(field[i + 2]) >= 0) {
+      bytes.push_back(static_cast<char>(hex_digit(field[i + 1]) * 16 + hex_digit(field[i + 2])));
+      i += 2;
+    } else {
+      bytes.push_back(field[i]);
+    }
+  }
+  return utf8_with_replacements(bytes);
+}
+
+common::Result<std::string_view> require_image_body(const Payload& payload) {
+  const auto* raw = std::get_if<RawBytes>(&payload);
+  if (raw == nullptr) return AppError::message(std::string(kExpectedImageBytes));
+  if (raw->bytes.empty()) return AppError::message(std::string(kImageIsEmpty));
+  return std::string_view(raw->bytes);
+}
+
+common::Result<void> require_main_window(std::string_view window_label) {
+  if (window_label != "main") return AppError::message(std::string(kOnlyMainWindow));
+  return {};
+}
+
+std::string project_id_payload(std::string_view project_id) {
+  common::json::Value payload = common::json::Value::object();
+  payload.set("projectId", project_id);
+  return common::json::to_compact(payload);
+}
+
+}  // namespace vantorix::app

@@ -1,0 +1,141 @@
+#include "app/run.h"
+
+#include "app/application.h"
+#include "app/commands/application_commands.h"
+#include "app/command_errors.h"
+#include "app/dispatcher.h"
+#include "app/fatal_stop.h"
+#include "app/headless/headless_host.h"
+#include "app/managed_state.h"
+#include "app/run_events.h"
+#include "app/ui_port.h"
+#include "app/web_shell/web_server.h"
+#include "common/app_folders.h"
+#include "context/application_context.h"
+#include "platform/thread_with_stack.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vantorix::app {
+namespace {
+
+constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+constexpr std::string_view kBuildFailed = "error while building Vantorix Desktop";
+
+context::ApplicationContext build_context_on_large_stack() {
+  std::optional<context::ApplicationContext> built;
+  auto finished = platform::run_on_thread_with_stack(
+      kContextStackBytes, [&] { built.emplace(context::build_generated_context(context::embedded_asset_table())); });
+  if (!finished) {
+    if (finished.error().kind() == common::AppError::Kind::File) fatal_stop("unable to create thread with 8MiB stack");
+    fatal_stop("the generated application context failed during its creation: " + finished.error().detail());
+  }
+  return std::move(*built);
+}
+
+std::optional<std::string_view> environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
+}
+
+}  // namespace
+
+LaunchOptions parse_launch_options(int argc, const char* const* argv) {
+  LaunchOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--headless") continue;
+    if (argument == "--host-log" && i + 1 < argc) {
+      options.host_log = argv[++i];
+      continue;
+    }
+    options.arguments.emplace_back(argument);
+  }
+  return options;
+}
+
+void run(const LaunchOptions& options) {
+  context::ApplicationContext context = build_context_on_large_stack();
+
+  auto port = ui_port(environment("VANTORIX_UI_PORT"));
+  if (!port) fatal_stop(std::string(kBuildFailed) + ": " + port.error().display());
+
+  Runtime runtime(Runtime::Sizes{});
+  StateRegistry states;
+  web_shell::WindowTokens tokens;
+  web_shell::EventHub events;
+  web_shell::AssetScope opened_folders;
+
+  std::unique_ptr<platform::PrivateLineFile> log;
+  if (options.host_log) {
+    auto file = platform::PrivateLineFile::create(*options.host_log);
+    if (!file) fatal_stop(std::string(kBuildFailed) + ": " + file.error().display());
+    log = std::move(*file);
+  }
+  headless::HeadlessHost host(std::move(log), [&runtime](std::function<void()> work) { runtime.post_main(std::move(work)); });
+
+  // Calls reach the dispatcher on the main thread, one at a time; the main loop runs only once
+  // the dispatcher exists.
+  Dispatcher* dispatcher = nullptr;
+  auto services = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
+      tokens, events, opened_folders, context.assets, *context.authority,
+      [&runtime, &dispatcher](CommandRequest request, Responder responder) {
+        runtime.post_main([&dispatcher, request = std::make_shared<CommandRequest>(std::move(request)), responder]() mutable {
+          const std::string name = request->name;
+          if (!dispatcher->dispatch(std::move(*request), responder)) {
+            responder.reply(NotFoundReply{command_errors::command_not_found(name)});
+          }
+        });
+      },
+      [&host](std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) {
+        host.control(std::move(act), std::move(body), std::move(answer));
+      },
+      web_shell::random_hex(32)});
+
+  auto server = web_shell::WebServer::start(runtime.workers(), *port, services);
+  if (!server) fatal_stop(std::string(kBuildFailed) + ": " + server.error().display());
+
+  Windows windows(host, tokens, (*server)->port());
+  Application app(states, runtime, windows, events, opened_folders);
+  CommandTable table(commands::application_commands());
+  Dispatcher routing(table, app, states, runtime);
+  dispatcher = &routing;
+
+  auto keep_running = boost::asio::make_work_guard(runtime.main_loop());
+  host.set_receivers({[&](const RunEvent& event) {
+                        handle_run_event(app, event);
+                        if (std::holds_alternative<ExitEvent>(event)) {
+                          host.exiting();
+                          keep_running.reset();
+                          runtime.main_loop().stop();
+                        }
+                      },
+                      [&windows](std::string_view label) { return windows.close_requested(label); }});
+
+  // When the event loop is ready: the declared windows, then the setup hook.
+  runtime.post_main([&] {
+    host.ready((*server)->port(), services->control_token);
+    for (const auto& window : context.windows) {
+      if (auto created = windows.create(window); !created) fatal_stop(std::string(kBuildFailed) + ": " + created.error().display());
+    }
+    auto data_folder = common::app_data_dir();
+    if (!data_folder) fatal_stop("Failed to setup app: " + data_folder.error().display());
+    register_managed_state(states, *data_folder);
+    if (const std::string* url = windows.url_of(kMainWindow)) {
+      std::printf("%s\n", url->c_str());
+      std::fflush(stdout);
+    }
+  });
+  runtime.main_loop().run();
+
+  (*server)->stop();
+  runtime.shutdown();
+  std::exit(0);
+}
+
+void desktop_main(int argc, const char* const* argv) { run(parse_launch_options(argc, argv)); }
+
+}  // namespace vantorix::app

@@ -1,0 +1,56 @@
+#include "app/web_shell/event_hub.h"
+
+#include "common/json/json.h"
+
+namespace vantorix::app::web_shell {
+
+namespace json = common::json;
+
+void EventHub::attach(std::string label, std::weak_ptr<EventChannel> channel) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(listeners_, [](const Listener& listener) { return listener.channel.expired(); });
+  listeners_.push_back({std::move(label), std::move(channel)});
+}
+
+void EventHub::emit(std::string_view event, const json::Value& payload) { deliver(nullptr, event, payload); }
+
+void EventHub::emit_to(std::string_view label, std::string_view event, const json::Value& payload) {
+  const std::string target(label);
+  deliver(&target, event, payload);
+}
+
+void EventHub::deliver(const std::string* label, std::string_view event, const json::Value& payload) {
+  json::Value frame = json::Value::object();
+  frame.set("event", event);
+  frame.set("id", next_id_.fetch_add(1));
+  frame.set("payload", payload);
+  auto text = std::make_shared<const std::string>(json::to_compact(frame));
+
+  std::vector<std::shared_ptr<EventChannel>> targets;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& listener : listeners_) {
+      if (label != nullptr && listener.label != *label) continue;
+      if (auto channel = listener.channel.lock()) targets.push_back(std::move(channel));
+    }
+  }
+  for (const auto& channel : targets) channel->send(text);
+}
+
+void EventHub::relay_from_interface(std::string_view message) {
+  auto parsed = json::parse(message);
+  if (!parsed || !parsed->is_object()) return;
+  const json::Value* name = parsed->find("emit");
+  if (name == nullptr || !name->is_string()) return;
+  const json::Value* payload = parsed->find("payload");
+  const json::Value null_payload;
+  const json::Value& body = payload != nullptr ? *payload : null_payload;
+  const json::Value* target = parsed->find("target");
+  if (target == nullptr || target->is_null()) {
+    emit(name->as_string(), body);
+  } else if (target->is_string()) {
+    emit_to(target->as_string(), name->as_string(), body);
+  }
+}
+
+}  // namespace vantorix::app::web_shell

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/json/value.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorix::app::web_shell {
+
+// Where the hub delivers the frames of one window's event connection.
+// Thread-safe: send() may be called from any thread; it must not block.
+class EventChannel {
+ public:
+  virtual ~EventChannel() = default;
+  virtual void send(std::shared_ptr<const std::string> frame) = 0;
+};
+
+// Events to the windows of the interface: to every window, or to the windows with one label.
+// A frame is {"event":"name","id":N,"payload":…}, N counting every event of the run from 1.
+// Thread-safe; no lock is held while a channel sends.
+class EventHub {
+ public:
+  // Channels are held weakly: a closed connection simply drops out.
+  void attach(std::string label, std::weak_ptr<EventChannel> channel);
+
+  void emit(std::string_view event, const common::json::Value& payload);
+  void emit_to(std::string_view label, std::string_view event, const common::json::Value& payload);
+
+  // A message of the interface, {"emit":"name","target":null|"label","payload":…}: relayed to
+  // every window or to the target's windows. Anything else is ignored.
+  void relay_from_interface(std::string_view message);
+
+ private:
+  struct Listener {
+    std::string label;
+    std::weak_ptr<EventChannel> channel;
+  };
+
+  void deliver(const std::string* label, std::string_view event, const common::json::Value& payload);
+
+  std::atomic<std::uint64_t> next_id_ = 1;
+  std::mutex mutex_;
+  std::vector<Listener> listeners_;
+};
+
+}  // namespace vantorix::app::web_shell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/web_shell/event_hub.h"
+#include "app/web_shell/shell_services.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace vantorix::app::web_shell {
+
+// One window's event connection: the core's frames out, the interface's emits in.
+// Confined to its strand; send() posts there from any thread.
+class EventSession final : public EventChannel, public std::enable_shared_from_this<EventSession> {
+ public:
+  EventSession(boost::beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services);
+
+  // Completes the upgrade that `request` asked for, then attaches to the hub under `label`.
+  void start(boost::beast::http::request<boost::beast::http::string_body> request, std::string label);
+  void send(std::shared_ptr<const std::string> frame) override;
+
+ private:
+  void read_next();
+  void write_next();
+
+  boost::beast::websocket::stream<boost::beast::tcp_stream> socket_;
+  boost::beast::flat_buffer buffer_;
+  std::deque<std::shared_ptr<const std::string>> outgoing_;
+  std::shared_ptr<const ShellServices> services_;
+  std::string label_;
+};
+
+}  // namespace vantorix::app::web_shell

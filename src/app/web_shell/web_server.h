@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/web_shell/shell_services.h"
+#include "common/result.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <cstdint>
+#include <memory>
+
+namespace vantorix::app::web_shell {
+
+// The loopback server that every window's web view talks to. It listens on 127.0.0.1 only and
+// runs its connections on the runtime's workers, each on its own strand.
+// Thread-safe: port() and stop() from any thread.
+class WebServer {
+ public:
+  // Listens on 127.0.0.1:port (0 picks a free port). Fails with the system's text, for example
+  // when the port is taken.
+  static common::Result<std::unique_ptr<WebServer>> start(boost::asio::thread_pool& workers, std::uint16_t port,
+                                                          std::shared_ptr<const ShellServices> services);
+  WebServer(const WebServer&) = delete;
+  WebServer& operator=(const WebServer&) = delete;
+  ~WebServer();
+
+  std::uint16_t port() const { return port_; }
+  // Stops accepting; open connections end with their peers or the runtime.
+  void stop();
+
+ private:
+  WebServer(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<const ShellServices> services);
+  void accept_next();
+
+  struct Listener;
+  std::shared_ptr<Listener> listener_;
+  std::uint16_t port_;
+};
+
+}  // namespace vantorix::app::web_shell

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vantorix::context {
+
+// A window as the configuration declares it; sizes and positions in logical points.
+struct WindowConfig {
+  std::string label;
+  // The page under the application's origin; the fragment (without "#") selects the view.
+  std::string fragment;
+  std::string title;
+  double width = 0;
+  double height = 0;
+  std::optional<double> min_width;
+  std::optional<double> min_height;
+  // None: the desktop places the window.
+  std::optional<double> x;
+  std::optional<double> y;
+  bool visible = false;
+  bool resizable = true;
+  bool decorations = true;
+  bool always_on_top = false;
+  bool focus = true;
+};
+
+}  // namespace vantorix::context
