@@ -52,7 +52,9 @@ skip_suite() {
   failed=1
 }
 
+release_built=0
 if run_suite "build release" scripts/build.sh release; then
+  release_built=1
   run_suite "C++ tests (release)" "${isolated[@]}" ctest --test-dir build/release -j "$jobs" --output-on-failure --no-tests=error
 else
   skip_suite "C++ tests (release)" "not built"
@@ -68,8 +70,12 @@ run_suite "interface tests (Vitest)" "${isolated[@]}" npm --prefix ui test
 
 # The end-to-end tests drive the release build through its web views in Debian's headless Chromium.
 if [[ -f e2e/package.json ]]; then
-  run_suite "end-to-end tests" "${isolated[@]}" VANTORIX_EXECUTABLE="$repo/build/release/vantorix" \
-    CHROMIUM_PATH=/usr/bin/chromium npm --prefix e2e test
+  if [[ $release_built -eq 1 ]]; then
+    run_suite "end-to-end tests" "${isolated[@]}" VANTORIX_EXECUTABLE="$repo/build/release/vantorix" \
+      CHROMIUM_PATH=/usr/bin/chromium npm --prefix e2e test
+  else
+    skip_suite "end-to-end tests" "not built"
+  fi
 fi
 
 printf '\n==== summary ====\n'
