@@ -5,12 +5,21 @@ find_package(PkgConfig REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
+# Screen capture on X11: monitors, shared-memory grabs, the pointer's image, single windows.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes xcb-composite)
+# H.264 and AAC in MP4 for recordings, colour conversion, and reading media back.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+# Microphone and system sound for recordings.
+pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 
 add_library(vantorix_dependencies INTERFACE)
 target_link_libraries(vantorix_dependencies INTERFACE
   Threads::Threads
   Boost::headers
   OpenSSL::Crypto
-  PkgConfig::BROTLI)
+  PkgConfig::BROTLI
+  PkgConfig::XCB
+  PkgConfig::FFMPEG
+  PkgConfig::PULSE)
 # One Asio per program, without the deprecated interfaces, so that later Boost versions build alike.
 target_compile_definitions(vantorix_dependencies INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)

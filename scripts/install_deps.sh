@@ -25,6 +25,16 @@ debian_packages=(
   libbrotli-dev
   brotli
   zlib1g-dev
+  libxcb1-dev
+  libxcb-randr0-dev
+  libxcb-shm0-dev
+  libxcb-xfixes0-dev
+  libxcb-composite0-dev
+  libavformat-dev
+  libavcodec-dev
+  libswscale-dev
+  libavutil-dev
+  libpulse-dev
   xvfb
   chromium
   xdotool

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/linux/bgra_frame.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vantorix::platform::linux {
+
+class X11Connection;
+
+// The pointer's picture and where it is, as XFixes reports it: premultiplied ARGB, one 32-bit
+// value a pixel, rows from the top; the hot spot is the pixel that sits on the position.
+struct CursorImage {
+  std::int32_t x = 0;  // root-window position of the hot spot
+  std::int32_t y = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint32_t hot_x = 0;
+  std::uint32_t hot_y = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+// None when the server has no XFixes or does not answer.
+std::optional<CursorImage> read_cursor_image(const X11Connection& connection);
+
+// Blends the cursor over a frame whose top-left pixel shows root position (origin_x, origin_y);
+// the parts outside the frame are clipped.
+void draw_cursor(const CursorImage& cursor, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
+
+}  // namespace vantorix::platform::linux

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/result.h"
+#include "platform/linux/bgra_frame.h"
+#include "platform/linux/ffmpeg_handles.h"
+
+#include <cstdint>
+
+namespace vantorix::platform::linux {
+
+// The encoder's picture size for an output size: H.264 in 4:2:0 has no odd widths or heights
+// (its cropping works in steps of two), so an odd side gets one more pixel, a copy of its last
+// row or column.
+constexpr std::uint32_t coded_size(std::uint32_t size) { return size + (size & 1); }
+
+// Turns grabbed frames into the encoder's pictures in one pass of libswscale: BGRX in, YUV 4:2:0
+// out (BT.709, limited range) at the output size, scaled when the source has another size.
+// Pictures come from a pool and go back to it when the encoder drops them.
+// Thread rule: one thread at a time; the pictures it returns may travel to another thread.
+class VideoFrameConverter {
+ public:
+  VideoFrameConverter(std::uint32_t width, std::uint32_t height);
+
+  common::Result<Frame> convert(const BgraFrame& source);
+
+  std::uint32_t width() const { return width_; }
+  std::uint32_t height() const { return height_; }
+
+ private:
+  std::uint32_t width_;
+  std::uint32_t height_;
+  int luma_stride_;
+  int chroma_stride_;
+  BufferPool pool_;
+  ScaleContext scale_;
+  std::uint32_t scale_source_width_ = 0;
+  std::uint32_t scale_source_height_ = 0;
+};
+
+}  // namespace vantorix::platform::linux

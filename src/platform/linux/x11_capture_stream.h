@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/guarded.h"
+#include "platform/linux/closable_queue.h"
+#include "platform/linux/ffmpeg_handles.h"
+#include "platform/linux/mp4_writer.h"
+#include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_frame_source.h"
+#include "platform/screen_capture.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+namespace vantorix::platform::linux {
+
+// What the Linux streams do beyond what their settings say.
+struct X11StreamOptions {
+  std::string display_name;  // empty: $DISPLAY
+  // X11 tells nobody when the screen changes, so every frame is grabbed and encoded; this caps
+  // the rate below what the stream settings allow.
+  std::uint32_t frames_per_second_limit = 30;
+  std::string encoder_preset = "veryfast";
+  int encoder_threads = 0;
+};
+
+// A stream on X11: the thread "screen-capture" grabs frames at a steady rate and turns them into
+// the encoder's pictures; the thread "screen-encode" encodes them and writes the MP4 file. Both
+// are owned by the stream and joined by stop_capture() and remove_recording_output() (or the
+// destructor). The file's time zero is the instant its first frame was grabbed, which the
+// did-start event carries.
+// Thread rule: one caller at a time, as CaptureStream says.
+class X11CaptureStream final : public CaptureStream {
+ public:
+  static common::Result<std::unique_ptr<X11CaptureStream>, StreamError> create(const X11StreamOptions& options,
+                                                                             const ContentFilter& filter,
+                                                                             const StreamSettings& settings);
+  // Use create(); public for std::make_unique only.
+  X11CaptureStream(X11Connection connection, const X11StreamOptions& options, const StreamSettings& settings);
+  X11CaptureStream(const X11CaptureStream&) = delete;
+  X11CaptureStream& operator=(const X11CaptureStream&) = delete;
+  ~X11CaptureStream() override;
+
+  common::Result<void, StreamError> add_recording_output(const std::filesystem::path& mp4_path) override;
+  common::Result<void> remove_recording_output() override;
+  common::Result<void> start_capture() override;
+  common::Result<void> stop_capture() override;
+  bool is_capturing() const override;
+  common::Result<void> update_filter(const ContentFilter& filter) override;
+  std::optional<RecordingEvent> next_recording_event(MonotonicClock::time_point deadline) override;
+  std::optional<std::chrono::duration<double>> recorded_duration() const override;
+
+ private:
+  struct Picture {
+    Frame frame;
+    MonotonicClock::time_point taken_at;
+  };
+
+  void capture_frames(std::stop_token stop, std::shared_ptr<std::promise<common::Result<void>>> first_frame);
+  void write_pictures(Mp4Writer writer);
+  void end_writing();
+
+  X11Connection connection_;
+  StreamSettings settings_;
+  std::chrono::nanoseconds frame_interval_;
+  VideoEncoding encoding_;
+  // Handed from update_filter() to the capture thread, which takes it before its next frame.
+  common::Guarded<std::optional<X11FrameSource>> next_source_;
+  std::optional<X11FrameSource> source_;  // set by create(); the capture thread's while it runs
+  ClosableQueue<Picture> pictures_;
+  ClosableQueue<RecordingEvent> events_;
+  std::atomic<double> written_seconds_ = -1;
+  std::atomic<bool> is_capturing_ = false;
+  std::atomic<bool> has_output_ = false;
+  // Declared last: destroyed first, so they never outlive the state they use.
+  std::jthread writer_thread_;
+  std::jthread capture_thread_;
+};
+
+}  // namespace vantorix::platform::linux

@@ -1,0 +1,125 @@
+#include "platform/linux/x11_frame_grabber.h"
+
+#include <xcb/shm.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <string>
+#include <utility>
+
+namespace vantorix::platform::linux {
+
+namespace {
+
+using common::AppError;
+
+constexpr std::uint32_t kAllPlanes = ~0u;
+
+AppError request_failed(const char* what, const xcb_generic_error_t* error) {
+  return AppError::message(std::string("the X server refused ") + what +
+                           (error ? " (error " + std::to_string(error->error_code) + ")" : ""));
+}
+
+}  // namespace
+
+// A System V shared-memory segment attached to this process and to the X server. It is marked
+// for removal as soon as both are attached, so it disappears with the last of them, also after
+// a crash.
+class X11FrameGrabber::SharedSegment {
+ public:
+  static std::unique_ptr<SharedSegment> create(xcb_connection_t* c, std::size_t size) {
+    int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (id < 0) return nullptr;
+    void* address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+      shmctl(id, IPC_RMID, nullptr);
+      return nullptr;
+    }
+    xcb_shm_seg_t seg = xcb_generate_id(c);
+    Reply<xcb_generic_error_t> error(xcb_request_check(c, xcb_shm_attach_checked(c, seg, static_cast<std::uint32_t>(id), 0)));
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+      shmdt(address);
+      return nullptr;
+    }
+    return std::make_unique<SharedSegment>(c, seg, static_cast<std::uint8_t*>(address), size);
+  }
+
+  // Reached only through create(): the class is private to the grabber.
+  SharedSegment(xcb_connection_t* c, xcb_shm_seg_t seg, std::uint8_t* address, std::size_t size)
+      : connection_(c), seg_(seg), address_(address), size_(size) {}
+
+  SharedSegment(const SharedSegment&) = delete;
+  SharedSegment& operator=(const SharedSegment&) = delete;
+  ~SharedSegment() {
+    xcb_shm_detach(connection_, seg_);
+    xcb_flush(connection_);
+    shmdt(address_);
+  }
+
+  xcb_shm_seg_t id() const { return seg_; }
+  std::uint8_t* address() const { return address_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  xcb_connection_t* connection_;  // outlives the segment: the grabber's connection
+  xcb_shm_seg_t seg_;
+  std::uint8_t* address_;
+  std::size_t size_;
+};
+
+X11FrameGrabber::X11FrameGrabber(const X11Connection& connection)
+    : connection_(&connection), can_share_memory_(connection.has_shm()) {}
+X11FrameGrabber::X11FrameGrabber(X11FrameGrabber&&) noexcept = default;
+X11FrameGrabber& X11FrameGrabber::operator=(X11FrameGrabber&&) noexcept = default;
+X11FrameGrabber::~X11FrameGrabber() = default;
+
+bool X11FrameGrabber::uses_shared_memory() const { return can_share_memory_; }
+
+common::Result<BgraFrame> X11FrameGrabber::grab(xcb_drawable_t drawable, std::int16_t x, std::int16_t y,
+                                                std::uint16_t width, std::uint16_t height) {
+  if (width == 0 || height == 0) return AppError::message("the area to capture is empty");
+  if (can_share_memory_) {
+    const std::size_t size = std::size_t{width} * height * 4;
+    if (!segment_ || segment_->size() < size) {
+      segment_.reset();
+      segment_ = SharedSegment::create(connection_->get(), size);
+      // A server on another machine, or a sandbox without System V memory: plain requests.
+      if (!segment_) can_share_memory_ = false;
+    }
+    if (segment_) return grab_through_segment(drawable, x, y, width, height);
+  }
+  return grab_through_request(drawable, x, y, width, height);
+}
+
+common::Result<BgraFrame> X11FrameGrabber::grab_through_segment(xcb_drawable_t drawable, std::int16_t x,
+                                                                std::int16_t y, std::uint16_t width,
+                                                                std::uint16_t height) {
+  xcb_connection_t* c = connection_->get();
+  xcb_generic_error_t* raw_error = nullptr;
+  Reply<xcb_shm_get_image_reply_t> answer(xcb_shm_get_image_reply(
+      c,
+      xcb_shm_get_image(c, drawable, x, y, width, height, kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->id(), 0),
+      &raw_error));
+  Reply<xcb_generic_error_t> error(raw_error);
+  if (!answer) return request_failed("a shared-memory image", error.get());
+  return BgraFrame{segment_->address(), width, height, std::size_t{width} * 4};
+}
+
+common::Result<BgraFrame> X11FrameGrabber::grab_through_request(xcb_drawable_t drawable, std::int16_t x,
+                                                                std::int16_t y, std::uint16_t width,
+                                                                std::uint16_t height) {
+  xcb_connection_t* c = connection_->get();
+  xcb_generic_error_t* raw_error = nullptr;
+  last_image_.reset(xcb_get_image_reply(
+      c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, x, y, width, height, kAllPlanes), &raw_error));
+  Reply<xcb_generic_error_t> error(raw_error);
+  if (!last_image_) return request_failed("an image", error.get());
+  if (static_cast<std::size_t>(xcb_get_image_data_length(last_image_.get())) < std::size_t{width} * height * 4) {
+    return AppError::message("the X server sent a short image");
+  }
+  return BgraFrame{xcb_get_image_data(last_image_.get()), width, height, std::size_t{width} * 4};
+}
+
+}  // namespace vantorix::platform::linux

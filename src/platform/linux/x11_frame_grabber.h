@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/result.h"
+#include "platform/linux/bgra_frame.h"
+#include "platform/linux/x11_connection.h"
+
+#include <xcb/xcb.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace vantorix::platform::linux {
+
+// Copies rectangles of a drawable (the root window, or a window's pixmap) into memory: through a
+// shared-memory segment when the server offers SHM and shares memory with this process, else
+// with plain image requests. The segment grows to the largest rectangle asked for.
+// Thread rule: one thread at a time; the connection must outlive the grabber.
+class X11FrameGrabber {
+ public:
+  explicit X11FrameGrabber(const X11Connection& connection);
+  X11FrameGrabber(X11FrameGrabber&&) noexcept;
+  X11FrameGrabber& operator=(X11FrameGrabber&&) noexcept;
+  X11FrameGrabber(const X11FrameGrabber&) = delete;
+  X11FrameGrabber& operator=(const X11FrameGrabber&) = delete;
+  ~X11FrameGrabber();
+
+  // The rectangle must lie inside the drawable. The frame stays valid until the next grab.
+  common::Result<BgraFrame> grab(xcb_drawable_t drawable, std::int16_t x, std::int16_t y, std::uint16_t width,
+                                 std::uint16_t height);
+
+  bool uses_shared_memory() const;
+
+ private:
+  class SharedSegment;
+
+  common::Result<BgraFrame> grab_through_segment(xcb_drawable_t drawable, std::int16_t x, std::int16_t y,
+                                                 std::uint16_t width, std::uint16_t height);
+  common::Result<BgraFrame> grab_through_request(xcb_drawable_t drawable, std::int16_t x, std::int16_t y,
+                                                 std::uint16_t width, std::uint16_t height);
+
+  const X11Connection* connection_;  // kept alive by the owner of the grabber
+  bool can_share_memory_;
+  std::unique_ptr<SharedSegment> segment_;
+  Reply<xcb_get_image_reply_t> last_image_;  // holds the pixels of a grab without shared memory
+};
+
+}  // namespace vantorix::platform::linux

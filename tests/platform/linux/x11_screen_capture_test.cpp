@@ -1,0 +1,331 @@
+#include "platform/linux/x11_screen_capture.h"
+
+#include "platform/linux/ffmpeg_handles.h"
+#include "platform/linux/xcb_handles.h"
+#include "support/temporary_folder.h"
+#include "support/xvfb_server.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+
+namespace vantorix::platform::linux {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+// What FFmpeg reads back from a recorded file.
+struct MediaFacts {
+  std::string codec;
+  int width = 0;
+  int height = 0;
+  double duration_seconds = 0;
+  std::int64_t frames = 0;
+  // Y, U and V of the first decoded frame at the probe point; none when nothing decoded.
+  std::optional<std::array<int, 3>> first_frame_yuv;
+};
+
+MediaFacts read_media(const std::filesystem::path& file, int probe_x, int probe_y) {
+  MediaFacts facts;
+  AVFormatContext* raw = nullptr;
+  if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) return facts;
+  InputFormat input(raw);
+  if (avformat_find_stream_info(input.get(), nullptr) < 0) return facts;
+  const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (index < 0) return facts;
+  const AVCodecParameters& parameters = *input->streams[index]->codecpar;
+  facts.codec = avcodec_get_name(parameters.codec_id);
+  facts.width = parameters.width;
+  facts.height = parameters.height;
+  facts.duration_seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
+
+  const AVCodec* decoder_codec = avcodec_find_decoder(parameters.codec_id);
+  CodecContext decoder(avcodec_alloc_context3(decoder_codec));
+  avcodec_parameters_to_context(decoder.get(), &parameters);
+  if (avcodec_open2(decoder.get(), decoder_codec, nullptr) < 0) return facts;
+  Packet packet(av_packet_alloc());
+  Frame frame(av_frame_alloc());
+  auto take_frames = [&] {
+    while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+      if (!facts.first_frame_yuv) {
+        facts.first_frame_yuv = std::array<int, 3>{
+            frame->data[0][probe_y * frame->linesize[0] + probe_x],
+            frame->data[1][probe_y / 2 * frame->linesize[1] + probe_x / 2],
+            frame->data[2][probe_y / 2 * frame->linesize[2] + probe_x / 2]};
+      }
+      av_frame_unref(frame.get());
+    }
+  };
+  while (av_read_frame(input.get(), packet.get()) >= 0) {
+    if (packet->stream_index == index) {
+      ++facts.frames;
+      avcodec_send_packet(decoder.get(), packet.get());
+      take_frames();
+    }
+    av_packet_unref(packet.get());
+  }
+  avcodec_send_packet(decoder.get(), nullptr);
+  take_frames();
+  return facts;
+}
+
+class X11ScreenCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto executable = test_support::XvfbServer::find_executable();
+    if (!executable) GTEST_SKIP() << "Xvfb is not installed; the X11 capture tests need it";
+    ASSERT_EQ(server_.start(*executable, 1280, 800), "");
+    connection_.reset(xcb_connect(server_.display_name().c_str(), nullptr));
+    ASSERT_EQ(xcb_connection_has_error(connection_.get()), 0);
+    screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data;
+    capture_.emplace(X11StreamOptions{.display_name = server_.display_name()});
+  }
+
+  xcb_connection_t* c() { return connection_.get(); }
+
+  // Waits until the server has handled every request sent so far.
+  void sync() { Reply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr)); }
+
+  void fill(xcb_drawable_t drawable, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+            std::uint32_t rgb) {
+    const xcb_gcontext_t gc = xcb_generate_id(c());
+    xcb_create_gc(c(), gc, drawable, XCB_GC_FOREGROUND, &rgb);
+    const xcb_rectangle_t rectangle{x, y, width, height};
+    xcb_poly_fill_rectangle(c(), drawable, gc, 1, &rectangle);
+    xcb_free_gc(c(), gc);
+    sync();
+  }
+
+  xcb_atom_t atom(const char* name) {
+    Reply<xcb_intern_atom_reply_t> answer(
+        xcb_intern_atom_reply(c(), xcb_intern_atom(c(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return answer->atom;
+  }
+
+  // A mapped top-level window in one colour, with the properties a toolkit would set.
+  xcb_window_t show_window(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+                           std::uint32_t rgb, const std::string& title) {
+    const xcb_window_t window = xcb_generate_id(c());
+    const std::uint32_t values[] = {rgb};
+    xcb_create_window(c(), XCB_COPY_FROM_PARENT, window, screen_->root, x, y, width, height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_BACK_PIXEL, values);
+    xcb_change_property(c(), XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                        static_cast<std::uint32_t>(title.size()), title.data());
+    const std::uint32_t pid = static_cast<std::uint32_t>(getpid());
+    xcb_change_property(c(), XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    const char wm_class[] = "pattern\0Pattern App";
+    xcb_change_property(c(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wm_class,
+                        wm_class);
+    xcb_map_window(c(), window);
+    sync();
+    return window;
+  }
+
+  static std::array<std::uint8_t, 4> pixel(const Image& image, std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = image.rgba.data() + y * image.stride() + std::size_t{x} * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  ContentFilter whole_display() {
+    auto layout = capture_->display_layout();
+    auto filter = capture_->display_filter({.display_id = *layout.main_display_id});
+    EXPECT_TRUE(filter.has_value());
+    return *filter;
+  }
+
+  test_support::XvfbServer server_;
+  ConnectionHandle connection_;
+  const xcb_screen_t* screen_ = nullptr;
+  std::optional<X11ScreenCapture> capture_;
+};
+
+TEST_F(X11ScreenCaptureTest, ReportsTheXvfbScreenAsTheOnlyDisplay) {
+  const DisplayLayout layout = capture_->display_layout();
+  ASSERT_EQ(layout.displays.size(), 1u);
+  EXPECT_EQ(layout.displays[0].bounds, (Rect{0, 0, 1280, 800}));
+  EXPECT_EQ(layout.displays[0].pixel_scale, 1.0);
+  EXPECT_EQ(layout.main_display_id, layout.displays[0].id);
+
+  auto content = capture_->shareable_content();
+  ASSERT_TRUE(content.has_value()) << content.error().display();
+  EXPECT_EQ(content->displays, layout.displays);
+  EXPECT_TRUE(capture_->has_capture_access());
+}
+
+TEST_F(X11ScreenCaptureTest, StillsShowWhatWasDrawnOnTheRootWindow) {
+  fill(screen_->root, 0, 0, 640, 800, kRed);
+  fill(screen_->root, 640, 0, 640, 400, kGreen);
+  fill(screen_->root, 1000, 600, 80, 80, kBlue);
+  const ContentFilter display = whole_display();
+
+  auto full = capture_->capture_image(display, {.width = 1280, .height = 800});
+  ASSERT_TRUE(full.has_value()) << full.error().display();
+  EXPECT_EQ(pixel(*full, 10, 10), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(*full, 639, 799), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(*full, 640, 0), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(pixel(*full, 1040, 640), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(*full, 1279, 799), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
+
+  auto area = capture_->capture_image(display, {.width = 80, .height = 80, .source_rect = Rect{1000, 600, 80, 80}});
+  ASSERT_TRUE(area.has_value()) << area.error().display();
+  EXPECT_EQ(pixel(*area, 0, 0), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(*area, 79, 79), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+
+  auto halved = capture_->capture_image(display, {.width = 640, .height = 400});
+  ASSERT_TRUE(halved.has_value()) << halved.error().display();
+  EXPECT_EQ(pixel(*halved, 100, 100), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(*halved, 520, 320), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+}
+
+TEST_F(X11ScreenCaptureTest, ListsWindowsWithTitleOwnerAndFrame) {
+  const xcb_window_t window = show_window(100, 120, 200, 150, kRed, "Pattern ✓");
+  auto content = capture_->shareable_content();
+  ASSERT_TRUE(content.has_value()) << content.error().display();
+  auto found = std::find_if(content->windows.begin(), content->windows.end(),
+                            [&](const WindowInfo& w) { return w.id == window; });
+  ASSERT_NE(found, content->windows.end());
+  EXPECT_EQ(found->title, "Pattern ✓");
+  EXPECT_EQ(found->frame, (Rect{100, 120, 200, 150}));
+  EXPECT_TRUE(found->is_on_screen);
+  EXPECT_EQ(found->layer, 0);
+  ASSERT_TRUE(found->owner.has_value());
+  EXPECT_EQ(found->owner->process_id, capture_->own_process_id());
+  EXPECT_EQ(found->owner->name, "Pattern App");
+  EXPECT_EQ(content->applications, (std::vector<ApplicationInfo>{*found->owner}));
+
+  xcb_unmap_window(c(), window);
+  sync();
+  content = capture_->shareable_content();
+  ASSERT_TRUE(content.has_value());
+  found = std::find_if(content->windows.begin(), content->windows.end(),
+                       [&](const WindowInfo& w) { return w.id == window; });
+  ASSERT_NE(found, content->windows.end()) << "a hidden window is still listed";
+  EXPECT_FALSE(found->is_on_screen);
+}
+
+TEST_F(X11ScreenCaptureTest, WindowStillShowsTheWindowEvenWhenCovered) {
+  const xcb_window_t covered = show_window(100, 100, 200, 150, kRed, "Covered");
+  auto filter = capture_->window_filter({.window_id = covered});
+  ASSERT_TRUE(filter.has_value()) << filter.error().display();
+  show_window(50, 50, 400, 300, kGreen, "Cover");
+
+  auto still = capture_->capture_image(*filter, {.width = 200, .height = 150});
+  ASSERT_TRUE(still.has_value()) << still.error().display();
+  EXPECT_EQ(pixel(*still, 0, 0), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(*still, 199, 149), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+
+  xcb_destroy_window(c(), covered);
+  sync();
+  auto gone = capture_->window_filter({.window_id = covered});
+  ASSERT_FALSE(gone.has_value());
+}
+
+// Records `filter` for about a second and returns the events in the order they came.
+std::vector<RecordingEvent> record_briefly(CaptureStream& stream, const std::filesystem::path& file,
+                                           MonotonicClock::time_point& started_before,
+                                           MonotonicClock::time_point& started_after) {
+  EXPECT_TRUE(stream.add_recording_output(file).has_value());
+  started_before = MonotonicClock::now();
+  auto started = stream.start_capture();
+  started_after = MonotonicClock::now();
+  EXPECT_TRUE(started.has_value()) << started.error().display();
+  EXPECT_TRUE(stream.is_capturing());
+  std::this_thread::sleep_for(1s);  // the length of the recording under test, not a wait for a condition
+  EXPECT_TRUE(stream.stop_capture().has_value());
+  std::vector<RecordingEvent> events;
+  while (auto event = stream.next_recording_event(MonotonicClock::now() + 10s)) {
+    events.push_back(*event);
+    if (!std::holds_alternative<RecordingStarted>(*event)) break;
+  }
+  EXPECT_TRUE(stream.remove_recording_output().has_value());
+  return events;
+}
+
+TEST_F(X11ScreenCaptureTest, RecordsTheDisplayIntoAPlayableH264Mp4) {
+  fill(screen_->root, 0, 0, 1280, 800, kRed);
+  test_support::TemporaryFolder folder;
+  const auto file = folder.path() / "screen.mp4";
+  auto stream = capture_->create_stream(whole_display(), {.width = 1280, .height = 800});
+  ASSERT_TRUE(stream.has_value()) << stream.error().description;
+
+  MonotonicClock::time_point before, after;
+  auto events = record_briefly(**stream, file, before, after);
+  ASSERT_EQ(events.size(), 2u);
+  ASSERT_TRUE(std::holds_alternative<RecordingStarted>(events[0]));
+  const auto file_started = std::get<RecordingStarted>(events[0]).at;
+  EXPECT_GE(file_started, before);
+  EXPECT_LE(file_started, after);
+  EXPECT_TRUE(std::holds_alternative<RecordingFinished>(events[1]));
+
+  const MediaFacts facts = read_media(file, 100, 100);
+  EXPECT_EQ(facts.codec, "h264");
+  EXPECT_EQ(facts.width, 1280);
+  EXPECT_EQ(facts.height, 800);
+  EXPECT_NEAR(facts.duration_seconds, 1.0, 0.3);
+  EXPECT_GE(facts.frames, 20);  // 30 a second, some lost to a busy machine at most
+  ASSERT_TRUE(facts.first_frame_yuv.has_value());
+  // Pure red in BT.709 limited range is Y 63, U 102, V 240.
+  EXPECT_NEAR((*facts.first_frame_yuv)[0], 63, 4);
+  EXPECT_NEAR((*facts.first_frame_yuv)[1], 102, 4);
+  EXPECT_NEAR((*facts.first_frame_yuv)[2], 240, 4);
+
+  auto duration = capture_->media_duration(file);
+  ASSERT_TRUE(duration.has_value());
+  EXPECT_NEAR(duration->count(), facts.duration_seconds, 0.001);
+  ASSERT_TRUE((*stream)->recorded_duration().has_value());
+  EXPECT_NEAR((*stream)->recorded_duration()->count(), facts.duration_seconds, 0.1);
+  EXPECT_FALSE(capture_->media_duration(folder.path() / "missing.mp4").has_value());
+}
+
+TEST_F(X11ScreenCaptureTest, OddSizedAreaIsRecordedPaddedToEvenSize) {
+  fill(screen_->root, 200, 100, 101, 61, kBlue);
+  test_support::TemporaryFolder folder;
+  const auto file = folder.path() / "screen.mp4";
+  auto stream = capture_->create_stream(
+      whole_display(), {.width = 101, .height = 61, .shows_cursor = false, .source_rect = Rect{200, 100, 101, 61}});
+  ASSERT_TRUE(stream.has_value()) << stream.error().description;
+  MonotonicClock::time_point before, after;
+  record_briefly(**stream, file, before, after);
+
+  const MediaFacts facts = read_media(file, 50, 30);
+  EXPECT_EQ(facts.codec, "h264");
+  EXPECT_EQ(facts.width, 102);
+  EXPECT_EQ(facts.height, 62);
+  ASSERT_TRUE(facts.first_frame_yuv.has_value()) << "the file does not decode";
+  // Pure blue in BT.709 limited range is Y 32, U 240, V 118.
+  EXPECT_NEAR((*facts.first_frame_yuv)[0], 32, 6);
+  EXPECT_NEAR((*facts.first_frame_yuv)[1], 240, 6);
+  EXPECT_NEAR((*facts.first_frame_yuv)[2], 118, 6);
+  // The padding pixel repeats its blue neighbours rather than showing black.
+  const MediaFacts corner = read_media(file, 101, 61);
+  ASSERT_TRUE(corner.first_frame_yuv.has_value());
+  EXPECT_NEAR((*corner.first_frame_yuv)[0], 32, 6);
+}
+
+TEST_F(X11ScreenCaptureTest, UnreachableServerRefusesCaptureWithItsDescription) {
+  X11ScreenCapture elsewhere(X11StreamOptions{.display_name = ":65000"});
+  EXPECT_FALSE(elsewhere.has_capture_access());
+  EXPECT_FALSE(elsewhere.request_capture_access());
+  EXPECT_TRUE(elsewhere.display_layout().displays.empty());
+  auto content = elsewhere.shareable_content();
+  ASSERT_FALSE(content.has_value());
+  EXPECT_EQ(content.error().display(), "cannot open the X display \":65000\"");
+  auto missing = capture_->display_filter({.display_id = 12345});
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().display(), "display 12345 is not connected");
+}
+
+}  // namespace
+}  // namespace vantorix::platform::linux
