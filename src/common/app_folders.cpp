@@ -24,6 +24,8 @@ std::optional<fs::path> absolute_variable(const char* name) {
   return path;
 }
 
+}  // namespace
+
 std::optional<fs::path> home_folder() {
   if (auto home = absolute_variable("HOME")) return home;
   std::vector<char> buffer(16384);
@@ -36,7 +38,12 @@ std::optional<fs::path> home_folder() {
   return fs::path(found->pw_dir);
 }
 
-}  // namespace
+std::optional<fs::path> user_config_dir() {
+  if (auto config_home = absolute_variable("XDG_CONFIG_HOME")) return config_home;
+  auto home = home_folder();
+  if (!home) return std::nullopt;
+  return *home / ".config";
+}
 
 Result<fs::path> app_data_dir() {
   if (auto data_home = absolute_variable("XDG_DATA_HOME")) return *data_home / kAppIdentifier;

@@ -3,6 +3,7 @@
 #include "common/result.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace vantorix::common {
@@ -17,5 +18,13 @@ inline constexpr std::string_view kAppIdentifier = "com.vantorix.desktop";
 // Fails with the user's sentence only when no home folder is known.
 // Thread-safe as long as nothing changes the environment meanwhile.
 Result<std::filesystem::path> app_data_dir();
+
+// The user's home folder: $HOME when it is absolute, else the user's entry in the password
+// database; none when neither gives one. Thread-safe as above.
+std::optional<std::filesystem::path> home_folder();
+
+// The user's configuration folder: $XDG_CONFIG_HOME when absolute, else ~/.config; none without
+// a home folder. Nothing is created. Thread-safe as above.
+std::optional<std::filesystem::path> user_config_dir();
 
 }  // namespace vantorix::common

@@ -38,5 +38,13 @@ TEST(AppDataDir, UsesThePasswordDatabaseWithoutHome) {
   EXPECT_EQ(folder->parent_path().filename(), "share");
 }
 
+TEST(UserConfigDir, FollowsXdgConfigHomeElseTheHomeFolder) {
+  TemporaryHome home;
+  EXPECT_EQ(user_config_dir(), home.config_home());
+  home.set_variable("XDG_CONFIG_HOME", "relative/config");
+  EXPECT_EQ(user_config_dir(), home.home() / ".config");
+  EXPECT_EQ(home_folder(), home.home());
+}
+
 }  // namespace
 }  // namespace vantorix::common

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantorix::library {
+
+inline constexpr std::string_view kEnterATitle = "Enter a title";
+
+// Longest title kept, in characters: titles from the user or from file names are cut to it.
+inline constexpr std::size_t kMaxTitleCharacters = 200;
+inline constexpr std::size_t kMaxDescriptionCharacters = 5000;
+// A sentence stored in a record (a project's `failure`, `cameraError`, `publishError`) is cut to it.
+inline constexpr std::size_t kMaxStoredSentenceCharacters = 500;
+
+// Counting is by character (Unicode scalar value), not by byte; a character is never split. The
+// texts are UTF-8 as the JSON reader delivers them.
+// Thread-safe: pure functions.
+
+// The text without the Unicode white space (White_Space property) at both ends.
+std::string_view trim_white_space(std::string_view text);
+
+// The first `count` characters of the text, never splitting a character.
+std::string first_characters(std::string_view text, std::size_t count);
+
+// Trimmed and cut to kMaxTitleCharacters; fails with "Enter a title" when nothing remains.
+common::Result<std::string> normalize_title(std::string_view text);
+
+// Trimmed and cut to kMaxDescriptionCharacters; none when nothing remains.
+std::optional<std::string> normalize_description(std::string_view text);
+
+}  // namespace vantorix::library
