@@ -1,7 +1,7 @@
 import type { CapturePrefKey } from '../common/capture_prefs';
 
 /** How long the first write of a batch waits for others before the batch goes to the core. */
-export const CAPTURE_PREFS_BATCH_MS = 150;
+const CAPTURE_PREFS_BATCH_MS = 150;
 
 export type CapturePrefsBatch = Record<string, string | null>;
 

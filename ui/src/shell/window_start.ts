@@ -1,7 +1,7 @@
 import type { PlatformInfo } from './platform_info';
 
 /** The longest a window's first view waits for the capture-preferences reconciliation. */
-export const PREFERENCES_GATE_MS = 500;
+const PREFERENCES_GATE_MS = 500;
 
 /**
  * Starts a window: the capture-preferences sync and the platform lookup run together. Resolves with
