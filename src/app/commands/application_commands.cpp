@@ -1,5 +1,6 @@
 #include "app/commands/application_commands.h"
 
+#include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 
 #include <iterator>
@@ -16,6 +17,7 @@ void append(std::vector<CommandSpec>& all, std::vector<CommandSpec> rows) {
 std::vector<CommandSpec> application_commands() {
   std::vector<CommandSpec> all;
   append(all, shell_commands());
+  append(all, settings_commands());
   return all;
 }
 

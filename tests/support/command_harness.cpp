@@ -1,0 +1,44 @@
+#include "support/command_harness.h"
+
+#include "common/json/json.h"
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <type_traits>
+#include <variant>
+
+namespace vantorix::test_support {
+
+CommandHarness::CommandHarness(std::vector<app::CommandSpec> rows)
+    : runtime_(app::Runtime::Sizes{2, 2}),
+      windows_(host_, tokens_, 0),
+      app_(states_, runtime_, windows_, events_, folders_),
+      table_(std::move(rows)),
+      dispatcher_(table_, app_, states_, runtime_) {}
+
+std::optional<app::Reply> CommandHarness::call(std::string name, std::string_view arguments, std::string label) {
+  auto parsed = common::json::parse(arguments);
+  if (!parsed) return std::nullopt;
+  auto promise = std::make_shared<std::promise<app::Reply>>();
+  auto future = promise->get_future();
+  app::CommandRequest request{std::move(name), std::move(label), *std::move(parsed), {}};
+  const bool served = dispatcher_.dispatch(std::move(request), app::Responder([promise](app::Reply reply) { promise->set_value(std::move(reply)); }));
+  if (!served || future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+  return future.get();
+}
+
+std::string CommandHarness::text_of(const app::Reply& reply) {
+  return std::visit(
+      [](const auto& r) -> std::string {
+        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, app::BytesReply>) return r.bytes;
+        else return r.text;
+      },
+      reply);
+}
+
+bool CommandHarness::is_success(const app::Reply& reply) {
+  return std::holds_alternative<app::JsonReply>(reply) || std::holds_alternative<app::BytesReply>(reply);
+}
+
+}  // namespace vantorix::test_support

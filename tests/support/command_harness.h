@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/application.h"
+#include "app/command_reply.h"
+#include "app/command_spec.h"
+#include "app/command_table.h"
+#include "app/dispatcher.h"
+#include "app/host.h"
+#include "app/runtime.h"
+#include "app/state_registry.h"
+#include "app/web_shell/asset_scope.h"
+#include "app/web_shell/event_hub.h"
+#include "app/web_shell/window_tokens.h"
+#include "app/windows.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorix::test_support {
+
+// The real dispatcher over a table of the given rows, as the web shell hands calls to it, with a
+// host that shows nothing. Register the commands' state in states() before calling them.
+class CommandHarness {
+ public:
+  explicit CommandHarness(std::vector<app::CommandSpec> rows);
+
+  app::StateRegistry& states() { return states_; }
+
+  // The one reply of a call with a JSON argument object from window `label`; none when the
+  // name is not served or no reply came within 10 s.
+  std::optional<app::Reply> call(std::string name, std::string_view arguments, std::string label = "main");
+
+  // What the transport sends: the JSON reply, the bytes, or the failure text.
+  static std::string text_of(const app::Reply& reply);
+  static bool is_success(const app::Reply& reply);
+
+ private:
+  struct SilentHost : app::Host {
+    void window_changed(std::string_view, const app::WindowRecord&) override {}
+    void exiting() override {}
+  };
+
+  app::StateRegistry states_;
+  app::Runtime runtime_;
+  SilentHost host_;
+  app::web_shell::WindowTokens tokens_;
+  app::web_shell::EventHub events_;
+  app::web_shell::AssetScope folders_;
+  app::Windows windows_;
+  app::Application app_;
+  app::CommandTable table_;
+  app::Dispatcher dispatcher_;
+};
+
+}  // namespace vantorix::test_support
