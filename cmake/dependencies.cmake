@@ -5,6 +5,8 @@ find_package(PkgConfig REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 find_package(OpenSSL REQUIRED)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
+# GIO moves files to the freedesktop Trash.
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 # Screen capture on X11: monitors, shared-memory grabs, the pointer's image, single windows.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes xcb-composite)
 # H.264 and AAC in MP4 for recordings, colour conversion, and reading media back.
@@ -18,6 +20,7 @@ target_link_libraries(vantorix_dependencies INTERFACE
   Boost::headers
   OpenSSL::Crypto
   PkgConfig::BROTLI
+  PkgConfig::GIO
   PkgConfig::XCB
   PkgConfig::FFMPEG
   PkgConfig::PULSE)

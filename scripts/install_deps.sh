@@ -25,6 +25,7 @@ debian_packages=(
   libbrotli-dev
   brotli
   zlib1g-dev
+  libglib2.0-dev
   libxcb1-dev
   libxcb-randr0-dev
   libxcb-shm0-dev
