@@ -4,6 +4,7 @@
 #include "library/library.h"
 #include "library/project_commands.h"
 #include "library/project_store.h"
+#include "platform/linux/gio_trash.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +30,7 @@ class GeneratedLibrary {
   GeneratedLibrary() {
     std::string pattern = (fs::temp_directory_path() / "vantorix-bench-XXXXXX").string();
     root_ = fs::path(::mkdtemp(pattern.data()));
-    library_ = std::make_unique<library::Library>(root_);
+    library_ = std::make_unique<library::Library>(root_, std::make_shared<vantorix::platform::linux::GioTrash>());
     for (int n = 0; n < kProjects; ++n) plant(n);
   }
   GeneratedLibrary(const GeneratedLibrary&) = delete;

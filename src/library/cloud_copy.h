@@ -28,8 +28,7 @@ struct CloudCopy {
 };
 
 constexpr auto json_record(json::Tag<CloudCopy>) {
-  return json::record<CloudCopy>("CloudCopy",
-                                 json::required("videoId", &CloudCopy::video_id),
+  return json::record<CloudCopy>("CloudCopy", json::required("videoId", &CloudCopy::video_id),
                                  json::required("shareUrl", &CloudCopy::share_url),
                                  json::required("server", &CloudCopy::server),
                                  json::required("editRevision", &CloudCopy::edit_revision),

@@ -59,7 +59,7 @@ struct Project {
   std::uint64_t edit_revision = 0;
   std::optional<PublishedFile> published;
   std::optional<std::string> publish_status;
-  std::optional<std::string> publish_error;  // only with publishStatus "error"
+  std::optional<std::string> publish_error;          // only with publishStatus "error"
   std::optional<std::uint64_t> publishing_revision;  // exactly while publishStatus is "rendering"
   std::optional<CloudCopy> cloud;
   std::optional<std::string> failure;  // why a "failed" project failed
@@ -81,39 +81,29 @@ struct Project {
 
 constexpr auto json_record(json::Tag<Project>) {
   using P = Project;
-  return json::record<P>("Project",
-                         json::required("schema", &P::schema),
-                         json::required("version", &P::version),
-                         json::required("id", &P::id),
-                         json::required("title", &P::title),
-                         json::required("createdAt", &P::created_at),
-                         json::required("updatedAt", &P::updated_at),
-                         json::required("mode", &P::mode),
-                         json::required("status", &P::status),
-                         json::defaulted("durationMs", &P::duration_ms),
-                         json::defaulted("width", &P::width),
-                         json::defaulted("height", &P::height),
-                         json::defaulted("files", &P::files),
-                         json::defaulted("editState", &P::edit_state),
-                         json::defaulted("zoomEffects", &P::zoom_effects),
-                         json::defaulted("editRevision", &P::edit_revision),
-                         json::defaulted("published", &P::published),
-                         json::defaulted("publishStatus", &P::publish_status),
-                         json::defaulted("publishError", &P::publish_error),
-                         json::defaulted("publishingRevision", &P::publishing_revision),
-                         json::defaulted("cloud", &P::cloud),
-                         json::defaulted("failure", &P::failure),
-                         json::defaulted("cameraError", &P::camera_error).left_out_when_none(),
-                         json::defaulted("pausedRanges", &P::paused_ranges),
-                         json::defaulted("script", &P::script).left_out_when_none(),
-                         json::defaulted("origin", &P::origin).left_out_when_none(),
-                         json::defaulted("transcript", &P::transcript).left_out_when_none(),
-                         json::defaulted("clickHighlights", &P::click_highlights).left_out_when_none(),
-                         json::defaulted("description", &P::description).left_out_when_none(),
-                         json::defaulted("versions", &P::versions).left_out_when_empty(),
-                         json::defaulted("defaultVersionId", &P::default_version_id).left_out_when_none(),
-                         json::defaulted("mainVersionName", &P::main_version_name).left_out_when_none(),
-                         json::defaulted("mainExportSettings", &P::main_export_settings).left_out_when_none())
+  return json::record<P>(
+             "Project", json::required("schema", &P::schema), json::required("version", &P::version),
+             json::required("id", &P::id), json::required("title", &P::title),
+             json::required("createdAt", &P::created_at), json::required("updatedAt", &P::updated_at),
+             json::required("mode", &P::mode), json::required("status", &P::status),
+             json::defaulted("durationMs", &P::duration_ms), json::defaulted("width", &P::width),
+             json::defaulted("height", &P::height), json::defaulted("files", &P::files),
+             json::defaulted("editState", &P::edit_state), json::defaulted("zoomEffects", &P::zoom_effects),
+             json::defaulted("editRevision", &P::edit_revision), json::defaulted("published", &P::published),
+             json::defaulted("publishStatus", &P::publish_status), json::defaulted("publishError", &P::publish_error),
+             json::defaulted("publishingRevision", &P::publishing_revision), json::defaulted("cloud", &P::cloud),
+             json::defaulted("failure", &P::failure),
+             json::defaulted("cameraError", &P::camera_error).left_out_when_none(),
+             json::defaulted("pausedRanges", &P::paused_ranges),
+             json::defaulted("script", &P::script).left_out_when_none(),
+             json::defaulted("origin", &P::origin).left_out_when_none(),
+             json::defaulted("transcript", &P::transcript).left_out_when_none(),
+             json::defaulted("clickHighlights", &P::click_highlights).left_out_when_none(),
+             json::defaulted("description", &P::description).left_out_when_none(),
+             json::defaulted("versions", &P::versions).left_out_when_empty(),
+             json::defaulted("defaultVersionId", &P::default_version_id).left_out_when_none(),
+             json::defaulted("mainVersionName", &P::main_version_name).left_out_when_none(),
+             json::defaulted("mainExportSettings", &P::main_export_settings).left_out_when_none())
       .keeping_unknown_members(&P::unknown_members);
 }
 

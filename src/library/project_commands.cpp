@@ -54,11 +54,12 @@ Result<ProjectEntry> rename_project(const Library& library, std::string_view id,
 
 Result<ProjectEntry> set_project_description(const Library& library, std::string_view id,
                                              std::string_view description) {
-  auto project = change_project(library, id, [normalized = normalize_description(description)](
-                                                 Project& project, const fs::path&) -> Result<void> {
-    project.description = normalized;
-    return {};
-  });
+  auto project = change_project(
+      library, id,
+      [normalized = normalize_description(description)](Project& project, const fs::path&) -> Result<void> {
+        project.description = normalized;
+        return {};
+      });
   if (!project) return project.error();
   return build_project_entry(library, *std::move(project));
 }
@@ -80,13 +81,13 @@ Result<ProjectEntry> save_project_script(const Library& library, std::string_vie
   return build_project_entry(library, *std::move(project));
 }
 
-Result<void> delete_project(const Library& library, platform::Trash& trash, std::string_view id) {
+Result<void> delete_project(const Library& library, std::string_view id) {
   auto folder = project_dir_for_id(library, id);
   if (!folder) return folder.error();
   std::error_code error;
   const fs::file_status status = fs::status(*folder, error);
   if (error || !fs::exists(status)) return {};
-  if (auto trashed = trash.move_to_trash(std::span(&*folder, 1)); !trashed) {
+  if (auto trashed = library.trash().move_to_trash(std::span(&*folder, 1)); !trashed) {
     return AppError::message(std::string(kCouldNotTrashProject) + trashed.error().display());
   }
   return {};

@@ -4,7 +4,6 @@
 #include "common/result.h"
 #include "library/library.h"
 #include "library/project_entry.h"
-#include "platform/trash.h"
 
 #include <cstddef>
 #include <functional>
@@ -66,9 +65,9 @@ common::Result<ProjectEntry> set_project_description(const Library& library, std
 common::Result<ProjectEntry> save_project_script(const Library& library, std::string_view id,
                                                  const std::optional<json::Value>& script);
 
-// Moves the project's folder, whatever it holds, to the Trash, without the lock and without
-// reading `project.json`; a folder that is not there is already deleted. Fails with "Unknown
-// project" or "Could not move the project to the Trash: " followed by the Trash's text.
-common::Result<void> delete_project(const Library& library, platform::Trash& trash, std::string_view id);
+// Moves the project's folder, whatever it holds, to the library's Trash, without the lock and
+// without reading `project.json`; a folder that is not there is already deleted. Fails with
+// "Unknown project" or "Could not move the project to the Trash: " followed by the Trash's text.
+common::Result<void> delete_project(const Library& library, std::string_view id);
 
 }  // namespace vantorix::library

@@ -23,8 +23,7 @@ struct ProjectFiles {
 };
 
 constexpr auto json_record(json::Tag<ProjectFiles>) {
-  return json::record<ProjectFiles>("ProjectFiles",
-                                    json::defaulted("screen", &ProjectFiles::screen),
+  return json::record<ProjectFiles>("ProjectFiles", json::defaulted("screen", &ProjectFiles::screen),
                                     json::defaulted("camera", &ProjectFiles::camera),
                                     json::defaulted("cursor", &ProjectFiles::cursor),
                                     json::defaulted("thumbnail", &ProjectFiles::thumbnail),

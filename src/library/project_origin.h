@@ -31,9 +31,7 @@ struct ProjectOrigin {
 
 constexpr auto json_record(json::Tag<ProjectOrigin>) {
   using O = ProjectOrigin;
-  return json::record<O>("ProjectOrigin",
-                         json::required("kind", &O::kind),
-                         json::required("name", &O::name),
+  return json::record<O>("ProjectOrigin", json::required("kind", &O::kind), json::required("name", &O::name),
                          json::defaulted("videoId", &O::video_id).left_out_when_none(),
                          json::defaulted("server", &O::server).left_out_when_none(),
                          json::defaulted("webRevision", &O::web_revision).left_out_when_none(),

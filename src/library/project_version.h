@@ -45,14 +45,10 @@ struct ProjectVersion {
 
 constexpr auto json_record(json::Tag<ProjectVersion>) {
   using V = ProjectVersion;
-  return json::record<V>("ProjectVersion",
-                         json::required("id", &V::id),
-                         json::required("name", &V::name),
-                         json::required("kind", &V::kind),
-                         json::defaulted("order", &V::order),
+  return json::record<V>("ProjectVersion", json::required("id", &V::id), json::required("name", &V::name),
+                         json::required("kind", &V::kind), json::defaulted("order", &V::order),
                          json::defaulted("source", &V::source).left_out_when_none(),
-                         json::defaulted("editState", &V::edit_state),
-                         json::defaulted("zoomEffects", &V::zoom_effects),
+                         json::defaulted("editState", &V::edit_state), json::defaulted("zoomEffects", &V::zoom_effects),
                          json::defaulted("editRevision", &V::edit_revision),
                          json::defaulted("title", &V::title).left_out_when_none(),
                          json::defaulted("thumbnail", &V::thumbnail).left_out_when_none(),
@@ -62,8 +58,7 @@ constexpr auto json_record(json::Tag<ProjectVersion>) {
                          json::defaulted("publishStatus", &V::publish_status).left_out_when_none(),
                          json::defaulted("publishError", &V::publish_error).left_out_when_none(),
                          json::defaulted("publishingRevision", &V::publishing_revision).left_out_when_none(),
-                         json::defaulted("createdAt", &V::created_at),
-                         json::defaulted("updatedAt", &V::updated_at),
+                         json::defaulted("createdAt", &V::created_at), json::defaulted("updatedAt", &V::updated_at),
                          json::defaulted("webRevision", &V::web_revision).left_out_when_none())
       .keeping_unknown_members(&V::unknown_members);
 }

@@ -21,8 +21,7 @@ struct SourceRange {
 };
 
 constexpr auto json_record(json::Tag<SourceRange>) {
-  return json::record<SourceRange>("SourceRange",
-                                   json::required("startMs", &SourceRange::start_ms),
+  return json::record<SourceRange>("SourceRange", json::required("startMs", &SourceRange::start_ms),
                                    json::required("endMs", &SourceRange::end_ms))
       .keeping_unknown_members(&SourceRange::unknown_members);
 }
@@ -43,8 +42,7 @@ struct PublishedFile {
 };
 
 constexpr auto json_record(json::Tag<PublishedFile>) {
-  return json::record<PublishedFile>("PublishedFile",
-                                     json::required("file", &PublishedFile::file),
+  return json::record<PublishedFile>("PublishedFile", json::required("file", &PublishedFile::file),
                                      json::required("mimeType", &PublishedFile::mime_type),
                                      json::required("editRevision", &PublishedFile::edit_revision),
                                      json::required("durationMs", &PublishedFile::duration_ms),

@@ -29,13 +29,9 @@ struct TranscriptState {
 
 constexpr auto json_record(json::Tag<TranscriptState>) {
   using S = TranscriptState;
-  return json::record<S>("TranscriptState",
-                         json::required("status", &S::status),
-                         json::defaulted("engine", &S::engine),
-                         json::defaulted("language", &S::language),
-                         json::defaulted("error", &S::error),
-                         json::defaulted("wordCount", &S::word_count),
-                         json::defaulted("updatedAt", &S::updated_at))
+  return json::record<S>("TranscriptState", json::required("status", &S::status), json::defaulted("engine", &S::engine),
+                         json::defaulted("language", &S::language), json::defaulted("error", &S::error),
+                         json::defaulted("wordCount", &S::word_count), json::defaulted("updatedAt", &S::updated_at))
       .keeping_unknown_members(&S::unknown_members);
 }
 

@@ -3,6 +3,7 @@
 #include "library/project_commands.h"
 #include "library/project_store.h"
 #include "library_fixture.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -55,19 +56,19 @@ class CameraLayer : public ::testing::Test {
 TEST_F(CameraLayer, PiecesLandAtTheirOffsetsAndAResentPieceReplacesTheRest) {
   EXPECT_EQ(append(headers("0"), "abcde"), "5");
   EXPECT_EQ(append(headers("+5"), "fgh"), "8");
-  EXPECT_EQ(test::read_text(folder() / "camera.webm.part"), "abcdefgh");
+  EXPECT_EQ(test_support::read_file_text(folder() / "camera.webm.part"), "abcdefgh");
   EXPECT_EQ(append(headers("2"), "XY"), "4");
-  EXPECT_EQ(test::read_text(folder() / "camera.webm.part"), "abXY");
+  EXPECT_EQ(test_support::read_file_text(folder() / "camera.webm.part"), "abXY");
   EXPECT_EQ(append(headers("4"), ""), "4");
 
   EXPECT_EQ(append(headers("100"), "late"), "The camera recording is missing bytes 4 to 100");
-  EXPECT_EQ(test::read_text(folder() / "camera.webm.part"), "abXY");
+  EXPECT_EQ(test_support::read_file_text(folder() / "camera.webm.part"), "abXY");
   EXPECT_EQ(append(headers("42", "camera.mp4"), "x"), "The camera recording is missing bytes 0 to 42");
   EXPECT_EQ(fs::file_size(folder() / "camera.mp4.part"), 0u);
 
-  test::write_text(folder() / "camera.mp4.part", std::string(1000, 'o'));
+  test_support::write_file_text(folder() / "camera.mp4.part", std::string(1000, 'o'));
   EXPECT_EQ(append(headers("0", "camera.mp4"), "fresh"), "5");
-  EXPECT_EQ(test::read_text(folder() / "camera.mp4.part"), "fresh");
+  EXPECT_EQ(test_support::read_file_text(folder() / "camera.mp4.part"), "fresh");
   EXPECT_EQ(stored().updated_at, test::minimal_project(test_id(1)).updated_at);  // the record is not written
 }
 
@@ -94,7 +95,8 @@ TEST_F(CameraLayer, EveryRefusalOfAPieceComesBeforeAnyFileIsTouched) {
       {headers("18446744073709551616"), body, "Invalid x-offset"},
       {headers("0"), std::nullopt, "Expected file bytes"},
       {{{"x-project-id", "abc"}, {"x-file-name", "camera.webm"}, {"x-offset", "0"}}, body, "Unknown project"},
-      {{{"x-project-id", test_id(2)}, {"x-file-name", "camera.webm"}, {"x-offset", "0"}}, body,
+      {{{"x-project-id", test_id(2)}, {"x-file-name", "camera.webm"}, {"x-offset", "0"}},
+       body,
        "This project no longer exists"},
   };
   for (const auto& c : cases) {
@@ -108,10 +110,10 @@ TEST_F(CameraLayer, EveryRefusalOfAPieceComesBeforeAnyFileIsTouched) {
 
 TEST_F(CameraLayer, APieceNeverFollowsALinkOutOfTheProject) {
   const fs::path outside = fixture_.home().home() / "notes.txt";
-  test::write_text(outside, "keep me");
+  test_support::write_file_text(outside, "keep me");
   fs::create_symlink(outside, folder() / "camera.webm.part");
   EXPECT_EQ(append(headers("0"), "x").rfind("File error: ", 0), 0u);
-  EXPECT_EQ(test::read_text(outside), "keep me");
+  EXPECT_EQ(test_support::read_file_text(outside), "keep me");
 }
 
 TEST_F(CameraLayer, FinishNeedsExactlyTheExpectedSize) {
@@ -138,14 +140,14 @@ TEST_F(CameraLayer, FinishNeedsExactlyTheExpectedSize) {
   EXPECT_EQ(entry->project.files.camera, "camera.webm");
   EXPECT_FALSE(entry->project.camera_error);
   EXPECT_EQ(entry->project, stored());
-  EXPECT_EQ(test::read_text(folder() / "camera.webm"), "0123456789");
+  EXPECT_EQ(test_support::read_file_text(folder() / "camera.webm"), "0123456789");
   EXPECT_FALSE(fs::exists(folder() / "camera.webm.part"));
 }
 
 TEST_F(CameraLayer, DropGivesTheLayerUpAndKeepsFinishedFiles) {
-  test::write_text(folder() / "camera.mp4.part", "partial");
-  test::write_text(folder() / "camera.webm.part", "partial");
-  test::write_text(folder() / "camera.webm", "finished");
+  test_support::write_file_text(folder() / "camera.mp4.part", "partial");
+  test_support::write_file_text(folder() / "camera.webm.part", "partial");
+  test_support::write_file_text(folder() / "camera.webm", "finished");
   auto entry = drop_camera_layer(fixture_.library(), test_id(1), std::string(600, 'r'));
   ASSERT_TRUE(entry) << entry.error().display();
   const Project dropped = stored();
@@ -155,7 +157,7 @@ TEST_F(CameraLayer, DropGivesTheLayerUpAndKeepsFinishedFiles) {
   EXPECT_EQ(dropped.camera_error, std::string(500, 'r'));
   EXPECT_FALSE(fs::exists(folder() / "camera.mp4.part"));
   EXPECT_FALSE(fs::exists(folder() / "camera.webm.part"));
-  EXPECT_EQ(test::read_text(folder() / "camera.webm"), "finished");
+  EXPECT_EQ(test_support::read_file_text(folder() / "camera.webm"), "finished");
 
   ASSERT_TRUE(drop_camera_layer(fixture_.library(), test_id(1), std::nullopt));
   EXPECT_FALSE(stored().camera_error);
@@ -171,19 +173,19 @@ TEST_F(CameraLayer, GetProjectPromotesALayerThatWasNeverFinished) {
   };
   // Still recording: left alone.
   project_with(kStatusRecording);
-  test::write_text(folder() / "camera.webm.part", "written so far");
+  test_support::write_file_text(folder() / "camera.webm.part", "written so far");
   const std::string recording = fixture_.project_json(test_id(1));
   EXPECT_FALSE(get_project(fixture_.library(), test_id(1))->project.files.camera);
   EXPECT_EQ(fixture_.project_json(test_id(1)), recording);
 
   // An empty partial file of the first name does not count; the second one is promoted as it stands.
   project_with(kStatusReady);
-  test::write_text(folder() / "camera.mp4.part", "");
+  test_support::write_file_text(folder() / "camera.mp4.part", "");
   auto entry = get_project(fixture_.library(), test_id(1));
   ASSERT_TRUE(entry) << entry.error().display();
   EXPECT_EQ(entry->project.files.camera, "camera.webm");
   EXPECT_EQ(stored().files.camera, "camera.webm");
-  EXPECT_EQ(test::read_text(folder() / "camera.webm"), "written so far");
+  EXPECT_EQ(test_support::read_file_text(folder() / "camera.webm"), "written so far");
   EXPECT_TRUE(fs::exists(folder() / "camera.mp4.part"));
 
   // With a camera file, or with only an empty partial file, nothing is written.

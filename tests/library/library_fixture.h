@@ -2,29 +2,20 @@
 
 #include "library/library.h"
 #include "library/project.h"
+#include "platform/fake/fake_trash.h"
+#include "support/file_text.h"
 #include "support/temporary_home.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 namespace vantorix::library::test {
 
 namespace fs = std::filesystem;
-
-inline std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-inline void write_text(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Well-formed project ids, distinct by their last digits.
 inline std::string test_id(int n) {
@@ -51,13 +42,18 @@ inline Project minimal_project(std::string_view id, std::uint64_t created_at = 1
 // as other builds, or a crash, leave them.
 class LibraryFixture {
  public:
-  LibraryFixture() : library_(std::make_unique<Library>(home_.home() / "Videos" / "Vantorix")) {
+  LibraryFixture()
+      : trash_(std::make_shared<platform::fake::FakeTrash>(home_.data_home() / "Trash")),
+        library_(std::make_unique<Library>(home_.home() / "Videos" / "Vantorix", trash_)) {
     fs::create_directories(root());
+    fs::create_directories(home_.data_home() / "Trash");
   }
 
   const Library& library() const { return *library_; }
   const fs::path& root() const { return library_->root(); }
   test_support::TemporaryHome& home() { return home_; }
+  // The library's Trash: a folder of the temporary home.
+  platform::fake::FakeTrash& trash() { return *trash_; }
 
   // `<root>/<id>.vantorix`, created.
   fs::path folder_of(std::string_view id) const {
@@ -66,7 +62,7 @@ class LibraryFixture {
     return folder;
   }
   void put_project_json(std::string_view id, std::string_view text) const {
-    write_text(folder_of(id) / "project.json", text);
+    test_support::write_file_text(folder_of(id) / "project.json", std::string(text));
   }
   Project put_project(const Project& project) const {
     put_project_json(project.id, serialize_project_pretty(project));
@@ -75,10 +71,13 @@ class LibraryFixture {
   Project put_project(std::string_view id, std::uint64_t created_at = 1700000000000) const {
     return put_project(minimal_project(id, created_at));
   }
-  std::string project_json(std::string_view id) const { return read_text(folder_of(id) / "project.json"); }
+  std::string project_json(std::string_view id) const {
+    return test_support::read_file_text(folder_of(id) / "project.json");
+  }
 
  private:
   test_support::TemporaryHome home_;
+  std::shared_ptr<platform::fake::FakeTrash> trash_;
   std::unique_ptr<Library> library_;
 };
 

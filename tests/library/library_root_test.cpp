@@ -1,6 +1,7 @@
 #include "library/library_root.h"
 
 #include "library_fixture.h"
+#include "support/file_text.h"
 #include "support/temporary_home.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(LibraryRoot, TheVideosFolderOfTheUserDirsFileElseTheHomeFolder) {
       {"XDG_VIDEOS_DIRS=\"$HOME/Other\"\n", home.home()},
   };
   for (const auto& c : cases) {
-    test::write_text(home.config_home() / "user-dirs.dirs", c.user_dirs);
+    test_support::write_file_text(home.config_home() / "user-dirs.dirs", c.user_dirs);
     auto movies = movies_folder();
     ASSERT_TRUE(movies) << c.user_dirs;
     EXPECT_EQ(*movies, c.movies) << c.user_dirs;
@@ -44,7 +45,7 @@ TEST(LibraryRoot, TheUserDirsFileIsFoundThroughTheConfigFolder) {
   TemporaryHome home;
   home.set_variable("XDG_CONFIG_HOME", std::nullopt);
   fs::create_directories(home.home() / ".config");
-  test::write_text(home.home() / ".config" / "user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Clips\"\n");
+  test_support::write_file_text(home.home() / ".config" / "user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Clips\"\n");
   auto root = prepare_library_root();
   ASSERT_TRUE(root) << root.error().display();
   EXPECT_EQ(*root, home.home() / "Clips" / "Vantorix");
@@ -54,8 +55,8 @@ TEST(LibraryRoot, TheUserDirsFileIsFoundThroughTheConfigFolder) {
 
 TEST(LibraryRoot, FailsWhenNoFolderCanHoldTheLibrary) {
   TemporaryHome home;
-  test::write_text(home.home() / "Videos", "a file where the folder should be");
-  test::write_text(home.config_home() / "user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
+  test_support::write_file_text(home.home() / "Videos", "a file where the folder should be");
+  test_support::write_file_text(home.config_home() / "user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
   auto root = prepare_library_root();
   ASSERT_FALSE(root);
   EXPECT_EQ(root.error().kind(), common::AppError::Kind::File);

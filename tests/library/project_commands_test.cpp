@@ -2,7 +2,7 @@
 
 #include "library/project_store.h"
 #include "library_fixture.h"
-#include "platform/fake/fake_trash.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -99,32 +99,29 @@ TEST_F(ProjectCommands, GetReadsWithoutWritingAndListingBuildsEveryEntry) {
 }
 
 TEST_F(ProjectCommands, DeleteMovesTheWholeFolderToTheTrash) {
-  const fs::path trash_folder = fixture_.home().data_home() / "Trash";
-  fs::create_directories(trash_folder);
-  platform::fake::FakeTrash trash(trash_folder);
+  platform::fake::FakeTrash& trash = fixture_.trash();
   const fs::path folder = fixture_.folder_of(test_id(1));
-  test::write_text(folder / "screen.mp4", "video");
+  test_support::write_file_text(folder / "screen.mp4", "video");
 
-  ASSERT_TRUE(delete_project(fixture_.library(), trash, test_id(1)));
+  ASSERT_TRUE(delete_project(fixture_.library(), test_id(1)));
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(trash.requested(), std::vector<fs::path>{folder});
-  EXPECT_EQ(test::read_text(trash.trashed().at(0) / "screen.mp4"), "video");
+  EXPECT_EQ(test_support::read_file_text(trash.trashed().at(0) / "screen.mp4"), "video");
   EXPECT_TRUE(list_projects(fixture_.library())->empty());
 
   // Gone already: nothing to do, and the Trash is not asked.
-  EXPECT_TRUE(delete_project(fixture_.library(), trash, test_id(1)));
+  EXPECT_TRUE(delete_project(fixture_.library(), test_id(1)));
   EXPECT_EQ(trash.requested().size(), 1u);
-  EXPECT_EQ(delete_project(fixture_.library(), trash, "abc").error().display(), "Unknown project");
-  EXPECT_EQ(delete_project(fixture_.library(), trash, "../" + test_id(1).substr(3)).error().display(),
-            "Unknown project");
+  EXPECT_EQ(delete_project(fixture_.library(), "abc").error().display(), "Unknown project");
+  EXPECT_EQ(delete_project(fixture_.library(), "../" + test_id(1).substr(3)).error().display(), "Unknown project");
 
   // Any folder of that name goes, whatever it holds; a Trash failure is told in the sentence.
   fixture_.folder_of(test_id(2));
   trash.fail_next("The trash is full");
-  EXPECT_EQ(delete_project(fixture_.library(), trash, test_id(2)).error().display(),
+  EXPECT_EQ(delete_project(fixture_.library(), test_id(2)).error().display(),
             "Could not move the project to the Trash: The trash is full");
   EXPECT_TRUE(fs::exists(fixture_.folder_of(test_id(2))));
-  ASSERT_TRUE(delete_project(fixture_.library(), trash, test_id(2)));
+  ASSERT_TRUE(delete_project(fixture_.library(), test_id(2)));
   EXPECT_FALSE(fs::exists(fixture_.root() / (test_id(2) + ".vantorix")));
 }
 

@@ -3,6 +3,7 @@
 #include "library/folder_size.h"
 #include "library/project_commands.h"
 #include "library_fixture.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,15 @@ TEST(ProjectListing, ListsReadableRecordsNewestFirstAndSkipsEverythingElse) {
   fixture.put_project(test_id(1), 100);
   fixture.put_project(test_id(2), 300);
   fixture.put_project(test_id(3), 200);
-  fixture.folder_of(test_id(4));                       // no project.json
+  fixture.folder_of(test_id(4));                      // no project.json
   fixture.put_project_json(test_id(5), "{not json");  // damaged
   fixture.put_project_json(test_id(6), R"({"schema":"s"})");
-  test::write_text(fixture.root() / (test_id(7) + ".vantorix"), "a plain file");
+  test_support::write_file_text(fixture.root() / (test_id(7) + ".vantorix"), "a plain file");
   fs::create_directories(fixture.root() / "Screenshots");
-  test::write_text(fixture.root() / "Screenshots" / "project.json", test::read_text(fixture.folder_of(test_id(1)) / "project.json"));
+  test_support::write_file_text(fixture.root() / "Screenshots" / "project.json",
+                                test_support::read_file_text(fixture.folder_of(test_id(1)) / "project.json"));
   fs::create_directories(fixture.root() / "old.vantorix.bak");
-  test::write_text(fixture.root() / "old.vantorix.bak" / "project.json", fixture.project_json(test_id(2)));
+  test_support::write_file_text(fixture.root() / "old.vantorix.bak" / "project.json", fixture.project_json(test_id(2)));
 
   auto listed = list_library_projects(fixture.root());
   ASSERT_TRUE(listed) << listed.error().display();
@@ -70,11 +72,11 @@ TEST(ProjectListing, EntriesComeFromTheRecordsIdAndTheFolderItNames) {
   LibraryFixture fixture;
   const fs::path folder = fixture.folder_of(test_id(1));
   fixture.put_project(test_id(1), 100);
-  test::write_text(folder / "screen.mp4", std::string(1000, 's'));
+  test_support::write_file_text(folder / "screen.mp4", std::string(1000, 's'));
   fs::create_directories(folder / "versions" / "v-abcdef");
-  test::write_text(folder / "versions" / "v-abcdef" / "published.mp4", std::string(234, 'p'));
+  test_support::write_file_text(folder / "versions" / "v-abcdef" / "published.mp4", std::string(234, 'p'));
   const fs::path big = fixture.home().home() / "big.bin";
-  test::write_text(big, std::string(100000, 'b'));
+  test_support::write_file_text(big, std::string(100000, 'b'));
   fs::create_symlink(big, folder / "link-to-big.bin");
   fs::create_directory_symlink(fixture.home().home(), folder / "link-to-home");
   const std::uint64_t record_bytes = fs::file_size(folder / "project.json");
@@ -82,8 +84,8 @@ TEST(ProjectListing, EntriesComeFromTheRecordsIdAndTheFolderItNames) {
   EXPECT_EQ(folder_size_bytes(fixture.root() / "gone"), 0u);
 
   // A record copied into another folder still names the folder of its own id.
-  test::write_text(fixture.folder_of(test_id(9)) / "project.json",
-                   serialize_project_pretty(test::minimal_project(test_id(8), 50)));
+  test_support::write_file_text(fixture.folder_of(test_id(9)) / "project.json",
+                                serialize_project_pretty(test::minimal_project(test_id(8), 50)));
   auto entries = list_projects(fixture.library());
   ASSERT_TRUE(entries) << entries.error().display();
   ASSERT_EQ(entries->size(), 2u);

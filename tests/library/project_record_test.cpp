@@ -84,11 +84,11 @@ Project populated_project() {
   p.edit_state = *json::parse(R"({"version":3,"tracks":[]})");
   p.zoom_effects = {*json::parse(R"({"startMs":0})")};
   p.edit_revision = 4;
-  p.published = PublishedFile{"published.mp4", "video/mp4", 4, 61500, 1024, 1700000001000,
-                              std::vector<SourceRange>{{0, 1500.5, {}}}, {}};
+  p.published = PublishedFile{
+      "published.mp4", "video/mp4", 4, 61500, 1024, 1700000001000, std::vector<SourceRange>{{0, 1500.5, {}}}, {}};
   p.publish_status = "ready";
-  p.cloud = CloudCopy{"v1", "https://example.invalid/s/v1", "https://example.invalid", 4, 1700000002000,
-                      "org", "Acme", 9, "k", {}};
+  p.cloud = CloudCopy{
+      "v1", "https://example.invalid/s/v1", "https://example.invalid", 4, 1700000002000, "org", "Acme", 9, "k", {}};
   p.camera_error = "Camera stopped";
   p.paused_ranges = {{100, 900}};
   p.script = *json::parse(R"({"text":"Hi"})");
@@ -224,10 +224,10 @@ TEST(ProjectRecord, APopulatedRecordIsWrittenByteForByte) {
 }
 
 TEST(ProjectRecord, MembersThisBuildDoesNotKnowSurviveARewrite) {
-  const std::string text = with(
-      R"(,"zzLater":{"b":[1,2.5],"a":null},"files":{"screen":"s.mp4","hdr":true},)"
-      R"("cloud":{"videoId":"v","shareUrl":"u","server":"s","editRevision":1,"uploadedAt":2,"tier":"pro"},)"
-      R"("versions":[{"id":"v-abcdef","name":"n","kind":"version","layers":[3]}],"aaEarlier":"x")");
+  const std::string text =
+      with(R"(,"zzLater":{"b":[1,2.5],"a":null},"files":{"screen":"s.mp4","hdr":true},)"
+           R"("cloud":{"videoId":"v","shareUrl":"u","server":"s","editRevision":1,"uploadedAt":2,"tier":"pro"},)"
+           R"("versions":[{"id":"v-abcdef","name":"n","kind":"version","layers":[3]}],"aaEarlier":"x")");
   const std::string once = rewritten(text);
   EXPECT_NE(once.find(R"("files":{"screen":"s.mp4","camera":null,"cursor":null,"thumbnail":null,"hdr":true})"),
             std::string::npos)
@@ -252,19 +252,18 @@ TEST(ProjectRecord, TheEntryOfANewProjectEndsWithDirAndSizeAfterPausedRanges) {
   ProjectEntry entry{*parse_project_json(with("")), "/l/0f8fad5b-d9cb-469f-a165-70867728950e.vantorix", 0};
   std::string compact = "[";
   serialize_project_entry(compact, entry);
-  EXPECT_EQ(compact,
-            std::string("[") + std::string(kRequired) +
-                R"(,"durationMs":0,"width":0,"height":0,"files":{"screen":null,"camera":null,"cursor":null,)"
-                R"("thumbnail":null},"editState":null,"zoomEffects":[],"editRevision":0,"published":null,)"
-                R"("publishStatus":null,"publishError":null,"publishingRevision":null,"cloud":null,)"
-                R"("failure":null,"pausedRanges":[],"dir":"/l/0f8fad5b-d9cb-469f-a165-70867728950e.vantorix",)"
-                R"("sizeBytes":0})");
+  EXPECT_EQ(compact, std::string("[") + std::string(kRequired) +
+                         R"(,"durationMs":0,"width":0,"height":0,"files":{"screen":null,"camera":null,"cursor":null,)"
+                         R"("thumbnail":null},"editState":null,"zoomEffects":[],"editRevision":0,"published":null,)"
+                         R"("publishStatus":null,"publishError":null,"publishingRevision":null,"cloud":null,)"
+                         R"("failure":null,"pausedRanges":[],"dir":"/l/0f8fad5b-d9cb-469f-a165-70867728950e.vantorix",)"
+                         R"("sizeBytes":0})");
 }
 
 TEST(ProjectRecord, ValuesReadBackAsTheTablesSay) {
   const struct {
     std::string extra;
-    std::string written;  // must appear in the rewritten compact text
+    std::string written;      // must appear in the rewritten compact text
     std::string absent = {};  // must not appear
   } cases[] = {
       {R"(,"published":{"file":"f","mimeType":"m","editRevision":1,"durationMs":2,"sizeBytes":3,"createdAt":4,)"
@@ -306,7 +305,8 @@ TEST(ProjectRecord, TheArrayFormReadsTheRequiredFieldsInOrder) {
   ASSERT_TRUE(project) << project.error().display();
   EXPECT_EQ(project->title, "T");
   EXPECT_EQ(project->updated_at, 6u);
-  EXPECT_EQ(read_error(R"(["s",1,"i","T",5,6,"screen"])"), "invalid length 7, expected struct Project with 32 elements");
+  EXPECT_EQ(read_error(R"(["s",1,"i","T",5,6,"screen"])"),
+            "invalid length 7, expected struct Project with 32 elements");
 }
 
 TEST(ProjectRecord, AValueThatDoesNotFitItsFieldFailsTheWholeRead) {
@@ -338,8 +338,7 @@ TEST(ProjectRecord, AValueThatDoesNotFitItsFieldFailsTheWholeRead) {
       {with(R"(,"versions":[{"name":"n","kind":"clip"}])"), "missing field `id`"},
       {with(R"(,"versions":[{"id":"v-abcdef","kind":"clip"}])"), "missing field `name`"},
       {with(R"(,"versions":[{"id":"v-abcdef","name":"n"}])"), "missing field `kind`"},
-      {with(R"(,"versions":[{"id":"v-abcdef","name":"n","kind":"clip","kind":"version"}])"),
-       "duplicate field `kind`"},
+      {with(R"(,"versions":[{"id":"v-abcdef","name":"n","kind":"clip","kind":"version"}])"), "duplicate field `kind`"},
       {with("") + " x", "trailing characters"},
   };
   for (const auto& c : cases) EXPECT_EQ(read_error(c.text), c.message) << c.text;

@@ -2,6 +2,7 @@
 
 #include "library/project_store.h"
 #include "library_fixture.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,9 @@ TEST(ProjectRecovery, RepairsWhatTheLastRunLeftUnfinished) {
   };
   planted(1, kStatusImporting);
   planted(2, kStatusRecording);
-  test::write_text(fixture.folder_of(test_id(2)) / "screen.mp4", "frames");
+  test_support::write_file_text(fixture.folder_of(test_id(2)) / "screen.mp4", "frames");
   planted(3, kStatusRecording);
-  test::write_text(fixture.folder_of(test_id(3)) / "screen.mp4", "");
+  test_support::write_file_text(fixture.folder_of(test_id(3)) / "screen.mp4", "");
   planted(4, kStatusRecording);
   const Project pending = planted(5, kStatusReady, "pending");
   const Project done = planted(6, kStatusReady, "done");

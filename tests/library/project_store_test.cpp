@@ -2,6 +2,7 @@
 
 #include "library/project_id.h"
 #include "library_fixture.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,8 @@ TEST(ProjectStore, ASaveStampsTheTimeAndRecreatesAVanishedFolder) {
   }
   EXPECT_GT(project.updated_at, planted.updated_at);
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fixture.folder_of(test_id(1)))) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(fixture.folder_of(test_id(1))))
+    names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"project.json"});
   EXPECT_EQ(*read_project_file(fixture.library(), test_id(1)), project);
 
@@ -104,7 +106,7 @@ TEST(ProjectStore, AFailedChangeOrSaveLeavesTheRecordAndReleasesTheLock) {
 
   // The project folder turned into a file: the save cannot create it.
   Project project = test::minimal_project(test_id(2));
-  test::write_text(fixture.root() / (test_id(2) + ".vantorix"), "not a folder");
+  test_support::write_file_text(fixture.root() / (test_id(2) + ".vantorix"), "not a folder");
   {
     const LibraryLock lock = fixture.library().lock();
     EXPECT_EQ(save_project_json(fixture.library(), lock, project).error().kind(), common::AppError::Kind::File);
@@ -157,11 +159,12 @@ TEST(ProjectStore, ConcurrentReadModifyWritesOfOneProjectLoseNothing) {
   for (int t = 0; t < kThreads; ++t) {
     writers.emplace_back([&, t] {
       for (int i = 0; i < kChangesEach; ++i) {
-        auto changed = change_project(fixture.library(), test_id(1), [&](Project& project, const fs::path&) -> Result<void> {
-          ++project.edit_revision;
-          project.zoom_effects.push_back(json::Value(t * 1000 + i));
-          return {};
-        });
+        auto changed =
+            change_project(fixture.library(), test_id(1), [&](Project& project, const fs::path&) -> Result<void> {
+              ++project.edit_revision;
+              project.zoom_effects.push_back(json::Value(t * 1000 + i));
+              return {};
+            });
         ASSERT_TRUE(changed) << changed.error().display();
       }
     });

@@ -1,6 +1,7 @@
 #include "library/recording_path.h"
 
 #include "library_fixture.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,13 @@ TEST(RecordingPath, AcceptsOnlyRegularFilesInsideTheLibraryAfterResolvingEveryth
   LibraryFixture fixture;
   const fs::path folder = fixture.folder_of(test_id(1));
   const fs::path video = folder / "screen.mp4";
-  test::write_text(video, "video");
+  test_support::write_file_text(video, "video");
   const fs::path outside = fixture.home().home() / "secret.mp4";
-  test::write_text(outside, "secret");
+  test_support::write_file_text(outside, "secret");
   fs::create_symlink(outside, folder / "escape.mp4");
   fs::create_symlink(video, fixture.home().home() / "inward.mp4");
   fs::create_directories(fixture.root().parent_path() / "VantorixOther");
-  test::write_text(fixture.root().parent_path() / "VantorixOther" / "a.mp4", "sibling");
+  test_support::write_file_text(fixture.root().parent_path() / "VantorixOther" / "a.mp4", "sibling");
 
   const struct {
     std::string path;

@@ -1,5 +1,5 @@
-#include "library/path_text.h"
 #include "library/user_text.h"
+#include "library/path_text.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +53,18 @@ TEST(PathText, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
     std::string text;
   } cases[] = {
       {"/home/ann/Vidéos", "/home/ann/Vidéos"},
-      {"a\xFF" "b", "a\uFFFD" "b"},
+      {"a\xFF"
+       "b",
+       "a\uFFFD"
+       "b"},
       {"\xE2\x82", "\uFFFD"},                  // a truncated three-byte character
       {"\xE0\x80\x80", "\uFFFD\uFFFD\uFFFD"},  // overlong: the lead cannot take 0x80
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
       {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"\xF0\x9F\x98\x80", "😀"},
-      {"\xF0\x9F\x98" "x", "\uFFFDx"},
+      {"\xF0\x9F\x98"
+       "x",
+       "\uFFFDx"},
   };
   for (const auto& c : cases) EXPECT_EQ(path_text(std::filesystem::path(c.bytes)), c.text);
 }

@@ -16,18 +16,10 @@ TEST(VersionId, MainOrVFollowedBySixToTwentyFourLowerCaseLettersOrDigits) {
     std::string id;
     bool valid;
   } cases[] = {
-      {"main", true},
-      {"v-abc123", true},
-      {"v-" + std::string(24, 'z'), true},
-      {"v-09azaz", true},
-      {"v-abc12", false},
-      {"v-" + std::string(25, 'a'), false},
-      {"v-abC123", false},
-      {"v-abc-123", false},
-      {"v-abc/12", false},
-      {"V-abc123", false},
-      {"Main", false},
-      {"", false},
+      {"main", true},      {"v-abc123", true},   {"v-" + std::string(24, 'z'), true},
+      {"v-09azaz", true},  {"v-abc12", false},   {"v-" + std::string(25, 'a'), false},
+      {"v-abC123", false}, {"v-abc-123", false}, {"v-abc/12", false},
+      {"V-abc123", false}, {"Main", false},      {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_valid_version_id(c.id), c.valid) << c.id;
   EXPECT_TRUE(is_main_version_id(std::nullopt));

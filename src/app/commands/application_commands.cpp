@@ -1,5 +1,6 @@
 #include "app/commands/application_commands.h"
 
+#include "app/commands/library_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 
@@ -18,6 +19,7 @@ std::vector<CommandSpec> application_commands() {
   std::vector<CommandSpec> all;
   append(all, shell_commands());
   append(all, settings_commands());
+  append(all, library_commands());
   return all;
 }
 

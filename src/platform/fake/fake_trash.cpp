@@ -20,7 +20,9 @@ common::Result<void> FakeTrash::move_to_trash(std::span<const std::filesystem::p
   return {};
 }
 
-void FakeTrash::fail_next(std::string description) { state_.lock_ignoring_poison()->next_failure = std::move(description); }
+void FakeTrash::fail_next(std::string description) {
+  state_.lock_ignoring_poison()->next_failure = std::move(description);
+}
 
 std::vector<std::filesystem::path> FakeTrash::requested() const { return state_.lock_ignoring_poison()->requested; }
 

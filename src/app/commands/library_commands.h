@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/command_spec.h"
+
+#include <vector>
+
+namespace vantorix::app::commands {
+
+// The rows of the library's project and camera-layer commands.
+std::vector<CommandSpec> library_commands();
+
+}  // namespace vantorix::app::commands
