@@ -64,6 +64,25 @@ TEST_F(CapturePrefsCommands, FirstStartRepliesEmptyThenStoresWhatTheWindowSends)
             R"({"storage":{"vantorix-area-last":"{}","vantorix-self-timer":"3"},"saved":true})");
 }
 
+TEST_F(CapturePrefsCommands, SavedSaysWhetherTheFileReadAtStartUp) {
+  const struct {
+    const char* file;
+    const char* reply;
+  } cases[] = {
+      {R"({"storage":{"vantorix-a":"1"},"storage":{}})", R"({"storage":{},"saved":false})"},
+      {R"({"storage":{"vantorix-a":"1"}} [])", R"({"storage":{},"saved":false})"},
+      {R"({"areas":{}})", R"({"storage":{},"saved":true})"},
+      {R"({"storage":{"vantorix-a":"1"}})", R"({"storage":{"vantorix-a":"1"},"saved":true})"},
+  };
+  for (const auto& c : cases) {
+    write_file_text(file(), c.file);
+    common::Guarded<CapturePrefsStore> store{CapturePrefsStore::load(folder_.path())};
+    EXPECT_EQ(json::to_compact(get_capture_prefs(store)), c.reply) << c.file;
+    EXPECT_EQ(store.lock()->generation(), 0u);
+    EXPECT_EQ(read_file_text(file()), c.file) << "loading never writes";
+  }
+}
+
 TEST_F(CapturePrefsCommands, KeysAreCheckedAtTheirBoundaries) {
   const struct {
     std::string key;
