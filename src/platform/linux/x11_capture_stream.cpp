@@ -1,11 +1,10 @@
 #include "platform/linux/x11_capture_stream.h"
 
+#include "common/stoppable_wait.h"
 #include "platform/linux/video_frame_converter.h"
 #include "platform/thread_name.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <utility>
 
 namespace vantorix::platform::linux {
@@ -19,14 +18,6 @@ using common::AppError;
 constexpr std::size_t kQueuedPictures = 8;
 // Longest wait for the first frame before start_capture() gives up.
 constexpr std::chrono::seconds kFirstFrameTimeout{5};
-
-// Sleeps until `deadline` or until a stop is requested, whichever comes first.
-void wait_until(std::stop_token stop, MonotonicClock::time_point deadline) {
-  std::mutex mutex;
-  std::condition_variable_any woken;
-  std::unique_lock lock(mutex);
-  woken.wait_until(lock, stop, deadline, [] { return false; });
-}
 
 }  // namespace
 
@@ -173,7 +164,7 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
     const auto now = MonotonicClock::now();
     // After a stall, skip the frames that are already late instead of grabbing them in a burst.
     if (next_frame_at < now) next_frame_at = now + frame_interval_ - (now - next_frame_at) % frame_interval_;
-    wait_until(stop, next_frame_at);
+    common::wait_until_stop_or(stop, next_frame_at);
   }
 }
 
