@@ -2,10 +2,10 @@
 
 #include "app/application.h"
 #include "app/commands/application_commands.h"
-#include "app/command_errors.h"
 #include "app/dispatcher.h"
 #include "app/fatal_stop.h"
 #include "app/headless/headless_host.h"
+#include "app/main_thread_calls.h"
 #include "app/managed_state.h"
 #include "app/run_events.h"
 #include "app/ui_port.h"
@@ -82,14 +82,7 @@ void run(const LaunchOptions& options) {
   Dispatcher* dispatcher = nullptr;
   auto services = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
       tokens, events, opened_folders, context.assets, *context.authority,
-      [&runtime, &dispatcher](CommandRequest request, Responder responder) {
-        runtime.post_main([&dispatcher, request = std::make_shared<CommandRequest>(std::move(request)), responder]() mutable {
-          const std::string name = request->name;
-          if (!dispatcher->dispatch(std::move(*request), responder)) {
-            responder.reply(NotFoundReply{command_errors::command_not_found(name)});
-          }
-        });
-      },
+      main_thread_calls(runtime, dispatcher),
       [&host](std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) {
         host.control(std::move(act), std::move(body), std::move(answer));
       },

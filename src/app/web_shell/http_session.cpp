@@ -37,6 +37,9 @@ constexpr std::uint64_t kMaxControlBodyBytes = 1024 * 1024;
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // A ranged read of a local file answers at most this much; players ask again for the rest.
 constexpr std::uint64_t kMaxRangeBytes = 8 * 1024 * 1024;
+// How long and how much a closing connection reads and drops before it closes.
+constexpr auto kDrainTimeout = std::chrono::seconds(2);
+constexpr std::size_t kMaxDrainBytes = 1024 * 1024;
 
 constexpr std::string_view kTokenHeader = "X-Vantorix-Token";
 constexpr std::string_view kControlHeader = "X-Vantorix-Control";
@@ -298,8 +301,9 @@ void HttpSession::answer_reply(Reply reply) {
 }
 
 void HttpSession::refuse(unsigned status, std::string_view text) {
-  // A refused request whose body was not read leaves the connection in an unknown place.
-  if (!parser_ || !parser_->is_header_done() || !parser_->is_done()) keep_alive_ = false;
+  // A refused peer gets no second request on this connection: a body that was not read would
+  // leave the stream in an unknown place, and a misbehaving page should reconnect to be heard.
+  keep_alive_ = false;
   auto response = std::make_shared<http::response<http::string_body>>(http::int_to_status(status), 11);
   response->set(http::field::content_type, "application/json");
   response->body() = json_string(text);
@@ -320,7 +324,17 @@ void HttpSession::write(std::shared_ptr<Message> response) {
 void HttpSession::close() {
   beast::error_code ignored;  // the peer may be gone already; the socket closes either way
   stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-  stream_.close();
+  // Closing with unread input makes the system send a reset, which can destroy the answer before
+  // the peer reads it; so what is still arriving is read and dropped, briefly, first.
+  drain(kMaxDrainBytes);
+}
+
+void HttpSession::drain(std::size_t budget) {
+  stream_.expires_after(kDrainTimeout);
+  stream_.async_read_some(asio::buffer(drain_buffer_), [self = shared_from_this(), budget](beast::error_code error, std::size_t n) {
+    if (error || n >= budget) return self->stream_.close();
+    self->drain(budget - n);
+  });
 }
 
 }  // namespace vantorix::app::web_shell

@@ -9,6 +9,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   template <class Message>
   void write(std::shared_ptr<Message> response);
   void close();
+  void drain(std::size_t budget);
 
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
@@ -50,6 +52,7 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   std::shared_ptr<const ShellServices> services_;
   std::uint16_t port_;
   bool keep_alive_ = false;
+  std::array<char, 16 * 1024> drain_buffer_;
 };
 
 }  // namespace vantorix::app::web_shell

@@ -1,0 +1,325 @@
+#include "app/web_shell/web_server.h"
+
+#include "app/application.h"
+#include "app/command_binding.h"
+#include "app/commands/shell_commands.h"
+#include "app/main_thread_calls.h"
+#include "app/web_shell/test_assets.h"
+#include "support/temporary_folder.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace vantorix::app::web_shell {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+std::size_t body_size(CommandRequest& request) {
+  auto* raw = std::get_if<RawBytes>(&request.payload);
+  return raw == nullptr ? 0 : raw->bytes.size();
+}
+
+std::vector<CommandSpec> rows() {
+  auto all = commands::shell_commands();
+  all.push_back(in_place("body_size", &body_size, raw_request));
+  all.push_back(in_place("echo_header", [](CommandRequest& r) { return *r.headers.find("x-thing"); }, raw_request));
+  return all;
+}
+
+std::vector<context::Capability> capabilities() {
+  return {{"test-main", {"main"}, true, {}, {"platform_info", "body_size", "echo_header", "not_in_table"},
+           static_cast<unsigned>(context::ShellPermission::CoreDefaults)},
+          {"test-mask", {"mask"}, true, {}, {"hide_recorder"}, 0}};
+}
+
+struct SilentHost : Host {
+  void window_changed(std::string_view, const WindowRecord&) override {}
+  void exiting() override {}
+};
+
+class WebServerTest : public ::testing::Test {
+ protected:
+  WebServerTest()
+      : assets_(std::map<std::string, std::string>{{"/index.html", "<title>Vantorix</title>"}, {"/app.js", "js"}}),
+        table_(assets_.table()),
+        windows_(host_, tokens_, 0),
+        app_(states_, runtime_, windows_, events_, folders_),
+        commands_(rows()),
+        dispatcher_(commands_, app_, states_, runtime_) {
+    dispatcher_pointer_ = &dispatcher_;
+    services_ = std::make_shared<ShellServices>(ShellServices{tokens_, events_, folders_, table_, authority_,
+                                                              main_thread_calls(runtime_, dispatcher_pointer_), {}, {}});
+    auto server = WebServer::start(runtime_.workers(), 0, services_);
+    EXPECT_TRUE(server);
+    server_ = std::move(*server);
+    main_token_ = tokens_.issue("main");
+    mask_token_ = tokens_.issue("mask");
+    main_thread_ = std::thread([this] { runtime_.main_loop().run(); });
+  }
+  ~WebServerTest() override {
+    keep_running_.reset();
+    runtime_.main_loop().stop();
+    main_thread_.join();
+    server_->stop();
+    runtime_.shutdown();
+  }
+
+  tcp::socket connect() {
+    tcp::socket socket(client_);
+    socket.connect({asio::ip::address_v4::loopback(), server_->port()});
+    return socket;
+  }
+  std::string host() const { return "127.0.0.1:" + std::to_string(server_->port()); }
+
+  http::response<http::string_body> send(tcp::socket& socket, http::request<http::string_body> request) {
+    request.set(http::field::host, host());
+    request.prepare_payload();
+    http::write(socket, request);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response);
+    return response;
+  }
+  http::response<http::string_body> call(std::string_view command, std::string body, std::string token,
+                                         std::string_view content_type = "application/json") {
+    auto socket = connect();
+    http::request<http::string_body> request(http::verb::post, "/ipc/" + std::string(command), 11);
+    request.set("X-Vantorix-Token", token);
+    request.set(http::field::content_type, content_type);
+    request.body() = std::move(body);
+    return send(socket, std::move(request));
+  }
+  http::response<http::string_body> get(std::string target, std::string_view origin = {}) {
+    auto socket = connect();
+    http::request<http::string_body> request(http::verb::get, target, 11);
+    if (!origin.empty()) request.set(http::field::origin, origin);
+    return send(socket, std::move(request));
+  }
+  // Whatever the server answers to raw bytes, up to its close.
+  std::string exchange(const std::string& bytes) {
+    auto socket = connect();
+    beast::error_code error;
+    // The server may refuse and stop reading before all is written; its answer still arrives.
+    asio::write(socket, asio::buffer(bytes), error);
+    std::string answer;
+    char chunk[4096];
+    while (true) {
+      std::size_t n = socket.read_some(asio::buffer(chunk), error);
+      if (error) break;
+      answer.append(chunk, n);
+    }
+    return answer;
+  }
+  void expect_still_serving() {
+    auto response = call("platform_info", "{}", main_token_);
+    EXPECT_EQ(response.result(), http::status::ok);
+  }
+
+  Runtime runtime_{Runtime::Sizes{2, 2}};
+  asio::executor_work_guard<asio::io_context::executor_type> keep_running_ = asio::make_work_guard(runtime_.main_loop());
+  test_support::TestAssets assets_;
+  context::AssetTable table_;
+  context::PermissionAuthority authority_{capabilities()};
+  StateRegistry states_;
+  WindowTokens tokens_;
+  EventHub events_;
+  AssetScope folders_;
+  SilentHost host_;
+  Windows windows_;
+  Application app_;
+  CommandTable commands_;
+  Dispatcher dispatcher_;
+  Dispatcher* dispatcher_pointer_ = nullptr;
+  std::shared_ptr<ShellServices> services_;
+  std::unique_ptr<WebServer> server_;
+  std::thread main_thread_;
+  std::string main_token_;
+  std::string mask_token_;
+  asio::io_context client_;
+};
+
+TEST_F(WebServerTest, AnswersCallsWithTheirStatus) {
+  auto ok = call("platform_info", "{}", main_token_);
+  EXPECT_EQ(ok.result(), http::status::ok);
+  EXPECT_EQ(ok.body(),
+            R"({"os":"macos","features":{"recording":true,"screenshots":true,"scrollCapture":true,"textRecognition":true,)"
+            R"("localTranscription":true,"keystrokes":true,"sopCapture":true}})");
+
+  struct Case {
+    std::string command;
+    std::string token;
+    http::status status;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"platform_info", "wrong", http::status::forbidden, R"("Unknown window token")"},
+      {"platform_info", "", http::status::forbidden, R"("Unknown window token")"},
+      {"platform_info", mask_token_, http::status::forbidden, R"("command platform_info not allowed for window mask")"},
+      {"no_such_command", main_token_, http::status::not_found, R"("command no_such_command not found")"},
+      {"not_in_table", main_token_, http::status::not_found, R"("command not_in_table not found")"},
+      {"Platform_info", main_token_, http::status::not_found, R"("command Platform_info not found")"},
+  };
+  for (const auto& c : cases) {
+    auto response = call(c.command, "{}", c.token);
+    EXPECT_EQ(response.result(), c.status) << c.command;
+    EXPECT_EQ(response.body(), c.body) << c.command;
+  }
+}
+
+TEST_F(WebServerTest, HandsRawBodiesAndHeadersToTheCommand) {
+  auto socket = connect();
+  http::request<http::string_body> request(http::verb::post, "/ipc/echo_header", 11);
+  request.set("X-Vantorix-Token", main_token_);
+  request.set(http::field::content_type, "application/octet-stream");
+  request.set("X-Thing", "a%20b");
+  EXPECT_EQ(send(socket, request).body(), R"("a%20b")");
+
+  const std::string big(8 * 1024 * 1024 + 3, 'x');
+  EXPECT_EQ(call("body_size", big, main_token_, "application/octet-stream").body(), std::to_string(big.size()));
+  EXPECT_EQ(call("body_size", "{}", main_token_).body(), "0") << "a JSON call carries no bytes";
+}
+
+TEST_F(WebServerTest, RefusesForeignHostsAndOrigins) {
+  EXPECT_EQ(get("/").result(), http::status::ok);
+  EXPECT_EQ(get("/", "http://" + host()).result(), http::status::ok);
+  EXPECT_EQ(get("/", "http://evil.example").result(), http::status::forbidden);
+  EXPECT_EQ(get("/", "http://127.0.0.1:1").result(), http::status::forbidden);
+
+  const std::vector<std::string> foreign = {"evil.example", "127.0.0.1", "127.0.0.1:1",
+                                            "localhost.evil:" + std::to_string(server_->port())};
+  for (const auto& name : foreign) {
+    auto answer = exchange("GET / HTTP/1.1\r\nHost: " + name + "\r\n\r\n");
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 403") << name;
+  }
+  auto localhost = exchange("GET / HTTP/1.1\r\nHost: localhost:" + std::to_string(server_->port()) + "\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(localhost.substr(0, 12), "HTTP/1.1 200");
+
+  auto socket = connect();
+  http::request<http::string_body> request(http::verb::post, "/ipc/platform_info", 11);
+  request.set("X-Vantorix-Token", main_token_);
+  request.set(http::field::origin, "https://evil.example");
+  EXPECT_EQ(send(socket, request).result(), http::status::forbidden);
+}
+
+TEST_F(WebServerTest, RefusesBrokenRequestsAndKeepsServing) {
+  EXPECT_EQ(exchange("GARBAGE\r\n\r\n").substr(0, 12), "HTTP/1.1 400");
+  EXPECT_EQ(exchange("GET / HTTP/9.9\r\nHost: " + host() + "\r\n\r\n").substr(0, 12), "HTTP/1.1 400");
+  EXPECT_EQ(exchange("GET / HTTP/1.1\r\nHost: " + host() + "\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n").substr(0, 12),
+            "HTTP/1.1 431");
+  // A body that stops short: the peer closes after half of it; nobody is answered and nothing runs.
+  {
+    auto socket = connect();
+    const std::string head = "POST /ipc/body_size HTTP/1.1\r\nHost: " + host() + "\r\nX-Vantorix-Token: " + main_token_ +
+                             "\r\nContent-Type: application/octet-stream\r\nContent-Length: 1000\r\n\r\n" + std::string(500, 'x');
+    asio::write(socket, asio::buffer(head));
+    socket.shutdown(tcp::socket::shutdown_send);
+    beast::error_code error;
+    char byte;
+    EXPECT_EQ(socket.read_some(asio::buffer(&byte, 1), error), 0u);
+  }
+  // A refused call is not read: its announced body never arrives.
+  auto refused = exchange("POST /ipc/platform_info HTTP/1.1\r\nHost: " + host() +
+                          "\r\nX-Vantorix-Token: nope\r\nContent-Length: 999999999\r\n\r\n");
+  EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 403");
+  EXPECT_EQ(exchange("DELETE / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n").substr(0, 12), "HTTP/1.1 405");
+  expect_still_serving();
+}
+
+TEST_F(WebServerTest, KeepsOneConnectionForManyCalls) {
+  auto socket = connect();
+  for (int i = 0; i < 20; ++i) {
+    http::request<http::string_body> request(http::verb::post, "/ipc/platform_info", 11);
+    request.set("X-Vantorix-Token", main_token_);
+    request.set(http::field::content_type, "application/json");
+    request.body() = "{}";
+    ASSERT_EQ(send(socket, request).result(), http::status::ok) << i;
+  }
+}
+
+TEST_F(WebServerTest, ServesLocalFilesOnlyInsideOpenedFolders) {
+  test_support::TemporaryFolder root;
+  const auto opened = root.path() / "library";
+  const auto outside = root.path() / "private";
+  std::filesystem::create_directories(opened / "sub");
+  std::filesystem::create_directories(outside);
+  std::ofstream(opened / "sub" / "clip one.mp4") << "0123456789";
+  std::ofstream(outside / "secret.txt") << "secret";
+  std::filesystem::create_symlink(outside / "secret.txt", opened / "link.txt");
+  std::filesystem::create_directories(root.path() / "library2");
+  std::ofstream(root.path() / "library2" / "x.txt") << "x";
+  ASSERT_TRUE(folders_.open_folder(opened));
+
+  const std::string token = "?token=" + main_token_;
+  auto inside = get("/asset" + (opened / "sub" / "clip%20one.mp4").string() + token);
+  EXPECT_EQ(inside.result(), http::status::ok);
+  EXPECT_EQ(inside.body(), "0123456789");
+  EXPECT_EQ(inside[http::field::content_type], "video/mp4");
+
+  for (const std::string& path : std::vector<std::string>{(opened / "sub" / ".." / ".." / "private" / "secret.txt").string(),
+                                  (opened / "link.txt").string(), (root.path() / "library2" / "x.txt").string(),
+                                  (opened / "missing").string(), std::string("/etc/passwd")}) {
+    auto response = get("/asset" + path + token);
+    EXPECT_EQ(response.result(), http::status::not_found) << path;
+    EXPECT_EQ(response.body().find("secret"), std::string::npos);
+  }
+  EXPECT_EQ(get("/asset" + (opened / "sub" / "clip%20one.mp4").string()).result(), http::status::forbidden);
+
+  auto socket = connect();
+  http::request<http::string_body> ranged(http::verb::get, "/asset" + (opened / "sub" / "clip%20one.mp4").string() + token, 11);
+  ranged.set(http::field::range, "bytes=2-4");
+  auto part = send(socket, ranged);
+  EXPECT_EQ(part.result(), http::status::partial_content);
+  EXPECT_EQ(part.body(), "234");
+  EXPECT_EQ(part[http::field::content_range], "bytes 2-4/10");
+}
+
+TEST_F(WebServerTest, DeliversEventsOnlyToOwnPages) {
+  auto open_events = [&](const std::string& token, const std::string& origin) {
+    auto socket = std::make_unique<websocket::stream<tcp::socket>>(connect());
+    socket->set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
+      if (!origin.empty()) request.set(http::field::origin, origin);
+    }));
+    socket->handshake(host(), "/events?token=" + token);
+    return socket;
+  };
+  EXPECT_THROW(open_events(main_token_, "http://evil.example"), beast::system_error);
+  EXPECT_THROW(open_events("wrong", ""), beast::system_error);
+  EXPECT_THROW(open_events(mask_token_, ""), beast::system_error) << "a window without the core defaults hears nothing";
+
+  auto page = open_events(main_token_, "http://" + host());
+  // The hub attaches the socket once its handshake is done; an emit from the page itself proves it.
+  page->write(asio::buffer(std::string(R"({"emit":"countdown-value","target":null,"payload":3})")));
+  beast::flat_buffer buffer;
+  page->read(buffer);
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()), R"({"event":"countdown-value","id":1,"payload":3})");
+
+  buffer.clear();
+  events_.emit_to("main", "open-project", *common::json::parse(R"({"projectId":"p"})"));
+  events_.emit_to("recorder", "not-for-main", common::json::Value());
+  events_.emit("desktop-link", common::json::Value::object());
+  page->read(buffer);
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()), R"({"event":"open-project","id":2,"payload":{"projectId":"p"}})");
+  buffer.clear();
+  page->read(buffer);
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()), R"({"event":"desktop-link","id":4,"payload":{}})");
+  expect_still_serving();
+}
+
+}  // namespace
+}  // namespace vantorix::app::web_shell
