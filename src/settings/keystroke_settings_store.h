@@ -12,6 +12,7 @@ namespace vantorix::settings {
 // The keystroke overlay settings of the running application, where they are stored, and the
 // desktop's input-monitoring access that the commands report. Managed state: it lives behind the
 // registry's guard, which is the settings' mutex.
+// Thread rule: reached only through that guard; the access service is thread-safe itself.
 struct KeystrokeSettingsStore {
   std::filesystem::path file;
   KeystrokeSettings settings;
