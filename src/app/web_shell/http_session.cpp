@@ -8,6 +8,7 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/read.hpp>
@@ -33,6 +34,10 @@ constexpr std::size_t kHeaderLimit = 16 * 1024;
 // The largest export a user makes is some hundreds of MB; a body past this is refused.
 constexpr std::uint64_t kMaxCallBodyBytes = 4ull * 1024 * 1024 * 1024;
 constexpr std::uint64_t kMaxControlBodyBytes = 1024 * 1024;
+// Bodies from this size on are read straight into their final buffer.
+constexpr std::uint64_t kDirectBodyBytes = 64 * 1024;
+// A big body gets the idle timeout plus one second for each 10 MB.
+constexpr std::uint64_t kSlowestBodyBytesPerSecond = 10 * 1000 * 1000;
 // Time a peer may stay silent inside a request, and between requests of a kept-alive connection.
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // A ranged read of a local file answers at most this much; players ask again for the rest.
@@ -210,6 +215,7 @@ void HttpSession::read_body(std::uint64_t limit, std::function<void()> done) {
     keep_alive_ = false;
     return refuse(413, "Request body too large");
   }
+  if (length && *length >= kDirectBodyBytes) return read_body_directly(*length, std::move(done));
   parser_->body_limit(limit);
   stream_.expires_after(kIdleTimeout);
   http::async_read_some(stream_, buffer_, *parser_,
@@ -222,6 +228,24 @@ void HttpSession::read_body(std::uint64_t limit, std::function<void()> done) {
                           if (error) return self->close();
                           self->read_body(limit, std::move(done));
                         });
+}
+
+void HttpSession::read_body_directly(std::uint64_t length, std::function<void()> done) {
+  // Straight from the socket into the one buffer that the command receives: no parser copy and
+  // no per-chunk round trip, which is what a body of hundreds of MB costs otherwise.
+  auto body = std::make_shared<std::string>();
+  body->resize(static_cast<std::size_t>(length));
+  const std::size_t buffered = std::min<std::size_t>(buffer_.size(), body->size());
+  asio::buffer_copy(asio::buffer(*body), buffer_.data(), buffered);
+  buffer_.consume(buffered);
+  stream_.expires_after(kIdleTimeout + std::chrono::seconds(length / kSlowestBodyBytesPerSecond));
+  asio::async_read(stream_, asio::buffer(body->data() + buffered, body->size() - buffered),
+                   [self = shared_from_this(), body, done = std::move(done)](beast::error_code error, std::size_t) {
+                     // A body that stops short (closed, reset, past its deadline): nobody waits.
+                     if (error) return self->close();
+                     self->parser_->get().body() = std::move(*body);
+                     done();
+                   });
 }
 
 void HttpSession::serve_page(const std::string& path) {

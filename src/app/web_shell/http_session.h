@@ -38,6 +38,7 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   void serve_page(const std::string& path);
   // Reads the rest of the body, a chunk at a time, each under the idle timeout; then `done`.
   void read_body(std::uint64_t limit, std::function<void()> done);
+  void read_body_directly(std::uint64_t length, std::function<void()> done);
 
   void answer_reply(Reply reply);
   void refuse(unsigned status, std::string_view text);

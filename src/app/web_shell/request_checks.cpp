@@ -30,10 +30,16 @@ std::optional<std::string> percent_decode(std::string_view text) {
   return out;
 }
 
+// "<prefix><name>:<port>" for one of the loopback names, compared piece by piece.
 bool names_this_server(std::string_view text, std::string_view prefix, std::uint16_t port) {
-  const std::string port_text = ":" + std::to_string(port);
-  for (std::string_view name : {"127.0.0.1", "localhost"}) {
-    if (text == std::string(prefix) + std::string(name) + port_text) return true;
+  if (text.substr(0, prefix.size()) != prefix) return false;
+  text.remove_prefix(prefix.size());
+  const std::string port_text = std::to_string(port);
+  for (std::string_view name : {std::string_view("127.0.0.1"), std::string_view("localhost")}) {
+    if (text.size() == name.size() + 1 + port_text.size() && text.substr(0, name.size()) == name &&
+        text[name.size()] == ':' && text.substr(name.size() + 1) == port_text) {
+      return true;
+    }
   }
   return false;
 }
