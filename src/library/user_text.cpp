@@ -35,6 +35,21 @@ std::string_view trim_white_space(std::string_view text) {
   return text;
 }
 
+std::string collapse_white_space(std::string_view text) {
+  std::string collapsed;
+  text = trim_white_space(text);
+  while (!text.empty()) {
+    if (white_space_prefix(text) > 0) {
+      while (const std::size_t length = white_space_prefix(text)) text.remove_prefix(length);
+      collapsed += ' ';
+      continue;
+    }
+    collapsed += text.front();
+    text.remove_prefix(1);
+  }
+  return collapsed;
+}
+
 std::string first_characters(std::string_view text, std::size_t count) {
   std::size_t at = 0;
   for (std::size_t taken = 0; taken < count && at < text.size(); ++taken) {

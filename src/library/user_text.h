@@ -24,6 +24,10 @@ inline constexpr std::size_t kMaxStoredSentenceCharacters = 500;
 // The text without the Unicode white space (White_Space property) at both ends.
 std::string_view trim_white_space(std::string_view text);
 
+// The text split at Unicode white space, the pieces joined with one space each: no white space
+// at either end, and every inner run of it one space.
+std::string collapse_white_space(std::string_view text);
+
 // The first `count` characters of the text, never splitting a character.
 std::string first_characters(std::string_view text, std::size_t count);
 

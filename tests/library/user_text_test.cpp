@@ -39,6 +39,12 @@ TEST(UserText, TitlesAreTrimmedOfUnicodeWhiteSpaceAndCutByCharacter) {
   }
 }
 
+TEST(UserText, CollapsingLeavesOneSpaceBetweenWordsAndNoneAround) {
+  EXPECT_EQ(collapse_white_space("  Two\twords   and\u3000\u00A0more \n"), "Two words and more");
+  EXPECT_EQ(collapse_white_space("\u2028 \t"), "");
+  EXPECT_EQ(collapse_white_space("é\u200Bü"), "é\u200Bü");
+}
+
 TEST(UserText, DescriptionsAreCutToFiveThousandCharactersOrRemoved) {
   EXPECT_EQ(normalize_description(std::string(6000, 'd')), std::string(5000, 'd'));
   EXPECT_EQ(normalize_description("  note "), "note");
