@@ -29,38 +29,6 @@ int hex_digit(char c) {
   return -1;
 }
 
-// Replaces each maximal ill-formed subsequence with U+FFFD, decoding byte by byte against the
-// well-formed ranges of UTF-8.
-std::string utf8_with_replacements(std::string_view bytes) {
-  if (common::json::is_valid_utf8(bytes)) return std::string(bytes);
-  std::string out;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    int length = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    std::size_t taken = 1;
-    while (length > 1 && taken < static_cast<std::size_t>(length) && i + taken < bytes.size()) {
-      const auto next = static_cast<unsigned char>(bytes[i + taken]);
-      unsigned char low = 0x80, high = 0xBF;
-      if (taken == 1) {
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-      }
-      if (next < low || next > high) break;
-      ++taken;
-    }
-    if (length > 0 && taken == static_cast<std::size_t>(length)) {
-      out.append(bytes.substr(i, taken));
-    } else {
-      out.append("\xEF\xBF\xBD");
-    }
-    i += taken;
-  }
-  return out;
-}
-
 }  // namespace
 
 common::Result<std::string> required_header(const RequestHeaders& headers, std::string_view name) {
@@ -86,7 +54,7 @@ common::Result<std::string> percent_decoded_header(const RequestHeaders& headers
       bytes.push_back(field[i]);
     }
   }
-  return utf8_with_replacements(bytes);
+  return common::json::utf8_lossy(bytes);
 }
 
 common::Result<std::string_view> require_image_body(const Payload& payload) {
