@@ -21,9 +21,10 @@ struct Snapshot {
   std::optional<std::uint64_t> revision_after;
   std::string summary;
   std::uint64_t created_at = 0;
-  // The edit state and zoom effects before the edit; null when absent.
+  // The edit state before the edit; null when there was none.
   json::Value edit_state;
-  json::Value zoom_effects;
+  // The zoom effects before the edit; an absent list reads as empty, anything but a list fails.
+  std::vector<json::Value> zoom_effects;
 
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
@@ -38,7 +39,7 @@ constexpr auto json_record(json::Tag<Snapshot>) {
                                 json::defaulted("zoomEffects", &Snapshot::zoom_effects));
 }
 
-// `agent-history.json` of a project or version folder (written compact): oldest edit first.
+// `agent-history.json` of a project or version folder (written compact): newest edit first.
 struct HistoryFile {
   std::vector<Snapshot> snapshots;
 

@@ -31,16 +31,18 @@ TEST(AgentHistory, AnyFaultGivesAnEmptyHistory) {
   write_file_text(file, R"({"snapshots":[{"id":"s","revisionBefore":1,"summary":"Cut","createdAt":2,"zoomEffects":[1]}]})");
   const auto history = load_history_file(file);
   ASSERT_EQ(history.snapshots.size(), 1u);
-  EXPECT_EQ(history.snapshots[0].zoom_effects, json::Value::array({1}));
+  EXPECT_EQ(history.snapshots[0].zoom_effects, std::vector<json::Value>{1});
+  write_file_text(file, R"({"snapshots":[{"id":"s","revisionBefore":1,"summary":"Cut","createdAt":2,"zoomEffects":{}}]})");
+  EXPECT_EQ(load_history_file(file), HistoryFile{}) << "zoom effects that are not a list";
 }
 
-TEST(AgentHistory, AbsentStatesAreWrittenBackAsNull) {
+TEST(AgentHistory, AnAbsentStateIsWrittenBackAsNullAndAbsentZoomsAsEmpty) {
   auto history = json::from_text<HistoryFile>(
       R"({"snapshots":[{"summary":"Cut","id":"s","createdAt":2,"revisionBefore":1,"editState":{"b":1,"a":2}}]})");
   ASSERT_TRUE(history) << history.error().display();
   EXPECT_EQ(json::to_compact(*history),
             R"({"snapshots":[{"id":"s","revisionBefore":1,"revisionAfter":null,"summary":"Cut","createdAt":2,)"
-            R"("editState":{"a":2,"b":1},"zoomEffects":null}]})");
+            R"("editState":{"a":2,"b":1},"zoomEffects":[]}]})");
 }
 
 TEST(TimedText, ACueWithoutAKeyFails) {
