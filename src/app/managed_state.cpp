@@ -3,9 +3,13 @@
 #include "library/library.h"
 #include "library/library_root.h"
 #include "library/project_recovery.h"
+#include "platform/linux/x11_pointer.h"
+#include "platform/linux/x11_screen_capture.h"
 #include "platform/linux/gio_trash.h"
 #include "platform/linux/x11_input_monitoring.h"
 #include "settings/capture_prefs_store.h"
+#include "recording/capture_services.h"
+#include "recording/recorder.h"
 #include "settings/keystroke_settings_store.h"
 
 #include <memory>
@@ -24,6 +28,9 @@ void register_managed_state(StateRegistry& states, const std::filesystem::path& 
   }
   states.manage(settings::CapturePrefsStore::load(data_folder));
   states.manage(settings::load_keystroke_settings(data_folder, std::make_shared<platform::linux::X11InputMonitoring>()));
+  states.manage(recording::Recorder{});
+  states.manage(recording::CaptureServices{std::make_shared<platform::linux::X11ScreenCapture>(),
+                                           std::make_shared<platform::linux::X11Pointer>()});
 }
 
 }  // namespace vantorix::app

@@ -1,6 +1,7 @@
 #include "app/commands/application_commands.h"
 
 #include "app/commands/library_commands.h"
+#include "app/commands/recording_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 
@@ -20,6 +21,7 @@ std::vector<CommandSpec> application_commands() {
   append(all, shell_commands());
   append(all, settings_commands());
   append(all, library_commands());
+  append(all, recording_commands());
   return all;
 }
 

@@ -23,6 +23,10 @@ class FakePointer final : public Pointer {
     buttons_ = buttons;
   }
 
+  std::size_t reads() const {
+    std::lock_guard lock(mutex_);
+    return reads_;
+  }
   // True once the position was read at least `count` times; false when `timeout` passed first.
   bool wait_for_reads(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
@@ -45,7 +49,7 @@ class FakePointer final : public Pointer {
   }
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable read_;
   std::optional<Point> position_;
   PointerButtons buttons_;

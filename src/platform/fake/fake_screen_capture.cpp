@@ -48,7 +48,9 @@ class FakeCaptureStream final : public CaptureStream {
     if (script_.start_failure) return AppError::message(*script_.start_failure);
     is_capturing_ = true;
     if (output_ && script_.reports_start_after) {
-      events_.push_back(RecordingStarted{MonotonicClock::now() + *script_.reports_start_after});
+      const auto at = MonotonicClock::now() + *script_.reports_start_after;
+      record_->lock_ignoring_poison()->reported_start = at;
+      events_.push_back(RecordingStarted{at});
     }
     return {};
   }

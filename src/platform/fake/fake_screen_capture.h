@@ -36,6 +36,8 @@ struct FakeStreamRecord {
   ContentFilter created_with;
   StreamSettings settings;
   std::optional<std::filesystem::path> output;
+  // The instant the did-start report carries, once the capture started.
+  std::optional<MonotonicClock::time_point> reported_start;
   std::vector<ContentFilter> filter_updates;
   std::vector<MonotonicClock::time_point> event_deadlines;
   bool is_destroyed = false;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/command_spec.h"
+
+#include <vector>
+
+namespace vantorix::app::commands {
+
+// The rows of the recording commands: starting a recording and its state, the display list and
+// the screen-recording permission.
+std::vector<CommandSpec> recording_commands();
+
+}  // namespace vantorix::app::commands
