@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -129,8 +130,8 @@ Result<void> AtomicFileWriter::write(std::string_view text) {
   return write(std::as_bytes(std::span(text.data(), text.size())));
 }
 
-Result<void> AtomicFileWriter::commit() {
-  if (descriptor_ < 0) return spent_writer_error();
+Result<void> AtomicFileWriter::finish_writing() {
+  if (descriptor_ < 0) return temporary_.empty() ? Result<void>(spent_writer_error()) : Result<void>();
   // fsync on Linux also flushes the drive's write cache, so the data is on the medium before
   // the rename makes it the target.
   if (fsync_retrying(descriptor_) != 0) {
@@ -144,6 +145,12 @@ Result<void> AtomicFileWriter::commit() {
     abandon();
     return error;
   }
+  return {};
+}
+
+Result<void> AtomicFileWriter::commit() {
+  if (descriptor_ < 0) return spent_writer_error();
+  if (auto finished = finish_writing(); !finished) return finished;
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     AppError error = last_system_error();
     abandon();
@@ -152,6 +159,25 @@ Result<void> AtomicFileWriter::commit() {
   temporary_.clear();
   sync_folder(target_.parent_path());
   return {};
+}
+
+Result<bool> AtomicFileWriter::commit_as_new(const std::filesystem::path& target) {
+  if (auto finished = finish_writing(); !finished) return finished.error();
+  int status = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+  if (status != 0 && errno == EINVAL) {
+    // A file system without the no-replace rename: a hard link is made only where no name is.
+    status = ::link(temporary_.c_str(), target.c_str());
+    if (status == 0) ::unlink(temporary_.c_str());
+  }
+  if (status != 0) {
+    if (errno == EEXIST) return false;
+    AppError error = last_system_error();
+    abandon();
+    return error;
+  }
+  temporary_.clear();
+  sync_folder(target.parent_path());
+  return true;
 }
 
 void AtomicFileWriter::abandon() {

@@ -52,6 +52,13 @@ class AtomicFileWriter {
   // afterwards, whatever the outcome.
   Result<void> commit();
 
+  // For a file that must never replace another (a save into a folder the user chose): forces the
+  // file to disk and gives it the name `target`, a path in the folder of the writer's target, only
+  // while nothing is there (a link included). False when something took that name first: nothing
+  // was replaced and the writer keeps its file, so the caller may offer another name. The writer
+  // is spent after true and after a failure.
+  Result<bool> commit_as_new(const std::filesystem::path& target);
+
   // Where the bytes are going until commit(); empty once the writer is spent.
   const std::filesystem::path& temporary_path() const { return temporary_; }
 
@@ -60,6 +67,8 @@ class AtomicFileWriter {
 
   // Closes and removes the temporary file, leaving the writer spent.
   void abandon();
+  // Forces the file to disk and closes it, once; the temporary file stays for its rename.
+  Result<void> finish_writing();
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;

@@ -272,5 +272,48 @@ TEST(AtomicFileWriter, FailedWriteCannotBeCommitted) {
   EXPECT_TRUE(names_in(folder.path()).empty());
 }
 
+TEST(AtomicFileWriter, ANewFileNeverReplacesWhatTookItsName) {
+  TemporaryFolder folder;
+  const fs::path taken = folder.path() / "Demo.mp4";
+  const fs::path linked = folder.path() / "Demo 2.mp4";
+  const fs::path free = folder.path() / "Demo 3.mp4";
+  put_file(taken, "someone else's");
+  fs::create_symlink(folder.path() / "nowhere", linked);
+
+  auto writer = AtomicFileWriter::open(taken);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->write("export"));
+  // The writer keeps its file through each refusal, so the body is written only once.
+  for (const fs::path& target : {taken, linked}) {
+    auto named = writer->commit_as_new(target);
+    ASSERT_TRUE(named) << named.error().display();
+    EXPECT_FALSE(*named) << target;
+  }
+  auto named = writer->commit_as_new(free);
+  ASSERT_TRUE(named);
+  EXPECT_TRUE(*named);
+
+  EXPECT_EQ(read_file(taken), "someone else's");
+  EXPECT_EQ(fs::read_symlink(linked), folder.path() / "nowhere");
+  EXPECT_FALSE(fs::exists(folder.path() / "nowhere"));
+  EXPECT_EQ(read_file(free), "export");
+  EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"Demo.mp4", "Demo 2.mp4", "Demo 3.mp4"}));
+  EXPECT_FALSE(writer->commit_as_new(folder.path() / "again.mp4")) << "spent";
+}
+
+TEST(AtomicFileWriter, AWriterGivenUpBeforeItsNewNameLeavesNothing) {
+  TemporaryFolder folder;
+  const fs::path taken = folder.path() / "Demo.mp4";
+  put_file(taken, "kept");
+  {
+    auto writer = AtomicFileWriter::open(taken);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->write("export"));
+    ASSERT_FALSE(*writer->commit_as_new(taken));
+  }
+  EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"Demo.mp4"});
+  EXPECT_EQ(read_file(taken), "kept");
+}
+
 }  // namespace
 }  // namespace vantorix::common
