@@ -1,6 +1,12 @@
 #include "app/headless/headless_host.h"
 
 #include "common/json/json.h"
+#include "common/result.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vantorix::app::headless {
 
@@ -19,6 +25,20 @@ const json::Value* member(const json::Value& body, std::string_view key, bool (j
   return value != nullptr && (value->*check)() ? value : nullptr;
 }
 
+// The "paths" of a dialog answer: none for null or absent (the user cancelled).
+common::Result<std::optional<std::vector<std::string>>> dialog_paths(const json::Value& body) {
+  const auto malformed = [] { return common::AppError::message("paths must be null or an array of texts"); };
+  const json::Value* paths = body.find("paths");
+  if (paths == nullptr || paths->is_null()) return std::optional<std::vector<std::string>>();
+  if (!paths->is_array()) return malformed();
+  std::vector<std::string> texts;
+  for (const auto& path : paths->as_array()) {
+    if (!path.is_string()) return malformed();
+    texts.push_back(path.as_string());
+  }
+  return std::optional(std::move(texts));
+}
+
 // Written in this key order, which the automation contract shows.
 struct ReadyLine {
   std::string op;
@@ -33,7 +53,7 @@ constexpr auto json_record(json::Tag<ReadyLine>) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(std::unique_ptr<platform::PrivateLineFile> log, std::function<void(std::function<void()>)> post_main)
-    : log_(std::move(log)), post_main_(std::move(post_main)) {}
+    : log_(std::move(log)), dialogs_(std::make_shared<HeadlessDialogs>(log_)), post_main_(std::move(post_main)) {}
 
 void HeadlessHost::log(const json::Value& line) {
   if (log_) log_->write_line(json::to_compact(line));
@@ -65,6 +85,7 @@ void HeadlessHost::window_changed(std::string_view op, const WindowRecord& windo
 }
 
 void HeadlessHost::exiting() {
+  dialogs_->close();
   json::Value line = json::Value::object();
   line.set("op", "exit");
   log(line);
@@ -102,7 +123,13 @@ void HeadlessHost::control(std::string act, std::string body, std::function<void
       auto closed = receivers_.close_window(label->as_string());
       return answer(closed ? done : failure(404, closed.error().display()));
     }
-    // Shortcuts, the tray and dialogs have no receiver until those components exist.
+    if (act == "dialog-answer") {
+      auto paths = dialog_paths(body);
+      if (!paths) return answer(failure(400, paths.error().display()));
+      dialogs_->answer(std::move(*paths));
+      return answer(done);
+    }
+    // Shortcuts and the tray have no receiver until those components exist.
     answer(failure(404, "Unknown act " + act));
   });
 }

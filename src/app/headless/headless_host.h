@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/headless/headless_dialogs.h"
 #include "app/host.h"
 #include "app/run_events.h"
 #include "app/web_shell/shell_services.h"
@@ -32,7 +33,11 @@ class HeadlessHost final : public Host {
   void ready(std::uint16_t port, const std::string& control_token);
 
   void window_changed(std::string_view op, const WindowRecord& window) override;
+  // Also closes the file panels still waiting, since nobody will answer them.
   void exiting() override;
+
+  // The file panels, answered by the control endpoint's "dialog-answer". Thread-safe.
+  std::shared_ptr<platform::Dialogs> dialogs() const { return dialogs_; }
 
   // One act of the control endpoint ("reopen", "exit", …) with its JSON body.
   void control(std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer);
@@ -40,7 +45,8 @@ class HeadlessHost final : public Host {
  private:
   void log(const common::json::Value& line);
 
-  std::unique_ptr<platform::PrivateLineFile> log_;
+  std::shared_ptr<platform::PrivateLineFile> log_;  // shared with the panels
+  std::shared_ptr<HeadlessDialogs> dialogs_;
   std::function<void(std::function<void()>)> post_main_;
   Receivers receivers_;
 };
