@@ -3,11 +3,10 @@
 #include "library/camera_files.h"
 #include "library/camera_layer.h"
 #include "library/project_store.h"
+#include "library/raw_body_request.h"
 #include "library/user_text.h"
 
-#include <charconv>
 #include <span>
-#include <system_error>
 
 namespace vantorix::library {
 namespace {
@@ -15,15 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using common::AppError;
 using common::Result;
-
-std::optional<std::uint64_t> parse_offset(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 }  // namespace
 
@@ -36,7 +26,7 @@ Result<std::uint64_t> append_camera_chunk(const Library& library, const CameraCh
   if (!name) return name.error();
   auto offset_text = request.required_header(kOffsetHeader);
   if (!offset_text) return offset_text.error();
-  const auto offset = parse_offset(*offset_text);
+  const auto offset = parse_unsigned_header(*offset_text);
   if (!offset) return AppError::message(std::string(kInvalidOffset));
   if (!request.bytes) return AppError::message(std::string(kExpectedFileBytes));
   if (auto project = read_project_file(library, *id); !project) return project.error();

@@ -3,6 +3,7 @@
 #include "common/result.h"
 #include "library/library.h"
 #include "library/project_entry.h"
+#include "library/raw_body_request.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,11 +13,8 @@
 
 namespace vantorix::library {
 
-inline constexpr std::string_view kProjectIdHeader = "x-project-id";
-inline constexpr std::string_view kFileNameHeader = "x-file-name";
 inline constexpr std::string_view kOffsetHeader = "x-offset";
 inline constexpr std::string_view kInvalidOffset = "Invalid x-offset";
-inline constexpr std::string_view kExpectedFileBytes = "Expected file bytes";
 
 // The commands with which the camera preview streams the camera layer into a recording's project
 // and the recorder bar ends it. Short: the dispatcher runs them on the main thread.
