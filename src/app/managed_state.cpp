@@ -1,5 +1,6 @@
 #include "app/managed_state.h"
 
+#include "library/export_state.h"
 #include "library/library.h"
 #include "library/library_root.h"
 #include "library/project_recovery.h"
@@ -17,7 +18,8 @@
 namespace vantorix::app {
 
 // Each subsystem adds its object here, at its place in the order, when it is built.
-void register_managed_state(StateRegistry& states, const std::filesystem::path& data_folder) {
+void register_managed_state(StateRegistry& states, const std::filesystem::path& data_folder,
+                            std::shared_ptr<platform::Dialogs> dialogs) {
   // TODO: end the start-up with the root's error once start-up stops on a state that cannot be
   // made; until then the library's commands answer that their state is missing.
   if (auto root = library::prepare_library_root()) {
@@ -31,6 +33,7 @@ void register_managed_state(StateRegistry& states, const std::filesystem::path& 
   states.manage(recording::Recorder{});
   states.manage(recording::CaptureServices{std::make_shared<platform::linux::X11ScreenCapture>(),
                                            std::make_shared<platform::linux::X11Pointer>()});
+  states.manage(library::ExportState(std::move(dialogs)));
 }
 
 }  // namespace vantorix::app

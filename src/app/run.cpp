@@ -116,7 +116,7 @@ void run(const LaunchOptions& options) {
     }
     auto data_folder = common::app_data_dir();
     if (!data_folder) fatal_stop("Failed to setup app: " + data_folder.error().display());
-    register_managed_state(states, *data_folder);
+    register_managed_state(states, *data_folder, host.dialogs());
     if (const std::string* url = windows.url_of(kMainWindow)) {
       std::printf("%s\n", url->c_str());
       std::fflush(stdout);

@@ -20,9 +20,20 @@ CommandHarness::CommandHarness(std::vector<app::CommandSpec> rows)
 std::optional<app::Reply> CommandHarness::call(std::string name, std::string_view arguments, std::string label) {
   auto parsed = common::json::parse(arguments);
   if (!parsed) return std::nullopt;
+  return dispatch(app::CommandRequest{std::move(name), std::move(label), *std::move(parsed), {}});
+}
+
+std::optional<app::Reply> CommandHarness::call_raw(std::string name,
+                                                   const std::vector<std::pair<std::string, std::string>>& headers,
+                                                   std::string bytes, std::string label) {
+  app::CommandRequest request{std::move(name), std::move(label), app::RawBytes{std::move(bytes)}, {}};
+  for (const auto& [header, value] : headers) request.headers.add(header, value);
+  return dispatch(std::move(request));
+}
+
+std::optional<app::Reply> CommandHarness::dispatch(app::CommandRequest request) {
   auto promise = std::make_shared<std::promise<app::Reply>>();
   auto future = promise->get_future();
-  app::CommandRequest request{std::move(name), std::move(label), *std::move(parsed), {}};
   const bool served = dispatcher_.dispatch(std::move(request), app::Responder([promise](app::Reply reply) { promise->set_value(std::move(reply)); }));
   if (!served || future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
   return future.get();
@@ -39,6 +50,11 @@ std::string CommandHarness::text_of(const app::Reply& reply) {
 
 bool CommandHarness::is_success(const app::Reply& reply) {
   return std::holds_alternative<app::JsonReply>(reply) || std::holds_alternative<app::BytesReply>(reply);
+}
+
+std::string CommandHarness::marked_text(const std::optional<app::Reply>& reply) {
+  if (!reply) return "<no reply>";
+  return (is_success(*reply) ? "" : "!") + text_of(*reply);
 }
 
 }  // namespace vantorix::test_support

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantorix::test_support {
@@ -31,12 +32,19 @@ class CommandHarness {
   // The one reply of a call with a JSON argument object from window `label`; none when the
   // name is not served or no reply came within 10 s.
   std::optional<app::Reply> call(std::string name, std::string_view arguments, std::string label = "main");
+  // The same for a raw-body call: the bytes, and the headers in the order given.
+  std::optional<app::Reply> call_raw(std::string name, const std::vector<std::pair<std::string, std::string>>& headers,
+                                     std::string bytes, std::string label = "main");
 
   // What the transport sends: the JSON reply, the bytes, or the failure text.
   static std::string text_of(const app::Reply& reply);
   static bool is_success(const app::Reply& reply);
+  // The reply's text marked "!" when it is a failure, or "<no reply>" when none came.
+  static std::string marked_text(const std::optional<app::Reply>& reply);
 
  private:
+  std::optional<app::Reply> dispatch(app::CommandRequest request);
+
   struct SilentHost : app::Host {
     void window_changed(std::string_view, const app::WindowRecord&) override {}
     void exiting() override {}

@@ -1,5 +1,6 @@
 #include "app/commands/application_commands.h"
 
+#include "app/commands/export_commands.h"
 #include "app/commands/library_commands.h"
 #include "app/commands/recording_commands.h"
 #include "app/commands/settings_commands.h"
@@ -22,6 +23,7 @@ std::vector<CommandSpec> application_commands() {
   append(all, settings_commands());
   append(all, library_commands());
   append(all, recording_commands());
+  append(all, export_commands());
   return all;
 }
 
