@@ -2,6 +2,7 @@
 
 #include "app/commands/export_commands.h"
 #include "app/commands/library_commands.h"
+#include "app/commands/publish_commands.h"
 #include "app/commands/recording_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
@@ -23,6 +24,7 @@ std::vector<CommandSpec> application_commands() {
   append(all, settings_commands());
   append(all, library_commands());
   append(all, recording_commands());
+  append(all, publish_commands());
   append(all, export_commands());
   return all;
 }
