@@ -2,6 +2,8 @@
 
 #include "library/user_text.h"
 
+#include <utility>
+
 namespace vantorix::library {
 
 std::string normalize_version_name(std::string_view name, std::string_view default_name) {
@@ -11,9 +13,10 @@ std::string normalize_version_name(std::string_view name, std::string_view defau
 }
 
 std::optional<std::string> normalize_version_title(std::string_view title) {
-  std::string normalized = first_characters(trim_white_space(title), kMaxTitleCharacters);
-  if (normalized.empty()) return std::nullopt;
-  return normalized;
+  // The rule of a project's title, where a blank one is no title rather than a refusal.
+  auto normalized = normalize_title(title);
+  if (!normalized) return std::nullopt;
+  return *std::move(normalized);
 }
 
 }  // namespace vantorix::library
