@@ -1,5 +1,6 @@
 #include "app/commands/application_commands.h"
 
+#include "app/commands/edit_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/commands/library_commands.h"
 #include "app/commands/publish_commands.h"
@@ -23,6 +24,7 @@ std::vector<CommandSpec> application_commands() {
   append(all, shell_commands());
   append(all, settings_commands());
   append(all, library_commands());
+  append(all, edit_commands());
   append(all, recording_commands());
   append(all, publish_commands());
   append(all, export_commands());
