@@ -6,6 +6,7 @@
 
 #include "support/command_harness.h"
 #include "support/file_text.h"
+#include "support/row_signature.h"
 #include "support/temporary_home.h"
 
 #include <gtest/gtest.h>
@@ -55,31 +56,9 @@ class LibraryCommands : public ::testing::Test {
   CommandHarness harness_{library_commands()};
 };
 
-// A row as the command table lists it: name, where it runs, its arguments and headers in order.
-std::string signature(const CommandSpec& row) {
-  std::string text = std::string(row.name) + (row.runs == Runs::InPlace ? " in place:" : " task:");
-  for (const ArgumentInfo& argument : row.arguments) {
-    switch (argument.kind) {
-      case ArgumentKind::ApplicationHandle:
-        text += " <application>";
-        break;
-      case ArgumentKind::RawRequest:
-        text += " <raw body>";
-        break;
-      case ArgumentKind::Optional:
-        text += " " + std::string(argument.key) + "?";
-        break;
-      default:
-        text += " " + std::string(argument.key);
-    }
-  }
-  for (const std::string_view header : row.headers) text += " [" + std::string(header) + "]";
-  return text;
-}
-
 TEST_F(LibraryCommands, RowsFollowTheCommandTable) {
   std::vector<std::string> rows;
-  for (const CommandSpec& row : library_commands()) rows.push_back(signature(row));
+  for (const CommandSpec& row : library_commands()) rows.push_back(test_support::row_signature(row));
   EXPECT_EQ(rows, (std::vector<std::string>{
                       "library_dir in place: Library",
                       "list_projects in place: Library",
