@@ -1,6 +1,10 @@
 # The asset table: every file of the interface's build, compressed with brotli at build time and
 # compiled into the core as a perfect hash keyed by path. Without the interface the table is empty.
-add_executable(vantorix_embed_assets ${PROJECT_SOURCE_DIR}/cmake/tools/embed_assets.cpp)
+# The tool shares the table's hash and layout with the core by compiling the same source.
+add_executable(vantorix_embed_assets ${PROJECT_SOURCE_DIR}/cmake/tools/embed_assets.cpp
+                                     ${PROJECT_SOURCE_DIR}/src/context/asset_table.cpp)
+target_include_directories(vantorix_embed_assets PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(vantorix_embed_assets PRIVATE ${VANTORIX_WARNINGS})
 target_link_libraries(vantorix_embed_assets PRIVATE PkgConfig::BROTLI)
 
 set(VANTORIX_ASSET_TABLE_SOURCE ${CMAKE_BINARY_DIR}/generated/embedded_asset_table.cpp)

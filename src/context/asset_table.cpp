@@ -3,16 +3,50 @@
 #include <brotli/decode.h>
 
 #include <memory>
+#include <utility>
 
 namespace vantorix::context {
 
 std::uint64_t AssetTable::hash(std::string_view path, std::uint64_t seed) {
-  std::uint64_t h = 14695981039346656037ull ^ seed;
+  std::uint64_t h = 14695981039346656037ull;
   for (unsigned char c : path) {
     h ^= c;
     h *= 1099511628211ull;
   }
+  // FNV's low bits depend only on the low bits of its start, and the table keeps only low bits:
+  // mix the seed in with a full avalanche so that every seed gives a different layout.
+  h ^= seed * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
   return h;
+}
+
+AssetLayout plan_asset_layout(std::span<const std::string> paths) {
+  AssetLayout layout;
+  layout.slot_count = 1;
+  while (layout.slot_count < paths.size() * 2) layout.slot_count *= 2;
+  // A few thousand seeds find a layout at a load of one half; a larger table ends any bad run.
+  constexpr std::uint64_t kSeedsPerSize = 4096;
+  while (true) {
+    for (std::uint64_t seed = 0; seed < kSeedsPerSize; ++seed) {
+      std::vector<int> slot_of(layout.slot_count, -1);
+      bool distinct = true;
+      for (std::size_t i = 0; i < paths.size() && distinct; ++i) {
+        int& slot = slot_of[AssetTable::hash(paths[i], seed) & (layout.slot_count - 1)];
+        distinct = slot < 0;
+        slot = static_cast<int>(i);
+      }
+      if (distinct) {
+        layout.seed = seed;
+        layout.slot_of = std::move(slot_of);
+        return layout;
+      }
+    }
+    layout.slot_count *= 2;
+  }
 }
 
 const AssetEntry* AssetTable::find(std::string_view path) const {

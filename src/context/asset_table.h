@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorix::context {
 
@@ -29,7 +30,7 @@ class AssetTable {
   std::optional<std::string> load(std::string_view path) const;
   bool contains(std::string_view path) const { return find(path) != nullptr; }
 
-  // The hash shared with the build step: FNV-1a over the bytes, starting from the seed.
+  // The hash shared with the build step: FNV-1a over the bytes, then the seed mixed in.
   static std::uint64_t hash(std::string_view path, std::uint64_t seed);
 
  private:
@@ -38,6 +39,15 @@ class AssetTable {
   std::span<const AssetEntry> slots_;
   std::uint64_t seed_;
 };
+
+// How the build step lays out a table: `slot_count` slots (a power of two, at least twice the
+// paths), the seed, and for each slot the index of its path or -1. Always finds a layout.
+struct AssetLayout {
+  std::size_t slot_count = 0;
+  std::uint64_t seed = 0;
+  std::vector<int> slot_of;
+};
+AssetLayout plan_asset_layout(std::span<const std::string> paths);
 
 // The table of this executable's interface (empty when it was built without one).
 AssetTable embedded_asset_table();
