@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
+#include "support/child_process.h"
+
 #include <string>
-#include <sys/types.h>
 
 namespace vantorix::test_support {
 
@@ -10,15 +10,7 @@ namespace vantorix::test_support {
 // Started by start(), stopped when the object goes.
 class XvfbServer {
  public:
-  // The Xvfb program on PATH; none when it is not installed.
-  static std::optional<std::string> find_executable();
-
-  XvfbServer() = default;
-  XvfbServer(const XvfbServer&) = delete;
-  XvfbServer& operator=(const XvfbServer&) = delete;
-  ~XvfbServer();
-
-  // Starts a server with one screen of width × height pixels at 24 bits, black background.
+  // Starts `executable` with one screen of width × height pixels at 24 bits, black background.
   // Returns an error text, or the empty string on success.
   std::string start(const std::string& executable, int width, int height);
 
@@ -26,7 +18,7 @@ class XvfbServer {
   const std::string& display_name() const { return display_name_; }
 
  private:
-  pid_t pid_ = -1;
+  ChildProcess process_;
   std::string display_name_;
 };
 

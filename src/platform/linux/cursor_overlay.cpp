@@ -24,6 +24,48 @@ std::optional<CursorImage> read_cursor_image(const X11Connection& connection) {
                      .argb = std::vector<std::uint32_t>(pixels, pixels + count)};
 }
 
+namespace {
+
+constexpr std::int64_t kClickMarkRadius = 22;
+// Straight colour and opacity of the disc: a warm yellow at 40 %.
+constexpr std::uint32_t kClickMarkBlue = 0x20;
+constexpr std::uint32_t kClickMarkGreen = 0xC8;
+constexpr std::uint32_t kClickMarkRed = 0xFF;
+constexpr std::uint32_t kClickMarkAlpha = 102;
+
+}  // namespace
+
+std::optional<PointerPress> read_pointer_press(const X11Connection& connection) {
+  xcb_connection_t* c = connection.get();
+  auto answer = reply(xcb_query_pointer_reply, c, xcb_query_pointer(c, connection.root()));
+  if (!answer || !answer->same_screen) return std::nullopt;
+  return PointerPress{.x = answer->root_x,
+                      .y = answer->root_y,
+                      .is_pressed = (answer->mask & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_3)) != 0};
+}
+
+void draw_click_mark(const PointerPress& press, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
+  if (!press.is_pressed) return;
+  const std::int64_t cx = std::int64_t{press.x} - origin_x;
+  const std::int64_t cy = std::int64_t{press.y} - origin_y;
+  const std::int64_t top = std::max<std::int64_t>(0, cy - kClickMarkRadius);
+  const std::int64_t bottom = std::min<std::int64_t>(frame.height, cy + kClickMarkRadius + 1);
+  const std::int64_t left = std::max<std::int64_t>(0, cx - kClickMarkRadius);
+  const std::int64_t right = std::min<std::int64_t>(frame.width, cx + kClickMarkRadius + 1);
+  const std::uint32_t colour[3] = {kClickMarkBlue, kClickMarkGreen, kClickMarkRed};
+  for (std::int64_t y = top; y < bottom; ++y) {
+    std::uint8_t* line = frame.pixels + static_cast<std::size_t>(y) * frame.stride;
+    for (std::int64_t x = left; x < right; ++x) {
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > kClickMarkRadius * kClickMarkRadius) continue;
+      std::uint8_t* pixel = line + static_cast<std::size_t>(x) * 4;
+      for (int channel = 0; channel < 3; ++channel) {
+        pixel[channel] = static_cast<std::uint8_t>(
+            (colour[channel] * kClickMarkAlpha + pixel[channel] * (255 - kClickMarkAlpha) + 127) / 255);
+      }
+    }
+  }
+}
+
 void draw_cursor(const CursorImage& cursor, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
   if (cursor.argb.size() < std::size_t{cursor.width} * cursor.height) return;
   const std::int64_t left = std::int64_t{cursor.x} - cursor.hot_x - origin_x;

@@ -25,6 +25,19 @@ struct CursorImage {
 // None when the server has no XFixes or does not answer.
 std::optional<CursorImage> read_cursor_image(const X11Connection& connection);
 
+// Where the pointer is and whether a click-mark button (left or right) is held; none when the
+// server does not answer.
+struct PointerPress {
+  std::int32_t x = 0;  // root-window position
+  std::int32_t y = 0;
+  bool is_pressed = false;
+};
+std::optional<PointerPress> read_pointer_press(const X11Connection& connection);
+
+// A translucent disc around a held click, blended over a frame whose top-left pixel shows root
+// position (origin_x, origin_y); clipped to the frame.
+void draw_click_mark(const PointerPress& press, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
+
 // Blends the cursor over a frame whose top-left pixel shows root position (origin_x, origin_y);
 // the parts outside the frame are clipped.
 void draw_cursor(const CursorImage& cursor, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);

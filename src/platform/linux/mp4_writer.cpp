@@ -16,6 +16,8 @@ using common::AppError;
 // The video track's clock: fine enough that frames of any rate keep their own instants.
 constexpr AVRational kVideoTimeBase{1, 90000};
 constexpr std::int64_t kAudioBitRate = 160'000;
+// How far a chunk may stray from where the track expects it before the track is realigned.
+constexpr std::int64_t kAudioResyncSamples = kAudioSampleRate / 10;
 
 StreamError failure(StreamFailure kind, std::string description) { return {kind, std::move(description)}; }
 
@@ -152,23 +154,22 @@ common::Result<void> Mp4Writer::write_video(Frame picture, std::chrono::nanoseco
 common::Result<void> Mp4Writer::write_audio(std::size_t track_index, std::span<const float> interleaved,
                                             std::chrono::nanoseconds since_start) {
   AudioTrack& track = audio_.at(track_index);
-  std::size_t skipped_frames = 0;
-  if (track.next_sample < 0) {
-    const std::int64_t first = to_time_base(since_start, AVRational{1, kAudioSampleRate});
-    if (first < 0) skipped_frames = static_cast<std::size_t>(-first);
-    track.next_sample = std::max<std::int64_t>(first, 0);
+  const std::int64_t heard = to_time_base(since_start, AVRational{1, kAudioSampleRate});
+  const auto frames = static_cast<std::int64_t>(interleaved.size() / kAudioChannels);
+  if (track.next_sample < 0) track.next_sample = std::max<std::int64_t>(heard, 0);
+  // Chunks follow each other without gaps while the source keeps time; one that comes far off
+  // (a source that paused, or a clock step) moves the track back into line with the video.
+  const std::int64_t expected = track.next_sample + static_cast<std::int64_t>(track.pending[0].size());
+  std::int64_t skipped = std::max<std::int64_t>(0, -heard);
+  if (heard - expected > kAudioResyncSamples) {
+    for (auto& channel : track.pending) channel.insert(channel.end(), static_cast<std::size_t>(heard - expected), 0.0f);
+  } else if (expected - heard > kAudioResyncSamples) {
+    skipped = std::max(skipped, expected - heard);
   }
-  const std::size_t frames = interleaved.size() / kAudioChannels;
-  for (std::size_t i = skipped_frames; i < frames; ++i) {
+  for (std::int64_t i = skipped; i < frames; ++i) {
     for (int channel = 0; channel < kAudioChannels; ++channel) {
-      track.pending[channel].push_back(interleaved[i * kAudioChannels + static_cast<std::size_t>(channel)]);
+      track.pending[channel].push_back(interleaved[static_cast<std::size_t>(i * kAudioChannels + channel)]);
     }
-  }
-  if (skipped_frames >= frames) {
-    track.next_sample = -1;  // the whole chunk lay before time zero
-    track.pending[0].clear();
-    track.pending[1].clear();
-    return {};
   }
   return encode_pending_audio(track, false);
 }

@@ -39,7 +39,8 @@ class Mp4Writer {
 
   // `picture` is a YUV 4:2:0 picture of the coded size (VideoFrameConverter makes them).
   common::Result<void> write_video(Frame picture, std::chrono::nanoseconds since_start);
-  // Samples before time zero are dropped; later chunks follow the first without gaps.
+  // Samples before time zero are dropped; later chunks follow the first without gaps unless one
+  // comes more than 100 ms away from where the track expects it, which then pads or cuts.
   common::Result<void> write_audio(std::size_t track, std::span<const float> interleaved,
                                    std::chrono::nanoseconds since_start);
   // Flushes the encoders and writes the index; the file is playable afterwards.

@@ -18,18 +18,25 @@ using common::AppError;
 constexpr std::size_t kQueuedPictures = 8;
 // Longest wait for the first frame before start_capture() gives up.
 constexpr std::chrono::seconds kFirstFrameTimeout{5};
+constexpr std::uint32_t kLargestSide = 16384;
+
+std::uint32_t frame_rate(const StreamSettings& settings, const X11StreamOptions& options) {
+  return std::max<std::uint32_t>(1, std::min(settings.max_frames_per_second, options.frames_per_second_limit));
+}
 
 }  // namespace
 
 common::Result<std::unique_ptr<X11CaptureStream>, StreamError> X11CaptureStream::create(
     const X11StreamOptions& options, const ContentFilter& filter, const StreamSettings& settings) {
-  if (settings.width == 0 || settings.height == 0 || settings.width > 16384 || settings.height > 16384) {
+  if (settings.width == 0 || settings.height == 0 || settings.width > kLargestSide || settings.height > kLargestSide) {
     return StreamError{StreamFailure::Stream, "an output of " + std::to_string(settings.width) + " × " +
                                                   std::to_string(settings.height) + " pixels is not supported"};
   }
   auto connection = X11Connection::open(options.display_name);
   if (!connection) return StreamError{StreamFailure::Stream, connection.error().display()};
   auto stream = std::make_unique<X11CaptureStream>(std::move(*connection), options, settings);
+  auto audio = stream->open_audio(options);
+  if (!audio) return audio.error();
   // The source refers to the stream's own connection, which stays where it is from here on.
   auto source = X11FrameSource::create(stream->connection_, filter, settings.source_rect);
   if (!source) return StreamError{StreamFailure::Stream, source.error().display()};
@@ -41,36 +48,65 @@ X11CaptureStream::X11CaptureStream(X11Connection connection, const X11StreamOpti
                                    const StreamSettings& settings)
     : connection_(std::move(connection)),
       settings_(settings),
-      frame_interval_(std::chrono::nanoseconds(1'000'000'000) /
-                      std::max<std::uint32_t>(1, std::min(settings.max_frames_per_second,
-                                                          options.frames_per_second_limit))),
+      frame_interval_(std::chrono::nanoseconds(1'000'000'000) / frame_rate(settings, options)),
       encoding_{.width = settings.width,
                 .height = settings.height,
-                .frames_per_second = std::max<std::uint32_t>(
-                    1, std::min(settings.max_frames_per_second, options.frames_per_second_limit)),
+                .frames_per_second = frame_rate(settings, options),
                 .preset = options.encoder_preset,
-                .threads = options.encoder_threads},
-      pictures_(kQueuedPictures) {}
+                .threads = options.encoder_threads} {}
 
 X11CaptureStream::~X11CaptureStream() {
   if (capture_thread_.joinable()) {
     capture_thread_.request_stop();
     capture_thread_.join();
   }
+  stop_audio();
   end_writing();
+}
+
+// The microphone must open when asked for; the system's sound is recorded when the server offers
+// it, as there is nothing the user could do about a missing output monitor.
+common::Result<void, StreamError> X11CaptureStream::open_audio(const X11StreamOptions& options) {
+  auto receiver_for = [this](std::size_t track) {
+    return [this, track](std::span<const float> samples, MonotonicClock::time_point heard_at) {
+      if (has_output_) queue_.push(AudioChunk{track, std::vector<float>(samples.begin(), samples.end()), heard_at});
+    };
+  };
+  if (settings_.captures_microphone) {
+    auto microphone = PulseAudioCapture::open(
+        {.server = options.pulse_server, .device = settings_.microphone_device_id, .thread_name = "audio-mic"},
+        receiver_for(audio_.size()));
+    if (!microphone) {
+      const bool is_device = microphone.error().failure == AudioFailure::NoSuchDevice && settings_.microphone_device_id;
+      return StreamError{is_device ? StreamFailure::MicrophoneDevice : StreamFailure::Microphone,
+                         microphone.error().description};
+    }
+    audio_.push_back(std::move(*microphone));
+  }
+  if (settings_.captures_system_audio) {
+    auto system = PulseAudioCapture::open(
+        {.server = options.pulse_server, .device = options.system_sound_source, .thread_name = "audio-system"},
+        receiver_for(audio_.size()));
+    if (system) audio_.push_back(std::move(*system));
+  }
+  return {};
 }
 
 common::Result<void, StreamError> X11CaptureStream::add_recording_output(const std::filesystem::path& mp4_path) {
   if (has_output_) return StreamError{StreamFailure::AttachOutput, "the stream already records to a file"};
-  auto writer = Mp4Writer::open(mp4_path, encoding_, 0);
+  auto writer = Mp4Writer::open(mp4_path, encoding_, audio_.size());
   if (!writer) return writer.error();
   has_output_ = true;
-  writer_thread_ = std::jthread([this, w = std::move(*writer)]() mutable { write_pictures(std::move(w)); });
+  writer_thread_ = std::jthread([this, w = std::move(*writer)]() mutable { write_items(std::move(w)); });
   return {};
 }
 
+void X11CaptureStream::stop_audio() {
+  for (auto& audio : audio_) audio->stop();
+}
+
 void X11CaptureStream::end_writing() {
-  pictures_.close();
+  queue_.close();
   if (writer_thread_.joinable()) writer_thread_.join();
 }
 
@@ -96,6 +132,8 @@ common::Result<void> X11CaptureStream::start_capture() {
     capture_thread_.join();  // it ends by itself after a failed first frame
     return started;
   }
+  // Sound starts after the first frame, so the file's time zero is known when it arrives.
+  for (auto& audio : audio_) audio->start();
   is_capturing_ = true;
   return {};
 }
@@ -104,9 +142,10 @@ common::Result<void> X11CaptureStream::stop_capture() {
   if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
   capture_thread_.request_stop();
   capture_thread_.join();
+  stop_audio();
   is_capturing_ = false;
   // The writer finishes the file on its own thread and reports it as an event.
-  pictures_.close();
+  queue_.close();
   return {};
 }
 
@@ -133,6 +172,7 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
                                       std::shared_ptr<std::promise<common::Result<void>>> first_frame) {
   name_current_thread("screen-capture");
   VideoFrameConverter converter(settings_.width, settings_.height);
+  const Overlays overlays{.has_cursor = settings_.shows_cursor, .has_click_marks = settings_.shows_clicks == true};
   auto next_frame_at = MonotonicClock::now();
   bool is_first = true;
   while (!stop.stop_requested()) {
@@ -143,9 +183,8 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
         next->reset();
       }
     }
-
     const auto taken_at = MonotonicClock::now();
-    auto frame = source_->grab(settings_.shows_cursor);
+    auto frame = source_->grab(overlays);
     common::Result<Frame> picture = frame ? converter.convert(*frame) : common::Result<Frame>(frame.error());
     if (is_first) {
       is_first = false;
@@ -156,9 +195,12 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
       }
       first_frame->set_value(common::Result<void>());
     }
-    // A missed frame (a window being remapped, a full queue) only makes the previous one last
-    // longer in the file.
-    if (picture && has_output_) pictures_.push(Picture{std::move(*picture), taken_at});
+    // A missed frame (a window being remapped, an encoder too far behind) only makes the
+    // previous one last longer in the file.
+    if (picture && has_output_ && queued_pictures_ < kQueuedPictures) {
+      ++queued_pictures_;
+      if (!queue_.push(Picture{std::move(*picture), taken_at})) --queued_pictures_;
+    }
 
     next_frame_at += frame_interval_;
     const auto now = MonotonicClock::now();
@@ -168,17 +210,26 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
   }
 }
 
-void X11CaptureStream::write_pictures(Mp4Writer writer) {
+void X11CaptureStream::write_items(Mp4Writer writer) {
   name_current_thread("screen-encode");
   std::optional<MonotonicClock::time_point> time_zero;
   std::optional<std::string> failure;
-  while (auto picture = pictures_.pop()) {
-    if (failure) continue;  // drain what is queued; the file is lost
-    if (!time_zero) {
-      time_zero = picture->taken_at;
-      events_.push(RecordingStarted{picture->taken_at});
+  while (auto item = queue_.pop()) {
+    common::Result<void> written;
+    if (auto* picture = std::get_if<Picture>(&*item)) {
+      --queued_pictures_;
+      if (failure) continue;  // drain what is queued; the file is lost
+      if (!time_zero) {
+        time_zero = picture->taken_at;
+        events_.push(RecordingStarted{picture->taken_at});
+      }
+      written = writer.write_video(std::move(picture->frame), picture->taken_at - *time_zero);
+    } else {
+      auto& chunk = std::get<AudioChunk>(*item);
+      // Sound from before the first frame has no place in the file.
+      if (failure || !time_zero) continue;
+      written = writer.write_audio(chunk.track, chunk.samples, chunk.heard_at - *time_zero);
     }
-    auto written = writer.write_video(std::move(picture->frame), picture->taken_at - *time_zero);
     if (!written) {
       failure = written.error().display();
       continue;

@@ -4,24 +4,31 @@
 #include "platform/linux/closable_queue.h"
 #include "platform/linux/ffmpeg_handles.h"
 #include "platform/linux/mp4_writer.h"
+#include "platform/linux/pulse_audio_capture.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_frame_source.h"
 #include "platform/screen_capture.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <future>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <variant>
+#include <vector>
 
 namespace vantorix::platform::linux {
 
 // What the Linux streams do beyond what their settings say.
 struct X11StreamOptions {
-  std::string display_name;  // empty: $DISPLAY
+  std::string display_name{};  // empty: $DISPLAY
+  std::string pulse_server{};  // empty: the session's PulseAudio server
+  // The PulseAudio source of the system's sound: what the default output plays.
+  std::string system_sound_source = "@DEFAULT_MONITOR@";
   // X11 tells nobody when the screen changes, so every frame is grabbed and encoded; this caps
   // the rate below what the stream settings allow.
   std::uint32_t frames_per_second_limit = 30;
@@ -30,10 +37,10 @@ struct X11StreamOptions {
 };
 
 // A stream on X11: the thread "screen-capture" grabs frames at a steady rate and turns them into
-// the encoder's pictures; the thread "screen-encode" encodes them and writes the MP4 file. Both
-// are owned by the stream and joined by stop_capture() and remove_recording_output() (or the
-// destructor). The file's time zero is the instant its first frame was grabbed, which the
-// did-start event carries.
+// the encoder's pictures; "audio-mic" and "audio-system" read PulseAudio; "screen-encode" encodes
+// both and writes the MP4 file. All are owned by the stream: the capture threads are joined by
+// stop_capture(), the writer by remove_recording_output() (or the destructor). The file's time
+// zero is the instant its first frame was grabbed, which the did-start event carries.
 // Thread rule: one caller at a time, as CaptureStream says.
 class X11CaptureStream final : public CaptureStream {
  public:
@@ -60,9 +67,17 @@ class X11CaptureStream final : public CaptureStream {
     Frame frame;
     MonotonicClock::time_point taken_at;
   };
+  struct AudioChunk {
+    std::size_t track;
+    std::vector<float> samples;
+    MonotonicClock::time_point heard_at;
+  };
+  using WriterItem = std::variant<Picture, AudioChunk>;
 
+  common::Result<void, StreamError> open_audio(const X11StreamOptions& options);
   void capture_frames(std::stop_token stop, std::shared_ptr<std::promise<common::Result<void>>> first_frame);
-  void write_pictures(Mp4Writer writer);
+  void write_items(Mp4Writer writer);
+  void stop_audio();
   void end_writing();
 
   X11Connection connection_;
@@ -72,12 +87,15 @@ class X11CaptureStream final : public CaptureStream {
   // Handed from update_filter() to the capture thread, which takes it before its next frame.
   common::Guarded<std::optional<X11FrameSource>> next_source_;
   std::optional<X11FrameSource> source_;  // set by create(); the capture thread's while it runs
-  ClosableQueue<Picture> pictures_;
+  ClosableQueue<WriterItem> queue_;
+  // Pictures waiting for the encoder; past kQueuedPictures new frames are dropped.
+  std::atomic<std::size_t> queued_pictures_ = 0;
   ClosableQueue<RecordingEvent> events_;
   std::atomic<double> written_seconds_ = -1;
   std::atomic<bool> is_capturing_ = false;
   std::atomic<bool> has_output_ = false;
-  // Declared last: destroyed first, so they never outlive the state they use.
+  // Declared after what their threads use, so they are destroyed (and joined) first.
+  std::vector<std::unique_ptr<PulseAudioCapture>> audio_;  // one per track, in track order
   std::jthread writer_thread_;
   std::jthread capture_thread_;
 };

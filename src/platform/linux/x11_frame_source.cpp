@@ -102,12 +102,16 @@ common::Result<BgraFrame> X11FrameSource::grab_window(std::int32_t& origin_x, st
   return frame;
 }
 
-common::Result<BgraFrame> X11FrameSource::grab(bool with_cursor) {
+common::Result<BgraFrame> X11FrameSource::grab(const Overlays& overlays) {
   std::int32_t origin_x = x_;
   std::int32_t origin_y = y_;
   auto frame = is_window() ? grab_window(origin_x, origin_y) : grabber_.grab(connection_->root(), x_, y_, width_, height_);
   if (!frame) return frame;
-  if (with_cursor) {
+  // The disc goes under the cursor, as a highlight would.
+  if (overlays.has_click_marks) {
+    if (auto press = read_pointer_press(*connection_)) draw_click_mark(*press, *frame, origin_x, origin_y);
+  }
+  if (overlays.has_cursor) {
     if (auto cursor = read_cursor_image(*connection_)) draw_cursor(*cursor, *frame, origin_x, origin_y);
   }
   return frame;

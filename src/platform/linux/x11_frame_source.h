@@ -13,6 +13,12 @@
 
 namespace vantorix::platform::linux {
 
+// What is drawn over the captured content.
+struct Overlays {
+  bool has_cursor = false;
+  bool has_click_marks = false;  // a disc under the pointer while the left or right button is held
+};
+
 // The frames of one content filter: a rectangle of the root window for a display (or a part of
 // it), or one window's own picture through Composite, whatever covers it. The pointer is drawn in
 // when asked for.
@@ -31,7 +37,7 @@ class X11FrameSource {
 
   // A frame valid until the next grab. A window that is unmapped at the moment gives an error;
   // the next grab may succeed again.
-  common::Result<BgraFrame> grab(bool with_cursor);
+  common::Result<BgraFrame> grab(const Overlays& overlays);
 
   bool is_window() const { return window_ != XCB_WINDOW_NONE; }
 

@@ -92,9 +92,6 @@ Result<ContentFilter> X11ScreenCapture::window_filter(const WindowContent& conte
 
 Result<std::unique_ptr<CaptureStream>, StreamError> X11ScreenCapture::create_stream(const ContentFilter& filter,
                                                                                   const StreamSettings& settings) {
-  if (settings.captures_microphone) {
-    return StreamError{StreamFailure::Microphone, "this build records no audio on Linux yet"};
-  }
   auto stream = X11CaptureStream::create(options_, filter, settings);
   if (!stream) return stream.error();
   return std::unique_ptr<CaptureStream>(std::move(*stream));
@@ -106,7 +103,7 @@ Result<Image> X11ScreenCapture::capture_image(const ContentFilter& filter, const
   if (!connection) return connection.error();
   auto source = X11FrameSource::create(*connection, filter, settings.source_rect);
   if (!source) return source.error();
-  auto frame = source->grab(settings.shows_cursor);
+  auto frame = source->grab({.has_cursor = settings.shows_cursor, .has_click_marks = false});
   if (!frame) return frame.error();
   return to_image(*frame, settings.width, settings.height);
 }

@@ -1,7 +1,7 @@
 #include "platform/linux/x11_screen_capture.h"
 
-#include "platform/linux/ffmpeg_handles.h"
 #include "platform/linux/xcb_handles.h"
+#include "support/media_facts.h"
 #include "support/temporary_folder.h"
 #include "support/xvfb_server.h"
 
@@ -21,70 +21,17 @@ namespace vantorix::platform::linux {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::MediaFacts;
+using test_support::read_media;
 
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kBlue = 0x0000FF;
 
-// What FFmpeg reads back from a recorded file.
-struct MediaFacts {
-  std::string codec;
-  int width = 0;
-  int height = 0;
-  double duration_seconds = 0;
-  std::int64_t frames = 0;
-  // Y, U and V of the first decoded frame at the probe point; none when nothing decoded.
-  std::optional<std::array<int, 3>> first_frame_yuv;
-};
-
-MediaFacts read_media(const std::filesystem::path& file, int probe_x, int probe_y) {
-  MediaFacts facts;
-  AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, file.c_str(), nullptr, nullptr) < 0) return facts;
-  InputFormat input(raw);
-  if (avformat_find_stream_info(input.get(), nullptr) < 0) return facts;
-  const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (index < 0) return facts;
-  const AVCodecParameters& parameters = *input->streams[index]->codecpar;
-  facts.codec = avcodec_get_name(parameters.codec_id);
-  facts.width = parameters.width;
-  facts.height = parameters.height;
-  facts.duration_seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
-
-  const AVCodec* decoder_codec = avcodec_find_decoder(parameters.codec_id);
-  CodecContext decoder(avcodec_alloc_context3(decoder_codec));
-  avcodec_parameters_to_context(decoder.get(), &parameters);
-  if (avcodec_open2(decoder.get(), decoder_codec, nullptr) < 0) return facts;
-  Packet packet(av_packet_alloc());
-  Frame frame(av_frame_alloc());
-  auto take_frames = [&] {
-    while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
-      if (!facts.first_frame_yuv) {
-        facts.first_frame_yuv = std::array<int, 3>{
-            frame->data[0][probe_y * frame->linesize[0] + probe_x],
-            frame->data[1][probe_y / 2 * frame->linesize[1] + probe_x / 2],
-            frame->data[2][probe_y / 2 * frame->linesize[2] + probe_x / 2]};
-      }
-      av_frame_unref(frame.get());
-    }
-  };
-  while (av_read_frame(input.get(), packet.get()) >= 0) {
-    if (packet->stream_index == index) {
-      ++facts.frames;
-      avcodec_send_packet(decoder.get(), packet.get());
-      take_frames();
-    }
-    av_packet_unref(packet.get());
-  }
-  avcodec_send_packet(decoder.get(), nullptr);
-  take_frames();
-  return facts;
-}
-
 class X11ScreenCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto executable = test_support::XvfbServer::find_executable();
+    auto executable = test_support::find_program("Xvfb");
     if (!executable) GTEST_SKIP() << "Xvfb is not installed; the X11 capture tests need it";
     ASSERT_EQ(server_.start(*executable, 1280, 800), "");
     connection_.reset(xcb_connect(server_.display_name().c_str(), nullptr));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantorix::test_support {
+
+struct AudioTrackFacts {
+  std::string codec;
+  int sample_rate = 0;
+  int channels = 0;
+  double decoded_seconds = 0;  // samples decoded ÷ rate
+  float peak = 0;               // the largest magnitude of any decoded sample
+};
+
+// What FFmpeg reads back from a media file, decoding every frame.
+struct MediaFacts {
+  std::string codec;  // of the video track; empty when there is none or the file does not open
+  int width = 0;
+  int height = 0;
+  double duration_seconds = 0;
+  std::int64_t frames = 0;
+  // Y, U and V of the first decoded video frame at the probe point; none when nothing decoded.
+  std::optional<std::array<int, 3>> first_frame_yuv;
+  std::vector<AudioTrackFacts> audio;
+};
+
+MediaFacts read_media(const std::filesystem::path& file, int probe_x, int probe_y);
+
+}  // namespace vantorix::test_support
