@@ -50,9 +50,8 @@ common::Result<std::optional<T>> read_optional(const CommandRequest& request, st
 
 // A state object by its type; commands never create one.
 template <class T>
-common::Result<common::Guarded<T>*> read_state(StateRegistry& states, const CommandRequest& request,
-                                               std::string_view key) {
-  if (auto* guarded = states.find<T>()) return guarded;
+common::Result<Managed<T>*> read_state(StateRegistry& states, const CommandRequest& request, std::string_view key) {
+  if (auto* found = states.find<T>()) return found;
   return common::AppError::message(command_errors::state_not_managed(key, request.name));
 }
 

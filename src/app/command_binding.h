@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/argument_types.h"
 #include "app/command_arguments.h"
 #include "app/command_spec.h"
 #include "common/json/json.h"
@@ -16,18 +17,24 @@
 // Turns a plain typed function into a row of the command table. The descriptors list the
 // arguments in the order the dispatcher reads them, and the function takes them in that order:
 //
-//   in_place("get_project", &get_project, state<library::Library>("Library"), arg<std::string>("id"))
-//     with  common::Result<library::ProjectEntry> get_project(common::Guarded<library::Library>&, std::string id);
+//   in_place("set_capture_stack_size", &set_stack_height, state<CaptureStack>("CaptureStack"), arg<double>("height"))
+//     with  common::Result<void> set_stack_height(common::Guarded<CaptureStack>&, double height);
 //
-// Parameter types: state<T> → common::Guarded<T>&; arg<T> → T; optional_arg<T> → std::optional<T>;
-// raw_request → CommandRequest& (payload and headers; the bytes may be moved out);
-// application → Application&; calling_window → std::string_view (the window's label).
+// Parameter types: state<T> and service<T> → common::Guarded<T>&, or T& for a type that
+// synchronises itself (common::SelfSynchronised, the library: a function of its own subsystem
+// can then be bound as it stands); arg<T> → T; optional_arg<T> → std::optional<T>; raw_request →
+// CommandRequest& (payload and headers; the bytes may be moved out); application →
+// Application&; calling_window → std::string_view (the window's label).
 // The function returns Result<T>, Result<void> or a plain T. T is written as compact JSON with its
 // codec, except RawBytes, which is the reply of a byte-reply command.
 namespace vantorix::app {
 
 template <class T>
 struct StateArgument {
+  std::string_view key;
+};
+template <class T>
+struct ServiceArgument {
   std::string_view key;
 };
 template <class T>
@@ -45,6 +52,11 @@ struct WindowArgument {};
 // A managed state object; `name` is its name in the command table and in the state error.
 template <class T>
 constexpr StateArgument<T> state(std::string_view name) {
+  return {name};
+}
+// A platform service kept in the registry; `name` is its name in the state error.
+template <class T>
+constexpr ServiceArgument<T> service(std::string_view name) {
   return {name};
 }
 template <class T>
@@ -66,19 +78,27 @@ ArgumentInfo info(const StateArgument<T>& d) {
   return {ArgumentKind::State, d.key, {}};
 }
 template <class T>
+ArgumentInfo info(const ServiceArgument<T>& d) {
+  return {ArgumentKind::Service, d.key, {}};
+}
+template <class T>
 ArgumentInfo info(const ValueArgument<T>& d) {
-  return {ArgumentKind::Required, d.key, common::json::Codec<T>::expected()};
+  return {ArgumentKind::Required, d.key, argument_types::word_for<T>()};
 }
 template <class T>
 ArgumentInfo info(const OptionalArgument<T>& d) {
-  return {ArgumentKind::Optional, d.key, common::json::Codec<T>::expected()};
+  return {ArgumentKind::Optional, d.key, argument_types::word_for<T>()};
 }
 inline ArgumentInfo info(RawRequestArgument) { return {ArgumentKind::RawRequest, {}, {}}; }
 inline ArgumentInfo info(ApplicationArgument) { return {ArgumentKind::ApplicationHandle, {}, {}}; }
 inline ArgumentInfo info(WindowArgument) { return {ArgumentKind::CallingWindow, {}, {}}; }
 
 template <class T>
-common::Result<common::Guarded<T>*> read(Invocation& call, const StateArgument<T>& d) {
+common::Result<Managed<T>*> read(Invocation& call, const StateArgument<T>& d) {
+  return read_state<T>(call.states, call.request, d.key);
+}
+template <class T>
+common::Result<Managed<T>*> read(Invocation& call, const ServiceArgument<T>& d) {
   return read_state<T>(call.states, call.request, d.key);
 }
 template <class T>

@@ -30,10 +30,21 @@ enum class Work {
   Blocking,
 };
 
-enum class ArgumentKind { State, Required, Optional, RawRequest, ApplicationHandle, CallingWindow };
+enum class ArgumentKind {
+  State,
+  Required,
+  Optional,
+  RawRequest,
+  ApplicationHandle,
+  CallingWindow,
+  // A platform service that this build keeps in the state registry for the command (the screen
+  // capture layer): found like a state, but no part of the command's contract with the interface.
+  Service,
+};
 
 // One argument of a command, in the order the dispatcher reads it. `key` is the camelCase key of
-// a value or the name of a state argument; `type` is the reader's name of the value type.
+// a value or the name of a state or service argument; `type` is the table's word for the value
+// type (app/argument_types.h).
 struct ArgumentInfo {
   ArgumentKind kind;
   std::string_view key;

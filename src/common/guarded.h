@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <concepts>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -87,5 +88,14 @@ class Guarded {
   std::atomic<bool> poisoned_ = false;
   T value_{};
 };
+
+// A type whose objects do their own locking (the project library, whose lock guards file work)
+// declares `using synchronisation = common::SynchronisesItself;`. An owner that keeps such an object
+// behind a Guarded (the state registry) then hands out the object itself and never locks the guard
+// for a caller, so one caller's file work never makes another's pure read wait.
+struct SynchronisesItself {};
+
+template <class T>
+concept SelfSynchronised = std::same_as<typename T::synchronisation, SynchronisesItself>;
 
 }  // namespace vantorix::common

@@ -21,6 +21,9 @@ namespace vantorix::library {
 // Thread-safe.
 class ExportState {
  public:
+  // The state registry holds it without a guard of its own.
+  using synchronisation = common::SynchronisesItself;
+
   explicit ExportState(std::shared_ptr<platform::Dialogs> dialogs)
       : dialogs_(std::move(dialogs)), shared_(std::make_unique<Shared>()) {}
 

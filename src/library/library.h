@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/guarded.h"
 #include "platform/trash.h"
 
 #include <filesystem>
@@ -22,6 +23,9 @@ using LibraryLock = std::unique_lock<std::mutex>;
 // Thread-safe: the library synchronises itself, so it can be used without any outer lock.
 class Library {
  public:
+  // The state registry holds it without a guard of its own.
+  using synchronisation = common::SynchronisesItself;
+
   // `root` exists already (prepare_library_root) and never changes.
   Library(std::filesystem::path root, std::shared_ptr<platform::Trash> trash)
       : root_(std::move(root)), trash_(std::move(trash)), mutex_(std::make_unique<std::mutex>()) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/guarded.h"
 #include "platform/pointer.h"
 #include "platform/screen_capture.h"
 
@@ -8,9 +9,11 @@
 namespace vantorix::recording {
 
 // The platform services the recording commands use, chosen by the application at start-up.
-// Managed state: commands copy the pointers under its guard and use the services unlocked, since
-// both are thread-safe themselves. A running recording keeps what it uses alive.
+// Never changed afterwards, and both services are thread-safe themselves, so the state registry
+// holds it without a guard. A running recording keeps what it uses alive.
 struct CaptureServices {
+  using synchronisation = common::SynchronisesItself;
+
   std::shared_ptr<platform::ScreenCapture> capture;
   std::shared_ptr<platform::Pointer> pointer;
 };

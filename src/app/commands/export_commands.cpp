@@ -4,7 +4,6 @@
 #include "app/command_arguments.h"
 #include "app/command_binding.h"
 #include "app/commands/library_raw_body.h"
-#include "app/commands/self_synchronised_state.h"
 #include "app/request_helpers.h"
 #include "common/app_folders.h"
 #include "library/export_files.h"
@@ -19,23 +18,20 @@
 namespace vantorix::app::commands {
 namespace {
 
-using common::Guarded;
 using common::Result;
 using library::ExportState;
 using library::Library;
 
 constexpr std::string_view kExportStateName = "ExportState";
 
-void set_export_busy(Guarded<ExportState>& exports, bool busy) { unguarded(exports).set_busy(busy); }
+void set_export_busy(ExportState& exports, bool busy) { exports.set_busy(busy); }
 
-auto choose_export_folder(Guarded<ExportState>& exports) { return library::choose_export_folder(unguarded(exports)); }
-
-auto save_export_to_folder(Guarded<ExportState>& exports, CommandRequest& request) {
-  return library::save_export_to_folder(unguarded(exports), library_raw_body(request, HeaderText::PercentDecoded));
+auto save_export_to_folder(const ExportState& exports, CommandRequest& request) {
+  return library::save_export_to_folder(exports, library_raw_body(request, HeaderText::PercentDecoded));
 }
 
-auto save_export(Guarded<Library>& library, CommandRequest& request) {
-  return library::save_export(unguarded(library), library_raw_body(request, HeaderText::AsSent));
+auto save_export(const Library& library, CommandRequest& request) {
+  return library::save_export(library, library_raw_body(request, HeaderText::AsSent));
 }
 
 // The save panel belongs to the export state, which the command table does not list for this
@@ -51,7 +47,7 @@ Result<std::optional<std::string>> save_export_file(Application& app, std::strin
   if (!body) return body.error();
   auto exports = read_state<ExportState>(app.states(), request, kExportStateName);
   if (!exports) return exports.error();
-  return library::save_export_file(unguarded(**exports).dialogs(), common::home_folder(), *cleaned, *body);
+  return library::save_export_file((*exports)->dialogs(), common::home_folder(), *cleaned, *body);
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ std::vector<CommandSpec> export_commands() {
   constexpr auto exports = state<ExportState>(kExportStateName);
   std::vector<CommandSpec> rows;
   rows.push_back(in_place("set_export_busy", &set_export_busy, exports, arg<bool>("busy")));
-  rows.push_back(task("choose_export_folder", &choose_export_folder, exports).blocking());
+  rows.push_back(task("choose_export_folder", &library::choose_export_folder, exports).blocking());
   rows.push_back(in_place("save_export_to_folder", &save_export_to_folder, exports, raw_request)
                      .reads_headers({library::kFolderHeader, library::kFileNameHeader}));
   rows.push_back(in_place("save_export", &save_export, state<Library>("Library"), raw_request)

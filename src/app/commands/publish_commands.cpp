@@ -2,7 +2,6 @@
 
 #include "app/command_binding.h"
 #include "app/commands/library_raw_body.h"
-#include "app/commands/self_synchronised_state.h"
 #include "library/audio_ranges.h"
 #include "library/library.h"
 #include "library/project_side_files.h"
@@ -17,27 +16,16 @@
 namespace vantorix::app::commands {
 namespace {
 
-using common::Guarded;
 using library::Library;
 
-auto begin_publish(Guarded<Library>& library, std::string id, std::uint64_t edit_revision,
-                   std::optional<std::string> version_id) {
-  return library::begin_publish(unguarded(library), id, edit_revision, version_id);
-}
-
-auto fail_publish(Guarded<Library>& library, std::string id, std::uint64_t edit_revision, std::string message,
-                  std::optional<std::string> version_id) {
-  return library::fail_publish(unguarded(library), id, edit_revision, message, version_id);
-}
-
-common::Result<library::ProjectEntry> finish_publish(Guarded<Library>& library, CommandRequest& request) {
+common::Result<library::ProjectEntry> finish_publish(const Library& library, CommandRequest& request) {
   auto video = library::read_rendered_video(library_raw_body(request, HeaderText::AsSent));
   if (!video) return video.error();
-  return library::finish_publish(unguarded(library), *video);
+  return library::finish_publish(library, *video);
 }
 
-auto write_project_file(Guarded<Library>& library, CommandRequest& request) {
-  return library::write_project_file(unguarded(library), library_raw_body(request, HeaderText::AsSent));
+auto write_project_file(const Library& library, CommandRequest& request) {
+  return library::write_project_file(library, library_raw_body(request, HeaderText::AsSent));
 }
 
 }  // namespace
@@ -48,9 +36,9 @@ std::vector<CommandSpec> publish_commands() {
   const auto edit_revision = arg<std::uint64_t>("editRevision");
   const auto version_id = optional_arg<std::string>("versionId");
   std::vector<CommandSpec> rows;
-  rows.push_back(in_place("begin_publish", &begin_publish, library, id, edit_revision, version_id));
+  rows.push_back(in_place("begin_publish", &library::begin_publish, library, id, edit_revision, version_id));
   rows.push_back(
-      in_place("fail_publish", &fail_publish, library, id, edit_revision, arg<std::string>("message"), version_id));
+      in_place("fail_publish", &library::fail_publish, library, id, edit_revision, arg<std::string>("message"), version_id));
   rows.push_back(
       in_place("finish_publish", &finish_publish, library, raw_request)
           .reads_headers({library::kProjectIdHeader, library::kEditRevisionHeader, library::kDurationHeader,

@@ -8,6 +8,7 @@
 #include "recording/screen_permission.h"
 #include "recording/start_options.h"
 #include "recording/start_recording.h"
+#include "settings/keystroke_settings_store.h"
 
 #include <utility>
 
@@ -18,44 +19,37 @@ using common::Guarded;
 using recording::CaptureServices;
 using recording::Recorder;
 
-// The services never change after start-up: the guard is held only to copy the two pointers, and
-// the thread-safe services are used without it.
-CaptureServices services_of(Guarded<CaptureServices>& services) { return *services.lock_ignoring_poison(); }
-
-// The library synchronises itself (see library_commands.cpp); its guard is only passed through.
-const library::Library& unguarded(Guarded<library::Library>& library) { return *library.lock_ignoring_poison(); }
-
-auto start_recording(Guarded<Recorder>& recorder, Guarded<library::Library>& library,
-                     Guarded<CaptureServices>& services, recording::StartOptions options) {
-  return recording::start_recording(recorder, unguarded(library), services_of(services), std::move(options));
+// The keystroke settings are part of the command's contract: they will drive the key log, which
+// is not recorded yet.
+auto start_recording(const library::Library& library, Guarded<Recorder>& recorder,
+                     Guarded<settings::KeystrokeSettingsStore>&, const CaptureServices& services,
+                     recording::StartOptions options) {
+  return recording::start_recording(recorder, library, services, std::move(options));
 }
 
-auto recording_state(Guarded<Recorder>& recorder) { return recording::recording_state(recorder); }
-
-auto list_displays(Guarded<CaptureServices>& services) {
-  const CaptureServices s = services_of(services);
-  return recording::list_capture_displays(*s.capture, *s.pointer);
+auto list_displays(const CaptureServices& services) {
+  return recording::list_capture_displays(*services.capture, *services.pointer);
 }
 
-bool screen_permission(Guarded<CaptureServices>& services) {
-  const CaptureServices s = services_of(services);
-  return recording::screen_permission(*s.capture, *s.pointer);
+bool screen_permission(const CaptureServices& services) {
+  return recording::screen_permission(*services.capture, *services.pointer);
 }
 
-bool request_screen_permission(Guarded<CaptureServices>& services) {
-  return recording::request_screen_permission(*services_of(services).capture);
+bool request_screen_permission(const CaptureServices& services) {
+  return recording::request_screen_permission(*services.capture);
 }
 
 }  // namespace
 
 std::vector<CommandSpec> recording_commands() {
   constexpr auto recorder = state<Recorder>("Recorder");
-  constexpr auto services = state<CaptureServices>("CaptureServices");
+  constexpr auto services = service<CaptureServices>("CaptureServices");
   std::vector<CommandSpec> rows;
-  rows.push_back(task("start_recording", &start_recording, recorder, state<library::Library>("Library"), services,
+  rows.push_back(task("start_recording", &start_recording, state<library::Library>("Library"), recorder,
+                      state<settings::KeystrokeSettingsStore>("KeystrokeSettingsState"), services,
                       arg<recording::StartOptions>("options"))
                      .blocking());
-  rows.push_back(in_place("recording_state", &recording_state, recorder));
+  rows.push_back(in_place("recording_state", &recording::recording_state, recorder));
   rows.push_back(task("list_displays", &list_displays, services).blocking());
   rows.push_back(task("screen_permission", &screen_permission, services).blocking());
   rows.push_back(task("request_screen_permission", &request_screen_permission, services).blocking());

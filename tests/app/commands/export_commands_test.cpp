@@ -78,7 +78,7 @@ class ExportCommands : public ::testing::Test {
                     R"({"schema":"vantorix.desktop.project","version":1,"id":")" + std::string(kId) +
                         R"(","title":"Demo","createdAt":5,"updatedAt":6,"mode":"screen","status":"ready"})");
   }
-  library::ExportState& exports() { return *harness_.states().find<library::ExportState>()->lock(); }
+  library::ExportState& exports() { return *harness_.states().find<library::ExportState>(); }
 
   test_support::TemporaryHome home_;
   fs::path root_ = home_.home() / "Videos" / "Vantorix";

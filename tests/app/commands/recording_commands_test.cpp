@@ -2,11 +2,13 @@
 
 #include "app/capture_busy.h"
 #include "library/library.h"
+#include "platform/fake/fake_input_monitoring.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/fake/fake_trash.h"
 #include "recording/capture_services.h"
 #include "recording/recorder.h"
+#include "settings/keystroke_settings_store.h"
 #include "support/command_harness.h"
 #include "support/temporary_folder.h"
 
@@ -31,6 +33,8 @@ class RecordingCommands : public ::testing::Test {
         library::Library(root(), std::make_shared<platform::fake::FakeTrash>(folder_.path() / "trash")));
     harness_.states().manage(recording::Recorder{});
     harness_.states().manage(recording::CaptureServices{capture_, std::make_shared<platform::fake::FakePointer>()});
+    harness_.states().manage(
+        settings::load_keystroke_settings(folder_.path(), std::make_shared<platform::fake::FakeInputMonitoring>()));
   }
 
   fs::path root() const { return folder_.path() / "Vantorix"; }
