@@ -74,9 +74,11 @@ common::Result<X11FrameSource> X11FrameSource::create(const X11Connection& conne
   }
   auto region = clipped_to_screen(to_pixels(wanted), connection.screen());
   if (!region) return AppError::message("the area to capture lies outside the screen");
-  return X11FrameSource(connection, XCB_WINDOW_NONE, static_cast<std::int16_t>(region->x),
+  X11FrameSource source(connection, XCB_WINDOW_NONE, static_cast<std::int16_t>(region->x),
                         static_cast<std::int16_t>(region->y), static_cast<std::uint16_t>(region->width),
                         static_cast<std::uint16_t>(region->height));
+  if (!content.excluded_process_ids.empty()) source.exclusion_ = std::make_unique<X11WindowExclusion>(connection, content);
+  return source;
 }
 
 // The window's picture is named afresh for every frame: a resized or remapped window gets a new
@@ -107,6 +109,7 @@ common::Result<BgraFrame> X11FrameSource::grab(const Overlays& overlays) {
   std::int32_t origin_y = y_;
   auto frame = is_window() ? grab_window(origin_x, origin_y) : grabber_.grab(connection_->root(), x_, y_, width_, height_);
   if (!frame) return frame;
+  if (exclusion_) exclusion_->apply(*frame, origin_x, origin_y);
   // The disc goes under the cursor, as a highlight would.
   if (overlays.has_click_marks) {
     if (auto press = read_pointer_press(*connection_)) draw_click_mark(*press, *frame, origin_x, origin_y);

@@ -4,11 +4,13 @@
 #include "platform/linux/bgra_frame.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_frame_grabber.h"
+#include "platform/linux/x11_window_exclusion.h"
 #include "platform/screen_capture.h"
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace vantorix::platform::linux {
@@ -20,8 +22,8 @@ struct Overlays {
 };
 
 // The frames of one content filter: a rectangle of the root window for a display (or a part of
-// it), or one window's own picture through Composite, whatever covers it. The pointer is drawn in
-// when asked for.
+// it) without the windows the filter leaves out, or one window's own picture through Composite,
+// whatever covers it. The pointer is drawn in when asked for.
 // Thread rule: one thread at a time; the connection must outlive the source.
 class X11FrameSource {
  public:
@@ -49,6 +51,7 @@ class X11FrameSource {
 
   const X11Connection* connection_;  // kept alive by the source's owner
   X11FrameGrabber grabber_;
+  std::unique_ptr<X11WindowExclusion> exclusion_;  // for a display that leaves windows out
   xcb_window_t window_;  // XCB_WINDOW_NONE for a region of the root window
   std::int16_t x_;
   std::int16_t y_;

@@ -63,14 +63,14 @@ class X11ScreenCaptureTest : public ::testing::Test {
 
   // A mapped top-level window in one colour, with the properties a toolkit would set.
   xcb_window_t show_window(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
-                           std::uint32_t rgb, const std::string& title) {
+                           std::uint32_t rgb, const std::string& title,
+                           std::uint32_t pid = static_cast<std::uint32_t>(getpid())) {
     const xcb_window_t window = xcb_generate_id(c());
     const std::uint32_t values[] = {rgb};
     xcb_create_window(c(), XCB_COPY_FROM_PARENT, window, screen_->root, x, y, width, height, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_BACK_PIXEL, values);
     xcb_change_property(c(), XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
                         static_cast<std::uint32_t>(title.size()), title.data());
-    const std::uint32_t pid = static_cast<std::uint32_t>(getpid());
     xcb_change_property(c(), XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
     const char wm_class[] = "pattern\0Pattern App";
     xcb_change_property(c(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wm_class,
@@ -160,6 +160,53 @@ TEST_F(X11ScreenCaptureTest, ListsWindowsWithTitleOwnerAndFrame) {
                        [&](const WindowInfo& w) { return w.id == window; });
   ASSERT_NE(found, content->windows.end()) << "a hidden window is still listed";
   EXPECT_FALSE(found->is_on_screen);
+}
+
+// The desktop's wallpaper, as wallpaper setters publish it: a pixmap named by the root window.
+void set_wallpaper(xcb_connection_t* c, const xcb_screen_t& screen, xcb_atom_t property, std::uint32_t rgb) {
+  const xcb_pixmap_t pixmap = xcb_generate_id(c);
+  xcb_create_pixmap(c, screen.root_depth, pixmap, screen.root, screen.width_in_pixels, screen.height_in_pixels);
+  const xcb_gcontext_t gc = xcb_generate_id(c);
+  xcb_create_gc(c, gc, pixmap, XCB_GC_FOREGROUND, &rgb);
+  const xcb_rectangle_t all{0, 0, screen.width_in_pixels, screen.height_in_pixels};
+  xcb_poly_fill_rectangle(c, pixmap, gc, 1, &all);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen.root, property, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+}
+
+TEST_F(X11ScreenCaptureTest, DisplayStillsLeaveOutTheWindowsOfExcludedProcesses) {
+  constexpr std::uint32_t kYellow = 0xFFFF00;
+  set_wallpaper(c(), *screen_, atom("_XROOTPMAP_ID"), kGreen);
+  fill(screen_->root, 0, 0, 1280, 800, kGreen);
+  show_window(100, 100, 200, 200, kYellow, "Other below", 1111);
+  const xcb_window_t ours = show_window(200, 150, 200, 200, kRed, "Ours");
+  show_window(350, 300, 100, 100, kBlue, "Other above", 2222);
+  const auto own = capture_->own_process_id();
+  const auto display_id = *capture_->display_layout().main_display_id;
+
+  struct Row {
+    DisplayContent content;
+    std::array<std::uint8_t, 4> under_both, covered_by_other, ours_alone;
+  };
+  const std::array<std::uint8_t, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+      yellow{255, 255, 0, 255};
+  const Row rows[] = {
+      {{.display_id = display_id, .excluded_process_ids = {}, .excepted_window_ids = {}}, red, blue, red},
+      {{.display_id = display_id, .excluded_process_ids = {own}, .excepted_window_ids = {}}, yellow, blue, green},
+      {{.display_id = display_id, .excluded_process_ids = {own}, .excepted_window_ids = {ours}}, red, blue, red},
+      // The pause filter: every application left out, the wallpaper alone.
+      {{.display_id = display_id, .excluded_process_ids = {own, 1111, 2222}, .excepted_window_ids = {}}, green, green,
+       green},
+  };
+  for (const auto& row : rows) {
+    auto filter = capture_->display_filter(row.content);
+    ASSERT_TRUE(filter.has_value());
+    auto still = capture_->capture_image(*filter, {.width = 1280, .height = 800});
+    ASSERT_TRUE(still.has_value()) << still.error().display();
+    EXPECT_EQ(pixel(*still, 250, 200), row.under_both);
+    EXPECT_EQ(pixel(*still, 380, 320), row.covered_by_other);
+    EXPECT_EQ(pixel(*still, 380, 200), row.ours_alone);
+    EXPECT_EQ(pixel(*still, 150, 120), row.content.excluded_process_ids.size() == 3 ? green : yellow);
+  }
 }
 
 TEST_F(X11ScreenCaptureTest, WindowStillShowsTheWindowEvenWhenCovered) {

@@ -1,0 +1,177 @@
+#include "platform/linux/x11_window_exclusion.h"
+
+#include <xcb/composite.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantorix::platform::linux {
+
+namespace {
+
+// How long the list of windows is trusted before it is read again: a window that moves shows
+// through for at most this long at its new place.
+constexpr std::chrono::milliseconds kRefreshPeriod{250};
+// How many children of a top-level window are asked for a process id (a frame holds one client).
+constexpr std::size_t kChildrenAsked = 4;
+
+xcb_atom_t intern(xcb_connection_t* c, std::string_view name) {
+  auto answer = reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.data()));
+  return answer ? answer->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::optional<std::uint32_t> first_cardinal(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+  auto answer = reply(xcb_get_property_reply, c, cookie);
+  if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) < 4) return std::nullopt;
+  return *static_cast<const std::uint32_t*>(xcb_get_property_value(answer.get()));
+}
+
+template <class List, class Value>
+bool holds(const List& list, Value value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+X11WindowExclusion::X11WindowExclusion(const X11Connection& connection, DisplayContent content)
+    : connection_(&connection), content_(std::move(content)), grabber_(connection) {
+  if (!connection.has_composite()) return;
+  xcb_connection_t* c = connection.get();
+  // Automatic redirection keeps every window's picture off screen while the server still shows
+  // them as before; it ends with this exclusion (or with the connection).
+  Reply<xcb_generic_error_t> refused(xcb_request_check(
+      c, xcb_composite_redirect_subwindows_checked(c, connection.root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC)));
+  is_redirected_ = !refused;
+}
+
+X11WindowExclusion::~X11WindowExclusion() {
+  if (!is_redirected_ || !connection_->is_alive()) return;
+  xcb_composite_unredirect_subwindows(connection_->get(), connection_->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+  xcb_flush(connection_->get());
+}
+
+void X11WindowExclusion::refresh_if_stale() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - refreshed_at_ < kRefreshPeriod) return;
+  refreshed_at_ = now;
+  xcb_connection_t* c = connection_->get();
+  const xcb_atom_t pid_atom = intern(c, "_NET_WM_PID");
+  auto tree = reply(xcb_query_tree_reply, c, xcb_query_tree(c, connection_->root()));
+  stack_.clear();
+  if (!tree) return;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  const int count = xcb_query_tree_children_length(tree.get());
+
+  struct Asked {
+    xcb_window_t id;
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_get_property_cookie_t pid;
+    xcb_query_tree_cookie_t children;
+  };
+  std::vector<Asked> asked;
+  for (int i = 0; i < count; ++i) {
+    const xcb_window_t id = children[i];
+    asked.push_back({id, xcb_get_window_attributes(c, id), xcb_get_geometry(c, id),
+                     xcb_get_property(c, 0, id, pid_atom, XCB_ATOM_CARDINAL, 0, 1), xcb_query_tree(c, id)});
+  }
+  for (const auto& window : asked) {
+    auto attributes = reply(xcb_get_window_attributes_reply, c, window.attributes);
+    auto geometry = reply(xcb_get_geometry_reply, c, window.geometry);
+    auto pid = first_cardinal(c, window.pid);
+    auto sub_tree = reply(xcb_query_tree_reply, c, window.children);
+    if (!attributes || !geometry || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+        attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY) {
+      continue;
+    }
+    // The window itself, or the client inside a window manager's frame.
+    std::vector<std::pair<xcb_window_t, std::optional<std::uint32_t>>> owners = {{window.id, pid}};
+    if (!pid && sub_tree) {
+      const xcb_window_t* inner = xcb_query_tree_children(sub_tree.get());
+      const auto inner_count = std::min<std::size_t>(kChildrenAsked, xcb_query_tree_children_length(sub_tree.get()));
+      std::vector<std::pair<xcb_window_t, xcb_get_property_cookie_t>> inner_asked;
+      for (std::size_t k = 0; k < inner_count; ++k) {
+        inner_asked.emplace_back(inner[k], xcb_get_property(c, 0, inner[k], pid_atom, XCB_ATOM_CARDINAL, 0, 1));
+      }
+      for (const auto& [id, cookie] : inner_asked) owners.emplace_back(id, first_cardinal(c, cookie));
+    }
+    bool is_excluded = false;
+    for (const auto& [id, owner] : owners) {
+      if (holds(content_.excepted_window_ids, id)) {
+        is_excluded = false;
+        break;
+      }
+      if (owner && holds(content_.excluded_process_ids, static_cast<std::int32_t>(*owner))) is_excluded = true;
+    }
+    const std::int32_t border = geometry->border_width;
+    stack_.push_back({window.id,
+                      {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border},
+                      is_excluded});
+  }
+}
+
+void X11WindowExclusion::apply(BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
+  if (content_.excluded_process_ids.empty()) return;
+  refresh_if_stale();
+  const Area shown{origin_x, origin_y, static_cast<std::int32_t>(frame.width), static_cast<std::int32_t>(frame.height)};
+  for (const auto& window : stack_) {
+    if (!window.is_excluded) continue;
+    const std::int32_t left = std::max(window.area.x, shown.x);
+    const std::int32_t top = std::max(window.area.y, shown.y);
+    const std::int32_t right = std::min(window.area.x + window.area.width, shown.x + shown.width);
+    const std::int32_t bottom = std::min(window.area.y + window.area.height, shown.y + shown.height);
+    if (right > left && bottom > top) paint_beneath({left, top, right - left, bottom - top}, frame, origin_x, origin_y);
+  }
+}
+
+void X11WindowExclusion::paint_beneath(const Area& hole, BgraFrame frame, std::int32_t origin_x,
+                                       std::int32_t origin_y) {
+  for (std::int32_t row = 0; row < hole.height; ++row) {
+    std::uint8_t* line = frame.pixels + static_cast<std::size_t>(hole.y - origin_y + row) * frame.stride +
+                         static_cast<std::size_t>(hole.x - origin_x) * 4;
+    std::memset(line, 0, static_cast<std::size_t>(hole.width) * 4);
+  }
+  xcb_connection_t* c = connection_->get();
+  const xcb_atom_t wallpaper_atom = intern(c, "_XROOTPMAP_ID");
+  if (wallpaper_atom != XCB_ATOM_NONE) {
+    auto cookie = xcb_get_property(c, 0, connection_->root(), wallpaper_atom, XCB_ATOM_PIXMAP, 0, 1);
+    if (auto wallpaper = first_cardinal(c, cookie)) {
+      const auto& screen = connection_->screen();
+      paint_from(*wallpaper, {0, 0, screen.width_in_pixels, screen.height_in_pixels}, hole, frame, origin_x, origin_y);
+    }
+  }
+  if (!is_redirected_) return;
+  for (const auto& window : stack_) {
+    if (window.is_excluded) continue;
+    const std::int32_t left = std::max(window.area.x, hole.x);
+    const std::int32_t top = std::max(window.area.y, hole.y);
+    const std::int32_t right = std::min(window.area.x + window.area.width, hole.x + hole.width);
+    const std::int32_t bottom = std::min(window.area.y + window.area.height, hole.y + hole.height);
+    if (right <= left || bottom <= top) continue;
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    Reply<xcb_generic_error_t> refused(
+        xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, window.id, pixmap)));
+    if (refused) continue;  // gone or unmapped since the list was read
+    paint_from(pixmap, window.area, {left, top, right - left, bottom - top}, frame, origin_x, origin_y);
+    xcb_free_pixmap(c, pixmap);
+  }
+}
+
+void X11WindowExclusion::paint_from(xcb_drawable_t drawable, const Area& drawable_area, const Area& part,
+                                    BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
+  auto copied = grabber_.grab(drawable, static_cast<std::int16_t>(part.x - drawable_area.x),
+                              static_cast<std::int16_t>(part.y - drawable_area.y),
+                              static_cast<std::uint16_t>(part.width), static_cast<std::uint16_t>(part.height));
+  if (!copied) return;  // a drawable that changed size meanwhile: the next frame gets it right
+  for (std::int32_t row = 0; row < part.height; ++row) {
+    std::memcpy(frame.pixels + static_cast<std::size_t>(part.y - origin_y + row) * frame.stride +
+                    static_cast<std::size_t>(part.x - origin_x) * 4,
+                copied->pixels + static_cast<std::size_t>(row) * copied->stride, static_cast<std::size_t>(part.width) * 4);
+  }
+}
+
+}  // namespace vantorix::platform::linux
