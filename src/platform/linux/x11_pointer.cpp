@@ -7,14 +7,15 @@ namespace vantorix::platform::linux {
 X11Pointer::X11Pointer(std::string display_name) : display_name_(std::move(display_name)) {}
 
 std::optional<X11Pointer::State> X11Pointer::query() {
-  auto connection = connection_.lock_ignoring_poison();
-  if (!connection->has_value() || !(*connection)->is_alive()) {
+  std::shared_ptr<const X11Connection> connection = *connection_.lock_ignoring_poison();
+  if (!connection || !connection->is_alive()) {
     auto opened = X11Connection::open(display_name_);
     if (!opened) return std::nullopt;
-    connection->emplace(std::move(*opened));
+    connection = std::make_shared<const X11Connection>(std::move(*opened));
+    *connection_.lock_ignoring_poison() = connection;
   }
-  xcb_connection_t* c = (*connection)->get();
-  auto answer = reply(xcb_query_pointer_reply, c, xcb_query_pointer(c, (*connection)->root()));
+  xcb_connection_t* c = connection->get();
+  auto answer = reply(xcb_query_pointer_reply, c, xcb_query_pointer(c, connection->root()));
   if (!answer) return std::nullopt;
   return State{.position = answer->same_screen ? std::optional<Point>(Point{static_cast<double>(answer->root_x),
                                                                             static_cast<double>(answer->root_y)})
