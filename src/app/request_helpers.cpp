@@ -69,10 +69,10 @@ common::Result<void> require_main_window(std::string_view window_label) {
   return {};
 }
 
-std::string project_id_payload(std::string_view project_id) {
+common::json::Value project_id_payload(std::string_view project_id) {
   common::json::Value payload = common::json::Value::object();
   payload.set("projectId", project_id);
-  return common::json::to_compact(payload);
+  return payload;
 }
 
 }  // namespace vantorix::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_request.h"
+#include "common/json/value.h"
 #include "common/result.h"
 
 #include <string>
@@ -29,6 +30,6 @@ common::Result<std::string_view> require_image_body(const Payload& payload);
 common::Result<void> require_main_window(std::string_view window_label);
 
 // {"projectId":"<id>"}, the payload of "open-project".
-std::string project_id_payload(std::string_view project_id);
+common::json::Value project_id_payload(std::string_view project_id);
 
 }  // namespace vantorix::app

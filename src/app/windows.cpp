@@ -37,6 +37,13 @@ common::Result<void> Windows::set_visible(std::string_view label, bool visible) 
 common::Result<void> Windows::show(std::string_view label) { return set_visible(label, true); }
 common::Result<void> Windows::hide(std::string_view label) { return set_visible(label, false); }
 
+common::Result<void> Windows::focus(std::string_view label) {
+  auto window = find(label);
+  if (!window) return window.error();
+  host_.window_changed("focus", **window);
+  return {};
+}
+
 common::Result<void> Windows::close_requested(std::string_view label) {
   if (label == kMainWindow) return hide(label);
   auto window = find(label);

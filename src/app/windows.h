@@ -27,9 +27,12 @@ class Windows {
   // Fails with "No window labelled {label}" when there is none.
   common::Result<void> show(std::string_view label);
   common::Result<void> hide(std::string_view label);
+  // Brings the window to the front with the keyboard focus.
+  common::Result<void> focus(std::string_view label);
   // The desktop asks to close a window: the main window is only hidden, any other is destroyed.
   common::Result<void> close_requested(std::string_view label);
 
+  bool exists(std::string_view label) const { return windows_.contains(label); }
   bool any_visible() const;
   // The address of the window's page, none when there is no such window.
   const std::string* url_of(std::string_view label) const;

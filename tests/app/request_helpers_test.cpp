@@ -1,5 +1,7 @@
 #include "app/request_helpers.h"
 
+#include "common/json/json.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -46,7 +48,9 @@ TEST(RequestHelpers, ReadHeadersByTheVisibleAsciiRule) {
 TEST(RequestHelpers, AcceptImageBodiesAndOnlyTheMainWindow) {
   EXPECT_EQ(require_image_body(common::json::Value::object()).error().display(), "Expected image bytes");
   EXPECT_EQ(require_image_body(RawBytes{}).error().display(), "The image is empty");
-  auto one = require_image_body(RawBytes{"x"});
+  // The accepted bytes are a view of the request's payload, which must outlive it.
+  const Payload one_byte = RawBytes{"x"};
+  auto one = require_image_body(one_byte);
   ASSERT_TRUE(one);
   EXPECT_EQ(*one, "x");
 
@@ -54,7 +58,7 @@ TEST(RequestHelpers, AcceptImageBodiesAndOnlyTheMainWindow) {
   for (std::string_view label : {"Main", "main ", "recorder", ""}) {
     EXPECT_EQ(require_main_window(label).error().display(), "Only the Vantorix window can do that") << label;
   }
-  EXPECT_EQ(project_id_payload("a\"b"), R"({"projectId":"a\"b"})");
+  EXPECT_EQ(common::json::to_compact(project_id_payload("a\"b")), R"({"projectId":"a\"b"})");
 }
 
 }  // namespace

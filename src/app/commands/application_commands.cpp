@@ -7,7 +7,9 @@
 #include "app/commands/recording_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
+#include "app/commands/unserved_commands.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace vantorix::app::commands {
@@ -17,9 +19,8 @@ void append(std::vector<CommandSpec>& all, std::vector<CommandSpec> rows) {
   all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
-}  // namespace
-
-std::vector<CommandSpec> application_commands() {
+// Each subsystem's adapter adds one line here.
+std::vector<CommandSpec> served_commands() {
   std::vector<CommandSpec> all;
   append(all, shell_commands());
   append(all, settings_commands());
@@ -28,6 +29,19 @@ std::vector<CommandSpec> application_commands() {
   append(all, recording_commands());
   append(all, publish_commands());
   append(all, export_commands());
+  return all;
+}
+
+}  // namespace
+
+std::vector<CommandSpec> application_commands() {
+  std::vector<CommandSpec> all = served_commands();
+  // A row left in the unserved list after its subsystem began to serve the command gives way;
+  // the command table's test asks for it to go.
+  for (CommandSpec& row : unserved_commands()) {
+    const bool is_served = std::ranges::any_of(all, [&](const CommandSpec& r) { return r.name == row.name; });
+    if (!is_served) all.push_back(std::move(row));
+  }
   return all;
 }
 

@@ -6,8 +6,9 @@
 
 namespace vantorix::app::commands {
 
-// Every application command: each subsystem's rows, one list after another. A subsystem's
-// adapter file (app/commands/<subsystem>_commands.cpp) adds one line here.
+// Every application command: each subsystem's rows, one list after another (a subsystem's
+// adapter file, app/commands/<subsystem>_commands.cpp, adds one line to the .cpp), then the rows
+// of the commands not served yet (unserved_commands.h).
 std::vector<CommandSpec> application_commands();
 
 }  // namespace vantorix::app::commands

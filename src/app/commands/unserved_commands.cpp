@@ -1,0 +1,256 @@
+#include "app/commands/unserved_commands.h"
+
+#include "app/argument_types.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vantorix::app::commands {
+namespace {
+
+using argument_types::kAnyJson;
+using argument_types::kBoolean;
+using argument_types::kJsonArray;
+using argument_types::kNumber;
+using argument_types::kText;
+using argument_types::kUnsigned32;
+using argument_types::kUnsigned64;
+
+ArgumentInfo needs(std::string_view state_name) { return {ArgumentKind::State, state_name, {}}; }
+ArgumentInfo required(std::string_view key, std::string_view type) {
+  return {ArgumentKind::Required, key, std::string(type)};
+}
+ArgumentInfo maybe(std::string_view key, std::string_view type) {
+  return {ArgumentKind::Optional, key, std::string(type)};
+}
+const ArgumentInfo kRawBody{ArgumentKind::RawRequest, {}, {}};
+
+CommandSpec row(std::string_view name, Runs runs, std::vector<ArgumentInfo> arguments = {}) {
+  CommandSpec spec;
+  spec.name = name;
+  spec.runs = runs;
+  spec.arguments = std::move(arguments);
+  return spec;
+}
+
+}  // namespace
+
+std::vector<CommandSpec> unserved_commands() {
+  const ArgumentInfo area_picker = needs("AreaPicker");
+  const ArgumentInfo capture_stack = needs("CaptureStack");
+  const ArgumentInfo cloud = needs("Cloud");
+  const ArgumentInfo library = needs("Library");
+  const ArgumentInfo local_mcp = needs("LocalMcpState");
+  const ArgumentInfo pending_desktop_link = needs("PendingDesktopLink");
+  const ArgumentInfo recorder = needs("Recorder");
+  const ArgumentInfo screenshot_folder = needs("ScreenshotDir");
+  const ArgumentInfo scroll_capture = needs("ScrollCaptureState");
+  const ArgumentInfo shortcuts = needs("Shortcuts");
+  const ArgumentInfo sop_capture = needs("SopCapture");
+  const ArgumentInfo text_capture = needs("TextCaptureState");
+  const ArgumentInfo transcriber = needs("Transcriber");
+  const ArgumentInfo updates = needs("Updates");
+  const ArgumentInfo window_previews_folder = needs("WindowPreviewsDir");
+  std::vector<CommandSpec> rows;
+  // App shell, windows and IPC
+  rows.push_back(row("hide_recorder", Runs::InPlace));
+  rows.push_back(row("show_camera_preview", Runs::InPlace, {maybe("deviceId", kText)}));
+  rows.push_back(row("hide_camera_preview", Runs::InPlace));
+  rows.push_back(row("open_window_picker", Runs::InPlace));
+  rows.push_back(row("list_microphones", Runs::InPlace));
+  rows.push_back(
+      row("open_area_picker", Runs::InPlace,
+          {area_picker, maybe("current", "AreaSelection"), maybe("purpose", kText), maybe("remembered", kBoolean)}));
+  rows.push_back(
+      row("area_selected", Runs::InPlace,
+          {area_picker, required("x", kNumber), required("y", kNumber), required("width", kNumber),
+           required("height", kNumber), maybe("pixelWidth", kUnsigned32), maybe("pixelHeight", kUnsigned32)}));
+  rows.push_back(row("close_area_picker", Runs::InPlace, {area_picker}));
+  rows.push_back(row("open_privacy_settings", Runs::InPlace, {required("pane", kText)}));
+  rows.push_back(row("restart_app", Runs::InPlace, {recorder}));
+  rows.push_back(row("get_shortcuts", Runs::InPlace, {shortcuts}));
+  rows.push_back(row("save_shortcuts", Runs::InPlace, {shortcuts, required("settings", "ShortcutSettings")}));
+  rows.push_back(row("suspend_shortcuts", Runs::InPlace, {shortcuts, required("suspended", kBoolean)}));
+  rows.push_back(row("take_desktop_link", Runs::InPlace, {pending_desktop_link}));
+  rows.push_back(row("update_status", Runs::InPlace, {updates}));
+  rows.push_back(row("check_for_update", Runs::Task));
+  rows.push_back(row("restart_to_update", Runs::Task));
+  // Recording
+  rows.push_back(row("show_recorder", Runs::InPlace, {maybe("mode", kText)}));
+  rows.push_back(row("list_windows", Runs::Task, {window_previews_folder}));
+  rows.push_back(row("area_snap_targets", Runs::Task));
+  rows.push_back(row("stop_recording", Runs::Task, {library, recorder}));
+  rows.push_back(row("pause_recording", Runs::Task, {recorder}));
+  rows.push_back(row("resume_recording", Runs::Task, {recorder}));
+  rows.push_back(row("discard_recording", Runs::Task, {library, recorder}));
+  rows.push_back(row("finish_quick_recording", Runs::Task, {library, required("id", kText), required("name", kText)}));
+  rows.push_back(row("copy_file", Runs::Task, {library, required("path", kText)}));
+  rows.push_back(row("save_file_as", Runs::Task, {library, required("path", kText), maybe("suggested", kText)}));
+  rows.push_back(row("set_recorder_compact", Runs::InPlace, {required("compact", kBoolean)}));
+  rows.push_back(row("set_recorder_size", Runs::InPlace, {required("width", kNumber), required("height", kNumber)}));
+  rows.push_back(row("show_teleprompter", Runs::InPlace, {required("focus", kBoolean)}));
+  rows.push_back(row("hide_teleprompter", Runs::InPlace));
+  rows.push_back(
+      row("show_countdown", Runs::InPlace, {maybe("source", "CaptureSource"), required("seconds", kUnsigned32)}));
+  rows.push_back(row("hide_countdown", Runs::InPlace));
+  // Project library, import, versions and export
+  rows.push_back(row("import_video", Runs::Task, {required("request", "LocalImport")}));
+  rows.push_back(row("pick_video_file", Runs::Task, {maybe("title", kText)}));
+  rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
+  rows.push_back(row("import_cloud_video", Runs::Task, {library, cloud, required("videoId", kText)}));
+  rows.push_back(row("enhance_call", Runs::Task,
+                     {library, cloud, required("id", kText), required("call", kText), maybe("args", kAnyJson)}));
+  // Screenshots, capture stack, scroll capture and text recognition
+  rows.push_back(row("take_screenshot", Runs::Task,
+                     {screenshot_folder, maybe("source", "CaptureSource"), required("name", kText)}));
+  rows.push_back(row("list_screenshots", Runs::InPlace, {screenshot_folder}));
+  rows.push_back(row("copy_screenshot", Runs::InPlace, {screenshot_folder, required("path", kText)}));
+  rows.push_back(row("save_screenshot", Runs::Task, {screenshot_folder, required("path", kText)}));
+  rows.push_back(
+      row("rename_screenshot", Runs::InPlace, {screenshot_folder, required("path", kText), required("title", kText)}));
+  rows.push_back(row("delete_screenshot", Runs::InPlace, {screenshot_folder, required("path", kText)}));
+  rows.push_back(row("open_screenshot_editor", Runs::InPlace, {screenshot_folder, required("path", kText)}));
+  rows.push_back(row("read_screenshot_edit", Runs::InPlace, {screenshot_folder, required("path", kText)}));
+  rows.push_back(row("read_screenshot_file", Runs::InPlace, {screenshot_folder, required("path", kText)}).byte_reply());
+  rows.push_back(row("write_screenshot_document", Runs::InPlace,
+                     {screenshot_folder, required("path", kText), maybe("document", kText)}));
+  rows.push_back(row("write_screenshot_edit", Runs::InPlace, {screenshot_folder, kRawBody}).reads_headers({"x-path"}));
+  rows.push_back(
+      row("export_screenshot", Runs::Task, {kRawBody}).reads_headers({"x-format", "x-file-name", "x-dialog"}));
+  rows.push_back(row("start_scroll_capture", Runs::InPlace, {scroll_capture, required("source", "CaptureSource")}));
+  rows.push_back(row("set_scroll_auto", Runs::InPlace, {scroll_capture, required("enabled", kBoolean)}));
+  rows.push_back(
+      row("finish_scroll_capture", Runs::Task, {scroll_capture, screenshot_folder, required("name", kText)}));
+  rows.push_back(row("cancel_scroll_capture", Runs::InPlace, {scroll_capture}));
+  rows.push_back(row("capture_stack_view", Runs::InPlace, {capture_stack}));
+  rows.push_back(row("set_capture_stack_size", Runs::InPlace, {capture_stack, required("height", kNumber)}));
+  rows.push_back(row("set_capture_stack_collapsed", Runs::InPlace, {capture_stack, required("collapsed", kBoolean)}));
+  rows.push_back(row("close_capture_card", Runs::InPlace, {capture_stack, required("id", kText)}));
+  rows.push_back(
+      row("pin_capture_card", Runs::InPlace, {capture_stack, required("id", kText), required("pinned", kBoolean)}));
+  rows.push_back(
+      row("capture_gif_ready", Runs::InPlace, {capture_stack, library, required("id", kText), maybe("path", kText)}));
+  rows.push_back(row("capture_stack_settings", Runs::InPlace, {capture_stack}));
+  rows.push_back(
+      row("save_capture_stack_settings", Runs::InPlace, {capture_stack, required("settings", "StackSettings")}));
+  rows.push_back(row("recent_captures", Runs::InPlace));
+  rows.push_back(row("reopen_capture", Runs::InPlace, {required("id", kText)}));
+  rows.push_back(row("drag_capture", Runs::Task, {capture_stack, required("id", kText)}));
+  rows.push_back(row("show_recording_card", Runs::InPlace,
+                     {library, required("projectId", kText), required("path", kText), required("kind", kText)}));
+  rows.push_back(row("show_project_card", Runs::InPlace, {library, required("projectId", kText)}));
+  rows.push_back(row("capture_text", Runs::InPlace));
+  rows.push_back(row("text_capture_result", Runs::InPlace, {text_capture}));
+  rows.push_back(row("copy_text", Runs::InPlace, {required("text", kText)}));
+  rows.push_back(row("open_barcode_link", Runs::InPlace, {required("url", kText)}));
+  rows.push_back(row("close_text_toast", Runs::InPlace));
+  rows.push_back(row("recognize_text", Runs::Task, {screenshot_folder, library, required("path", kText)}));
+  rows.push_back(row("recognize_text_bytes", Runs::Task, {kRawBody}));
+  // SOP capture and guides
+  rows.push_back(row("sop_capture_state", Runs::InPlace, {sop_capture}));
+  rows.push_back(row("start_sop_capture", Runs::InPlace, {maybe("withoutAccessibility", kBoolean)}));
+  rows.push_back(row("request_sop_accessibility", Runs::InPlace));
+  rows.push_back(row("request_sop_input_monitoring", Runs::InPlace));
+  rows.push_back(row("pause_sop_capture", Runs::InPlace, {sop_capture, required("paused", kBoolean)}));
+  rows.push_back(row("delete_last_sop_step", Runs::InPlace, {sop_capture}));
+  rows.push_back(row("finish_sop_capture", Runs::Task));
+  rows.push_back(row("discard_sop_capture", Runs::Task));
+  rows.push_back(row("sop_settings", Runs::InPlace, {sop_capture}));
+  rows.push_back(row("save_sop_settings", Runs::InPlace, {sop_capture, required("settings", "SopSettings")}));
+  rows.push_back(row("list_sop_drafts", Runs::InPlace, {library}));
+  rows.push_back(row("get_sop_draft", Runs::InPlace, {library, required("id", kText)}));
+  rows.push_back(row("save_sop_document", Runs::InPlace,
+                     {library, required("id", kText), required("document", kAnyJson),
+                      maybe("baseRevision", kUnsigned64), maybe("overwrite", kBoolean)}));
+  rows.push_back(row("write_sop_asset", Runs::InPlace, {library, kRawBody}).reads_headers({"sop-id", "asset-id"}));
+  rows.push_back(
+      row("read_sop_asset", Runs::InPlace, {library, required("id", kText), required("assetId", kText)}).byte_reply());
+  rows.push_back(row("delete_sop_draft", Runs::InPlace, {library, required("id", kText)}));
+  rows.push_back(row("editor_sop_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
+  rows.push_back(row("editor_sop_frame", Runs::Task, {cloud, kRawBody})
+                     .reads_headers({"x-sop-id", "x-width", "x-height", "x-role"}));
+  // Transcription
+  rows.push_back(row("transcription_settings", Runs::InPlace, {transcriber}));
+  rows.push_back(
+      row("save_transcription_settings", Runs::InPlace, {transcriber, required("settings", "TranscriptionSettings")}));
+  rows.push_back(row("get_transcript", Runs::InPlace, {library, required("id", kText)}));
+  rows.push_back(row("start_transcription", Runs::InPlace, {library, required("id", kText)}));
+  rows.push_back(row("auto_transcribe", Runs::InPlace, {library, transcriber, required("id", kText)}));
+  rows.push_back(row("cancel_transcription", Runs::InPlace, {transcriber, required("id", kText)}));
+  rows.push_back(row("write_transcription_audio", Runs::InPlace, {library, kRawBody}).reads_headers({"x-project-id"}));
+  // Cloud account and backend client
+  rows.push_back(row("get_settings", Runs::InPlace, {cloud}));
+  rows.push_back(row("save_settings", Runs::InPlace, {cloud, required("settings", "Settings")}));
+  rows.push_back(row("account", Runs::InPlace, {cloud}));
+  rows.push_back(row("sign_in", Runs::Task, {cloud}));
+  rows.push_back(row("refresh_account", Runs::Task, {cloud}));
+  rows.push_back(row("sign_out", Runs::Task));
+  rows.push_back(row("cloud_token", Runs::Task, {cloud, required("force", kBoolean)}));
+  rows.push_back(row("set_active_tenant", Runs::Task, {cloud, maybe("orgId", kText)}));
+  rows.push_back(row("auth_token_ready", Runs::InPlace, {cloud, required("reply", "TokenReply")}));
+  // Cloud sharing, publishing and sync
+  rows.push_back(row("upload_published", Runs::Task, {library, cloud, required("options", "UploadOptions")}));
+  rows.push_back(row("upload_export", Runs::Task, {library, cloud, required("options", "ExportUploadOptions")}));
+  rows.push_back(row("sync_project", Runs::Task, {library, cloud, required("options", "SyncOptions")}));
+  rows.push_back(row("cloud_video_settings", Runs::Task, {library, cloud, required("id", kText)}));
+  rows.push_back(row("update_cloud_video", Runs::Task,
+                     {library, cloud, required("id", kText), required("change", "CloudVideoChange")}));
+  rows.push_back(row("upload_cloud_thumbnail", Runs::Task, {library, cloud, required("id", kText)}));
+  rows.push_back(row(
+      "upload_screenshot", Runs::Task,
+      {cloud, screenshot_folder, required("path", kText), maybe("width", kUnsigned32), maybe("height", kUnsigned32)}));
+  rows.push_back(row("save_cloud_screenshot", Runs::InPlace, {cloud, screenshot_folder, kRawBody})
+                     .reads_headers({"x-title", "x-share-url"}));
+  rows.push_back(row("cloud_screenshot_image", Runs::Task, {cloud, required("screenshotId", kText)}).byte_reply());
+  rows.push_back(row("sop_cloud_link", Runs::InPlace, {library, cloud, required("id", kText)}));
+  rows.push_back(row("sop_cloud_begin", Runs::Task, {library, cloud, required("id", kText), required("title", kText)}));
+  rows.push_back(
+      row("sop_cloud_asset", Runs::Task, {library, cloud, required("id", kText), required("assetId", kText)}));
+  rows.push_back(row("sop_cloud_save", Runs::Task,
+                     {library, cloud, required("id", kText), required("document", kAnyJson), maybe("force", kBoolean),
+                      maybe("fingerprint", kText)}));
+  rows.push_back(row("sop_site_status", Runs::Task, {cloud}));
+  rows.push_back(
+      row("cloud_sop_image", Runs::Task, {cloud, required("sopId", kText), required("url", kText)}).byte_reply());
+  // AI agents and local MCP server
+  rows.push_back(row("local_mcp_status", Runs::InPlace, {local_mcp}));
+  rows.push_back(row("save_local_mcp_settings", Runs::InPlace, {local_mcp, required("settings", "LocalMcpSettings")}));
+  rows.push_back(
+      row("create_local_mcp_token", Runs::InPlace,
+          {local_mcp, required("name", kText), maybe("access", kText), maybe("permissions", "Permissions")}));
+  rows.push_back(row("rotate_local_mcp_token", Runs::InPlace, {local_mcp, required("id", kText)}));
+  rows.push_back(row("set_local_mcp_token_permissions", Runs::InPlace,
+                     {local_mcp, required("id", kText), required("permissions", "Permissions")}));
+  rows.push_back(row("revoke_local_mcp_token", Runs::InPlace, {local_mcp, required("id", kText)}));
+  rows.push_back(row("local_mcp_host_ready", Runs::InPlace, {local_mcp}));
+  rows.push_back(row("local_mcp_respond", Runs::InPlace,
+                     {local_mcp, required("requestId", kUnsigned64), maybe("response", kAnyJson)}));
+  rows.push_back(
+      row("agent_save_edits", Runs::InPlace,
+          {library, required("id", kText), required("expectedRevision", kUnsigned64), required("editState", kAnyJson),
+           required("zoomEffects", kJsonArray), required("summary", kText), maybe("versionId", kText)}));
+  rows.push_back(row("agent_history", Runs::InPlace, {library, required("id", kText), maybe("versionId", kText)}));
+  rows.push_back(row("agent_undo", Runs::InPlace, {library, required("id", kText), maybe("versionId", kText)}));
+  rows.push_back(row("agent_restore", Runs::InPlace,
+                     {library, required("id", kText), required("snapshotId", kText),
+                      maybe("expectedRevision", kUnsigned64), maybe("versionId", kText)}));
+  rows.push_back(row("agent_create_sop", Runs::InPlace, {library}));
+  rows.push_back(row("agent_save_sop", Runs::InPlace,
+                     {library, required("id", kText), required("document", kAnyJson),
+                      maybe("expectedRevision", kUnsigned64), required("summary", kText)}));
+  rows.push_back(row("agent_delete_sop", Runs::InPlace, {library, required("id", kText)}));
+  rows.push_back(row("write_sop_export", Runs::InPlace,
+                     {library, required("id", kText), required("fileName", kText), required("contents", kText)}));
+  rows.push_back(
+      row("write_sop_export_file", Runs::InPlace, {library, kRawBody}).reads_headers({"sop-id", "file-name"}));
+  rows.push_back(row("read_sop_import_file", Runs::InPlace, {required("path", kText)}));
+  rows.push_back(row("write_doc_export", Runs::InPlace, {library, kRawBody}).reads_headers({"file-name"}));
+  rows.push_back(row("media_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
+  rows.push_back(row("bug_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
+  rows.push_back(row("doc_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
+  rows.push_back(row("doc_fetch_image", Runs::Task, {cloud, required("url", kText)}).byte_reply());
+  return rows;
+}
+
+}  // namespace vantorix::app::commands
