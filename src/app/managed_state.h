@@ -1,18 +1,28 @@
 #pragma once
 
+#include "app/platform_services.h"
 #include "app/state_registry.h"
-#include "platform/dialogs.h"
+#include "library/library.h"
 
 #include <filesystem>
-#include <memory>
 
 namespace vantorix::app {
 
-// Registers every managed state object, in the application's fixed order, from the stored
-// settings under `data_folder` (the application's data folder). Loaders never fail start-up: a missing or broken file gives defaults.
-// `dialogs` are the host's file panels.
+// What the state objects that the setup hook registers together are made of.
+struct ManagedStateSources {
+  // The application's data folder, where the settings files are; read, never created.
+  std::filesystem::path data_folder;
+  // "Screenshots" in the library root, created already.
+  std::filesystem::path screenshot_folder;
+  // Its root created and its projects repaired already.
+  library::Library library;
+};
+
+// Registers, in the application's fixed order, the screenshot folder, the library, the recorder
+// (with the capture services it records through), the capture preferences and the keystroke
+// settings, each with the settings it loads from the data folder. Loaders never fail the start-up
+// and never write a file: a missing, unreadable or malformed file gives the record's defaults.
 // Main thread only (called once by the setup hook).
-void register_managed_state(StateRegistry& states, const std::filesystem::path& data_folder,
-                            std::shared_ptr<platform::Dialogs> dialogs);
+void register_managed_state(StateRegistry& states, ManagedStateSources sources, const PlatformServices& services);
 
 }  // namespace vantorix::app

@@ -2,15 +2,16 @@
 
 #include "app/application.h"
 #include "app/commands/application_commands.h"
+#include "app/desktop_setup_steps.h"
 #include "app/dispatcher.h"
 #include "app/fatal_stop.h"
 #include "app/headless/headless_host.h"
 #include "app/main_thread_calls.h"
-#include "app/managed_state.h"
+#include "app/platform_services.h"
 #include "app/run_events.h"
+#include "app/setup_app.h"
 #include "app/ui_port.h"
 #include "app/web_shell/web_server.h"
-#include "common/app_folders.h"
 #include "context/application_context.h"
 #include "platform/thread_with_stack.h"
 
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace vantorix::app {
 namespace {
@@ -64,7 +66,9 @@ void run(const LaunchOptions& options) {
   if (!port) fatal_stop(std::string(kBuildFailed) + ": " + port.error().display());
 
   Runtime runtime(Runtime::Sizes{});
-  StateRegistry states;
+  // Destroyed on the way out, after every command has ended, so that the objects that hold
+  // pending writes (the capture preferences) flush them.
+  std::optional<StateRegistry> states(std::in_place);
   web_shell::WindowTokens tokens;
   web_shell::EventHub events;
   web_shell::AssetScope opened_folders;
@@ -92,9 +96,10 @@ void run(const LaunchOptions& options) {
   if (!server) fatal_stop(std::string(kBuildFailed) + ": " + server.error().display());
 
   Windows windows(host, tokens, (*server)->port());
-  Application app(states, runtime, windows, events, opened_folders);
+  Application app(*states, runtime, windows, events, opened_folders);
   CommandTable table(commands::application_commands());
-  Dispatcher routing(table, app, states, runtime);
+  Dispatcher routing(table, app, *states, runtime);
+  const PlatformServices platform = linux_platform_services(host.dialogs());
   dispatcher = &routing;
 
   auto keep_running = boost::asio::make_work_guard(runtime.main_loop());
@@ -114,9 +119,8 @@ void run(const LaunchOptions& options) {
     for (const auto& window : context.windows) {
       if (auto created = windows.create(window); !created) fatal_stop(std::string(kBuildFailed) + ": " + created.error().display());
     }
-    auto data_folder = common::app_data_dir();
-    if (!data_folder) fatal_stop("Failed to setup app: " + data_folder.error().display());
-    register_managed_state(states, *data_folder, host.dialogs());
+    DesktopSetupSteps steps(opened_folders);
+    if (auto setup = setup_app(app, steps, platform); !setup) fatal_stop(std::string(kSetupFailed) + setup.error().display());
     if (const std::string* url = windows.url_of(kMainWindow)) {
       std::printf("%s\n", url->c_str());
       std::fflush(stdout);
@@ -124,8 +128,10 @@ void run(const LaunchOptions& options) {
   });
   runtime.main_loop().run();
 
+  // In order: no new calls, every running command ended, then the state objects gone.
   (*server)->stop();
   runtime.shutdown();
+  states.reset();
   std::exit(0);
 }
 

@@ -45,11 +45,21 @@ std::optional<fs::path> user_config_dir() {
   return *home / ".config";
 }
 
-Result<fs::path> app_data_dir() {
-  if (auto data_home = absolute_variable("XDG_DATA_HOME")) return *data_home / kAppIdentifier;
+namespace {
+
+// The application's folder under an XDG base folder: the variable's folder when it is usable,
+// else the default below the home folder.
+Result<fs::path> app_folder_under(const char* variable, const fs::path& default_below_home) {
+  if (auto base = absolute_variable(variable)) return *base / kAppIdentifier;
   auto home = home_folder();
   if (!home) return AppError::message(std::string(kNoHomeFolder));
-  return *home / ".local" / "share" / kAppIdentifier;
+  return *home / default_below_home / kAppIdentifier;
 }
+
+}  // namespace
+
+Result<fs::path> app_data_dir() { return app_folder_under("XDG_DATA_HOME", fs::path(".local") / "share"); }
+
+Result<fs::path> app_cache_dir() { return app_folder_under("XDG_CACHE_HOME", ".cache"); }
 
 }  // namespace vantorix::common

@@ -19,6 +19,10 @@ inline constexpr std::string_view kAppIdentifier = "com.vantorix.desktop";
 // Thread-safe as long as nothing changes the environment meanwhile.
 Result<std::filesystem::path> app_data_dir();
 
+// The per-user folder of the application's cache: $XDG_CACHE_HOME/com.vantorix.desktop, or
+// ~/.cache/com.vantorix.desktop, by the same rules as app_data_dir(). Nothing is created here.
+Result<std::filesystem::path> app_cache_dir();
+
 // The user's home folder: $HOME when it is absolute, else the user's entry in the password
 // database; none when neither gives one. Thread-safe as above.
 std::optional<std::filesystem::path> home_folder();

@@ -38,6 +38,13 @@ TEST(AppDataDir, UsesThePasswordDatabaseWithoutHome) {
   EXPECT_EQ(folder->parent_path().filename(), "share");
 }
 
+TEST(AppCacheDir, FollowsTheXdgCacheHomeElseTheHomeFolder) {
+  TemporaryHome home;
+  EXPECT_EQ(app_cache_dir().value(), home.cache_home() / "com.vantorix.desktop");
+  home.set_variable("XDG_CACHE_HOME", "relative/cache");
+  EXPECT_EQ(app_cache_dir().value(), home.home() / ".cache/com.vantorix.desktop");
+}
+
 TEST(UserConfigDir, FollowsXdgConfigHomeElseTheHomeFolder) {
   TemporaryHome home;
   EXPECT_EQ(user_config_dir(), home.config_home());

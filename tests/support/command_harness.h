@@ -28,6 +28,8 @@ class CommandHarness {
   explicit CommandHarness(std::vector<app::CommandSpec> rows);
 
   app::StateRegistry& states() { return states_; }
+  app::Application& application() { return app_; }
+  app::web_shell::AssetScope& opened_folders() { return folders_; }
 
   // The one reply of a call with a JSON argument object from window `label`; none when the
   // name is not served or no reply came within 10 s.

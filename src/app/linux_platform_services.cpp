@@ -1,0 +1,19 @@
+#include "app/platform_services.h"
+
+#include "platform/linux/gio_trash.h"
+#include "platform/linux/x11_input_monitoring.h"
+#include "platform/linux/x11_pointer.h"
+#include "platform/linux/x11_screen_capture.h"
+
+#include <utility>
+
+namespace vantorix::app {
+
+PlatformServices linux_platform_services(std::shared_ptr<platform::Dialogs> dialogs) {
+  return PlatformServices{std::make_shared<platform::linux::GioTrash>(),
+                          std::make_shared<platform::linux::X11ScreenCapture>(),
+                          std::make_shared<platform::linux::X11Pointer>(),
+                          std::make_shared<platform::linux::X11InputMonitoring>(), std::move(dialogs)};
+}
+
+}  // namespace vantorix::app

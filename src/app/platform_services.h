@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/input_monitoring.h"
+#include "platform/pointer.h"
+#include "platform/screen_capture.h"
+#include "platform/trash.h"
+
+#include <memory>
+
+namespace vantorix::app {
+
+// The platform services of one run, chosen once: the Linux layers in run(), fakes in tests. The
+// state objects built at start-up share them; each service is thread-safe itself.
+struct PlatformServices {
+  std::shared_ptr<platform::Trash> trash;
+  std::shared_ptr<platform::ScreenCapture> screen_capture;
+  std::shared_ptr<platform::Pointer> pointer;
+  std::shared_ptr<platform::InputMonitoring> input_monitoring;
+  std::shared_ptr<platform::Dialogs> dialogs;
+};
+
+// The Linux layers, with the host's file panels.
+PlatformServices linux_platform_services(std::shared_ptr<platform::Dialogs> dialogs);
+
+}  // namespace vantorix::app

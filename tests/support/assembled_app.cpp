@@ -1,0 +1,33 @@
+#include "support/assembled_app.h"
+
+#include "app/commands/application_commands.h"
+#include "app/desktop_setup_steps.h"
+#include "app/setup_app.h"
+#include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_input_monitoring.h"
+#include "platform/fake/fake_pointer.h"
+#include "platform/fake/fake_screen_capture.h"
+#include "platform/fake/fake_trash.h"
+
+#include <memory>
+
+namespace vantorix::test_support {
+
+AssembledApp::AssembledApp()
+    : harness_(app::commands::application_commands()),
+      services_{std::make_shared<platform::fake::FakeTrash>(home_.data_home() / "Trash"),
+                std::make_shared<platform::fake::FakeScreenCapture>(),
+                std::make_shared<platform::fake::FakePointer>(),
+                std::make_shared<platform::fake::FakeInputMonitoring>(),
+                std::make_shared<platform::fake::FakeDialogs>()} {}
+
+common::Result<void> AssembledApp::setup() {
+  app::DesktopSetupSteps steps(harness_.opened_folders());
+  return app::setup_app(harness_.application(), steps, services_);
+}
+
+std::string AssembledApp::call(std::string name, std::string_view arguments) {
+  return CommandHarness::marked_text(harness_.call(std::move(name), arguments));
+}
+
+}  // namespace vantorix::test_support
