@@ -1,12 +1,11 @@
 #include "context/permission_authority.h"
 
+#include "context/deployment.h"
+
 // The capabilities fixed at build time: which windows and pages may call which commands and
 // shell facilities. A command that no capability grants can be called from nowhere.
 namespace vantorix::context {
 namespace {
-
-// The product's web application, whose pages in the sign-in window may hand back a token.
-constexpr std::string_view kWebApplicationOrigin = "https://app.vantorix.com";
 
 constexpr unsigned bits(ShellPermission permission) { return static_cast<unsigned>(permission); }
 
@@ -115,7 +114,7 @@ std::vector<Capability> fixed_capabilities() {
       "sign-in-window",
       {"vantorix-auth"},
       true,
-      {std::string(kWebApplicationOrigin) + "/*", "http://localhost:3000/*"},
+      {std::string(kProductionWebUrl) + "/*", "http://localhost:3000/*"},
       {
       "auth_token_ready"},
       0});

@@ -1,11 +1,12 @@
 #include "settings/cloud_settings.h"
 
+#include "context/deployment.h"
 #include "settings/settings_file.h"
 
 namespace vantorix::settings {
 
 Settings default_cloud_settings() {
-  return Settings{std::string(kProductionWebUrl), std::string(kProductionConvexUrl), false};
+  return Settings{std::string(context::kProductionWebUrl), std::string(context::kProductionConvexUrl), false};
 }
 
 Settings load_cloud_settings(const std::filesystem::path& data_folder) {

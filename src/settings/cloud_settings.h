@@ -13,10 +13,6 @@ namespace json = common::json;
 
 inline constexpr std::string_view kCloudSettingsFileName = "settings.json";
 
-// The build's own web application and backend deployment: secure addresses without a trailing "/".
-inline constexpr std::string_view kProductionWebUrl = "https://app.vantorix.com";
-inline constexpr std::string_view kProductionConvexUrl = "https://vantorix.convex.cloud";
-
 // The backend connection (`settings.json`). Both addresses are checked by their owner before a
 // save; the record itself takes any text.
 struct Settings {
@@ -33,7 +29,7 @@ constexpr auto json_record(json::Tag<Settings>) {
                                 json::defaulted("organizations", &Settings::organizations));
 }
 
-// The production addresses with organizations off.
+// The build's production addresses (context/deployment.h) with organizations off.
 Settings default_cloud_settings();
 
 // `settings.json` of the data folder; the defaults when it is missing or does not read.
