@@ -28,9 +28,12 @@ void EventSession::start(http::request<http::string_body> request, std::string l
   beast::get_lowest_layer(socket_).expires_never();
   socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
   socket_.read_message_max(kMaxMessageBytes);
+  services_->events.attach(label_, shared_from_this());
   socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
-    if (error) return;  // the page went away during the handshake; nothing to clean up
-    self->services_->events.attach(self->label_, self);
+    // The page went away during the handshake: the session ends, and the hub drops it.
+    if (error) return;
+    self->is_open_ = true;
+    if (!self->outgoing_.empty()) self->write_next();
     self->read_next();
   });
 }
@@ -51,7 +54,7 @@ void EventSession::send(std::shared_ptr<const std::string> frame) {
       return;
     }
     self->outgoing_.push_back(std::move(frame));
-    if (self->outgoing_.size() == 1) self->write_next();
+    if (self->is_open_ && self->outgoing_.size() == 1) self->write_next();
   });
 }
 

@@ -22,7 +22,9 @@ class EventSession final : public EventChannel, public std::enable_shared_from_t
  public:
   EventSession(boost::beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services);
 
-  // Completes the upgrade that `request` asked for, then attaches to the hub under `label`.
+  // Attaches to the hub under `label`, then completes the upgrade that `request` asked for.
+  // Attaching first means that an event sent once the page sees its socket open always reaches
+  // it; frames that arrive before the upgrade is done wait for it.
   void start(boost::beast::http::request<boost::beast::http::string_body> request, std::string label);
   void send(std::shared_ptr<const std::string> frame) override;
 
@@ -35,6 +37,7 @@ class EventSession final : public EventChannel, public std::enable_shared_from_t
   std::deque<std::shared_ptr<const std::string>> outgoing_;
   std::shared_ptr<const ShellServices> services_;
   std::string label_;
+  bool is_open_ = false;  // the upgrade is done: frames may be written
 };
 
 }  // namespace vantorix::app::web_shell

@@ -321,5 +321,19 @@ TEST_F(WebServerTest, DeliversEventsOnlyToOwnPages) {
   expect_still_serving();
 }
 
+TEST_F(WebServerTest, AnEventSentOnceThePageSeesItsSocketOpenReachesIt) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    websocket::stream<tcp::socket> page(connect());
+    page.handshake(host(), "/events?token=" + main_token_);
+    events_.emit_to("main", "probe", common::json::Value(attempt));
+    // The page's own emit comes back after the probe, so a missed probe shows as this frame first.
+    page.write(asio::buffer(std::string(R"({"emit":"relayed","target":"main","payload":null})")));
+    beast::flat_buffer buffer;
+    page.read(buffer);
+    const std::string first = beast::buffers_to_string(buffer.data());
+    ASSERT_TRUE(first.starts_with(R"({"event":"probe")")) << "attempt " << attempt << ": " << first;
+  }
+}
+
 }  // namespace
 }  // namespace vantorix::app::web_shell
