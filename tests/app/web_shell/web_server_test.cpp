@@ -325,12 +325,18 @@ TEST_F(WebServerTest, AnEventSentOnceThePageSeesItsSocketOpenReachesIt) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     websocket::stream<tcp::socket> page(connect());
     page.handshake(host(), "/events?token=" + main_token_);
+    const std::string mark = std::to_string(attempt);
     events_.emit_to("main", "probe", common::json::Value(attempt));
-    // The page's own emit comes back after the probe, so a missed probe shows as this frame first.
-    page.write(asio::buffer(std::string(R"({"emit":"relayed","target":"main","payload":null})")));
-    beast::flat_buffer buffer;
-    page.read(buffer);
-    const std::string first = beast::buffers_to_string(buffer.data());
+    // The page's own emit comes back after the probe, so a missed probe shows as that frame first.
+    // Frames of earlier attempts' pages, which are still going away, carry other marks.
+    page.write(asio::buffer(R"({"emit":"relayed","target":"main","payload":)" + mark + "}"));
+    std::string first;
+    while (first.empty()) {
+      beast::flat_buffer buffer;
+      page.read(buffer);
+      const std::string frame = beast::buffers_to_string(buffer.data());
+      if (frame.ends_with(R"("payload":)" + mark + "}")) first = frame;
+    }
     ASSERT_TRUE(first.starts_with(R"({"event":"probe")")) << "attempt " << attempt << ": " << first;
   }
 }
