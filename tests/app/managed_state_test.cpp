@@ -57,7 +57,8 @@ TEST(ManagedState, CapturePreferencesFallBackToAnEmptyUnsavedRecord) {
       {R"({"storage":{"vantorix-self-timer":"3"}} {})", unsaved},
       {R"({"storage":{"vantorix-self-timer":"3"},"lastAreaDisplay":4294967296})", unsaved},
       {"{}", R"({"storage":{},"saved":true})"},
-      {R"({"storage":{"vantorix-self-timer":"3"},"newer":1})", R"({"storage":{"vantorix-self-timer":"3"},"saved":true})"},
+      {R"({"storage":{"vantorix-self-timer":"3"},"newer":1})",
+       R"({"storage":{"vantorix-self-timer":"3"},"saved":true})"},
   };
   for (const LoaderCase& c : cases) {
     EXPECT_EQ(answer_after_start("capture-prefs.json", c.file, "get_capture_prefs"), c.reply)
@@ -112,8 +113,9 @@ TEST(ManagedState, PoisonedLocksFollowEachObjectsRule) {
 
   // The keystroke settings read as the defaults and refuse to take new ones.
   poison<settings::KeystrokeSettingsStore>(assembled);
-  EXPECT_EQ(assembled.call("keystroke_settings", "{}"),
-            R"({"settings":{"capture":"off","style":{"theme":"dark","size":"medium","position":"bottom"}},"permission":false})");
+  EXPECT_EQ(
+      assembled.call("keystroke_settings", "{}"),
+      R"({"settings":{"capture":"off","style":{"theme":"dark","size":"medium","position":"bottom"}},"permission":false})");
   EXPECT_EQ(assembled.call("save_keystroke_settings", R"({"settings":{"capture":"shortcuts"}})"),
             "!Settings are unavailable");
 

@@ -40,10 +40,14 @@ void plant(const fs::path& file, const std::string& text) {
 }
 
 // Every state object the start-up registers today, in its order.
-const std::vector<std::type_index> kRegistrationOrder = {
-    typeid(recording::WindowPreviewsDir), typeid(screenshots::ScreenshotDir),   typeid(library::Library),
-    typeid(recording::Recorder),          typeid(recording::CaptureServices),   typeid(settings::CapturePrefsStore),
-    typeid(settings::KeystrokeSettingsStore), typeid(library::ExportState)};
+const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::WindowPreviewsDir),
+                                                         typeid(screenshots::ScreenshotDir),
+                                                         typeid(library::Library),
+                                                         typeid(recording::Recorder),
+                                                         typeid(recording::CaptureServices),
+                                                         typeid(settings::CapturePrefsStore),
+                                                         typeid(settings::KeystrokeSettingsStore),
+                                                         typeid(library::ExportState)};
 
 // Records each step, with the number of state objects registered when it ran, and fails the one
 // step named `failing`.
@@ -170,7 +174,8 @@ TEST(SetupApp, RepairsAndUpdatesTheFixtureLibraryAndRewritesNothingElse) {
   AssembledApp assembled;
   library::Project importing = planted(1, library::kStatusImporting);
   library::Project transcribing = planted(2, library::kStatusReady);
-  transcribing.transcript = library::TranscriptState{std::string(library::kTranscriptPending), "whisper-base", "en", {}, 3, 9, {}};
+  transcribing.transcript =
+      library::TranscriptState{std::string(library::kTranscriptPending), "whisper-base", "en", {}, 3, 9, {}};
   library::Project recorded = planted(3, library::kStatusRecording);
   library::Project lost = planted(4, library::kStatusRecording);
   library::Project old_edit = planted(5, library::kStatusReady);

@@ -16,8 +16,7 @@ namespace vantorix::test_support {
 AssembledApp::AssembledApp()
     : harness_(app::commands::application_commands()),
       services_{std::make_shared<platform::fake::FakeTrash>(home_.data_home() / "Trash"),
-                std::make_shared<platform::fake::FakeScreenCapture>(),
-                std::make_shared<platform::fake::FakePointer>(),
+                std::make_shared<platform::fake::FakeScreenCapture>(), std::make_shared<platform::fake::FakePointer>(),
                 std::make_shared<platform::fake::FakeInputMonitoring>(),
                 std::make_shared<platform::fake::FakeDialogs>()} {}
 

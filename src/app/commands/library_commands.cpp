@@ -45,8 +45,8 @@ std::vector<CommandSpec> library_commands() {
   rows.push_back(in_place("rename_project", &rename_project, application, library, id, arg<std::string>("title")));
   rows.push_back(in_place("set_project_description", &library::set_project_description, library, id,
                           arg<std::string>("description")));
-  rows.push_back(in_place("save_project_script", &library::save_project_script, library, id,
-                          optional_arg<json::Value>("script")));
+  rows.push_back(
+      in_place("save_project_script", &library::save_project_script, library, id, optional_arg<json::Value>("script")));
   rows.push_back(in_place("delete_project", &library::delete_project, library, id));
   rows.push_back(in_place("append_camera_chunk", &append_camera_chunk, library, raw_request)
                      .reads_headers({library::kProjectIdHeader, library::kFileNameHeader, library::kOffsetHeader}));

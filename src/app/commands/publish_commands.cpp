@@ -37,8 +37,8 @@ std::vector<CommandSpec> publish_commands() {
   const auto version_id = optional_arg<std::string>("versionId");
   std::vector<CommandSpec> rows;
   rows.push_back(in_place("begin_publish", &library::begin_publish, library, id, edit_revision, version_id));
-  rows.push_back(
-      in_place("fail_publish", &library::fail_publish, library, id, edit_revision, arg<std::string>("message"), version_id));
+  rows.push_back(in_place("fail_publish", &library::fail_publish, library, id, edit_revision,
+                          arg<std::string>("message"), version_id));
   rows.push_back(
       in_place("finish_publish", &finish_publish, library, raw_request)
           .reads_headers({library::kProjectIdHeader, library::kEditRevisionHeader, library::kDurationHeader,
