@@ -1,5 +1,7 @@
 #include "platform/linux/video_frame_converter.h"
 
+#include "platform/linux/bgrx_to_yuv420.h"
+
 #include <cstring>
 
 namespace vantorix::platform::linux {
@@ -10,7 +12,9 @@ using common::AppError;
 
 constexpr int kRowAlignment = 64;
 
-int aligned(std::uint32_t bytes) { return static_cast<int>((bytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment); }
+int aligned(std::uint32_t bytes) {
+  return static_cast<int>((bytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment);
+}
 
 // Fills the extra row and column of an odd-sized picture with copies of their neighbours, so the
 // padding never shows as a coloured edge after scaling in a player.
@@ -37,18 +41,6 @@ VideoFrameConverter::VideoFrameConverter(std::uint32_t width, std::uint32_t heig
 
 common::Result<Frame> VideoFrameConverter::convert(const BgraFrame& source) {
   if (!pool_) return AppError::message("out of memory for video frames");
-  if (!scale_ || scale_source_width_ != source.width || scale_source_height_ != source.height) {
-    const bool is_same_size = source.width == width_ && source.height == height_;
-    scale_.reset(sws_getContext(static_cast<int>(source.width), static_cast<int>(source.height), AV_PIX_FMT_BGR0,
-                                static_cast<int>(width_), static_cast<int>(height_), AV_PIX_FMT_YUV420P,
-                                is_same_size ? SWS_FAST_BILINEAR : SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!scale_) return AppError::message("the colour converter cannot handle this frame size");
-    sws_setColorspaceDetails(scale_.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709),
-                             0, 0, 1 << 16, 1 << 16);
-    scale_source_width_ = source.width;
-    scale_source_height_ = source.height;
-  }
-
   Frame picture(av_frame_alloc());
   if (!picture) return AppError::message("out of memory for video frames");
   picture->buf[0] = av_buffer_pool_get(pool_.get());
@@ -68,12 +60,36 @@ common::Result<Frame> VideoFrameConverter::convert(const BgraFrame& source) {
   picture->linesize[1] = chroma_stride_;
   picture->linesize[2] = chroma_stride_;
 
-  const std::uint8_t* source_planes[1] = {source.pixels};
-  const int source_strides[1] = {static_cast<int>(source.stride)};
-  sws_scale(scale_.get(), source_planes, source_strides, 0, static_cast<int>(source.height), picture->data,
-            picture->linesize);
+  if (source.width == width_ && source.height == height_) {
+    convert_bgrx_to_yuv420(source, {.luma = picture->data[0],
+                                    .blue_difference = picture->data[1],
+                                    .red_difference = picture->data[2],
+                                    .luma_stride = static_cast<std::size_t>(luma_stride_),
+                                    .chroma_stride = static_cast<std::size_t>(chroma_stride_)});
+  } else {
+    auto scaled = scale(source, *picture);
+    if (!scaled) return scaled.error();
+  }
   replicate_edges(*picture, width_, height_);
   return picture;
+}
+
+common::Result<void> VideoFrameConverter::scale(const BgraFrame& source, AVFrame& picture) {
+  if (!scale_ || scale_source_width_ != source.width || scale_source_height_ != source.height) {
+    scale_.reset(sws_getContext(static_cast<int>(source.width), static_cast<int>(source.height), AV_PIX_FMT_BGR0,
+                                static_cast<int>(width_), static_cast<int>(height_), AV_PIX_FMT_YUV420P, SWS_BICUBIC,
+                                nullptr, nullptr, nullptr));
+    if (!scale_) return AppError::message("the colour converter cannot handle this frame size");
+    sws_setColorspaceDetails(scale_.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(SWS_CS_ITU709),
+                             0, 0, 1 << 16, 1 << 16);
+    scale_source_width_ = source.width;
+    scale_source_height_ = source.height;
+  }
+  const std::uint8_t* source_planes[1] = {source.pixels};
+  const int source_strides[1] = {static_cast<int>(source.stride)};
+  sws_scale(scale_.get(), source_planes, source_strides, 0, static_cast<int>(source.height), picture.data,
+            picture.linesize);
+  return {};
 }
 
 }  // namespace vantorix::platform::linux

@@ -13,8 +13,9 @@ namespace vantorix::platform::linux {
 // row or column.
 constexpr std::uint32_t coded_size(std::uint32_t size) { return size + (size & 1); }
 
-// Turns grabbed frames into the encoder's pictures in one pass of libswscale: BGRX in, YUV 4:2:0
-// out (BT.709, limited range) at the output size, scaled when the source has another size.
+// Turns grabbed frames into the encoder's pictures: BGRX in, YUV 4:2:0 out (BT.709, limited range)
+// at the output size, in one pass over the frame. A frame of the output size goes through our own
+// converter; one of another size through libswscale, which scales as it converts.
 // Pictures come from a pool and go back to it when the encoder drops them.
 // Thread rule: one thread at a time; the pictures it returns may travel to another thread.
 class VideoFrameConverter {
@@ -27,6 +28,8 @@ class VideoFrameConverter {
   std::uint32_t height() const { return height_; }
 
  private:
+  common::Result<void> scale(const BgraFrame& source, AVFrame& picture);
+
   std::uint32_t width_;
   std::uint32_t height_;
   int luma_stride_;
