@@ -37,6 +37,7 @@ debian_packages=(
   libavutil-dev
   libpulse-dev
   xvfb
+  ffmpeg
   chromium
   xdotool
 )

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,19 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, std::optiona
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) pid_ = -1;
   return spawned == 0;
+}
+
+std::optional<ChildExit> ChildProcess::wait_for_exit() {
+  if (pid_ <= 0) return std::nullopt;
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid_, &status, 0, &usage) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  pid_ = -1;
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return ChildExit{.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                   .cpu_seconds = std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime))};
 }
 
 ChildProcess::~ChildProcess() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace vantorix::test_support {
@@ -11,7 +13,14 @@ namespace vantorix::test_support {
 // The full path of a program on PATH; none when it is not installed.
 std::optional<std::string> find_program(std::string_view name);
 
-// A program a test started, ended (SIGTERM, then waited for) when the object goes.
+// How a program ended and the processor time it used (user + system).
+struct ChildExit {
+  int exit_code = -1;  // -1 when it was killed by a signal
+  std::chrono::duration<double> cpu_seconds{0};
+};
+
+// A program a test started, ended (SIGTERM, then waited for) when the object goes, unless it was
+// waited for to end by itself.
 class ChildProcess {
  public:
   ChildProcess() = default;
@@ -22,6 +31,9 @@ class ChildProcess {
   // Starts arguments[0] (a path) with the rest as its arguments. `descriptor_3`, when given,
   // becomes the program's descriptor 3. False when it could not be started.
   bool start(const std::vector<std::string>& arguments, std::optional<int> descriptor_3 = std::nullopt);
+
+  // Waits until the program ends by itself; none when it was not started or was waited for already.
+  std::optional<ChildExit> wait_for_exit();
 
  private:
   pid_t pid_ = -1;
