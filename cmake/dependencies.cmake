@@ -7,8 +7,9 @@ find_package(OpenSSL REQUIRED)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 # GIO moves files to the freedesktop Trash.
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
-# Screen capture on X11: monitors, shared-memory grabs, the pointer's image, single windows.
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes xcb-composite)
+# Screen capture on X11: monitors, shared-memory grabs, the pointer's image, single windows, and
+# which parts of the screen changed.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes xcb-composite xcb-damage)
 # H.264 and AAC in MP4 for recordings, colour conversion, and reading media back.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 # Microphone and system sound for recordings.

@@ -31,6 +31,7 @@ debian_packages=(
   libxcb-shm0-dev
   libxcb-xfixes0-dev
   libxcb-composite0-dev
+  libxcb-damage0-dev
   libavformat-dev
   libavcodec-dev
   libswscale-dev

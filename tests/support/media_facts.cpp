@@ -70,12 +70,12 @@ MediaFacts read_media(const std::filesystem::path& file, int probe_x, int probe_
   auto take_frames = [&](int index) {
     AVCodecContext* decoder = decoders[index].get();
     while (avcodec_receive_frame(decoder, frame.get()) == 0) {
-      if (index == video && !facts.first_frame_yuv) {
-        facts.first_frame_yuv = std::array<int, 3>{
-            frame->data[0][probe_y * frame->linesize[0] + probe_x],
-            frame->data[1][probe_y / 2 * frame->linesize[1] + probe_x / 2],
-            frame->data[2][probe_y / 2 * frame->linesize[2] + probe_x / 2]};
-      } else if (index != video) {
+      if (index == video) {
+        facts.last_frame_yuv = std::array<int, 3>{frame->data[0][probe_y * frame->linesize[0] + probe_x],
+                                                  frame->data[1][probe_y / 2 * frame->linesize[1] + probe_x / 2],
+                                                  frame->data[2][probe_y / 2 * frame->linesize[2] + probe_x / 2]};
+        if (!facts.first_frame_yuv) facts.first_frame_yuv = facts.last_frame_yuv;
+      } else {
         AudioTrackFacts& track = facts.audio[audio_index[index]];
         track.decoded_seconds += static_cast<double>(frame->nb_samples) / frame->sample_rate;
         track.peak = std::max(track.peak, peak_of(*frame));

@@ -14,7 +14,7 @@ struct AudioTrackFacts {
   int sample_rate = 0;
   int channels = 0;
   double decoded_seconds = 0;  // samples decoded ÷ rate
-  float peak = 0;               // the largest magnitude of any decoded sample
+  float peak = 0;              // the largest magnitude of any decoded sample
 };
 
 // What FFmpeg reads back from a media file, decoding every frame.
@@ -26,6 +26,7 @@ struct MediaFacts {
   std::int64_t frames = 0;
   // Y, U and V of the first decoded video frame at the probe point; none when nothing decoded.
   std::optional<std::array<int, 3>> first_frame_yuv;
+  std::optional<std::array<int, 3>> last_frame_yuv;  // the same of the last decoded video frame
   std::vector<AudioTrackFacts> audio;
 };
 

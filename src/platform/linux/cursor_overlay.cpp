@@ -21,7 +21,13 @@ std::optional<CursorImage> read_cursor_image(const X11Connection& connection) {
                      .height = answer->height,
                      .hot_x = answer->xhot,
                      .hot_y = answer->yhot,
+                     .serial = answer->cursor_serial,
                      .argb = std::vector<std::uint32_t>(pixels, pixels + count)};
+}
+
+PixelArea cursor_area(const CursorImage& cursor) {
+  return {cursor.x - static_cast<std::int32_t>(cursor.hot_x), cursor.y - static_cast<std::int32_t>(cursor.hot_y),
+          static_cast<std::int32_t>(cursor.width), static_cast<std::int32_t>(cursor.height)};
 }
 
 namespace {
@@ -42,6 +48,12 @@ std::optional<PointerPress> read_pointer_press(const X11Connection& connection) 
   return PointerPress{.x = answer->root_x,
                       .y = answer->root_y,
                       .is_pressed = (answer->mask & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_3)) != 0};
+}
+
+PixelArea click_mark_area(const PointerPress& press) {
+  if (!press.is_pressed) return {};
+  constexpr auto radius = static_cast<std::int32_t>(kClickMarkRadius);
+  return {press.x - radius, press.y - radius, 2 * radius + 1, 2 * radius + 1};
 }
 
 void draw_click_mark(const PointerPress& press, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
@@ -85,7 +97,8 @@ void draw_cursor(const CursorImage& cursor, BgraFrame frame, std::int32_t origin
       // Premultiplied over: source + destination × (1 − alpha), per channel B, G, R.
       for (int channel = 0; channel < 3; ++channel) {
         const std::uint32_t s = (source >> (8 * channel)) & 0xFF;
-        pixel[channel] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, s + (pixel[channel] * keep + 127) / 255));
+        pixel[channel] =
+            static_cast<std::uint8_t>(std::min<std::uint32_t>(255, s + (pixel[channel] * keep + 127) / 255));
       }
     }
   }

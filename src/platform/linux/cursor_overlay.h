@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/linux/bgra_frame.h"
+#include "platform/linux/pixel_area.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,8 +20,12 @@ struct CursorImage {
   std::uint32_t height = 0;
   std::uint32_t hot_x = 0;
   std::uint32_t hot_y = 0;
+  std::uint32_t serial = 0;  // changes with the picture
   std::vector<std::uint32_t> argb;
 };
+
+// Where the cursor's picture covers the root window.
+PixelArea cursor_area(const CursorImage& cursor);
 
 // None when the server has no XFixes or does not answer.
 std::optional<CursorImage> read_cursor_image(const X11Connection& connection);
@@ -33,6 +38,9 @@ struct PointerPress {
   bool is_pressed = false;
 };
 std::optional<PointerPress> read_pointer_press(const X11Connection& connection);
+
+// Where the click mark of a held click covers the root window; empty when no button is held.
+PixelArea click_mark_area(const PointerPress& press);
 
 // A translucent disc around a held click, blended over a frame whose top-left pixel shows root
 // position (origin_x, origin_y); clipped to the frame.

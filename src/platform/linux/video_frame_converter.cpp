@@ -1,8 +1,9 @@
 #include "platform/linux/video_frame_converter.h"
 
-#include "platform/linux/bgrx_to_yuv420.h"
-
+#include <cassert>
 #include <cstring>
+#include <variant>
+#include <vector>
 
 namespace vantorix::platform::linux {
 
@@ -39,7 +40,7 @@ VideoFrameConverter::VideoFrameConverter(std::uint32_t width, std::uint32_t heig
                                     AV_INPUT_BUFFER_PADDING_SIZE,
                                 nullptr)) {}
 
-common::Result<Frame> VideoFrameConverter::convert(const BgraFrame& source) {
+common::Result<Frame> VideoFrameConverter::new_picture() {
   if (!pool_) return AppError::message("out of memory for video frames");
   Frame picture(av_frame_alloc());
   if (!picture) return AppError::message("out of memory for video frames");
@@ -59,19 +60,54 @@ common::Result<Frame> VideoFrameConverter::convert(const BgraFrame& source) {
   picture->linesize[0] = luma_stride_;
   picture->linesize[1] = chroma_stride_;
   picture->linesize[2] = chroma_stride_;
+  return picture;
+}
 
+Yuv420Planes VideoFrameConverter::planes_at(const AVFrame& picture, std::uint32_t x, std::uint32_t y) const {
+  const auto luma_stride = static_cast<std::size_t>(luma_stride_);
+  const auto chroma_stride = static_cast<std::size_t>(chroma_stride_);
+  return {.luma = picture.data[0] + y * luma_stride + x,
+          .blue_difference = picture.data[1] + y / 2 * chroma_stride + x / 2,
+          .red_difference = picture.data[2] + y / 2 * chroma_stride + x / 2,
+          .luma_stride = luma_stride,
+          .chroma_stride = chroma_stride};
+}
+
+common::Result<Frame> VideoFrameConverter::convert(const BgraFrame& source) {
+  auto picture = new_picture();
+  if (!picture) return picture.error();
   if (source.width == width_ && source.height == height_) {
-    convert_bgrx_to_yuv420(source, {.luma = picture->data[0],
-                                    .blue_difference = picture->data[1],
-                                    .red_difference = picture->data[2],
-                                    .luma_stride = static_cast<std::size_t>(luma_stride_),
-                                    .chroma_stride = static_cast<std::size_t>(chroma_stride_)});
+    convert_bgrx_to_yuv420(source, planes_at(**picture, 0, 0));
   } else {
-    auto scaled = scale(source, *picture);
+    auto scaled = scale(source, **picture);
     if (!scaled) return scaled.error();
   }
-  replicate_edges(*picture, width_, height_);
+  replicate_edges(**picture, width_, height_);
+  last_.reset(av_frame_clone(picture->get()));
+  if (!last_) return AppError::message("out of memory for video frames");
   return picture;
+}
+
+common::Result<Frame> VideoFrameConverter::convert(const FrameChanges& changes) {
+  if (const auto* whole = std::get_if<BgraFrame>(&changes)) return convert(*whole);
+  const auto& parts = std::get<std::vector<BgraPart>>(changes);
+  if (!last_) return AppError::message("there is no picture to change");
+  // Only the converter's own reference left: the encoder is done with the last picture.
+  if (!parts.empty() && !av_buffer_is_writable(last_->buf[0])) {
+    auto copy = new_picture();
+    if (!copy) return copy.error();
+    std::memcpy((*copy)->buf[0]->data, last_->buf[0]->data, last_->buf[0]->size);
+    last_ = std::move(*copy);
+  }
+  for (const BgraPart& part : parts) {
+    assert(part.x % 2 == 0 && part.y % 2 == 0 && part.x + part.pixels.width <= width_ &&
+           part.y + part.pixels.height <= height_);
+    convert_bgrx_to_yuv420(part.pixels, planes_at(*last_, part.x, part.y));
+  }
+  if (!parts.empty()) replicate_edges(*last_, width_, height_);
+  Frame next(av_frame_clone(last_.get()));
+  if (!next) return AppError::message("out of memory for video frames");
+  return next;
 }
 
 common::Result<void> VideoFrameConverter::scale(const BgraFrame& source, AVFrame& picture) {

@@ -184,8 +184,7 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
       }
     }
     const auto taken_at = MonotonicClock::now();
-    auto frame = source_->grab(overlays);
-    common::Result<Frame> picture = frame ? converter.convert(*frame) : common::Result<Frame>(frame.error());
+    common::Result<Frame> picture = next_picture(converter, overlays);
     if (is_first) {
       is_first = false;
       // A window that is not shown right now is no reason to refuse the start: it may come back.
@@ -208,6 +207,19 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
     if (next_frame_at < now) next_frame_at = now + frame_interval_ - (now - next_frame_at) % frame_interval_;
     common::wait_until_stop_or(stop, next_frame_at);
   }
+}
+
+// Only what changed is grabbed and converted when the pictures have the frames' own size; frames
+// to be scaled are grabbed whole.
+common::Result<Frame> X11CaptureStream::next_picture(VideoFrameConverter& converter, const Overlays& overlays) {
+  if (source_->has_frame_size(settings_.width, settings_.height)) {
+    auto changes = source_->grab_changes(overlays);
+    if (!changes) return changes.error();
+    return converter.convert(*changes);
+  }
+  auto frame = source_->grab(overlays);
+  if (!frame) return frame.error();
+  return converter.convert(*frame);
 }
 
 void X11CaptureStream::write_items(Mp4Writer writer) {

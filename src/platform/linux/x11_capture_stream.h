@@ -5,6 +5,7 @@
 #include "platform/linux/ffmpeg_handles.h"
 #include "platform/linux/mp4_writer.h"
 #include "platform/linux/pulse_audio_capture.h"
+#include "platform/linux/video_frame_converter.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_frame_source.h"
 #include "platform/screen_capture.h"
@@ -29,8 +30,8 @@ struct X11StreamOptions {
   std::string pulse_server{};  // empty: the session's PulseAudio server
   // The PulseAudio source of the system's sound: what the default output plays.
   std::string system_sound_source = "@DEFAULT_MONITOR@";
-  // X11 tells nobody when the screen changes, so every frame is grabbed and encoded; this caps
-  // the rate below what the stream settings allow.
+  // Every frame is encoded, changed or not, and the parts that changed are grabbed afresh;
+  // this caps the rate below what the stream settings allow.
   std::uint32_t frames_per_second_limit = 30;
   std::string encoder_preset = "veryfast";
   int encoder_threads = 0;
@@ -45,8 +46,8 @@ struct X11StreamOptions {
 class X11CaptureStream final : public CaptureStream {
  public:
   static common::Result<std::unique_ptr<X11CaptureStream>, StreamError> create(const X11StreamOptions& options,
-                                                                             const ContentFilter& filter,
-                                                                             const StreamSettings& settings);
+                                                                               const ContentFilter& filter,
+                                                                               const StreamSettings& settings);
   // Use create(); public for std::make_unique only.
   X11CaptureStream(X11Connection connection, const X11StreamOptions& options, const StreamSettings& settings);
   X11CaptureStream(const X11CaptureStream&) = delete;
@@ -76,6 +77,7 @@ class X11CaptureStream final : public CaptureStream {
 
   common::Result<void, StreamError> open_audio(const X11StreamOptions& options);
   void capture_frames(std::stop_token stop, std::shared_ptr<std::promise<common::Result<void>>> first_frame);
+  common::Result<Frame> next_picture(VideoFrameConverter& converter, const Overlays& overlays);
   void write_items(Mp4Writer writer);
   void stop_audio();
   void end_writing();

@@ -1,6 +1,7 @@
 #include "platform/linux/x11_connection.h"
 
 #include <xcb/composite.h>
+#include <xcb/damage.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xfixes.h>
@@ -49,6 +50,7 @@ X11Connection::X11Connection(ConnectionHandle connection, const xcb_screen_t* sc
   auto shm = xcb_shm_query_version(c);
   auto xfixes = xcb_xfixes_query_version(c, 4, 0);
   auto composite = xcb_composite_query_version(c, 0, 2);
+  auto damage = xcb_damage_query_version(c, 1, 1);
   if (auto r = reply(xcb_randr_query_version_reply, c, randr)) {
     has_randr_ = r->major_version > 1 || (r->major_version == 1 && r->minor_version >= 5);
   }
@@ -56,6 +58,10 @@ X11Connection::X11Connection(ConnectionHandle connection, const xcb_screen_t* sc
   has_xfixes_ = reply(xcb_xfixes_query_version_reply, c, xfixes) != nullptr;
   if (auto r = reply(xcb_composite_query_version_reply, c, composite)) {
     has_composite_ = r->major_version > 0 || r->minor_version >= 2;
+  }
+  // Subtracting damage into a region, as the frame sources do, came with DAMAGE 1.1.
+  if (auto r = reply(xcb_damage_query_version_reply, c, damage)) {
+    has_damage_ = r->major_version > 1 || (r->major_version == 1 && r->minor_version >= 1);
   }
 }
 

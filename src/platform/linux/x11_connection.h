@@ -27,6 +27,7 @@ class X11Connection {
   bool has_shm() const { return has_shm_; }
   bool has_xfixes() const { return has_xfixes_; }
   bool has_composite() const { return has_composite_; }
+  bool has_damage() const { return has_damage_; }
   // Whether the server still answers; a dead connection stays dead.
   bool is_alive() const { return xcb_connection_has_error(get()) == 0; }
 
@@ -39,6 +40,7 @@ class X11Connection {
   bool has_shm_ = false;
   bool has_xfixes_ = false;
   bool has_composite_ = false;
+  bool has_damage_ = false;
 };
 
 }  // namespace vantorix::platform::linux

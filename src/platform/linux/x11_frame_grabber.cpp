@@ -5,6 +5,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,7 +38,8 @@ class X11FrameGrabber::SharedSegment {
       return nullptr;
     }
     xcb_shm_seg_t seg = xcb_generate_id(c);
-    Reply<xcb_generic_error_t> error(xcb_request_check(c, xcb_shm_attach_checked(c, seg, static_cast<std::uint32_t>(id), 0)));
+    Reply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_shm_attach_checked(c, seg, static_cast<std::uint32_t>(id), 0)));
     shmctl(id, IPC_RMID, nullptr);
     if (error) {
       shmdt(address);
@@ -80,36 +82,68 @@ bool X11FrameGrabber::uses_shared_memory() const { return can_share_memory_; }
 common::Result<BgraFrame> X11FrameGrabber::grab(xcb_drawable_t drawable, std::int16_t x, std::int16_t y,
                                                 std::uint16_t width, std::uint16_t height) {
   if (width == 0 || height == 0) return AppError::message("the area to capture is empty");
-  if (can_share_memory_) {
-    const std::size_t size = std::size_t{width} * height * 4;
-    if (!segment_ || segment_->size() < size) {
-      segment_.reset();
-      segment_ = SharedSegment::create(connection_->get(), size);
-      // A server on another machine, or a sandbox without System V memory: plain requests.
-      if (!segment_) can_share_memory_ = false;
-    }
-    if (segment_) return grab_through_segment(drawable, x, y, width, height);
-  }
+  if (has_segment_of(std::size_t{width} * height * 4)) return grab_through_segment(drawable, x, y, width, height);
   return grab_through_request(drawable, x, y, width, height);
 }
 
-common::Result<BgraFrame> X11FrameGrabber::grab_through_segment(xcb_drawable_t drawable, std::int16_t x,
-                                                                std::int16_t y, std::uint16_t width,
-                                                                std::uint16_t height) {
+bool X11FrameGrabber::has_segment_of(std::size_t size) {
+  if (!can_share_memory_) return false;
+  if (!segment_ || segment_->size() < size) {
+    segment_.reset();
+    segment_ = SharedSegment::create(connection_->get(), size);
+    // A server on another machine, or a sandbox without System V memory: plain requests.
+    if (!segment_) can_share_memory_ = false;
+  }
+  return segment_ != nullptr;
+}
+
+common::Result<std::vector<BgraFrame>> X11FrameGrabber::grab_areas(xcb_drawable_t drawable,
+                                                                   std::span<const PixelArea> areas) {
+  std::size_t total = 0;
+  for (const PixelArea& area : areas) {
+    if (area.is_empty()) return AppError::message("the area to capture is empty");
+    total += static_cast<std::size_t>(area.pixel_count()) * 4;
+  }
+  if (!has_segment_of(total)) return AppError::message("the X server shares no memory with this process");
+  xcb_connection_t* c = connection_->get();
+  // Every request first, then every answer: one round trip for all of them.
+  std::vector<xcb_shm_get_image_cookie_t> cookies;
+  std::vector<BgraFrame> frames;
+  std::size_t offset = 0;
+  for (const PixelArea& area : areas) {
+    const auto width = static_cast<std::uint16_t>(area.width);
+    const auto height = static_cast<std::uint16_t>(area.height);
+    cookies.push_back(xcb_shm_get_image(c, drawable, static_cast<std::int16_t>(area.x),
+                                        static_cast<std::int16_t>(area.y), width, height, kAllPlanes,
+                                        XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->id(), static_cast<std::uint32_t>(offset)));
+    frames.push_back({segment_->address() + offset, width, height, std::size_t{width} * 4});
+    offset += std::size_t{width} * height * 4;
+  }
+  std::optional<AppError> failure;
+  for (const auto& cookie : cookies) {
+    xcb_generic_error_t* raw_error = nullptr;
+    Reply<xcb_shm_get_image_reply_t> answer(xcb_shm_get_image_reply(c, cookie, &raw_error));
+    Reply<xcb_generic_error_t> error(raw_error);
+    if (!answer && !failure) failure = request_failed("a shared-memory image", error.get());
+  }
+  if (failure) return *failure;
+  return frames;
+}
+
+common::Result<BgraFrame> X11FrameGrabber::grab_through_segment(xcb_drawable_t drawable, std::int16_t x, std::int16_t y,
+                                                                std::uint16_t width, std::uint16_t height) {
   xcb_connection_t* c = connection_->get();
   xcb_generic_error_t* raw_error = nullptr;
   Reply<xcb_shm_get_image_reply_t> answer(xcb_shm_get_image_reply(
-      c,
-      xcb_shm_get_image(c, drawable, x, y, width, height, kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->id(), 0),
+      c, xcb_shm_get_image(c, drawable, x, y, width, height, kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->id(), 0),
       &raw_error));
   Reply<xcb_generic_error_t> error(raw_error);
   if (!answer) return request_failed("a shared-memory image", error.get());
   return BgraFrame{segment_->address(), width, height, std::size_t{width} * 4};
 }
 
-common::Result<BgraFrame> X11FrameGrabber::grab_through_request(xcb_drawable_t drawable, std::int16_t x,
-                                                                std::int16_t y, std::uint16_t width,
-                                                                std::uint16_t height) {
+common::Result<BgraFrame> X11FrameGrabber::grab_through_request(xcb_drawable_t drawable, std::int16_t x, std::int16_t y,
+                                                                std::uint16_t width, std::uint16_t height) {
   xcb_connection_t* c = connection_->get();
   xcb_generic_error_t* raw_error = nullptr;
   last_image_.reset(xcb_get_image_reply(

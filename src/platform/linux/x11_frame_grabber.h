@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "platform/linux/bgra_frame.h"
+#include "platform/linux/pixel_area.h"
 #include "platform/linux/x11_connection.h"
 
 #include <xcb/xcb.h>
@@ -9,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace vantorix::platform::linux {
 
@@ -29,10 +32,18 @@ class X11FrameGrabber {
   common::Result<BgraFrame> grab(xcb_drawable_t drawable, std::int16_t x, std::int16_t y, std::uint16_t width,
                                  std::uint16_t height);
 
+  // Several rectangles at once, side by side in the shared memory: one frame each, in order,
+  // valid until the next grab. Only with shared memory (see uses_shared_memory()).
+  common::Result<std::vector<BgraFrame>> grab_areas(xcb_drawable_t drawable, std::span<const PixelArea> areas);
+
+  // Known after the first grab; true before it when the server offers SHM.
   bool uses_shared_memory() const;
 
  private:
   class SharedSegment;
+
+  // False when no segment of that size can be had.
+  bool has_segment_of(std::size_t size);
 
   common::Result<BgraFrame> grab_through_segment(xcb_drawable_t drawable, std::int16_t x, std::int16_t y,
                                                  std::uint16_t width, std::uint16_t height);

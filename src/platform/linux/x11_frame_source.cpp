@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vantorix::platform::linux {
 
@@ -28,6 +29,10 @@ PixelRect to_pixels(const Rect& r) {
   const auto bottom = static_cast<std::int64_t>(std::ceil(r.y + r.height));
   return {left, top, right - left, bottom - top};
 }
+
+// Past this many changed parts a frame grabs the one rectangle around them all: each part costs a
+// request, and scattered changes (text being typed) come in many small rectangles.
+constexpr std::size_t kMostParts = 16;
 
 // The X server refuses to read outside the root window.
 std::optional<PixelRect> clipped_to_screen(PixelRect r, const xcb_screen_t& screen) {
@@ -77,7 +82,8 @@ common::Result<X11FrameSource> X11FrameSource::create(const X11Connection& conne
   X11FrameSource source(connection, XCB_WINDOW_NONE, static_cast<std::int16_t>(region->x),
                         static_cast<std::int16_t>(region->y), static_cast<std::uint16_t>(region->width),
                         static_cast<std::uint16_t>(region->height));
-  if (!content.excluded_process_ids.empty()) source.exclusion_ = std::make_unique<X11WindowExclusion>(connection, content);
+  if (!content.excluded_process_ids.empty())
+    source.exclusion_ = std::make_unique<X11WindowExclusion>(connection, content);
   return source;
 }
 
@@ -104,20 +110,106 @@ common::Result<BgraFrame> X11FrameSource::grab_window(std::int32_t& origin_x, st
   return frame;
 }
 
+X11FrameSource::Pointer X11FrameSource::read_pointer(const Overlays& overlays) const {
+  Pointer pointer;
+  if (overlays.has_click_marks) pointer.press = read_pointer_press(*connection_);
+  if (overlays.has_cursor) pointer.cursor = read_cursor_image(*connection_);
+  return pointer;
+}
+
+void X11FrameSource::finish(BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y, const Pointer& pointer) {
+  if (exclusion_) exclusion_->apply(frame, origin_x, origin_y);
+  // The disc goes under the cursor, as a highlight would.
+  if (pointer.press) draw_click_mark(*pointer.press, frame, origin_x, origin_y);
+  if (pointer.cursor) draw_cursor(*pointer.cursor, frame, origin_x, origin_y);
+}
+
 common::Result<BgraFrame> X11FrameSource::grab(const Overlays& overlays) {
   std::int32_t origin_x = x_;
   std::int32_t origin_y = y_;
-  auto frame = is_window() ? grab_window(origin_x, origin_y) : grabber_.grab(connection_->root(), x_, y_, width_, height_);
+  auto frame =
+      is_window() ? grab_window(origin_x, origin_y) : grabber_.grab(connection_->root(), x_, y_, width_, height_);
   if (!frame) return frame;
-  if (exclusion_) exclusion_->apply(*frame, origin_x, origin_y);
-  // The disc goes under the cursor, as a highlight would.
-  if (overlays.has_click_marks) {
-    if (auto press = read_pointer_press(*connection_)) draw_click_mark(*press, *frame, origin_x, origin_y);
-  }
-  if (overlays.has_cursor) {
-    if (auto cursor = read_cursor_image(*connection_)) draw_cursor(*cursor, *frame, origin_x, origin_y);
-  }
+  finish(*frame, origin_x, origin_y, read_pointer(overlays));
   return frame;
+}
+
+std::optional<std::vector<PixelArea>> X11FrameSource::changed_parts(const Pointer& pointer) {
+  // Asked before the screen is read, so that drawing from now on shows in the next grab.
+  auto damaged = damage_ ? damage_->take_changes() : std::nullopt;
+  std::vector<PixelArea> overlays;
+  std::uint32_t serial = 0;
+  if (pointer.cursor) {
+    overlays.push_back(cursor_area(*pointer.cursor));
+    serial = pointer.cursor->serial;
+  }
+  if (pointer.press) overlays.push_back(click_mark_area(*pointer.press));
+  for (auto& area : overlays) area = {area.x - x_, area.y - y_, area.width, area.height};
+  std::vector<PixelArea> previous_overlays = std::exchange(overlay_areas_, overlays);
+  const bool did_overlays_change = overlays != previous_overlays || serial != cursor_serial_;
+  cursor_serial_ = serial;
+  if (!damaged || !has_grabbed_whole_ || !grabber_.uses_shared_memory()) return std::nullopt;
+
+  std::vector<PixelArea> changed;
+  if (exclusion_) {
+    auto excluded = exclusion_->excluded_areas();
+    damaged->insert(damaged->end(), excluded.begin(), excluded.end());
+  }
+  for (const PixelArea& area : *damaged) changed.push_back({area.x - x_, area.y - y_, area.width, area.height});
+  if (did_overlays_change) {
+    changed.insert(changed.end(), previous_overlays.begin(), previous_overlays.end());
+    changed.insert(changed.end(), overlays.begin(), overlays.end());
+  }
+  // Whole 2 × 2 blocks only, so that every chroma sample is worked out from all its pixels.
+  const PixelArea frame{0, 0, width_, height_};
+  std::vector<PixelArea> parts;
+  for (const PixelArea& area : changed) {
+    const PixelArea inside = intersection(area, frame);
+    if (inside.is_empty()) continue;
+    const std::int32_t left = inside.x & ~1;
+    const std::int32_t top = inside.y & ~1;
+    const std::int32_t right = std::min<std::int32_t>((inside.x + inside.width + 1) & ~1, width_);
+    const std::int32_t bottom = std::min<std::int32_t>((inside.y + inside.height + 1) & ~1, height_);
+    parts.push_back({left, top, right - left, bottom - top});
+  }
+  if (parts.size() > kMostParts) {
+    PixelArea all = parts.front();
+    for (const PixelArea& part : parts) all = bounding_box(all, part);
+    parts = {all};
+  }
+  std::int64_t pixels = 0;
+  for (const PixelArea& part : parts) pixels += part.pixel_count();
+  if (2 * pixels > frame.pixel_count()) return std::nullopt;
+  return parts;
+}
+
+common::Result<FrameChanges> X11FrameSource::grab_changes(const Overlays& overlays) {
+  if (is_window()) {
+    auto frame = grab(overlays);
+    if (!frame) return frame.error();
+    return FrameChanges{*frame};
+  }
+  if (!has_grabbed_whole_) damage_ = X11DamageTracker::create(*connection_);
+  const Pointer pointer = read_pointer(overlays);
+  const auto parts = changed_parts(pointer);
+  if (!parts) {
+    auto frame = grabber_.grab(connection_->root(), x_, y_, width_, height_);
+    if (!frame) return frame.error();
+    has_grabbed_whole_ = true;
+    finish(*frame, x_, y_, pointer);
+    return FrameChanges{*frame};
+  }
+  std::vector<PixelArea> on_root;
+  for (const PixelArea& part : *parts) on_root.push_back({part.x + x_, part.y + y_, part.width, part.height});
+  auto frames = grabber_.grab_areas(connection_->root(), on_root);
+  if (!frames) return frames.error();
+  std::vector<BgraPart> changes;
+  for (std::size_t i = 0; i < frames->size(); ++i) {
+    finish((*frames)[i], on_root[i].x, on_root[i].y, pointer);
+    changes.push_back(
+        {(*frames)[i], static_cast<std::uint32_t>((*parts)[i].x), static_cast<std::uint32_t>((*parts)[i].y)});
+  }
+  return FrameChanges{std::move(changes)};
 }
 
 }  // namespace vantorix::platform::linux

@@ -6,9 +6,10 @@
 namespace vantorix::platform::linux {
 
 // The screen-capture service on an X11 desktop: RandR for the displays, the window manager's
-// client list for the windows, SHM for grabs, Composite for single windows, XFixes for the
-// pointer drawn into frames, PulseAudio for the microphone and the system's sound, FFmpeg
-// (libx264 and AAC in MP4) for the files. One point is one pixel.
+// client list for the windows, SHM for grabs and DAMAGE for what changed since the last one,
+// Composite for single windows, XFixes for the pointer drawn into frames, PulseAudio for the
+// microphone and the system's sound, FFmpeg (libx264 and AAC in MP4) for the files. One point is
+// one pixel.
 // Every call opens its own connection to the X server, so calls share nothing.
 // Thread-safe.
 class X11ScreenCapture final : public ScreenCapture {

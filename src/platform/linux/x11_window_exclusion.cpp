@@ -20,7 +20,8 @@ constexpr std::chrono::milliseconds kRefreshPeriod{250};
 constexpr std::size_t kChildrenAsked = 4;
 
 xcb_atom_t intern(xcb_connection_t* c, std::string_view name) {
-  auto answer = reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.data()));
+  auto answer =
+      reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.data()));
   return answer ? answer->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -128,6 +129,16 @@ void X11WindowExclusion::apply(BgraFrame frame, std::int32_t origin_x, std::int3
   }
 }
 
+std::vector<PixelArea> X11WindowExclusion::excluded_areas() {
+  if (content_.excluded_process_ids.empty()) return {};
+  refresh_if_stale();
+  std::vector<PixelArea> areas;
+  for (const auto& window : stack_) {
+    if (window.is_excluded) areas.push_back({window.area.x, window.area.y, window.area.width, window.area.height});
+  }
+  return areas;
+}
+
 void X11WindowExclusion::paint_beneath(const Area& hole, BgraFrame frame, std::int32_t origin_x,
                                        std::int32_t origin_y) {
   for (std::int32_t row = 0; row < hole.height; ++row) {
@@ -170,7 +181,8 @@ void X11WindowExclusion::paint_from(xcb_drawable_t drawable, const Area& drawabl
   for (std::int32_t row = 0; row < part.height; ++row) {
     std::memcpy(frame.pixels + static_cast<std::size_t>(part.y - origin_y + row) * frame.stride +
                     static_cast<std::size_t>(part.x - origin_x) * 4,
-                copied->pixels + static_cast<std::size_t>(row) * copied->stride, static_cast<std::size_t>(part.width) * 4);
+                copied->pixels + static_cast<std::size_t>(row) * copied->stride,
+                static_cast<std::size_t>(part.width) * 4);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/linux/bgra_frame.h"
+#include "platform/linux/pixel_area.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_frame_grabber.h"
 #include "platform/screen_capture.h"
@@ -30,6 +31,10 @@ class X11WindowExclusion {
   // `frame` shows root pixels from (origin_x, origin_y) on.
   void apply(BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
 
+  // Where apply() paints, in root coordinates. What it paints there may change without the
+  // root window showing any change, so these areas are painted afresh on every frame.
+  std::vector<PixelArea> excluded_areas();
+
  private:
   struct Area {
     std::int32_t x, y, width, height;
@@ -47,7 +52,7 @@ class X11WindowExclusion {
 
   const X11Connection* connection_;  // kept alive by the exclusion's owner
   DisplayContent content_;
-  X11FrameGrabber grabber_;  // its own: the frame being repaired lives in the main grabber's memory
+  X11FrameGrabber grabber_;      // its own: the frame being repaired lives in the main grabber's memory
   std::vector<TopLevel> stack_;  // bottom to top
   std::chrono::steady_clock::time_point refreshed_at_{};
   bool is_redirected_ = false;

@@ -43,7 +43,9 @@ class X11ScreenCaptureTest : public ::testing::Test {
   xcb_connection_t* c() { return connection_.get(); }
 
   // Waits until the server has handled every request sent so far.
-  void sync() { Reply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr)); }
+  void sync() {
+    Reply<xcb_get_input_focus_reply_t> answer(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));
+  }
 
   void fill(xcb_drawable_t drawable, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
             std::uint32_t rgb) {
@@ -56,15 +58,14 @@ class X11ScreenCaptureTest : public ::testing::Test {
   }
 
   xcb_atom_t atom(const char* name) {
-    Reply<xcb_intern_atom_reply_t> answer(
-        xcb_intern_atom_reply(c(), xcb_intern_atom(c(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    Reply<xcb_intern_atom_reply_t> answer(xcb_intern_atom_reply(
+        c(), xcb_intern_atom(c(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     return answer->atom;
   }
 
   // A mapped top-level window in one colour, with the properties a toolkit would set.
-  xcb_window_t show_window(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
-                           std::uint32_t rgb, const std::string& title,
-                           std::uint32_t pid = static_cast<std::uint32_t>(getpid())) {
+  xcb_window_t show_window(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height, std::uint32_t rgb,
+                           const std::string& title, std::uint32_t pid = static_cast<std::uint32_t>(getpid())) {
     const xcb_window_t window = xcb_generate_id(c());
     const std::uint32_t values[] = {rgb};
     xcb_create_window(c(), XCB_COPY_FROM_PARENT, window, screen_->root, x, y, width, height, 0,
@@ -194,7 +195,9 @@ TEST_F(X11ScreenCaptureTest, DisplayStillsLeaveOutTheWindowsOfExcludedProcesses)
       {{.display_id = display_id, .excluded_process_ids = {own}, .excepted_window_ids = {}}, yellow, blue, green},
       {{.display_id = display_id, .excluded_process_ids = {own}, .excepted_window_ids = {ours}}, red, blue, red},
       // The pause filter: every application left out, the wallpaper alone.
-      {{.display_id = display_id, .excluded_process_ids = {own, 1111, 2222}, .excepted_window_ids = {}}, green, green,
+      {{.display_id = display_id, .excluded_process_ids = {own, 1111, 2222}, .excepted_window_ids = {}},
+       green,
+       green,
        green},
   };
   for (const auto& row : rows) {
@@ -281,6 +284,36 @@ TEST_F(X11ScreenCaptureTest, RecordsTheDisplayIntoAPlayableH264Mp4) {
   ASSERT_TRUE((*stream)->recorded_duration().has_value());
   EXPECT_NEAR((*stream)->recorded_duration()->count(), facts.duration_seconds, 0.1);
   EXPECT_FALSE(capture_->media_duration(folder.path() / "missing.mp4").has_value());
+}
+
+TEST_F(X11ScreenCaptureTest, WhatIsDrawnWhileRecordingReachesTheFile) {
+  fill(screen_->root, 0, 0, 1280, 800, kRed);
+  test_support::TemporaryFolder folder;
+  const auto file = folder.path() / "screen.mp4";
+  auto stream = capture_->create_stream(whole_display(), {.width = 1280, .height = 800});
+  ASSERT_TRUE(stream.has_value()) << stream.error().description;
+  ASSERT_TRUE((*stream)->add_recording_output(file).has_value());
+  ASSERT_TRUE((*stream)->start_capture().has_value());
+  std::this_thread::sleep_for(500ms);  // the still part of the recording under test
+  // Odd edges: the change lands in the middle of chroma blocks.
+  fill(screen_->root, 101, 61, 41, 41, kBlue);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE((*stream)->stop_capture().has_value());
+  ASSERT_TRUE((*stream)->remove_recording_output().has_value());
+
+  const MediaFacts facts = read_media(file, 110, 70);
+  EXPECT_GE(facts.frames, 20);
+  ASSERT_TRUE(facts.first_frame_yuv.has_value());
+  ASSERT_TRUE(facts.last_frame_yuv.has_value());
+  EXPECT_NEAR((*facts.first_frame_yuv)[0], 63, 4);  // red
+  // Blue: Y 32, U 240, V 118.
+  EXPECT_NEAR((*facts.last_frame_yuv)[0], 32, 6);
+  EXPECT_NEAR((*facts.last_frame_yuv)[1], 240, 6);
+  EXPECT_NEAR((*facts.last_frame_yuv)[2], 118, 6);
+  // Just outside the change the picture stays red.
+  const MediaFacts beside = read_media(file, 99, 59);
+  ASSERT_TRUE(beside.last_frame_yuv.has_value());
+  EXPECT_NEAR((*beside.last_frame_yuv)[0], 63, 6);
 }
 
 TEST_F(X11ScreenCaptureTest, OddSizedAreaIsRecordedPaddedToEvenSize) {

@@ -1,0 +1,57 @@
+#include "platform/linux/x11_damage_tracker.h"
+
+#include "platform/linux/xcb_handles.h"
+
+namespace vantorix::platform::linux {
+
+std::unique_ptr<X11DamageTracker> X11DamageTracker::create(const X11Connection& connection) {
+  if (!connection.has_damage() || !connection.has_xfixes()) return nullptr;
+  xcb_connection_t* c = connection.get();
+  const xcb_damage_damage_t damage = xcb_generate_id(c);
+  const xcb_xfixes_region_t region = xcb_generate_id(c);
+  // One event when the damage stops being empty, which take_changes() then drops: the fewest the
+  // extension can send.
+  auto created = xcb_damage_create_checked(c, damage, connection.root(), XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+  auto made_region = xcb_xfixes_create_region_checked(c, region, 0, nullptr);
+  Reply<xcb_generic_error_t> damage_refused(xcb_request_check(c, created));
+  Reply<xcb_generic_error_t> region_refused(xcb_request_check(c, made_region));
+  if (damage_refused || region_refused) {
+    if (!damage_refused) xcb_damage_destroy(c, damage);
+    if (!region_refused) xcb_xfixes_destroy_region(c, region);
+    xcb_flush(c);
+    return nullptr;
+  }
+  return std::make_unique<X11DamageTracker>(connection, damage, region);
+}
+
+X11DamageTracker::X11DamageTracker(const X11Connection& connection, xcb_damage_damage_t damage,
+                                   xcb_xfixes_region_t region)
+    : connection_(&connection), damage_(damage), region_(region) {}
+
+X11DamageTracker::~X11DamageTracker() {
+  if (!connection_->is_alive()) return;
+  xcb_damage_destroy(connection_->get(), damage_);
+  xcb_xfixes_destroy_region(connection_->get(), region_);
+  xcb_flush(connection_->get());
+}
+
+std::optional<std::vector<PixelArea>> X11DamageTracker::take_changes() {
+  xcb_connection_t* c = connection_->get();
+  xcb_damage_subtract(c, damage_, XCB_NONE, region_);
+  auto fetched = reply(xcb_xfixes_fetch_region_reply, c, xcb_xfixes_fetch_region(c, region_));
+  // Nothing else on a stream's connection waits for events: the damage notices, and the errors of
+  // requests nobody checks, would only pile up in the connection's queue.
+  while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+  }
+  if (!fetched) return std::nullopt;
+  const xcb_rectangle_t* rectangles = xcb_xfixes_fetch_region_rectangles(fetched.get());
+  const int count = xcb_xfixes_fetch_region_rectangles_length(fetched.get());
+  std::vector<PixelArea> areas;
+  areas.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    areas.push_back({rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height});
+  }
+  return areas;
+}
+
+}  // namespace vantorix::platform::linux

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/linux/pixel_area.h"
+#include "platform/linux/x11_connection.h"
+
+#include <xcb/damage.h>
+#include <xcb/xfixes.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vantorix::platform::linux {
+
+// Which parts of the root window were drawn to, as the DAMAGE extension reports them: every
+// window's drawing shows there, since windows are drawn onto the root.
+// Thread rule: one thread at a time; the connection must outlive the tracker.
+class X11DamageTracker {
+ public:
+  // None when the server lacks DAMAGE 1.1 or the tracker cannot be set up.
+  static std::unique_ptr<X11DamageTracker> create(const X11Connection& connection);
+  // Reached only through create().
+  X11DamageTracker(const X11Connection& connection, xcb_damage_damage_t damage, xcb_xfixes_region_t region);
+  X11DamageTracker(const X11DamageTracker&) = delete;
+  X11DamageTracker& operator=(const X11DamageTracker&) = delete;
+  ~X11DamageTracker();
+
+  // The areas drawn to since the tracker was made or last asked, in root coordinates, and forgets
+  // them. None when the server did not answer: then anything may have changed.
+  std::optional<std::vector<PixelArea>> take_changes();
+
+ private:
+  const X11Connection* connection_;  // kept alive by the tracker's owner
+  xcb_damage_damage_t damage_;
+  xcb_xfixes_region_t region_;  // receives the damage on each question
+};
+
+}  // namespace vantorix::platform::linux
