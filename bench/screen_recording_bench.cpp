@@ -166,7 +166,7 @@ std::optional<Recording> record_with_service(const std::string& display_name, co
   }
   // Stopped half a frame before the end, so the file holds exactly the frames of the length.
   const auto first_frame_at = std::get<platform::RecordingStarted>(*event).at;
-  std::this_thread::sleep_until(first_frame_at + kLength - 1s / (2 * kFramesPerSecond));
+  std::this_thread::sleep_until(first_frame_at + kLength - std::chrono::milliseconds(1000) / (2 * kFramesPerSecond));
   (void)(*stream)->stop_capture();
   event = (*stream)->next_recording_event(platform::MonotonicClock::now() + 30s);
   if (!event || !std::holds_alternative<platform::RecordingFinished>(*event)) {
