@@ -16,7 +16,7 @@ namespace {
 
 using common::AppError;
 
-const xcb_screen_t* screen_number(xcb_connection_t* connection, int number) {
+const xcb_screen_t* nth_screen(xcb_connection_t* connection, int number) {
   auto it = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (; it.rem > 0; --number, xcb_screen_next(&it)) {
     if (number == 0) return it.data;
@@ -42,8 +42,8 @@ std::string shown_name(const std::string& display_name) {
 
 }  // namespace
 
-X11Connection::X11Connection(ConnectionHandle connection, const xcb_screen_t* screen)
-    : connection_(std::move(connection)), screen_(screen) {
+X11Connection::X11Connection(ConnectionHandle connection, const xcb_screen_t* screen, int screen_number)
+    : connection_(std::move(connection)), screen_(screen), screen_number_(screen_number) {
   xcb_connection_t* c = connection_.get();
   // Ask for every version at once, then collect the answers: one round trip in all.
   auto randr = xcb_randr_query_version(c, 1, 5);
@@ -71,13 +71,13 @@ common::Result<X11Connection> X11Connection::open(const std::string& display_nam
   if (xcb_connection_has_error(connection.get()) != 0) {
     return AppError::message("cannot open the X display \"" + shown_name(display_name) + "\"");
   }
-  const xcb_screen_t* screen = screen_number(connection.get(), number);
+  const xcb_screen_t* screen = nth_screen(connection.get(), number);
   if (screen == nullptr) return AppError::message("the X display has no screen " + std::to_string(number));
   if (!has_32_bit_pixels(connection.get(), *screen)) {
     return AppError::message("the X screen's depth of " + std::to_string(screen->root_depth) +
                              " bits is not supported");
   }
-  return X11Connection(std::move(connection), screen);
+  return X11Connection(std::move(connection), screen, number);
 }
 
 }  // namespace vantorix::platform::linux

@@ -22,6 +22,7 @@ class X11Connection {
   xcb_connection_t* get() const { return connection_.get(); }
   const xcb_screen_t& screen() const { return *screen_; }
   xcb_window_t root() const { return screen_->root; }
+  int screen_number() const { return screen_number_; }
 
   bool has_randr() const { return has_randr_; }
   bool has_shm() const { return has_shm_; }
@@ -32,10 +33,11 @@ class X11Connection {
   bool is_alive() const { return xcb_connection_has_error(get()) == 0; }
 
  private:
-  X11Connection(ConnectionHandle connection, const xcb_screen_t* screen);
+  X11Connection(ConnectionHandle connection, const xcb_screen_t* screen, int screen_number);
 
   ConnectionHandle connection_;
   const xcb_screen_t* screen_;  // part of the connection's setup data, which lives as long as it
+  int screen_number_;
   bool has_randr_ = false;
   bool has_shm_ = false;
   bool has_xfixes_ = false;

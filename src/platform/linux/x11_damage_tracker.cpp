@@ -2,10 +2,30 @@
 
 #include "platform/linux/xcb_handles.h"
 
+#include <string>
+
 namespace vantorix::platform::linux {
+
+namespace {
+
+// A compositing manager owns the selection _NET_WM_CM_S<screen> while it runs.
+bool has_compositing_manager(const X11Connection& connection) {
+  xcb_connection_t* c = connection.get();
+  const std::string name = "_NET_WM_CM_S" + std::to_string(connection.screen_number());
+  auto atom =
+      reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.data()));
+  if (!atom || atom->atom == XCB_ATOM_NONE) return false;
+  auto owner = reply(xcb_get_selection_owner_reply, c, xcb_get_selection_owner(c, atom->atom));
+  return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+}  // namespace
 
 std::unique_ptr<X11DamageTracker> X11DamageTracker::create(const X11Connection& connection) {
   if (!connection.has_damage() || !connection.has_xfixes()) return nullptr;
+  // A compositing manager paints the screen itself, often through OpenGL, whose drawing DAMAGE
+  // need not report on the root window: every frame is then grabbed whole.
+  if (has_compositing_manager(connection)) return nullptr;
   xcb_connection_t* c = connection.get();
   const xcb_damage_damage_t damage = xcb_generate_id(c);
   const xcb_xfixes_region_t region = xcb_generate_id(c);

@@ -17,7 +17,8 @@ namespace vantorix::platform::linux {
 // Thread rule: one thread at a time; the connection must outlive the tracker.
 class X11DamageTracker {
  public:
-  // None when the server lacks DAMAGE 1.1 or the tracker cannot be set up.
+  // None when the server lacks DAMAGE 1.1, a compositing manager runs, or the tracker cannot be
+  // set up.
   static std::unique_ptr<X11DamageTracker> create(const X11Connection& connection);
   // Reached only through create().
   X11DamageTracker(const X11Connection& connection, xcb_damage_damage_t damage, xcb_xfixes_region_t region);

@@ -46,13 +46,36 @@ class X11FrameSourceTest : public ::testing::Test {
         xcb_get_input_focus_reply(drawing_.get(), xcb_get_input_focus(drawing_.get()), nullptr));
   }
 
-  void fill(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height, std::uint32_t rgb) {
+  void fill(xcb_drawable_t drawable, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+            std::uint32_t rgb) {
     const xcb_gcontext_t gc = xcb_generate_id(drawing_.get());
-    xcb_create_gc(drawing_.get(), gc, root_, XCB_GC_FOREGROUND, &rgb);
+    xcb_create_gc(drawing_.get(), gc, drawable, XCB_GC_FOREGROUND, &rgb);
     const xcb_rectangle_t rectangle{x, y, width, height};
-    xcb_poly_fill_rectangle(drawing_.get(), root_, gc, 1, &rectangle);
+    xcb_poly_fill_rectangle(drawing_.get(), drawable, gc, 1, &rectangle);
     xcb_free_gc(drawing_.get(), gc);
     sync();
+  }
+
+  // A mapped red top-level window that says which process it belongs to.
+  xcb_window_t show_window(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+                           std::uint32_t pid) {
+    xcb_connection_t* c = drawing_.get();
+    const xcb_window_t window = xcb_generate_id(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const std::uint32_t colour[] = {kRed};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root_, x, y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, colour);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    xcb_map_window(c, window);
+    sync();
+    return window;
+  }
+
+  xcb_atom_t atom(const std::string& name) {
+    Reply<xcb_intern_atom_reply_t> answer(xcb_intern_atom_reply(
+        drawing_.get(), xcb_intern_atom(drawing_.get(), 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
+    return answer->atom;
   }
 
   test_support::XvfbServer server_;
@@ -90,14 +113,14 @@ TEST_F(X11FrameSourceTest, AfterAWholeFrameOnlyWhatChangedIsGrabbed) {
       {"an odd-sized area", Rect{100, 50, 101, 61}, 187, 101, 87, 51},
   };
   for (const Row& row : rows) {
-    fill(0, 0, 320, 200, 0);
+    fill(root_, 0, 0, 320, 200, 0);
     X11FrameSource display = source({}, row.area);
     auto first = display.grab_changes({});
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(std::holds_alternative<BgraFrame>(*first)) << row.name << ": the first grab is whole";
     EXPECT_TRUE(parts_of(display.grab_changes({})).empty()) << row.name << ": nothing was drawn";
 
-    fill(row.fill_x, row.fill_y, 10, 10, kRed);
+    fill(root_, row.fill_x, row.fill_y, 10, 10, kRed);
     const auto parts = parts_of(display.grab_changes({}));
     ASSERT_FALSE(parts.empty()) << row.name;
     for (const BgraPart& part : parts) {
@@ -120,34 +143,43 @@ TEST_F(X11FrameSourceTest, AfterAWholeFrameOnlyWhatChangedIsGrabbed) {
 }
 
 TEST_F(X11FrameSourceTest, CursorMovesAndExcludedWindowsAreGrabbedAfresh) {
-  // A window of this process, which the source leaves out and paints over on every frame.
-  xcb_connection_t* c = drawing_.get();
-  const xcb_window_t window = xcb_generate_id(c);
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  const std::uint32_t colour[] = {kRed};
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root_, 200, 120, 40, 30, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    screen->root_visual, XCB_CW_BACK_PIXEL, colour);
-  const char pid_name[] = "_NET_WM_PID";
-  Reply<xcb_intern_atom_reply_t> pid_atom(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof pid_name - 1, pid_name), nullptr));
-  const auto pid = static_cast<std::uint32_t>(getpid());
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, pid_atom->atom, XCB_ATOM_CARDINAL, 32, 1, &pid);
-  xcb_map_window(c, window);
-  xcb_warp_pointer(c, XCB_WINDOW_NONE, root_, 0, 0, 0, 0, 50, 50);
+  const auto own = static_cast<std::uint32_t>(getpid());
+  // Left out and painted over on every frame.
+  show_window(200, 120, 40, 30, own);
+  // Kept, and drawn to while the exclusion keeps every window's picture off screen.
+  const xcb_window_t kept = show_window(20, 120, 40, 30, 1111);
+  xcb_warp_pointer(drawing_.get(), XCB_WINDOW_NONE, root_, 0, 0, 0, 0, 50, 50);
   sync();
 
-  X11FrameSource display = source({.excluded_process_ids = {static_cast<std::int32_t>(getpid())}});
+  X11FrameSource display = source({.excluded_process_ids = {static_cast<std::int32_t>(own)}});
   const Overlays cursor{.has_cursor = true};
   ASSERT_TRUE(display.grab_changes(cursor).has_value());
   const auto still = parts_of(display.grab_changes(cursor));
   EXPECT_NE(part_holding(still, 220, 135), nullptr) << "the excluded window is painted over again";
   EXPECT_EQ(part_holding(still, 50, 50), nullptr) << "the cursor did not move";
+  EXPECT_EQ(part_holding(still, 30, 130), nullptr) << "nothing was drawn in the kept window";
 
-  xcb_warp_pointer(c, XCB_WINDOW_NONE, root_, 0, 0, 0, 0, 120, 60);
+  fill(kept, 5, 5, 10, 10, 0x0000FF);
+  EXPECT_NE(part_holding(parts_of(display.grab_changes(cursor)), 30, 130), nullptr) << "drawing in the kept window";
+
+  xcb_warp_pointer(drawing_.get(), XCB_WINDOW_NONE, root_, 0, 0, 0, 0, 120, 60);
   sync();
   const auto moved = parts_of(display.grab_changes(cursor));
   EXPECT_NE(part_holding(moved, 50, 50), nullptr) << "where the cursor was";
   EXPECT_NE(part_holding(moved, 120, 60), nullptr) << "where the cursor is";
+}
+
+TEST_F(X11FrameSourceTest, WithACompositingManagerEveryFrameIsWhole) {
+  // Whoever owns _NET_WM_CM_S0 is the compositing manager, which may draw where DAMAGE cannot see.
+  const xcb_window_t manager = show_window(0, 0, 1, 1, 1111);
+  xcb_set_selection_owner(drawing_.get(), manager, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+  sync();
+  X11FrameSource display = source({});
+  for (int grab = 0; grab < 3; ++grab) {
+    auto changes = display.grab_changes({});
+    ASSERT_TRUE(changes.has_value());
+    EXPECT_TRUE(std::holds_alternative<BgraFrame>(*changes)) << "grab " << grab;
+  }
 }
 
 }  // namespace
