@@ -202,7 +202,11 @@ common::Result<FrameChanges> X11FrameSource::grab_changes(const Overlays& overla
   std::vector<PixelArea> on_root;
   for (const PixelArea& part : *parts) on_root.push_back({part.x + x_, part.y + y_, part.width, part.height});
   auto frames = grabber_.grab_areas(connection_->root(), on_root);
-  if (!frames) return frames.error();
+  if (!frames) {
+    // The server has forgotten these changes already: the next grab takes the whole area.
+    has_grabbed_whole_ = false;
+    return frames.error();
+  }
   std::vector<BgraPart> changes;
   for (std::size_t i = 0; i < frames->size(); ++i) {
     finish((*frames)[i], on_root[i].x, on_root[i].y, pointer);
