@@ -2,8 +2,9 @@
 // capture layer and, on the same display in the same run, by ffmpeg's x11grab with the same
 // encoder settings (libx264 veryfast, CRF 23, 4:2:0, the same key-frame interval and thread
 // count). Our CPU time (user + system) must stay at most 0.8 times ffmpeg's, with no frame lost.
-// A box with a striped face moves across a still pattern while both record, so the figures
-// include real encoding work and not only a screen that never changes.
+// Two screens: a box with a striped face moving across a still pattern (most screen recordings:
+// a little changes, most stays), and stripes sliding over the whole screen (every pixel changes on
+// every frame), so the figures include real encoding work and not only a screen that never changes.
 #include "platform/linux/x11_screen_capture.h"
 #include "platform/linux/xcb_handles.h"
 #include "support/child_process.h"
@@ -54,15 +55,20 @@ double own_cpu_seconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// A still pattern of coloured panels with a box moving over it at 60 steps a second, drawn by a
-// forked process so that its work counts for neither recorder.
+enum class Motion {
+  Box,          // a box moving over still panels
+  WholeScreen,  // stripes sliding across the whole screen
+};
+
+// What moves on the screen at 60 steps a second, drawn by a forked process so that its work
+// counts for neither recorder.
 class MovingContent {
  public:
-  explicit MovingContent(const std::string& display_name) {
+  MovingContent(const std::string& display_name, Motion motion) {
     pid_ = fork();
     if (pid_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
-      draw_forever(display_name);
+      draw_forever(display_name, motion);
     }
   }
   MovingContent(const MovingContent&) = delete;
@@ -76,7 +82,7 @@ class MovingContent {
   bool is_running() const { return pid_ > 0; }
 
  private:
-  [[noreturn]] static void draw_forever(const std::string& display_name) {
+  [[noreturn]] static void draw_forever(const std::string& display_name, Motion motion) {
     linux::ConnectionHandle connection(xcb_connect(display_name.c_str(), nullptr));
     if (xcb_connection_has_error(connection.get()) != 0) _exit(1);
     xcb_connection_t* c = connection.get();
@@ -104,6 +110,14 @@ class MovingContent {
     constexpr int kBox = 320;
     int x = 0, y = 0, dx = 7, dy = 4;
     for (std::uint32_t step = 0;; ++step) {
+      if (motion == Motion::WholeScreen) {
+        for (int stripe = 0; stripe < kWidth; stripe += 16) {
+          fill(stripe, 0, 16, kHeight, ((stripe / 16 + step) * 0x0B0705u) & 0xFFFFFFu);
+        }
+        xcb_flush(c);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 60));
+        continue;
+      }
       background(x, y, kBox, kBox);
       x += dx;
       y += dy;
@@ -210,7 +224,7 @@ std::optional<Recording> record_with_ffmpeg(const std::string& executable, const
   return Recording{exit->cpu_seconds.count(), facts.frames, facts.duration_seconds};
 }
 
-void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state) {
+void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state, Motion motion) {
   const auto xvfb = test_support::find_program("Xvfb");
   const auto ffmpeg = test_support::find_program("ffmpeg");
   if (!xvfb || !ffmpeg) {
@@ -222,7 +236,7 @@ void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state) {
     state.SkipWithError(failed.c_str());
     return;
   }
-  MovingContent content(server.display_name());
+  MovingContent content(server.display_name(), motion);
   if (!content.is_running()) {
     state.SkipWithError("the moving content could not be started");
     return;
@@ -250,6 +264,13 @@ void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ScreenRecordingAgainstFfmpeg)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScreenRecordingAgainstFfmpeg, moving_box, Motion::Box)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScreenRecordingAgainstFfmpeg, whole_screen_moving, Motion::WholeScreen)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
