@@ -1,10 +1,10 @@
 // Ten seconds of a 1920 × 1080 display at 30 frames per second, recorded through the Linux
 // capture layer and, on the same display in the same run, by ffmpeg's x11grab with the same
 // encoder settings (libx264 veryfast, CRF 23, 4:2:0, the same key-frame interval and thread
-// count). Our CPU time (user + system) must stay at most 0.8 times ffmpeg's, with no frame lost.
-// Two screens: a box with a striped face moving across a still pattern (most screen recordings:
-// a little changes, most stays), and stripes sliding over the whole screen (every pixel changes on
-// every frame), so the figures include real encoding work and not only a screen that never changes.
+// count). Two screens: a box with a striped face moving over a still desktop, as most recordings
+// look, where our CPU time (user + system) must stay at most 0.8 times ffmpeg's with no frame lost;
+// and stripes sliding over the whole screen, where every pixel changes on every frame and the
+// encoder's work, the same in both, is most of either's cost.
 #include "platform/linux/x11_screen_capture.h"
 #include "platform/linux/xcb_handles.h"
 #include "support/child_process.h"
