@@ -4,7 +4,8 @@ set(VANTORIX_UI_DIST ${CMAKE_BINARY_DIR}/ui-dist)
 
 if(VANTORIX_UI)
   # Sources and assets, plus every configuration file at the top of ui/ (lock file, tsconfig,
-  # vite.config, and whatever later tools add there) without listing them one by one.
+  # vite.config, the build values in .env files, and whatever later tools add there) without
+  # listing them one by one.
   file(GLOB_RECURSE VANTORIX_UI_INPUTS CONFIGURE_DEPENDS
     ${VANTORIX_UI_DIR}/src/*
     ${VANTORIX_UI_DIR}/public/*)
@@ -14,7 +15,8 @@ if(VANTORIX_UI)
     ${VANTORIX_UI_DIR}/*.ts
     ${VANTORIX_UI_DIR}/*.js
     ${VANTORIX_UI_DIR}/*.mjs
-    ${VANTORIX_UI_DIR}/*.cjs)
+    ${VANTORIX_UI_DIR}/*.cjs
+    ${VANTORIX_UI_DIR}/.env*)
   list(APPEND VANTORIX_UI_INPUTS ${VANTORIX_UI_CONFIGURATION})
   find_program(NPM_PROGRAM npm REQUIRED)
   add_custom_command(

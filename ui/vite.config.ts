@@ -1,8 +1,12 @@
+import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), tailwindcss()],
+  // The build values of the interface's configuration keep the names they have on the web
+  // application; ui/.env.production sets those of the shipped build.
+  envPrefix: 'NEXT_PUBLIC_',
   build: {
     rolldownOptions: {
       // The window client is also a module of its own at a fixed address, with its exports kept, so

@@ -15,7 +15,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 }  // namespace
 
 std::string_view content_type_for(std::string_view path) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kTypes = {{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> kTypes = {{
       {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},
       {".mjs", "text/javascript; charset=utf-8"},
@@ -33,6 +33,7 @@ std::string_view content_type_for(std::string_view path) {
       {".mp4", "video/mp4"},
       {".webm", "video/webm"},
       {".md", "text/markdown; charset=utf-8"},
+      {".woff2", "font/woff2"},
   }};
   for (const auto& [extension, type] : kTypes) {
     if (ends_with(path, extension)) return type;

@@ -21,6 +21,7 @@ TEST(PageServer, FollowsTheFallbackChain) {
                                    {"/about.html", "about page"},
                                    {"/docs/index.html", "docs index"},
                                    {"/logo.svg", "<svg/>"},
+                                   {"/assets/inter.woff2", "wOF2"},
                                    {"/vendor/x.wasm", std::string("\0asm", 4)}});
   const auto table = assets.table();
   const std::vector<FallbackCase> cases = {
@@ -31,6 +32,7 @@ TEST(PageServer, FollowsTheFallbackChain) {
       {"/docs", "docs index", "text/html; charset=utf-8"},
       {"/docs/", "docs index", "text/html; charset=utf-8"},
       {"/logo.svg", "<svg/>", "image/svg+xml"},
+      {"/assets/inter.woff2", "wOF2", "font/woff2"},
       {"/settings", kIndex.c_str(), "text/html; charset=utf-8"},
       {"/Assets/app.js", kIndex.c_str(), "text/html; charset=utf-8"},
       {"/assets/app.js ", kIndex.c_str(), "text/html; charset=utf-8"},

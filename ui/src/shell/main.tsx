@@ -1,3 +1,4 @@
+import '../common/ui/theme.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { CapturePrefWriter } from '../common/capture_pref_writer';

@@ -1,0 +1,9 @@
+/** A web application address without its trailing slashes. */
+export function trim_web_address(address: string): string {
+  return address.replace(/\/+$/, '');
+}
+
+/** The address joined with a path, with exactly one "/" between them. */
+export function join_web_address(address: string, path: string): string {
+  return `${trim_web_address(address)}/${path.replace(/^\/+/, '')}`;
+}

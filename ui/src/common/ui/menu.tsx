@@ -1,0 +1,69 @@
+import * as MenuPrimitive from '@radix-ui/react-dropdown-menu';
+import type { ComponentProps, ReactNode } from 'react';
+import { cn } from './cn';
+
+/**
+ * A drop-down menu: `<Menu><MenuTrigger asChild><Button/></MenuTrigger><MenuContent>…</MenuContent></Menu>`.
+ * `Menu` takes Radix's `open`, `onOpenChange` and `modal` (false for a menu that leaves the rest of
+ * the window usable while it is open).
+ */
+export const Menu = MenuPrimitive.Root;
+export const MenuTrigger = MenuPrimitive.Trigger;
+export const MenuGroup = MenuPrimitive.Group;
+
+export type MenuContentProps = ComponentProps<typeof MenuPrimitive.Content>;
+
+/** The floating panel of a menu: 8 px below its trigger unless told otherwise, in a portal. */
+export function MenuContent({ className, sideOffset = 8, collisionPadding = 8, ...props }: MenuContentProps) {
+  return (
+    <MenuPrimitive.Portal>
+      <MenuPrimitive.Content
+        sideOffset={sideOffset}
+        collisionPadding={collisionPadding}
+        className={cn(
+          'z-50 min-w-48 overflow-hidden rounded-lg border border-line bg-surface p-1 text-sm text-fg shadow-menu',
+          'animate-pop-in origin-(--radix-dropdown-menu-content-transform-origin)',
+          className,
+        )}
+        {...props}
+      />
+    </MenuPrimitive.Portal>
+  );
+}
+
+export type MenuItemProps = ComponentProps<typeof MenuPrimitive.Item> & {
+  /** A lucide icon element, drawn in a 16 px column before the label. */
+  readonly icon?: ReactNode | undefined;
+  /** Drawn at the end of the row (a shortcut hint, an external-link mark). */
+  readonly trailing?: ReactNode | undefined;
+  readonly tone?: 'default' | 'danger' | undefined;
+};
+
+/** One choice of a menu. Rich rows (a label with a line under it) pass their own children. */
+export function MenuItem({ className, icon, trailing, tone = 'default', children, ...props }: MenuItemProps) {
+  return (
+    <MenuPrimitive.Item
+      className={cn(
+        'flex min-h-8 cursor-default items-center gap-2.5 rounded-sm px-2 py-1.5 outline-none select-none',
+        'data-highlighted:bg-surface-hover data-disabled:pointer-events-none data-disabled:opacity-50',
+        tone === 'danger' ? 'text-danger' : 'text-fg',
+        '[&_svg]:size-4 [&_svg]:shrink-0',
+        className,
+      )}
+      {...props}
+    >
+      {icon !== undefined && <span className={cn('flex', tone === 'danger' ? '' : 'text-fg-subtle')}>{icon}</span>}
+      <span className="min-w-0 flex-1">{children}</span>
+      {trailing !== undefined && <span className="ml-2 flex items-center text-fg-faint">{trailing}</span>}
+    </MenuPrimitive.Item>
+  );
+}
+
+/** A heading row inside a menu; not selectable. */
+export function MenuLabel({ className, ...props }: ComponentProps<typeof MenuPrimitive.Label>) {
+  return <MenuPrimitive.Label className={cn('px-2 py-1.5 text-xs font-medium text-fg-subtle', className)} {...props} />;
+}
+
+export function MenuSeparator({ className, ...props }: ComponentProps<typeof MenuPrimitive.Separator>) {
+  return <MenuPrimitive.Separator className={cn('-mx-1 my-1 h-px bg-line', className)} {...props} />;
+}
