@@ -2,6 +2,8 @@ import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 
+const FIXED_ENTRIES = ['window_client', 'edit_model'];
+
 export default defineConfig({
   plugins: [react(), tailwindcss()],
   // The build values of the interface's configuration keep the names they have on the web
@@ -9,13 +11,13 @@ export default defineConfig({
   envPrefix: 'NEXT_PUBLIC_',
   build: {
     rolldownOptions: {
-      // The window client is also a module of its own at a fixed address, with its exports kept, so
-      // that a script in any window (the end-to-end tests among them) can import the client the
-      // views use without the page exposing anything on `window`.
-      input: { index: 'index.html', window_client: 'src/shell/window_client.ts' },
+      // The window client and the edit model are also modules of their own at fixed addresses, with
+      // their exports kept, so that a script in any window (the end-to-end tests among them) can
+      // import the client and the model the views use without the page exposing anything on `window`.
+      input: { index: 'index.html', window_client: 'src/shell/window_client.ts', edit_model: 'src/editor/model/edit_model.ts' },
       preserveEntrySignatures: 'exports-only',
       output: {
-        entryFileNames: (chunk) => (chunk.name === 'window_client' ? 'assets/[name].js' : 'assets/[name]-[hash].js'),
+        entryFileNames: (chunk) => (FIXED_ENTRIES.includes(chunk.name) ? 'assets/[name].js' : 'assets/[name]-[hash].js'),
       },
     },
   },

@@ -99,7 +99,8 @@ export async function startApplication() {
     const main = await waitFor('the host log to create the window "main"', async () =>
       (await lines()).find((line) => line.op === 'create' && line.label === 'main'),
     );
-    return { mainUrl: main.url, stop };
+    // The library is the home folder's "Vantorix" (the test home has no videos folder of its own).
+    return { mainUrl: main.url, stop, home: folders.home, libraryDir: join(folders.home, 'Vantorix') };
   } catch (error) {
     await stop();
     throw error;

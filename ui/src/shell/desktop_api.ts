@@ -1,6 +1,7 @@
 import type { Bridge } from './bridge';
 import { argumentObject } from './command_arguments';
 import { methodName, PLAIN_COMMANDS, type PlainCommandMethods } from './command_table';
+import { createEditSaveMethods } from './edit_save_methods';
 import { createRawBodyMethods } from './raw_body_methods';
 
 export interface AreaPickerOptions {
@@ -49,6 +50,7 @@ export function create_desktop_api(bridge: Bridge) {
   return {
     ...plainCommandMethods(invoke),
     ...createRawBodyMethods(invoke),
+    ...createEditSaveMethods(invoke),
     openAreaPicker: (current?: AreaSelection | null, options?: AreaPickerOptions) =>
       invoke('open_area_picker', {
         current: current ?? null,

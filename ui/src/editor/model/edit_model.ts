@@ -1,0 +1,5 @@
+// The edit model as one module at a fixed address of the built interface (see vite.config.ts), so
+// that a script in any window, the end-to-end tests among them, can use the model the views use.
+export { normalize_edit_state } from './edit_state_normalize';
+export { to_track_form, to_working_form, layout_of } from './track_form';
+export { track_form_of, is_track_form } from './track_form_of';
