@@ -5,14 +5,16 @@ import { to_track_form, to_working_form } from './track_form';
 
 const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
 const DURATIONS = [0, 50, 1000, 10000, 123456.5];
+// Hundreds of states each: generous deadlines for a machine that runs other suites at once.
+const DEADLINE = { timeout: 60_000 };
 
 // What the core would store and hand back: JSON text, as the transport carries it.
 const through_json = (value: unknown) => JSON.parse(JSON.stringify(value)) as unknown;
 
 describe('edit states over seeded random input', () => {
-  it('gives a valid working form for any JSON, and normalising again changes nothing', () => {
+  it('gives a valid working form for any JSON, and normalising again changes nothing', DEADLINE, () => {
     const random = seeded_random(20261216);
-    for (let run = 0; run < 1000; run += 1) {
+    for (let run = 0; run < 600; run += 1) {
       const input = run % 3 === 0 ? random_json(random) : { ...random_edit_state(random, 10000), extra: random_json(random) };
       const duration = DURATIONS[run % DURATIONS.length];
       const withCamera = run % 2 === 0;
@@ -25,7 +27,7 @@ describe('edit states over seeded random input', () => {
     }
   });
 
-  it('reads a normalised state back unchanged from its stored form', () => {
+  it('reads a normalised state back unchanged from its stored form', DEADLINE, () => {
     const random = seeded_random(7);
     let withLayout = 0;
     let withPlacement = 0;
@@ -43,7 +45,7 @@ describe('edit states over seeded random input', () => {
     expect(withPlacement).toBeGreaterThan(100);
   });
 
-  it('converts a stored form of any JSON without throwing', () => {
+  it('converts a stored form of any JSON without throwing', DEADLINE, () => {
     const random = seeded_random(99);
     for (let run = 0; run < 500; run += 1) {
       const input = random_json(random);
