@@ -2,8 +2,7 @@ import assert from 'node:assert/strict';
 import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { startApplication } from './support/application.js';
-import { startBrowser } from './support/browser.js';
+import { openMainPage } from './support/main_page.js';
 
 const WINDOW_CLIENT = '/assets/window_client.js';
 const EDIT_MODEL = '/assets/edit_model.js';
@@ -48,20 +47,17 @@ async function storedProject(file) {
 }
 
 describe('edit states saved through the core', () => {
+  let opened;
   let app;
-  let browser;
   let page;
 
   before(async () => {
-    app = await startApplication();
-    browser = await startBrowser();
-    page = await browser.context.newPage();
-    await page.goto(app.mainUrl);
+    opened = await openMainPage();
+    ({ app, page } = opened);
   });
 
   after(async () => {
-    await browser?.close();
-    await app?.stop();
+    await opened?.close();
   });
 
   it("converts older states exactly as the core's own migration does", async () => {

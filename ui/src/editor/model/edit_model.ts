@@ -3,3 +3,5 @@
 export { normalize_edit_state } from './edit_state_normalize';
 export { to_track_form, to_working_form, layout_of } from './track_form';
 export { track_form_of, is_track_form } from './track_form_of';
+export { paint_frame_background, frame_style_geometry } from './frame_style';
+export { draw_frame_shadow, frame_shadow, rounded_rect_path } from '../../common/frame_paint';

@@ -1,0 +1,106 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { openMainPage } from './support/main_page.js';
+
+const EDIT_MODEL = '/assets/edit_model.js';
+
+/** Runs `draw(model, canvas)` in the page on a fresh canvas and answers the RGBA pixels at `points`. */
+async function pixelsAfter(page, size, draw, points) {
+  return page.evaluate(
+    async ({ model, size, draw, points }) => {
+      const edit = await import(model);
+      const canvas = document.createElement('canvas');
+      canvas.width = size.width;
+      canvas.height = size.height;
+      const context = canvas.getContext('2d');
+      // eslint-disable-next-line no-new-func
+      await new Function('edit', 'context', 'canvas', `return (${draw})(edit, context, canvas);`)(edit, context, canvas);
+      return points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data));
+    },
+    { model: EDIT_MODEL, size, draw: draw.toString(), points },
+  );
+}
+
+function assertColour(actual, expected, tolerance, what) {
+  const close = actual.every((channel, index) => Math.abs(channel - expected[index]) <= tolerance);
+  assert.ok(close, `${what}: got rgba(${actual.join(', ')}), wanted about rgba(${expected.join(', ')})`);
+}
+
+describe('edit model drawing in Chromium', () => {
+  let opened;
+  let page;
+
+  before(async () => {
+    opened = await openMainPage();
+    ({ page } = opened);
+  });
+
+  after(async () => {
+    await opened?.close();
+  });
+
+  it('paints gradient, colour and image frame backgrounds', async () => {
+    const [left, middle, right] = await pixelsAfter(
+      page,
+      { width: 200, height: 100 },
+      (edit, context) =>
+        edit.paint_frame_background(context, { background: { kind: 'gradient', colors: ['#ff0000', '#0000ff'], angle: 90 }, padding: 0, radius: 0, shadow: 0 }, 200, 100, new Map()),
+      [[0, 50], [100, 50], [199, 50]],
+    );
+    assertColour(left, [255, 0, 0, 255], 4, 'gradient start');
+    assertColour(middle, [128, 0, 127, 255], 4, 'gradient middle');
+    assertColour(right, [0, 0, 255, 255], 4, 'gradient end');
+
+    const [plain] = await pixelsAfter(
+      page,
+      { width: 20, height: 20 },
+      (edit, context) => edit.paint_frame_background(context, { background: { kind: 'color', color: '#10b981' }, padding: 0, radius: 0, shadow: 0 }, 20, 20, new Map()),
+      [[10, 10]],
+    );
+    assertColour(plain, [16, 185, 129, 255], 0, 'colour');
+
+    // A 100 × 100 picture, green on the left and yellow on the right, covering a 200 × 100 frame:
+    // its middle band is stretched over the whole width.
+    const [imageLeft, imageRight, missing] = await pixelsAfter(
+      page,
+      { width: 200, height: 100 },
+      async (edit, context) => {
+        const picture = document.createElement('canvas');
+        picture.width = 100;
+        picture.height = 100;
+        const paint = picture.getContext('2d');
+        paint.fillStyle = '#00ff00';
+        paint.fillRect(0, 0, 50, 100);
+        paint.fillStyle = '#ffff00';
+        paint.fillRect(50, 0, 50, 100);
+        const style = (assetId) => ({ background: { kind: 'image', assetId, color: '#0b0b0f' }, padding: 0, radius: 0, shadow: 0 });
+        edit.paint_frame_background(context, style('bg'), 200, 100, new Map([['bg', picture]]));
+        context.save();
+        context.translate(0, 90);
+        edit.paint_frame_background(context, style('missing'), 200, 10, new Map());
+        context.restore();
+      },
+      [[20, 40], [180, 40], [100, 95]],
+    );
+    assertColour(imageLeft, [0, 255, 0, 255], 2, 'image left');
+    assertColour(imageRight, [255, 255, 0, 255], 2, 'image right');
+    assertColour(missing, [11, 11, 15, 255], 0, 'image not loaded');
+  });
+
+  it('draws only the shadow of a framed picture, under its place', async () => {
+    const [outside, under, below] = await pixelsAfter(
+      page,
+      { width: 400, height: 300 },
+      (edit, context) => {
+        context.fillStyle = '#ffffff';
+        context.fillRect(0, 0, 400, 300);
+        const rect = { x: 100, y: 75, width: 200, height: 150 };
+        edit.draw_frame_shadow(context, rect, 12, edit.frame_shadow(1, 200, 150));
+      },
+      [[5, 5], [200, 150], [200, 229]],
+    );
+    assertColour(outside, [255, 255, 255, 255], 0, 'far from the shadow');
+    assert.ok(under[0] < 120, `the shadow darkens the place of the picture: ${under}`);
+    assert.ok(below[0] < 250 && below[0] > under[0], `the shadow fades out below the picture: ${below}`);
+  });
+});
