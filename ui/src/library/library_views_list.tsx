@@ -52,7 +52,7 @@ export function LibraryViewsList({
       ))}
       {action !== undefined && (
         <li>
-          <Tooltip content={action.title} side="right" forDisabled={action.disabled}>
+          <Tooltip content={action.title} side="right" forDisabled={action.disabled} wrapClassName="flex w-full">
             <button
               type="button"
               data-library-view-action

@@ -47,7 +47,7 @@ export function CloudStatePanel({ state, title, body, action, compact = false }:
   return (
     <div
       data-cloud-state={state}
-      className="flex min-h-48 flex-col items-center justify-center gap-3 rounded-xl border border-dashed border-line-strong bg-surface px-8 py-10 text-center"
+      className="flex min-h-72 flex-col items-center justify-center gap-3 rounded-xl border border-dashed border-line-strong bg-surface px-8 py-10 text-center"
     >
       <div className="flex size-11 items-center justify-center rounded-full bg-surface-sunken text-fg-subtle">
         <StateIcon state={state} className="size-5" />

@@ -45,7 +45,8 @@ export function MenuItem({ className, icon, trailing, tone = 'default', children
     <MenuPrimitive.Item
       className={cn(
         'flex min-h-8 cursor-default items-center gap-2.5 rounded-sm px-2 py-1.5 outline-none select-none',
-        'data-highlighted:bg-surface-hover data-disabled:pointer-events-none data-disabled:opacity-50',
+        // A disabled item keeps its pointer events so that its title (the reason) shows on hover.
+        'data-highlighted:bg-surface-hover data-disabled:opacity-50',
         tone === 'danger' ? 'text-danger' : 'text-fg',
         '[&_svg]:size-4 [&_svg]:shrink-0',
         className,

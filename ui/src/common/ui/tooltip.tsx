@@ -23,17 +23,19 @@ export interface TooltipProps {
    * trigger is wrapped in a focusable span that receives them instead.
    */
   readonly forDisabled?: boolean | undefined;
+  /** Classes of that wrapping span ("flex w-full" around a full-width row). */
+  readonly wrapClassName?: string | undefined;
 }
 
 /** A short text shown on hover or focus of its trigger. */
-export function Tooltip({ content, children, side = 'top', align = 'center', forDisabled = false }: TooltipProps) {
+export function Tooltip({ content, children, side = 'top', align = 'center', forDisabled = false, wrapClassName }: TooltipProps) {
   if (content === null || content === '') return children;
   return (
     <TooltipPrimitive.Root>
       <TooltipPrimitive.Trigger asChild>
         {forDisabled ? (
           // Focusable, so keyboard users reach the reason too.
-          <span tabIndex={0} className="inline-flex">
+          <span tabIndex={0} className={cn('inline-flex', wrapClassName)}>
             {children}
           </span>
         ) : (
@@ -47,7 +49,7 @@ export function Tooltip({ content, children, side = 'top', align = 'center', for
           sideOffset={6}
           collisionPadding={8}
           className={cn(
-            'z-50 max-w-64 rounded-sm bg-fg px-2 py-1 text-xs font-medium text-surface shadow-menu',
+            'z-50 max-w-80 rounded-sm bg-fg px-2 py-1 text-xs font-medium text-surface shadow-menu',
             'animate-fade-in select-none',
           )}
         >

@@ -1,0 +1,154 @@
+import assert from 'node:assert/strict';
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { startApplication } from './support/application.js';
+import { startBrowser } from './support/browser.js';
+
+const WINDOW_CLIENT = '/assets/window_client.js';
+const SHOTS = join(import.meta.dirname, 'test-results');
+const PROJECT = '0f8e1c2a-3b4d-4e5f-8a9b-0c1d2e3f4a5b';
+
+describe("the main window's frame for a signed-out user", () => {
+  let app;
+  let browser;
+  let page;
+
+  // Sends an event through the core from a second client of the page, as another window would.
+  const emitFromAnotherWindow = (event, payload) =>
+    page.evaluate(
+      async ({ module, event, payload }) => {
+        const { browserNetwork, create_window_client } = await import(module);
+        await create_window_client(location.href, browserNetwork()).bridge.emit(event, payload);
+      },
+      { module: WINDOW_CLIENT, event, payload },
+    );
+
+  const screen = (name) => page.locator(`[data-screen="${name}"]`);
+  // Taken once every animation (menus and tips fading in) has ended.
+  const shoot = async (name) => {
+    await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
+    await page.screenshot({ path: join(SHOTS, `${name}.png`) });
+  };
+
+  before(async () => {
+    await mkdir(SHOTS, { recursive: true });
+    app = await startApplication();
+    browser = await startBrowser();
+    page = await browser.context.newPage();
+    await page.setViewportSize({ width: 1440, height: 900 });
+    await page.goto(app.mainUrl);
+    await screen('library').waitFor();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await app?.stop();
+  });
+
+  it('draws the sidebar, the search, the record button and the sign-in button', async () => {
+    const items = await page.locator('[data-sidebar-item]').evaluateAll((rows) => rows.map((row) => row.dataset.sidebarItem));
+    assert.deepEqual(items, ['clients', 'record', 'library', 'reviews', 'transcripts', 'analytics']);
+    assert.equal(await page.locator('[data-sidebar-item="library"]').getAttribute('aria-current'), 'page');
+    // Signed out: only "All items" under the library, no badge, "New folder" disabled.
+    const views = await page.locator('[data-library-view]').evaluateAll((rows) => rows.map((row) => row.textContent));
+    assert.deepEqual(views, ['All items']);
+    assert.equal(await page.locator('[aria-label$="unread review updates"]').count(), 0);
+    assert.ok(await page.locator('[data-library-view-action]').isDisabled());
+    assert.equal(await page.locator('[data-workspace-search]').getAttribute('placeholder'), 'Search your library');
+    assert.equal((await page.locator('[data-record-button]').textContent()).trim(), 'New recording');
+    // The core has no account yet: the sign-in button settles instead of spinning for ever.
+    const signIn = page.locator('[data-account-sign-in]');
+    await signIn.locator('.lucide-log-in').waitFor();
+    assert.equal((await signIn.textContent()).trim(), 'Sign in to Vantorix');
+    await shoot('library');
+  });
+
+  it('tells why "New folder" is disabled', async () => {
+    await page.locator('span:has(> [data-library-view-action])').hover();
+    const tip = page.getByRole('tooltip');
+    await tip.waitFor();
+    assert.equal(await tip.textContent(), 'Folders are on Vantorix: sign in to make one');
+    await shoot('new-folder-tooltip');
+    await page.mouse.move(900, 600, { steps: 8 });
+    await tip.waitFor({ state: 'detached' });
+  });
+
+  it('opens the capture menu with the other ways to capture', async () => {
+    await page.getByRole('button', { name: 'More ways to capture' }).click();
+    const menu = page.getByRole('menu', { name: 'Capture' });
+    await menu.waitFor();
+    const entries = await menu.getByRole('menuitem').evaluateAll((rows) => rows.map((row) => row.textContent));
+    assert.deepEqual(entries, [
+      'Record videoScreen, camera or both',
+      'Start an SOP captureDo the task: each click becomes a step (⌥⇧⌘8)',
+      'Take a screenshotArea, window or screen (⌥⇧⌘3)',
+    ]);
+    await shoot('capture-menu');
+    await page.keyboard.press('Escape');
+    await menu.waitFor({ state: 'detached' });
+  });
+
+  it('changes the screen from the sidebar, the library views and the settings button', async () => {
+    await page.locator('[data-sidebar-item="transcripts"]').click();
+    await screen('transcripts').waitFor();
+    assert.equal(await page.locator('[data-sidebar-item="transcripts"]').getAttribute('aria-current'), 'page');
+    assert.equal(await page.locator('[data-library-view]').count(), 0);
+
+    await page.locator('[data-sidebar-item="analytics"]').click();
+    await page.getByRole('heading', { name: 'Analytics' }).waitFor();
+    const gate = page.locator('[data-cloud-state="signed-out"]');
+    await gate.waitFor();
+    assert.match(await gate.textContent(), /Sign in to see views and shares for the videos you share on Vantorix\./);
+    await shoot('analytics');
+
+    await page.locator('[data-sidebar-item="library"]').click();
+    await screen('library').waitFor();
+    await page.locator('[data-library-view="all"]').click();
+    await screen('library').waitFor();
+    assert.equal(await page.locator('[data-library-view="all"]').getAttribute('aria-current'), 'true');
+
+    await page.locator('[data-sidebar-settings]').click();
+    await screen('settings').waitFor();
+    await page.getByRole('button', { name: 'Library' }).click();
+    await screen('library').waitFor();
+  });
+
+  it('leads search typed on another screen to the library', async () => {
+    await page.locator('[data-sidebar-item="reviews"]').click();
+    await screen('reviews').waitFor();
+    await page.locator('[data-workspace-search]').fill('quarterly demo');
+    await screen('library').waitFor();
+    assert.equal(await page.locator('[data-workspace-search]').inputValue(), 'quarterly demo');
+    await page.getByRole('button', { name: 'Clear search' }).click();
+    assert.equal(await page.locator('[data-workspace-search]').inputValue(), '');
+  });
+
+  it('opens the project that show_main names', async () => {
+    await page.evaluate(
+      async ({ module, project }) => {
+        const { browserNetwork, create_window_client } = await import(module);
+        await create_window_client(location.href, browserNetwork()).desktop_api.showMain(project);
+      },
+      { module: WINDOW_CLIENT, project: PROJECT },
+    );
+    await screen('editor').waitFor();
+    assert.match(await screen('editor').textContent(), new RegExp(`Project ${PROJECT}`));
+  });
+
+  it('opens the settings and guide drafts that other windows ask for', async () => {
+    await emitFromAnotherWindow('open-settings', { section: 'shortcuts' });
+    await page.locator('[data-screen="settings"][data-open-section="shortcuts"]').waitFor();
+    assert.equal(await page.locator('[data-settings-section="shortcuts"]').getAttribute('aria-current'), 'true');
+
+    await emitFromAnotherWindow('open-settings', { section: 'no-such-section' });
+    await page.locator('[data-screen="settings"][data-open-section=""]').waitFor();
+    assert.equal(await page.locator('[data-settings-section="general"]').getAttribute('aria-current'), 'true');
+
+    // Payloads without their field change nothing.
+    await emitFromAnotherWindow('open-sop', { draft: 'x' });
+    await emitFromAnotherWindow('open-sop', { id: 'd42' });
+    await screen('sop').waitFor();
+    assert.match(await screen('sop').textContent(), /Guide draft d42/);
+  });
+});

@@ -1,0 +1,101 @@
+import { trim_web_address } from '../common/cloud/web_address';
+import { error_text } from '../common/error_text';
+
+/** A link from the web application to edit one of its videos here. */
+export interface DesktopLink {
+  readonly action: string;
+  readonly videoId: string;
+  readonly server: string | null;
+}
+
+/** The link of a `take_desktop_link` reply or a "desktop-link" payload; null for none or anything else. */
+export function read_desktop_link(value: unknown): DesktopLink | null {
+  if (typeof value !== 'object' || value === null) return null;
+  const { action, videoId, server } = value as Record<string, unknown>;
+  if (typeof action !== 'string' || typeof videoId !== 'string' || videoId === '') return null;
+  return { action, videoId, server: typeof server === 'string' ? server : null };
+}
+
+export interface DesktopLinkServices {
+  /** The configured web application's address, or null while unknown. */
+  readonly webUrl: string | null;
+  readonly listProjects: () => Promise<unknown>;
+  readonly importCloudVideo: (videoId: string) => Promise<unknown>;
+  readonly openEditor: (projectId: string) => void;
+  readonly notify: {
+    readonly info: (text: string) => void;
+    readonly loading: (text: string) => string | number;
+    readonly success: (text: string, id: string | number) => void;
+    readonly error: (text: string, id?: string | number) => void;
+  };
+  /** The videos being opened now; a second link for one of them is ignored. */
+  readonly opening: Set<string>;
+}
+
+const DOWNLOAD_FAILED = 'Could not download the video. Sign in to Vantorix in Settings, then try again.';
+const OPEN_FAILED = 'Could not open the video';
+
+interface LocalCopy {
+  readonly id: string;
+  readonly title: string;
+}
+
+/** The newest project of the list that is a copy of the cloud video and did not fail. */
+export function local_copy_of(projects: unknown, videoId: string): LocalCopy | null {
+  if (!Array.isArray(projects)) return null;
+  for (const project of projects as unknown[]) {
+    if (typeof project !== 'object' || project === null) continue;
+    const { id, title, status, origin } = project as Record<string, unknown>;
+    const source = typeof origin === 'object' && origin !== null ? (origin as Record<string, unknown>) : null;
+    if (typeof id !== 'string' || status === 'failed' || source?.kind !== 'cloud' || source.videoId !== videoId) continue;
+    return { id, title: typeof title === 'string' ? title : '' };
+  }
+  return null;
+}
+
+function project_of(entry: unknown): LocalCopy | null {
+  if (typeof entry !== 'object' || entry === null) return null;
+  const { id, title } = entry as Record<string, unknown>;
+  return typeof id === 'string' ? { id, title: typeof title === 'string' ? title : '' } : null;
+}
+
+/**
+ * Opens a desktop link: the library's copy of the video when it has one, else the video downloaded
+ * from Vantorix. Every outcome is told as a notification.
+ */
+export async function open_desktop_link(link: DesktopLink, services: DesktopLinkServices): Promise<void> {
+  if (link.action !== 'edit' || services.opening.has(link.videoId)) return;
+  const { webUrl, notify } = services;
+  if (link.server !== null && webUrl !== null && trim_web_address(link.server) !== trim_web_address(webUrl)) {
+    notify.info(`That video is on ${link.server}, but this app uses ${webUrl}. Change it in Settings → Server, then try again.`);
+    return;
+  }
+  services.opening.add(link.videoId);
+  try {
+    const copy = local_copy_of(await services.listProjects(), link.videoId);
+    if (copy !== null) {
+      services.openEditor(copy.id);
+      notify.info(`Opened your copy of “${copy.title}”`);
+      return;
+    }
+    const loading = notify.loading('Downloading the video from Vantorix…');
+    let entry: unknown;
+    try {
+      entry = await services.importCloudVideo(link.videoId);
+    } catch (error) {
+      notify.error(error_text(error, DOWNLOAD_FAILED), loading);
+      return;
+    }
+    const project = project_of(entry);
+    if (project === null) {
+      notify.error(OPEN_FAILED, loading);
+      return;
+    }
+    services.openEditor(project.id);
+    notify.success(`Downloaded “${project.title}”`, loading);
+  } catch {
+    notify.error(OPEN_FAILED);
+  } finally {
+    services.opening.delete(link.videoId);
+  }
+}

@@ -1,0 +1,51 @@
+import { ExternalLink } from 'lucide-react';
+import { AnalyticsTable } from '../../cloud/analytics_table';
+import { useBackendQuery } from '../../common/cloud/backend_scope';
+import { CloudGate } from '../../common/cloud/cloud_gate';
+import { useCloud } from '../../common/cloud/cloud_context';
+import { Button } from '../../common/ui/button';
+import { PageHeader } from '../../common/ui/page_header';
+import { Spinner } from '../../common/ui/spinner';
+
+export const ANALYTICS_REASON = 'to see views and shares for the videos you share on Vantorix';
+
+function AnalyticsList() {
+  const { openWeb } = useCloud();
+  const videos = useBackendQuery('videos:list');
+  if (videos === undefined) {
+    return (
+      <div className="flex justify-center py-16 text-fg-subtle">
+        <Spinner size="lg" label="Loading your videos" />
+      </div>
+    );
+  }
+  return <AnalyticsTable videos={Array.isArray(videos) ? videos : []} onOpenVideo={(id) => openWeb(`/videos/${id}`)} />;
+}
+
+/** Reach of the videos the user shares on Vantorix. */
+export function AnalyticsScreen() {
+  const { status, openWeb } = useCloud();
+  return (
+    <>
+      <PageHeader
+        title="Analytics"
+        description="See reach at a glance, then open any video for completion data."
+        actions={
+          status === 'signedIn' ? (
+            <Button onClick={() => openWeb('/analytics')}>
+              <ExternalLink />
+              Open on Vantorix
+            </Button>
+          ) : undefined
+        }
+      />
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        <div className="mx-auto w-full max-w-content px-8 py-8">
+          <CloudGate reason={ANALYTICS_REASON}>
+            <AnalyticsList />
+          </CloudGate>
+        </div>
+      </div>
+    </>
+  );
+}

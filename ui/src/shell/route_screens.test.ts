@@ -1,0 +1,35 @@
+import { describe, expect, it } from 'vitest';
+import { route_screen } from './route_screens';
+import type { Route } from './router/route';
+
+describe('route_screen', () => {
+  it.each<[Route, boolean]>([
+    [{ name: 'editor', id: 'p1' }, false],
+    [{ name: 'sop', id: 's1' }, false],
+    [{ name: 'guide', id: 'g1' }, false],
+    [{ name: 'agencyVideo', id: 'v1' }, false],
+    [{ name: 'settings' }, false],
+    [{ name: 'library' }, true],
+    [{ name: 'screenshots' }, true],
+    [{ name: 'transcripts' }, true],
+    [{ name: 'analytics' }, true],
+    [{ name: 'admin' }, true],
+    [{ name: 'bugReport', id: 'b1' }, true],
+  ])('%j is drawn in the frame: %j', (route, inFrame) => {
+    expect(route_screen(route).inFrame).toBe(inFrame);
+  });
+
+  it.each<[string, Route, Route, boolean]>([
+    ['the same project', { name: 'editor', id: 'p1' }, { name: 'editor', id: 'p1', view: 'export' }, true],
+    ['no version and "main"', { name: 'editor', id: 'p1' }, { name: 'editor', id: 'p1', version: 'main' }, true],
+    ['another version', { name: 'editor', id: 'p1' }, { name: 'editor', id: 'p1', version: 'v-abcdef' }, false],
+    ['another project', { name: 'editor', id: 'p1' }, { name: 'editor', id: 'p2' }, false],
+    ['another settings section', { name: 'settings', section: 'about' }, { name: 'settings' }, true],
+    ['another library type', { name: 'library' }, { name: 'screenshots' }, false],
+    ['another bug report', { name: 'bugReport', id: 'a' }, { name: 'bugReport', id: 'b' }, false],
+    ['the same bug report with another query', { name: 'bugReport', id: 'a' }, { name: 'bugReport', id: 'a', query: 'x=1' }, true],
+    ['another guide draft', { name: 'sop', id: 'a' }, { name: 'sop', id: 'b' }, false],
+  ])('%s keeps the screen: %j', (_, before, after, kept) => {
+    expect(route_screen(before).key === route_screen(after).key).toBe(kept);
+  });
+});

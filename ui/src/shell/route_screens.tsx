@@ -1,0 +1,198 @@
+import {
+  BookOpenText,
+  Bug,
+  Captions,
+  Clapperboard,
+  FileText,
+  Film,
+  Folder,
+  Image,
+  Library,
+  Link2,
+  ListChecks,
+  MessagesSquare,
+  ShieldCheck,
+  BriefcaseBusiness,
+} from 'lucide-react';
+import type { ReactNode } from 'react';
+import { AnalyticsScreen } from './frame/analytics_screen';
+import type { Route, RouteName } from './router/route';
+import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
+import { StandalonePlaceholder } from './screens/standalone_placeholder';
+import { SettingsScreen } from './settings/settings_screen';
+
+/** How one route is shown: inside the workspace frame or alone, and when a new screen is built. */
+interface ScreenRow<R extends Route> {
+  readonly inFrame: boolean;
+  /** The same key keeps the drawn screen and its state; a new key builds a new one. */
+  readonly key: (route: R) => string;
+  readonly draw: (route: R) => ReactNode;
+}
+
+type ScreenTable = { readonly [Name in RouteName]?: ScreenRow<Extract<Route, { readonly name: Name }>> };
+
+// Cloud screens complete their gate's "Sign in {reason}." with these.
+const CLIENTS_REASON = 'to see your clients and their reviews';
+const LINKS_REASON = 'to see your recording links and bug reports';
+
+const LIBRARY_TYPES = {
+  all: {
+    title: 'Library',
+    icon: <Library />,
+    emptyTitle: 'Your recordings, screenshots and guides',
+    body: 'Everything you record and capture on this Mac shows here.',
+  },
+  screenshots: {
+    title: 'Screenshots',
+    icon: <Image />,
+    emptyTitle: 'Your screenshots',
+    body: 'The screenshots you take on this Mac show here.',
+  },
+  sops: {
+    title: 'SOPs',
+    icon: <ListChecks />,
+    emptyTitle: 'Your step-by-step guides',
+    body: 'The SOPs you capture on this Mac show here.',
+  },
+} as const;
+
+function libraryScreen(type: keyof typeof LIBRARY_TYPES): ReactNode {
+  const { title, icon, emptyTitle, body } = LIBRARY_TYPES[type];
+  return (
+    <ListScreenPlaceholder
+      screen={type === 'all' ? 'library' : type}
+      title={title}
+      description="Recordings, screenshots and guides on this Mac"
+      icon={icon}
+      emptyTitle={emptyTitle}
+      body={body}
+    />
+  );
+}
+
+// The list screens whose content other parts of the application bring, as they stand until then.
+const LIST_SCREENS = {
+  transcripts: {
+    screen: 'transcripts',
+    title: 'Transcripts',
+    description: 'What was said in your recordings',
+    icon: <Captions />,
+    emptyTitle: 'Transcripts of your recordings',
+    body: 'What was said in a recording shows here once it is transcribed.',
+  },
+  clients: {
+    screen: 'clients',
+    title: 'Clients & reviews',
+    description: 'Workspaces you share with your clients',
+    icon: <BriefcaseBusiness />,
+    emptyTitle: 'Your client workspaces',
+    body: "Each client's videos and reviews show here.",
+    cloudReason: CLIENTS_REASON,
+  },
+  recordingLinks: {
+    screen: 'recordingLinks',
+    title: 'Links',
+    description: 'Recording links and the bug reports they bring',
+    icon: <Link2 />,
+    emptyTitle: 'Recording links and bug reports',
+    body: 'The links you send and the reports they bring show here.',
+    cloudReason: LINKS_REASON,
+  },
+  bugReport: {
+    screen: 'bugReport',
+    title: 'Bug report',
+    description: 'A report sent through one of your recording links',
+    icon: <Bug />,
+    emptyTitle: 'A bug report',
+    body: "The report's recording and details show here.",
+    cloudReason: LINKS_REASON,
+  },
+  clientWorkspace: {
+    screen: 'clientWorkspace',
+    title: 'Client workspace',
+    description: 'Videos and reviews shared with one client',
+    icon: <Folder />,
+    emptyTitle: 'A client workspace',
+    body: "The workspace's videos and reviews show here.",
+    cloudReason: CLIENTS_REASON,
+  },
+  reviews: {
+    screen: 'reviews',
+    title: 'Reviews',
+    description: 'Feedback on the videos you shared',
+    icon: <MessagesSquare />,
+    emptyTitle: 'Review requests',
+    body: 'Feedback on the videos you shared shows here.',
+    cloudReason: 'to see the reviews of your videos',
+  },
+  docs: {
+    screen: 'docs',
+    title: 'Docs',
+    description: 'Articles and guides of your workspace',
+    icon: <BookOpenText />,
+    emptyTitle: 'Workspace articles',
+    body: 'The articles and guides of your workspace show here.',
+    cloudReason: "to see your workspace's articles",
+  },
+  admin: {
+    screen: 'admin',
+    title: 'Admin settings',
+    description: 'Settings of your Vantorix workspace',
+    icon: <ShieldCheck />,
+    emptyTitle: 'Workspace settings',
+    body: 'The settings of your Vantorix workspace show here.',
+    cloudReason: 'to manage your workspace',
+  },
+} satisfies Record<string, ListScreenPlaceholderProps>;
+
+/**
+ * Which screen each route shows, one row per screen. A route without a row is the library. A
+ * subsystem that builds its screen replaces its row's `draw`.
+ */
+const SCREENS: ScreenTable = {
+  editor: {
+    inFrame: false,
+    key: (route) => `editor:${route.id}:${route.version ?? 'main'}`,
+    draw: (route) => <StandalonePlaceholder screen="editor" title="Video editor" icon={<Clapperboard />} body={`Project ${route.id}`} />,
+  },
+  sop: {
+    inFrame: false,
+    key: (route) => `sop:${route.id}`,
+    draw: (route) => <StandalonePlaceholder screen="sop" title="SOP editor" icon={<ListChecks />} body={`Guide draft ${route.id}`} />,
+  },
+  agencyVideo: {
+    inFrame: false,
+    key: (route) => `agencyVideo:${route.id}`,
+    draw: (route) => <StandalonePlaceholder screen="agencyVideo" title="Client video" icon={<Film />} body={`Video ${route.id}`} />,
+  },
+  guide: {
+    inFrame: false,
+    key: (route) => `guide:${route.id}`,
+    draw: (route) => <StandalonePlaceholder screen="guide" title="Guide" icon={<FileText />} body={`Guide ${route.id}`} />,
+  },
+  settings: { inFrame: false, key: () => 'settings', draw: (route) => <SettingsScreen section={route.section} /> },
+  transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.transcripts} /> },
+  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => libraryScreen('screenshots') },
+  sops: { inFrame: true, key: () => 'library:sops', draw: () => libraryScreen('sops') },
+  clients: { inFrame: true, key: () => 'clients', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clients} /> },
+  recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
+  bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
+  clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },
+  analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
+  reviews: { inFrame: true, key: () => 'reviews', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.reviews} /> },
+  docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },
+  admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
+};
+
+const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => libraryScreen('all') };
+
+export interface RouteScreen {
+  readonly inFrame: boolean;
+  readonly key: string;
+  readonly element: ReactNode;
+}
+
+export function route_screen(route: Route): RouteScreen {
+  const row = (SCREENS[route.name] as ScreenRow<Route> | undefined) ?? LIBRARY;
+  return { inFrame: row.inFrame, key: row.key(route), element: row.draw(route) };
+}
