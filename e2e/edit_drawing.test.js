@@ -1,4 +1,9 @@
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { openMainPage } from './support/main_page.js';
 
@@ -102,5 +107,72 @@ describe('edit model drawing in Chromium', () => {
     assertColour(outside, [255, 255, 255, 255], 0, 'far from the shadow');
     assert.ok(under[0] < 120, `the shadow darkens the place of the picture: ${under}`);
     assert.ok(below[0] < 250 && below[0] > under[0], `the shadow fades out below the picture: ${below}`);
+  });
+
+  it('draws built-in stickers in their own colours', async () => {
+    const [shaft, tip, beside, empty] = await pixelsAfter(
+      page,
+      { width: 200, height: 100 },
+      (edit, context) => {
+        context.translate(100, 50);
+        edit.draw_sticker(context, 'arrow', 200, 100, edit.sticker_paint('arrow', { fill: 'transparent', stroke: 'transparent', strokeWidth: 0 }));
+      },
+      [[20, 50], [190, 50], [150, 5], [20, 10]],
+    );
+    assertColour(shaft, [250, 204, 21, 255], 1, 'arrow shaft');
+    assertColour(tip, [250, 204, 21, 255], 1, 'arrow head');
+    assertColour(beside, [0, 0, 0, 0], 0, 'beside the arrow head');
+    assertColour(empty, [0, 0, 0, 0], 0, 'above the shaft');
+
+    const [badge, check, corner] = await pixelsAfter(
+      page,
+      { width: 100, height: 100 },
+      (edit, context) => {
+        context.translate(50, 50);
+        edit.draw_sticker(context, 'badge-check', 100, 100, edit.sticker_paint('badge-check', { fill: 'transparent', stroke: 'transparent', strokeWidth: 0 }));
+      },
+      [[50, 45], [44, 66], [3, 3]],
+    );
+    assertColour(badge, [34, 197, 94, 255], 1, 'badge');
+    assertColour(check, [255, 255, 255, 255], 1, 'check mark');
+    assertColour(corner, [0, 0, 0, 0], 0, 'outside the badge');
+  });
+
+  it('captures a thumbnail of a recording at a given time, covering 1280 × 720', async () => {
+    const scratch = await mkdtemp(join(tmpdir(), 'vantorix-thumbnail-'));
+    try {
+      // One second of red, then one of blue.
+      const file = join(scratch, 'clip.webm');
+      await promisify(execFile)('ffmpeg', [
+        '-hide_banner', '-loglevel', 'error', '-filter_complex',
+        'color=c=red:s=320x240:d=1:r=10[a];color=c=blue:s=320x240:d=1:r=10[b];[a][b]concat=n=2:v=1[v]',
+        '-map', '[v]', '-c:v', 'libvpx-vp9', '-pix_fmt', 'yuv420p', file,
+      ]);
+      const video = (await readFile(file)).toString('base64');
+      const shots = await page.evaluate(
+        async ({ model, video }) => {
+          const edit = await import(model);
+          const bytes = Uint8Array.from(atob(video), (c) => c.charCodeAt(0));
+          const address = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
+          const read = async (ms) => {
+            const jpeg = await edit.capture_frame_at(address, ms);
+            const bitmap = await createImageBitmap(jpeg);
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(bitmap, 0, 0);
+            return { type: jpeg.type, width: bitmap.width, height: bitmap.height, centre: Array.from(context.getImageData(640, 360, 1, 1).data) };
+          };
+          const failure = await edit.capture_frame_at('/no-such-recording.webm', 0).then(() => 'captured', (error) => error.message);
+          return { early: await read(200), late: await read(1500), failure };
+        },
+        { model: EDIT_MODEL, video },
+      );
+      assert.deepEqual([shots.early.type, shots.early.width, shots.early.height], ['image/jpeg', 1280, 720]);
+      assertColour(shots.early.centre, [254, 0, 0, 255], 12, 'the frame at 200 ms');
+      assertColour(shots.late.centre, [0, 0, 254, 255], 12, 'the frame at 1500 ms');
+      assert.equal(shots.failure, 'Could not read a frame from this recording');
+    } finally {
+      await rm(scratch, { recursive: true, force: true });
+    }
   });
 });

@@ -5,3 +5,5 @@ export { to_track_form, to_working_form, layout_of } from './track_form';
 export { track_form_of, is_track_form } from './track_form_of';
 export { paint_frame_background, frame_style_geometry } from './frame_style';
 export { draw_frame_shadow, frame_shadow, rounded_rect_path } from '../../common/frame_paint';
+export { draw_sticker, sticker_paint, STICKERS } from './stickers';
+export { capture_frame_at, capture_thumbnail } from './thumbnail_capture';
