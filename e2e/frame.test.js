@@ -76,7 +76,7 @@ describe("the main window's frame for a signed-out user", () => {
 
   it('opens the capture menu with the other ways to capture', async () => {
     await page.getByRole('button', { name: 'More ways to capture' }).click();
-    const menu = page.getByRole('menu', { name: 'Capture' });
+    const menu = page.getByRole('menu', { name: 'Capture', exact: true });
     await menu.waitFor();
     const entries = await menu.getByRole('menuitem').evaluateAll((rows) => rows.map((row) => row.textContent));
     assert.deepEqual(entries, [

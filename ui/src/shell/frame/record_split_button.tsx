@@ -1,5 +1,5 @@
 import { ChevronDown, type LucideIcon, Video } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { type ReactNode, useId } from 'react';
 import { cn } from '../../common/ui/cn';
 import { Menu, MenuContent, MenuItem, MenuLabel, MenuSeparator, MenuTrigger } from '../../common/ui/menu';
 import { Spinner } from '../../common/ui/spinner';
@@ -53,6 +53,7 @@ export function RecordSplitButton({
   busy = false,
 }: RecordSplitButtonProps) {
   const hasMenu = options.length > 0;
+  const menuLabel = useId();
   const face = 'inline-flex items-center justify-center bg-primary font-semibold text-primary-fg transition-colors hover:bg-primary-hover';
   return (
     <div className={cn('inline-flex shrink-0 rounded-md shadow-xs', block && 'flex w-full')}>
@@ -77,8 +78,8 @@ export function RecordSplitButton({
               {busy ? <Spinner size="sm" /> : <ChevronDown className="size-4" aria-hidden />}
             </button>
           </MenuTrigger>
-          <MenuContent align="end" aria-label="Capture" className="w-88">
-            <MenuLabel>Capture</MenuLabel>
+          <MenuContent align="end" aria-labelledby={menuLabel} className="w-88">
+            <MenuLabel id={menuLabel}>Capture</MenuLabel>
             <MenuItem icon={<Video />} trailing={<ShortcutHint text={recordShortcut} />} onSelect={onRecord} className="py-2">
               <EntryText label="Record video" line="Screen, camera or both" />
             </MenuItem>
