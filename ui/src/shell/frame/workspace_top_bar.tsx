@@ -31,7 +31,7 @@ export function WorkspaceTopBar({ routeName, isAdmin }: { readonly routeName: Ro
   );
 
   return (
-    <header {...dragRegion()} className="flex h-topbar shrink-0 items-center gap-4 border-b border-line bg-surface px-6">
+    <header {...dragRegion()} className="flex h-topbar shrink-0 items-center gap-4 border-b border-line bg-surface px-8">
       <OrganizationSwitcher account={account} />
       <WorkspaceSearch />
       <div {...dragRegion()} className="flex min-w-4 flex-1 items-center justify-end gap-3 self-stretch">
