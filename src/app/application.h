@@ -6,6 +6,9 @@
 #include "app/web_shell/event_hub.h"
 #include "app/windows.h"
 
+#include <functional>
+#include <utility>
+
 namespace vantorix::app {
 
 // The application handle that commands receive: managed state, the runtime, windows, events
@@ -27,12 +30,21 @@ class Application {
   web_shell::EventHub& events() { return events_; }
   web_shell::AssetScope& opened_folders() { return opened_folders_; }
 
+  // Ends the application through its exit path with the exit status: the host stops its event
+  // loop once the current work is done. Set once by the host before the setup hook runs; without
+  // one (tests) nothing happens. Main thread only.
+  void set_exit_handler(std::function<void(int status)> handler) { exit_handler_ = std::move(handler); }
+  void exit(int status) {
+    if (exit_handler_) exit_handler_(status);
+  }
+
  private:
   StateRegistry& states_;
   Runtime& runtime_;
   Windows& windows_;
   web_shell::EventHub& events_;
   web_shell::AssetScope& opened_folders_;
+  std::function<void(int)> exit_handler_;
 };
 
 }  // namespace vantorix::app

@@ -9,11 +9,14 @@
 
 namespace vantorix::app {
 
-PlatformServices linux_platform_services(std::shared_ptr<platform::Dialogs> dialogs) {
+PlatformServices linux_platform_services(HostServices host) {
   return PlatformServices{std::make_shared<platform::linux::GioTrash>(),
                           std::make_shared<platform::linux::X11ScreenCapture>(),
                           std::make_shared<platform::linux::X11Pointer>(),
-                          std::make_shared<platform::linux::X11InputMonitoring>(), std::move(dialogs)};
+                          std::make_shared<platform::linux::X11InputMonitoring>(),
+                          std::move(host.dialogs),
+                          std::move(host.global_shortcuts),
+                          std::move(host.tray)};
 }
 
 }  // namespace vantorix::app

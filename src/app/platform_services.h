@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "platform/global_shortcuts.h"
 #include "platform/input_monitoring.h"
 #include "platform/pointer.h"
 #include "platform/screen_capture.h"
 #include "platform/trash.h"
+#include "platform/tray.h"
 
 #include <memory>
 
@@ -18,9 +20,18 @@ struct PlatformServices {
   std::shared_ptr<platform::Pointer> pointer;
   std::shared_ptr<platform::InputMonitoring> input_monitoring;
   std::shared_ptr<platform::Dialogs> dialogs;
+  std::shared_ptr<platform::GlobalShortcuts> global_shortcuts;
+  std::shared_ptr<platform::Tray> tray;  // main thread only
 };
 
-// The Linux layers, with the host's file panels.
-PlatformServices linux_platform_services(std::shared_ptr<platform::Dialogs> dialogs);
+// What the host gives of the desktop.
+struct HostServices {
+  std::shared_ptr<platform::Dialogs> dialogs;
+  std::shared_ptr<platform::GlobalShortcuts> global_shortcuts;
+  std::shared_ptr<platform::Tray> tray;
+};
+
+// The Linux layers, with the host's own.
+PlatformServices linux_platform_services(HostServices host);
 
 }  // namespace vantorix::app

@@ -6,6 +6,7 @@
 #include "app/dispatcher.h"
 #include "app/fatal_stop.h"
 #include "app/headless/headless_host.h"
+#include "app/host/host_shell.h"
 #include "app/main_thread_calls.h"
 #include "app/platform_services.h"
 #include "app/run_events.h"
@@ -15,10 +16,9 @@
 #include "context/application_context.h"
 #include "platform/thread_with_stack.h"
 
-#include <boost/asio/executor_work_guard.hpp>
-
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace vantorix::app {
@@ -79,14 +79,14 @@ void run(const LaunchOptions& options) {
     if (!file) fatal_stop(std::string(kBuildFailed) + ": " + file.error().display());
     log = std::move(*file);
   }
-  headless::HeadlessHost host(std::move(log), [&runtime](std::function<void()> work) { runtime.post_main(std::move(work)); });
+  std::unique_ptr<HostShell> chosen_host = std::make_unique<headless::HeadlessHost>(std::move(log), runtime);
+  HostShell& host = *chosen_host;
 
   // Calls reach the dispatcher on the main thread, one at a time; the main loop runs only once
   // the dispatcher exists.
   Dispatcher* dispatcher = nullptr;
   auto services = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
-      tokens, events, opened_folders, context.assets, *context.authority,
-      main_thread_calls(runtime, dispatcher),
+      tokens, events, opened_folders, context.assets, *context.authority, main_thread_calls(runtime, dispatcher),
       [&host](std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) {
         host.control(std::move(act), std::move(body), std::move(answer));
       },
@@ -99,34 +99,36 @@ void run(const LaunchOptions& options) {
   Application app(*states, runtime, windows, events, opened_folders);
   CommandTable table(commands::application_commands());
   Dispatcher routing(table, app, *states, runtime);
-  const PlatformServices platform = linux_platform_services(host.dialogs());
+  const PlatformServices platform = linux_platform_services(host.services());
   dispatcher = &routing;
 
-  auto keep_running = boost::asio::make_work_guard(runtime.main_loop());
-  host.set_receivers({[&](const RunEvent& event) {
-                        handle_run_event(app, event);
-                        if (std::holds_alternative<ExitEvent>(event)) {
-                          host.exiting();
-                          keep_running.reset();
-                          runtime.main_loop().stop();
-                        }
-                      },
-                      [&windows](std::string_view label) { return windows.close_requested(label); }});
+  const auto on_run_event = [&](const RunEvent& event) {
+    handle_run_event(app, event);
+    if (std::holds_alternative<ExitEvent>(event)) {
+      host.exiting();
+      host.stop_main_loop();
+    }
+  };
+  host.set_receivers({on_run_event, [&windows](std::string_view label) { return windows.close_requested(label); }});
+  // The exit path's status is 0 whatever is asked: the run ends with std::exit(0) below.
+  app.set_exit_handler([&](int) { runtime.post_main([&] { on_run_event(ExitEvent{}); }); });
 
   // When the event loop is ready: the declared windows, then the setup hook.
   runtime.post_main([&] {
     host.ready((*server)->port(), services->control_token);
     for (const auto& window : context.windows) {
-      if (auto created = windows.create(window); !created) fatal_stop(std::string(kBuildFailed) + ": " + created.error().display());
+      if (auto created = windows.create(window); !created)
+        fatal_stop(std::string(kBuildFailed) + ": " + created.error().display());
     }
     DesktopSetupSteps steps(opened_folders);
-    if (auto setup = setup_app(app, steps, platform); !setup) fatal_stop(std::string(kSetupFailed) + setup.error().display());
+    if (auto setup = setup_app(app, steps, platform); !setup)
+      fatal_stop(std::string(kSetupFailed) + setup.error().display());
     if (const std::string* url = windows.url_of(kMainWindow)) {
       std::printf("%s\n", url->c_str());
       std::fflush(stdout);
     }
   });
-  runtime.main_loop().run();
+  host.run_main_loop();
 
   // In order: no new calls, every running command ended, then the state objects gone.
   (*server)->stop();

@@ -10,7 +10,10 @@ Runtime::Runtime(Sizes sizes) : workers_(sizes.workers), blocking_(sizes.blockin
 
 Runtime::~Runtime() { shutdown(); }
 
-void Runtime::post_main(std::function<void()> work) { asio::post(main_loop_, std::move(work)); }
+void Runtime::post_main(std::function<void()> work) {
+  asio::post(main_loop_, std::move(work));
+  if (main_wake_) main_wake_();
+}
 void Runtime::post_task(std::function<void()> work) { asio::post(workers_, std::move(work)); }
 void Runtime::post_blocking(std::function<void()> work) { asio::post(blocking_, std::move(work)); }
 

@@ -28,6 +28,10 @@ class Runtime {
   boost::asio::thread_pool& workers() { return workers_; }
 
   void post_main(std::function<void()> work);
+  // For a host whose own loop drains the main queue (the desktop's GLib loop): called after
+  // every post_main, from the posting thread, so that the host wakes and polls main_loop(). Set
+  // once, before anything is posted.
+  void set_main_wake(std::function<void()> wake) { main_wake_ = std::move(wake); }
   void post_task(std::function<void()> work);
   void post_blocking(std::function<void()> work);
 
@@ -37,6 +41,7 @@ class Runtime {
 
  private:
   boost::asio::io_context main_loop_;
+  std::function<void()> main_wake_;
   boost::asio::thread_pool workers_;
   boost::asio::thread_pool blocking_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/managed_state.h"
+#include "app/tray/application_tray.h"
 #include "library/export_state.h"
 #include "library/library.h"
 #include "recording/window_previews_dir.h"
@@ -62,9 +63,9 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   // the launch arguments stored, the library window shown and the link announced.
   // TODO: once windows report their events, the main window's close handling is attached here
   // (until then the host's close request hides it, Windows::close_requested).
-  // TODO: once they exist, in this order: the tray icon and the recorder bar window (a failure of
-  // either ends the start-up), the global shortcuts ("shortcuts.json"), and the update state with
-  // its check task.
+  if (auto tray = create_tray_icon(app, application_tray_link(app, services.tray)); !tray) return tray;
+  // TODO: once they exist, in this order: the recorder bar window (its failure ends the start-up),
+  // the global shortcuts ("shortcuts.json"), and the update state with its check task.
   return {};
 }
 

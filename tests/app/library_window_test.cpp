@@ -4,11 +4,11 @@
 #include "app/commands/shell_commands.h"
 #include "app/dispatcher.h"
 #include "recording/recorder.h"
+#include "support/recorded_frames.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,19 +26,7 @@ struct LoggingHost : Host {
   std::vector<std::string> log;
 };
 
-// Keeps the frames that reach one window's event connection.
-struct Listener : web_shell::EventChannel {
-  void send(std::shared_ptr<const std::string> frame) override {
-    std::lock_guard lock(mutex);
-    frames.push_back(*frame);
-  }
-  std::vector<std::string> received() {
-    std::lock_guard lock(mutex);
-    return frames;
-  }
-  std::mutex mutex;
-  std::vector<std::string> frames;
-};
+using Listener = test_support::RecordedFrames;
 
 class LibraryWindow : public ::testing::Test {
  protected:

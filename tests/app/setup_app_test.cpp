@@ -1,5 +1,6 @@
 #include "app/setup_app.h"
 
+#include "app/tray/tray.h"
 #include "common/clock.h"
 #include "library/edit_state_migration.h"
 #include "library/export_state.h"
@@ -47,7 +48,8 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(recording::CaptureServices),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(settings::KeystrokeSettingsStore),
-                                                         typeid(library::ExportState)};
+                                                         typeid(library::ExportState),
+                                                         typeid(TrayState)};
 
 // Records each step, with the number of state objects registered when it ran, and fails the one
 // step named `failing`.

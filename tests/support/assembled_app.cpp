@@ -4,10 +4,12 @@
 #include "app/desktop_setup_steps.h"
 #include "app/setup_app.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_global_shortcuts.h"
 #include "platform/fake/fake_input_monitoring.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/fake/fake_trash.h"
+#include "platform/fake/fake_tray.h"
 
 #include <memory>
 
@@ -16,9 +18,12 @@ namespace vantorix::test_support {
 AssembledApp::AssembledApp()
     : harness_(app::commands::application_commands()),
       services_{std::make_shared<platform::fake::FakeTrash>(home_.data_home() / "Trash"),
-                std::make_shared<platform::fake::FakeScreenCapture>(), std::make_shared<platform::fake::FakePointer>(),
+                std::make_shared<platform::fake::FakeScreenCapture>(),
+                std::make_shared<platform::fake::FakePointer>(),
                 std::make_shared<platform::fake::FakeInputMonitoring>(),
-                std::make_shared<platform::fake::FakeDialogs>()} {}
+                std::make_shared<platform::fake::FakeDialogs>(),
+                std::make_shared<platform::fake::FakeGlobalShortcuts>(),
+                std::make_shared<platform::fake::FakeTray>()} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders());

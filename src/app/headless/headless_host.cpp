@@ -1,8 +1,11 @@
 #include "app/headless/headless_host.h"
 
+#include "app/host/logged_global_shortcuts.h"
+#include "app/host/logged_tray.h"
 #include "common/json/json.h"
 #include "common/result.h"
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,8 +17,6 @@ namespace json = common::json;
 using web_shell::ControlAnswer;
 
 namespace {
-
-json::Value optional_number(const std::optional<double>& value) { return value ? json::Value(*value) : json::Value(); }
 
 ControlAnswer failure(unsigned status, std::string_view text) { return {status, json::to_compact(std::string(text))}; }
 
@@ -39,62 +40,32 @@ common::Result<std::optional<std::vector<std::string>>> dialog_paths(const json:
   return std::optional(std::move(texts));
 }
 
-// Written in this key order, which the automation contract shows.
-struct ReadyLine {
-  std::string op;
-  std::uint16_t port = 0;
-  std::string control;
-};
-constexpr auto json_record(json::Tag<ReadyLine>) {
-  return json::record<ReadyLine>("ReadyLine", json::required("op", &ReadyLine::op), json::required("port", &ReadyLine::port),
-                                 json::required("control", &ReadyLine::control));
-}
-
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::unique_ptr<platform::PrivateLineFile> log, std::function<void(std::function<void()>)> post_main)
-    : log_(std::move(log)), dialogs_(std::make_shared<HeadlessDialogs>(log_)), post_main_(std::move(post_main)) {}
+HeadlessHost::HeadlessHost(std::unique_ptr<platform::PrivateLineFile> log, Runtime& runtime)
+    : log_(std::shared_ptr<platform::PrivateLineFile>(std::move(log))),
+      dialogs_(std::make_shared<HeadlessDialogs>(log_.file())),
+      shortcuts_(std::make_shared<HeadlessGlobalShortcuts>()),
+      logged_shortcuts_(std::make_shared<LoggedGlobalShortcuts>(shortcuts_, log_)),
+      tray_(std::make_shared<HeadlessTray>()),
+      logged_tray_(std::make_shared<LoggedTray>(tray_, log_)),
+      runtime_(runtime) {}
 
-void HeadlessHost::log(const json::Value& line) {
-  if (log_) log_->write_line(json::to_compact(line));
-}
+void HeadlessHost::ready(std::uint16_t port, const std::string& control_token) { log_.ready(port, control_token); }
 
-void HeadlessHost::ready(std::uint16_t port, const std::string& control_token) {
-  if (log_) log_->write_line(json::to_compact(ReadyLine{"ready", port, control_token}));
-}
-
-void HeadlessHost::window_changed(std::string_view op, const WindowRecord& window) {
-  const auto& c = window.config;
-  json::Value line = json::Value::object();
-  line.set("op", op);
-  line.set("label", c.label);
-  line.set("url", window.url);
-  line.set("title", c.title);
-  line.set("visible", c.visible);
-  line.set("x", optional_number(c.x));
-  line.set("y", optional_number(c.y));
-  line.set("width", c.width);
-  line.set("height", c.height);
-  line.set("minWidth", optional_number(c.min_width));
-  line.set("minHeight", optional_number(c.min_height));
-  line.set("resizable", c.resizable);
-  line.set("decorations", c.decorations);
-  line.set("alwaysOnTop", c.always_on_top);
-  line.set("focus", c.focus);
-  log(line);
-}
+void HeadlessHost::window_changed(std::string_view op, const WindowRecord& window) { log_.window(op, window); }
 
 void HeadlessHost::exiting() {
   dialogs_->close();
   json::Value line = json::Value::object();
   line.set("op", "exit");
-  log(line);
+  log_.write(line);
 }
 
 void HeadlessHost::control(std::string act, std::string body, std::function<void(ControlAnswer)> answer) {
   auto parsed = json::parse(body.empty() ? std::string_view("{}") : std::string_view(body));
   if (!parsed || !parsed->is_object()) return answer(failure(400, "The body must be a JSON object"));
-  post_main_([this, act = std::move(act), body = std::move(*parsed), answer = std::move(answer)] {
+  runtime_.post_main([this, act = std::move(act), body = std::move(*parsed), answer = std::move(answer)] {
     const ControlAnswer done{204, {}};
     if (act == "exit") {
       answer(done);
@@ -129,9 +100,46 @@ void HeadlessHost::control(std::string act, std::string body, std::function<void
       dialogs_->answer(std::move(*paths));
       return answer(done);
     }
-    // Shortcuts and the tray have no receiver until those components exist.
+    if (act == "shortcut") return answer(press_shortcut(body));
+    if (act == "tray-click") {
+      const json::Value* id = member(body, "id", &json::Value::is_string);
+      if (id == nullptr) return answer(failure(400, "id must be a text"));
+      auto clicked = tray_->click(id->as_string());
+      return answer(clicked ? done : failure(404, clicked.error().display()));
+    }
     answer(failure(404, "Unknown act " + act));
   });
+}
+
+void HeadlessHost::run_main_loop() {
+  boost::asio::io_context& loop = runtime_.main_loop();
+  keep_running_.emplace(boost::asio::make_work_guard(loop));
+  // A signal to end leaves by the exit path, as "exit" does.
+  signals_.emplace(loop, SIGTERM, SIGINT);
+  signals_->async_wait([this](const boost::system::error_code& error, int) {
+    if (!error) receivers_.run_event(ExitEvent{});
+  });
+  loop.run();
+}
+
+void HeadlessHost::stop_main_loop() {
+  if (signals_) signals_->cancel();
+  keep_running_.reset();
+  runtime_.main_loop().stop();
+}
+
+ControlAnswer HeadlessHost::press_shortcut(const json::Value& body) {
+  const json::Value* accelerator = member(body, "accelerator", &json::Value::is_string);
+  const json::Value* state = member(body, "state", &json::Value::is_string);
+  if (accelerator == nullptr) return failure(400, "accelerator must be a text");
+  if (state == nullptr || (state->as_string() != "pressed" && state->as_string() != "released")) {
+    return failure(400, "state must be \"pressed\" or \"released\"");
+  }
+  auto parsed = platform::parse_accelerator(accelerator->as_string());
+  if (!parsed) return failure(400, parsed.error().display());
+  const auto key_state = state->as_string() == "pressed" ? platform::KeyState::Pressed : platform::KeyState::Released;
+  auto delivered = shortcuts_->deliver({std::move(*parsed), key_state});
+  return delivered ? ControlAnswer{204, {}} : failure(404, delivered.error().display());
 }
 
 }  // namespace vantorix::app::headless

@@ -1,13 +1,20 @@
 #pragma once
 
 #include "app/headless/headless_dialogs.h"
-#include "app/host.h"
-#include "app/run_events.h"
-#include "app/web_shell/shell_services.h"
+#include "app/headless/headless_global_shortcuts.h"
+#include "app/headless/headless_tray.h"
+#include "app/host/host_log.h"
+#include "app/host/host_shell.h"
+#include "app/runtime.h"
 #include "platform/private_line_file.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vantorix::app::headless {
@@ -16,39 +23,41 @@ namespace vantorix::app::headless {
 // the desktop becomes one JSON line in the host log (when there is one), and what the desktop
 // would send arrives at the control endpoint.
 // Main thread only, except control(), which is called on a worker and posts to the main thread.
-class HeadlessHost final : public Host {
+class HeadlessHost final : public HostShell {
  public:
-  // What the desktop's messages reach in the application. All run on the main thread.
-  struct Receivers {
-    std::function<void(const RunEvent&)> run_event;
-    // Fails with the sentence for an unknown label.
-    std::function<common::Result<void>(std::string_view label)> close_window;
-  };
+  // `log` may be null (no host log). The runtime's main loop is the host's loop; it outlives the
+  // host.
+  HeadlessHost(std::unique_ptr<platform::PrivateLineFile> log, Runtime& runtime);
 
-  // `log` may be null (no host log). `post_main` runs work on the main thread.
-  HeadlessHost(std::unique_ptr<platform::PrivateLineFile> log, std::function<void(std::function<void()>)> post_main);
-
-  void set_receivers(Receivers receivers) { receivers_ = std::move(receivers); }
+  void set_receivers(HostReceivers receivers) override { receivers_ = std::move(receivers); }
   // The first line: {"op":"ready","port":P,"control":"<token>"}.
-  void ready(std::uint16_t port, const std::string& control_token);
+  void ready(std::uint16_t port, const std::string& control_token) override;
+  // The file panels answer the control endpoint's "dialog-answer", the shortcuts its "shortcut"
+  // and the tray its "tray-click".
+  HostServices services() const override { return {dialogs_, logged_shortcuts_, logged_tray_}; }
+  void run_main_loop() override;
+  void stop_main_loop() override;
 
   void window_changed(std::string_view op, const WindowRecord& window) override;
   // Also closes the file panels still waiting, since nobody will answer them.
   void exiting() override;
 
-  // The file panels, answered by the control endpoint's "dialog-answer". Thread-safe.
-  std::shared_ptr<platform::Dialogs> dialogs() const { return dialogs_; }
-
   // One act of the control endpoint ("reopen", "exit", …) with its JSON body.
-  void control(std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer);
+  void control(std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) override;
 
  private:
-  void log(const common::json::Value& line);
+  web_shell::ControlAnswer press_shortcut(const common::json::Value& body);
 
-  std::shared_ptr<platform::PrivateLineFile> log_;  // shared with the panels
+  HostLog log_;
   std::shared_ptr<HeadlessDialogs> dialogs_;
-  std::function<void(std::function<void()>)> post_main_;
-  Receivers receivers_;
+  std::shared_ptr<HeadlessGlobalShortcuts> shortcuts_;
+  std::shared_ptr<platform::GlobalShortcuts> logged_shortcuts_;
+  std::shared_ptr<HeadlessTray> tray_;
+  std::shared_ptr<platform::Tray> logged_tray_;
+  Runtime& runtime_;
+  HostReceivers receivers_;
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keep_running_;
+  std::optional<boost::asio::signal_set> signals_;
 };
 
 }  // namespace vantorix::app::headless

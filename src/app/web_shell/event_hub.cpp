@@ -12,6 +12,12 @@ void EventHub::attach(std::string label, std::weak_ptr<EventChannel> channel) {
   listeners_.push_back({std::move(label), std::move(channel)});
 }
 
+void EventHub::listen(std::string event, std::function<void(const json::Value&)> listener) {
+  auto run = std::make_shared<const std::function<void(const json::Value&)>>(std::move(listener));
+  std::lock_guard lock(mutex_);
+  core_listeners_.push_back({std::move(event), std::move(run)});
+}
+
 void EventHub::emit(std::string_view event, const json::Value& payload) { deliver(nullptr, event, payload); }
 
 void EventHub::emit_to(std::string_view label, std::string_view event, const json::Value& payload) {
@@ -27,14 +33,19 @@ void EventHub::deliver(const std::string* label, std::string_view event, const j
   auto text = std::make_shared<const std::string>(json::to_compact(frame));
 
   std::vector<std::shared_ptr<EventChannel>> targets;
+  std::vector<std::shared_ptr<const std::function<void(const json::Value&)>>> core_targets;
   {
     std::lock_guard lock(mutex_);
     for (const auto& listener : listeners_) {
       if (label != nullptr && listener.label != *label) continue;
       if (auto channel = listener.channel.lock()) targets.push_back(std::move(channel));
     }
+    for (const auto& listener : core_listeners_) {
+      if (listener.event == event) core_targets.push_back(listener.run);
+    }
   }
   for (const auto& channel : targets) channel->send(text);
+  for (const auto& run : core_targets) (*run)(payload);
 }
 
 void EventHub::relay_from_interface(std::string_view message) {

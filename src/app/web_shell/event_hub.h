@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,11 @@ class EventHub {
   // Channels are held weakly: a closed connection simply drops out.
   void attach(std::string label, std::weak_ptr<EventChannel> channel);
 
+  // A listener inside the core for one event from any source (the core or the interface's own
+  // emits), run on the emitting thread after the windows got the frame. Kept for the whole run.
+  // It must not block and must not emit the same event again.
+  void listen(std::string event, std::function<void(const common::json::Value& payload)> listener);
+
   void emit(std::string_view event, const common::json::Value& payload);
   void emit_to(std::string_view label, std::string_view event, const common::json::Value& payload);
 
@@ -44,8 +50,14 @@ class EventHub {
   void deliver(const std::string* label, std::string_view event, const common::json::Value& payload);
 
   std::atomic<std::uint64_t> next_id_ = 1;
-  std::mutex mutex_;
+  struct CoreListener {
+    std::string event;
+    std::shared_ptr<const std::function<void(const common::json::Value&)>> run;
+  };
+
+  std::mutex mutex_;  // guards the two lists
   std::vector<Listener> listeners_;
+  std::vector<CoreListener> core_listeners_;
 };
 
 }  // namespace vantorix::app::web_shell

@@ -1,0 +1,96 @@
+#include "app/host/host_log.h"
+
+#include "common/json/json.h"
+
+namespace vantorix::app {
+
+namespace json = common::json;
+
+namespace {
+
+json::Value optional_number(const std::optional<double>& value) { return value ? json::Value(*value) : json::Value(); }
+
+// Written in this key order, which the automation contract shows.
+struct ReadyLine {
+  std::string op;
+  std::uint16_t port = 0;
+  std::string control;
+};
+constexpr auto json_record(json::Tag<ReadyLine>) {
+  return json::record<ReadyLine>("ReadyLine", json::required("op", &ReadyLine::op),
+                                 json::required("port", &ReadyLine::port),
+                                 json::required("control", &ReadyLine::control));
+}
+
+json::Value menu_rows(const platform::TrayMenu& menu) {
+  json::Value rows = json::Value::array({});
+  for (const auto& row : menu) {
+    json::Value line = json::Value::object();
+    using Kind = platform::TrayMenuRow::Kind;
+    line.set("kind", row.kind == Kind::Separator ? "separator" : row.kind == Kind::Item ? "item" : "submenu");
+    if (row.kind != Kind::Separator) {
+      line.set("id", row.id);
+      line.set("label", row.label);
+      line.set("enabled", row.enabled);
+    }
+    if (row.kind == Kind::Item)
+      line.set("accelerator", row.accelerator ? json::Value(*row.accelerator) : json::Value());
+    if (row.kind == Kind::Submenu) line.set("items", menu_rows(row.rows));
+    rows.push_back(std::move(line));
+  }
+  return rows;
+}
+
+}  // namespace
+
+void HostLog::ready(std::uint16_t port, const std::string& control_token) const {
+  if (file_) file_->write_line(json::to_compact(ReadyLine{"ready", port, control_token}));
+}
+
+void HostLog::window(std::string_view op, const WindowRecord& window) const {
+  if (!file_) return;
+  const auto& c = window.config;
+  json::Value line = json::Value::object();
+  line.set("op", op);
+  line.set("label", c.label);
+  line.set("url", window.url);
+  line.set("title", c.title);
+  line.set("visible", c.visible);
+  line.set("x", optional_number(c.x));
+  line.set("y", optional_number(c.y));
+  line.set("width", c.width);
+  line.set("height", c.height);
+  line.set("minWidth", optional_number(c.min_width));
+  line.set("minHeight", optional_number(c.min_height));
+  line.set("resizable", c.resizable);
+  line.set("decorations", c.decorations);
+  line.set("alwaysOnTop", c.always_on_top);
+  line.set("focus", c.focus);
+  write(line);
+}
+
+void HostLog::shortcut(std::optional<std::string_view> registered_accelerator) const {
+  json::Value line = json::Value::object();
+  line.set("op", "shortcut");
+  line.set("registered", registered_accelerator.has_value());
+  line.set("accelerator", registered_accelerator ? json::Value(*registered_accelerator) : json::Value());
+  write(line);
+}
+
+void HostLog::write(const json::Value& line) const {
+  if (file_) file_->write_line(json::to_compact(line));
+}
+
+}  // namespace vantorix::app
+
+namespace vantorix::app {
+
+void HostLog::tray(const platform::TrayMenu& menu) const {
+  if (!file_) return;
+  json::Value line = json::Value::object();
+  line.set("op", "tray");
+  line.set("menu", menu_rows(menu));
+  write(line);
+}
+
+}  // namespace vantorix::app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/host.h"
+#include "app/platform_services.h"
+#include "app/run_events.h"
+#include "app/web_shell/shell_services.h"
+#include "common/result.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vantorix::app {
+
+// What the desktop's messages reach in the application. All run on the main thread.
+struct HostReceivers {
+  std::function<void(const RunEvent&)> run_event;
+  // The user asked to close the window; fails with the sentence for an unknown label.
+  std::function<common::Result<void>(std::string_view label)> close_window;
+};
+
+// A host as run() drives it: the windows, the desktop's services, the control endpoint and the
+// main thread's loop. The headless host and the desktop host both are one.
+// Main thread only, except control(), which is called on a worker and posts to the main thread.
+class HostShell : public Host {
+ public:
+  // The host log's first line, once the loopback server listens.
+  virtual void ready(std::uint16_t port, const std::string& control_token) = 0;
+  virtual void set_receivers(HostReceivers receivers) = 0;
+  // The file panels, global shortcuts and tray of this host.
+  virtual HostServices services() const = 0;
+  // One act of the control endpoint ("reopen", "exit", …) with its JSON body.
+  virtual void control(std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) = 0;
+  // Runs the main thread's loop, in which the runtime's main queue drains, until
+  // stop_main_loop(). SIGTERM and SIGINT reach the exit receiver.
+  virtual void run_main_loop() = 0;
+  virtual void stop_main_loop() = 0;
+};
+
+}  // namespace vantorix::app

@@ -1,0 +1,111 @@
+#include "app/headless/headless_host.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vantorix::app::headless {
+namespace {
+
+class RecordedLines final : public platform::PrivateLineFile {
+ public:
+  explicit RecordedLines(std::vector<std::string>& lines) : lines_(lines) {}
+  void write_line(std::string_view line) override { lines_.emplace_back(line); }
+
+ private:
+  std::vector<std::string>& lines_;  // the test's, which outlives the host
+};
+
+class HeadlessHostTest : public ::testing::Test {
+ protected:
+  HeadlessHostTest() : runtime_(Runtime::Sizes{1, 1}), host_(std::make_unique<RecordedLines>(lines_), runtime_) {}
+
+  // The answer to one act of the control endpoint, as "status body".
+  std::string act(const std::string& name, const std::string& body) {
+    std::string answered = "<none>";
+    host_.control(name, body, [&](web_shell::ControlAnswer answer) {
+      answered = std::to_string(answer.status) + (answer.body.empty() ? "" : " " + answer.body);
+    });
+    runtime_.main_loop().restart();
+    runtime_.main_loop().poll();
+    return answered;
+  }
+
+  std::vector<std::string> lines_;
+  Runtime runtime_;
+  HeadlessHost host_;
+};
+
+TEST_F(HeadlessHostTest, ShortcutsAreLoggedAndPressedThroughTheControlEndpoint) {
+  auto shortcuts = host_.services().global_shortcuts;
+  std::vector<std::string> events;
+  shortcuts->set_handler([&](const platform::ShortcutEvent& event) {
+    events.push_back((event.state == platform::KeyState::Pressed ? "pressed " : "released ") +
+                     event.accelerator.text());
+  });
+  ASSERT_TRUE(shortcuts->register_shortcut(*platform::parse_accelerator("Cmd+Shift+Digit2")));
+
+  EXPECT_EQ(act("shortcut", R"({"accelerator":"shift+cmd+digit2","state":"pressed"})"), "204");
+  EXPECT_EQ(act("shortcut", R"({"accelerator":"Super+Shift+Digit2","state":"released"})"), "204");
+  EXPECT_EQ(act("shortcut", R"({"accelerator":"Alt+KeyA","state":"pressed"})"), R"(404 "Alt+KeyA is not registered")");
+  EXPECT_EQ(act("shortcut", R"({"accelerator":"Alt+Nope","state":"pressed"})"),
+            R"(400 "\"Alt+Nope\" has the unknown key Nope")");
+  EXPECT_EQ(act("shortcut", R"({"accelerator":"Alt+KeyA","state":"down"})"),
+            R"(400 "state must be \"pressed\" or \"released\"")");
+  EXPECT_EQ(act("shortcut", R"({"state":"pressed"})"), R"(400 "accelerator must be a text")");
+  shortcuts->unregister_all();
+  EXPECT_EQ(act("shortcut", R"({"accelerator":"Cmd+Shift+Digit2","state":"pressed"})"),
+            R"(404 "Super+Shift+Digit2 is not registered")");
+
+  EXPECT_EQ(events, (std::vector<std::string>{"pressed Super+Shift+Digit2", "released Super+Shift+Digit2"}));
+  EXPECT_EQ(lines_,
+            (std::vector<std::string>{R"({"accelerator":"Super+Shift+Digit2","op":"shortcut","registered":true})",
+                                      R"({"accelerator":null,"op":"shortcut","registered":false})"}));
+}
+
+TEST_F(HeadlessHostTest, TheTrayMenuIsLoggedWholeAndClickedThroughTheControlEndpoint) {
+  EXPECT_EQ(act("tray-click", R"({"id":"quit"})"), R"(404 "There is no tray icon")");
+  auto tray = host_.services().tray;
+  std::vector<std::string> clicks;
+  platform::TrayMenu menu = {
+      {platform::TrayMenuRow::Kind::Item, "uploads-to", "Uploads go to: Acme", false, std::nullopt, {}},
+      {platform::TrayMenuRow::Kind::Separator, {}, {}, true, std::nullopt, {}},
+      {platform::TrayMenuRow::Kind::Submenu,
+       "recent-captures",
+       "Recent Captures",
+       true,
+       std::nullopt,
+       {{platform::TrayMenuRow::Kind::Item, "recent-capture:c1", "GIF", true, std::nullopt, {}}}},
+      {platform::TrayMenuRow::Kind::Item, "quit", "Quit Vantorix", true, "CmdOrCtrl+KeyQ", {}},
+  };
+  const std::uint8_t image[] = {1, 2, 3};
+  ASSERT_TRUE(
+      tray->create_icon({"vantorix", image, "Vantorix"}, menu, [&](const std::string& id) { clicks.push_back(id); }));
+  menu.erase(menu.begin(), menu.begin() + 2);
+  ASSERT_TRUE(tray->set_menu("vantorix", menu));
+  EXPECT_FALSE(tray->set_menu("other", menu));
+
+  EXPECT_EQ(act("tray-click", R"({"id":"quit"})"), "204");
+  EXPECT_EQ(act("tray-click", R"({"id":"recent-capture:c1"})"), "204");
+  EXPECT_EQ(act("tray-click", R"({"id":7})"), R"(400 "id must be a text")");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"quit", "recent-capture:c1"}));
+
+  // Objects are written with their keys sorted.
+  const std::string submenu =
+      R"({"enabled":true,"id":"recent-captures","items":[{"accelerator":null,"enabled":true,)"
+      R"("id":"recent-capture:c1","kind":"item","label":"GIF"}],"kind":"submenu","label":"Recent Captures"})";
+  const std::string quit =
+      R"({"accelerator":"CmdOrCtrl+KeyQ","enabled":true,"id":"quit","kind":"item","label":"Quit Vantorix"})";
+  EXPECT_EQ(lines_, (std::vector<std::string>{
+                        R"({"menu":[{"accelerator":null,"enabled":false,"id":"uploads-to","kind":"item",)"
+                        R"("label":"Uploads go to: Acme"},{"kind":"separator"},)" +
+                            submenu + "," + quit + R"(],"op":"tray"})",
+                        R"({"menu":[)" + submenu + "," + quit + R"(],"op":"tray"})",
+                    }));
+}
+
+}  // namespace
+}  // namespace vantorix::app::headless
