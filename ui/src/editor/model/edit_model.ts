@@ -7,3 +7,4 @@ export { paint_frame_background, frame_style_geometry } from './frame_style';
 export { draw_frame_shadow, frame_shadow, rounded_rect_path } from '../../common/frame_paint';
 export { draw_sticker, sticker_paint, STICKERS } from './stickers';
 export { capture_frame_at, capture_thumbnail } from './thumbnail_capture';
+export { SOUND_EFFECTS, sound_effect_address } from './sound_effects';
