@@ -8,3 +8,5 @@ export { draw_frame_shadow, frame_shadow, rounded_rect_path } from '../../common
 export { draw_sticker, sticker_paint, STICKERS } from './stickers';
 export { capture_frame_at, capture_thumbnail } from './thumbnail_capture';
 export { SOUND_EFFECTS, sound_effect_address } from './sound_effects';
+export { load_audio_envelope } from './audio_envelope';
+export { detect_silence } from './polish_suggestions';

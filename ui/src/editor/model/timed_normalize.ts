@@ -88,21 +88,25 @@ export function normalize_layout_segments(value: unknown, duration: number): Lay
 }
 
 /**
- * Sorts ranges by start and joins those that overlap or touch; empty ranges go. The input is not
- * changed.
+ * Sorts ranges by start and joins those that overlap or touch, each joined one keeping the other
+ * members of the earliest; empty ranges go. The input is not changed.
  */
-export function merge_ranges(ranges: readonly TimeRange[]): TimeRange[] {
+export function merge_touching<T extends TimeRange>(ranges: readonly T[]): T[] {
   const sorted = ranges.filter((range) => range.endMs > range.startMs).sort((a, b) => a.startMs - b.startMs || a.endMs - b.endMs);
-  const merged: TimeRange[] = [];
+  const merged: T[] = [];
   for (const range of sorted) {
     const previous = merged[merged.length - 1];
     if (previous !== undefined && range.startMs <= previous.endMs) {
-      if (range.endMs > previous.endMs) merged[merged.length - 1] = { startMs: previous.startMs, endMs: range.endMs };
+      if (range.endMs > previous.endMs) merged[merged.length - 1] = { ...previous, endMs: range.endMs };
     } else {
-      merged.push({ startMs: range.startMs, endMs: range.endMs });
+      merged.push(range);
     }
   }
   return merged;
+}
+
+export function merge_ranges(ranges: readonly TimeRange[]): TimeRange[] {
+  return merge_touching(ranges).map(({ startMs, endMs }) => ({ startMs, endMs }));
 }
 
 /** Stored ranges ({startMs, endMs}) clamped to the recording, sorted and merged, at most `max`. */

@@ -11,7 +11,7 @@ const EDIT_MODEL = '/assets/edit_model.js';
 // AAC frames are 1024 samples (21 ms at 48 kHz); a decoder may keep a part of the last one.
 const LENGTH_TOLERANCE_MS = 25;
 
-describe('the sound effects embedded with the interface', () => {
+describe('edit audio in Chromium: the embedded sound effects and the analysis of recordings', () => {
   let opened;
   let page;
 
@@ -71,5 +71,49 @@ describe('the sound effects embedded with the interface', () => {
     } finally {
       await rm(scratch, { recursive: true, force: true });
     }
+  });
+
+  it('reads the envelope and the silences of a WAV made here', async () => {
+    // One second of a 440 Hz tone at half scale on both channels of 44.1 kHz audio, then half a second of silence.
+    const rate = 44100;
+    const frames = rate * 1.5;
+    const wav = Buffer.alloc(44 + frames * 4);
+    wav.write('RIFF', 0);
+    wav.writeUInt32LE(36 + frames * 4, 4);
+    wav.write('WAVEfmt ', 8);
+    wav.writeUInt32LE(16, 16);
+    wav.writeUInt16LE(1, 20);
+    wav.writeUInt16LE(2, 22);
+    wav.writeUInt32LE(rate, 24);
+    wav.writeUInt32LE(rate * 4, 28);
+    wav.writeUInt16LE(4, 32);
+    wav.writeUInt16LE(16, 34);
+    wav.write('data', 36);
+    wav.writeUInt32LE(frames * 4, 40);
+    for (let i = 0; i < frames; i += 1) {
+      const sample = i < rate ? Math.round(0.5 * 32767 * Math.sin((2 * Math.PI * 440 * i) / rate)) : 0;
+      wav.writeInt16LE(sample, 44 + i * 4);
+      wav.writeInt16LE(sample, 46 + i * 4);
+    }
+    const read = await page.evaluate(
+      async ({ model, wav }) => {
+        const edit = await import(model);
+        const bytes = Uint8Array.from(atob(wav), (c) => c.charCodeAt(0));
+        const address = URL.createObjectURL(new Blob([bytes], { type: 'audio/wav' }));
+        const envelope = await edit.load_audio_envelope(address);
+        const silences = await edit.detect_silence(address, { minSilenceMs: 300 });
+        const failure = await edit.load_audio_envelope('/no-such-audio.wav').then(() => 'loaded', (error) => error.message);
+        return { frameMs: envelope.frameMs, durationMs: envelope.durationMs, frames: envelope.values.length, tone: envelope.values[50], quiet: envelope.values[120], silences, failure };
+      },
+      { model: EDIT_MODEL, wav: wav.toString('base64') },
+    );
+    assert.equal(read.frameMs, 10);
+    assert.ok(Math.abs(read.durationMs - 1500) < 1, `duration ${read.durationMs}`);
+    assert.equal(read.frames, 150);
+    assert.ok(Math.abs(read.tone - 0.5 / Math.SQRT2) < 0.01, `tone level ${read.tone}`);
+    assert.ok(read.quiet < 0.001, `silence level ${read.quiet}`);
+    assert.equal(read.silences.length, 1);
+    assert.ok(Math.abs(read.silences[0].startMs - 1000) <= 50 && Math.abs(read.silences[0].endMs - 1500) < 1, JSON.stringify(read.silences));
+    assert.equal(read.failure, 'The recording audio could not be loaded for analysis');
   });
 });
