@@ -1,9 +1,9 @@
 // Listing a library of 1,000 projects, as `list_projects` does on every visit of the library
 // screen: each project's record read and parsed, its folder walked for its size, the entries built.
 // The figure must stay well under 100 ms.
-#include "library/library.h"
-#include "library/project_commands.h"
-#include "library/project_store.h"
+#include "library/project/library.h"
+#include "library/project/project_commands.h"
+#include "library/project/project_store.h"
 #include "platform/linux/gio_trash.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 #include "app/desktop_setup_steps.h"
 
 #include "common/app_folders.h"
-#include "library/library_root.h"
-#include "library/project_recovery.h"
-#include "library/stored_edit_state_migration.h"
+#include "library/edit/stored_edit_state_migration.h"
+#include "library/project/library_root.h"
+#include "library/project/project_recovery.h"
 
 #include <system_error>
 

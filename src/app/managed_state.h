@@ -2,7 +2,7 @@
 
 #include "app/platform_services.h"
 #include "app/state_registry.h"
-#include "library/library.h"
+#include "library/project/library.h"
 
 #include <filesystem>
 

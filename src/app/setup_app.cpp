@@ -3,8 +3,8 @@
 #include "app/application.h"
 #include "app/managed_state.h"
 #include "app/tray/application_tray.h"
-#include "library/export_state.h"
-#include "library/library.h"
+#include "library/export/export_state.h"
+#include "library/project/library.h"
 #include "recording/window_previews_dir.h"
 #include "screenshots/screenshot_dir.h"
 

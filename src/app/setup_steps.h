@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "library/library.h"
+#include "library/project/library.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
 #include "recording/start_recording.h"
 
-#include "library/project.h"
-#include "library/project_store.h"
-#include "library/user_text.h"
+#include "library/project/project.h"
+#include "library/project/project_store.h"
+#include "library/project/user_text.h"
 #include "recording/stream_recording.h"
 
 #include <filesystem>

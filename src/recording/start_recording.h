@@ -2,8 +2,8 @@
 
 #include "common/guarded.h"
 #include "common/result.h"
-#include "library/library.h"
-#include "library/project_entry.h"
+#include "library/project/library.h"
+#include "library/project/project_entry.h"
 #include "recording/capture_services.h"
 #include "recording/recorder.h"
 #include "recording/start_options.h"

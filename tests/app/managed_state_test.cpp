@@ -1,7 +1,7 @@
 #include "app/managed_state.h"
 
 #include "app/capture_busy.h"
-#include "library/library.h"
+#include "library/project/library.h"
 #include "recording/recorder.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"

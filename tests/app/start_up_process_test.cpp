@@ -1,5 +1,5 @@
 #include "common/json/json.h"
-#include "library/project.h"
+#include "library/project/project.h"
 #include "support/file_text.h"
 #include "support/temporary_folder.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/json/json.h"
-#include "library/edit_history.h"
-#include "library/edit_target.h"
-#include "library/project_store.h"
+#include "library/edit/edit_history.h"
+#include "library/edit/edit_target.h"
+#include "library/project/project_store.h"
 #include "library_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/library.h"
-#include "library/project.h"
+#include "library/project/library.h"
+#include "library/project/project.h"
 #include "platform/fake/fake_trash.h"
 #include "support/file_text.h"
 #include "support/temporary_home.h"

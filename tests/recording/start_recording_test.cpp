@@ -1,7 +1,7 @@
 #include "recording/start_recording.h"
 
-#include "library/project.h"
-#include "library/project_store.h"
+#include "library/project/project.h"
+#include "library/project/project_store.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/fake/fake_trash.h"

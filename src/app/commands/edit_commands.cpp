@@ -1,11 +1,11 @@
 #include "app/commands/edit_commands.h"
 
 #include "app/command_binding.h"
-#include "library/caption_track.h"
-#include "library/edit_saving.h"
-#include "library/library.h"
-#include "library/version_changes.h"
-#include "library/version_creation.h"
+#include "library/edit/caption_track.h"
+#include "library/edit/edit_saving.h"
+#include "library/project/library.h"
+#include "library/versions/version_changes.h"
+#include "library/versions/version_creation.h"
 
 #include <cstdint>
 #include <optional>

@@ -6,11 +6,11 @@
 #include "app/commands/library_raw_body.h"
 #include "app/request_helpers.h"
 #include "common/app_folders.h"
-#include "library/export_files.h"
-#include "library/export_state.h"
-#include "library/library.h"
-#include "library/raw_body_request.h"
-#include "library/save_export_file.h"
+#include "library/export/export_files.h"
+#include "library/export/export_state.h"
+#include "library/export/raw_body_request.h"
+#include "library/export/save_export_file.h"
+#include "library/project/library.h"
 
 #include <optional>
 #include <string>

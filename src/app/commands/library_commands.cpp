@@ -3,9 +3,9 @@
 #include "app/application.h"
 #include "app/command_binding.h"
 #include "app/request_helpers.h"
-#include "library/camera_layer_commands.h"
-#include "library/library.h"
-#include "library/project_commands.h"
+#include "library/camera/camera_layer_commands.h"
+#include "library/project/library.h"
+#include "library/project/project_commands.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/command_request.h"
-#include "library/raw_body_request.h"
+#include "library/export/raw_body_request.h"
 
 namespace vantorix::app::commands {
 

@@ -2,12 +2,12 @@
 
 #include "app/command_binding.h"
 #include "app/commands/library_raw_body.h"
-#include "library/audio_ranges.h"
-#include "library/library.h"
-#include "library/project_side_files.h"
-#include "library/publishing.h"
-#include "library/raw_body_request.h"
-#include "library/rendered_video.h"
+#include "library/export/audio_ranges.h"
+#include "library/export/publishing.h"
+#include "library/export/raw_body_request.h"
+#include "library/export/rendered_video.h"
+#include "library/project/library.h"
+#include "library/project/project_side_files.h"
 
 #include <cstdint>
 #include <optional>

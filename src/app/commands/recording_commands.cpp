@@ -1,7 +1,7 @@
 #include "app/commands/recording_commands.h"
 
 #include "app/command_binding.h"
-#include "library/library.h"
+#include "library/project/library.h"
 #include "recording/capture_services.h"
 #include "recording/display_list.h"
 #include "recording/recorder.h"

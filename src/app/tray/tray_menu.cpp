@@ -1,7 +1,7 @@
 #include "app/tray/tray_menu.h"
 
 #include "common/json/utf8.h"
-#include "library/user_text.h"
+#include "library/project/user_text.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
 #include "app/commands/export_commands.h"
 
-#include "library/export_state.h"
-#include "library/library.h"
-#include "library/project.h"
+#include "library/export/export_state.h"
+#include "library/project/library.h"
+#include "library/project/project.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_trash.h"
 

@@ -1,7 +1,7 @@
 #include "app/commands/library_commands.h"
 
-#include "library/library.h"
-#include "library/project.h"
+#include "library/project/library.h"
+#include "library/project/project.h"
 #include "platform/fake/fake_trash.h"
 
 #include "support/command_harness.h"

@@ -1,9 +1,9 @@
 #include "app/commands/publish_commands.h"
 
 #include "common/json/json.h"
-#include "library/library.h"
-#include "library/project.h"
-#include "library/project_store.h"
+#include "library/project/library.h"
+#include "library/project/project.h"
+#include "library/project/project_store.h"
 #include "platform/fake/fake_trash.h"
 
 #include "support/command_harness.h"

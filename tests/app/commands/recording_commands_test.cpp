@@ -1,7 +1,7 @@
 #include "app/commands/recording_commands.h"
 
 #include "app/capture_busy.h"
-#include "library/library.h"
+#include "library/project/library.h"
 #include "platform/fake/fake_input_monitoring.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "library/project/library.h"
+
+#include <string_view>
+
+namespace vantorix::library {
+
+inline constexpr std::string_view kImportInterrupted =
+    "Vantorix closed before this import finished. Import the video again.";
+inline constexpr std::string_view kTranscriptionInterrupted = "Vantorix closed before transcription finished.";
+inline constexpr std::string_view kRecordingInterrupted = "The app closed before this recording was saved.";
+
+// Repairs the projects that the last run left in the middle of an operation, once at start-up
+// before any command is served: an import becomes failed, a pending transcript an error, and a
+// recording ready when its non-empty `screen.mp4` exists, else failed. Each repair is its own
+// read-modify-write; a project that cannot be read or saved is skipped, and a library that
+// cannot be listed is left alone. Never fails.
+void recover_interrupted_projects(const Library& library);
+
+}  // namespace vantorix::library
