@@ -1,9 +1,9 @@
 // The command path end to end on 127.0.0.1: HTTP parse, token and permission checks, the hop to
 // the main thread, the dispatcher and the reply, over one kept-alive connection.
-#include "app/application.h"
-#include "app/command_binding.h"
 #include "app/commands/shell_commands.h"
-#include "app/main_thread_calls.h"
+#include "app/dispatch/command_binding.h"
+#include "app/dispatch/main_thread_calls.h"
+#include "app/startup/application.h"
 #include "app/web_shell/web_server.h"
 
 #include <benchmark/benchmark.h>

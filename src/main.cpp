@@ -1,3 +1,3 @@
-#include "app/run.h"
+#include "app/startup/run.h"
 
 int main(int argc, char** argv) { vantorix::app::desktop_main(argc, argv); }

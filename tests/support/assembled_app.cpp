@@ -1,8 +1,8 @@
 #include "support/assembled_app.h"
 
 #include "app/commands/application_commands.h"
-#include "app/desktop_setup_steps.h"
-#include "app/setup_app.h"
+#include "app/startup/desktop_setup_steps.h"
+#include "app/startup/setup_app.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_global_shortcuts.h"
 #include "platform/fake/fake_input_monitoring.h"

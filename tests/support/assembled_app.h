@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/platform_services.h"
+#include "app/startup/platform_services.h"
 #include "common/result.h"
 #include "support/command_harness.h"
 #include "support/temporary_home.h"

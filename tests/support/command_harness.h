@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/application.h"
-#include "app/command_reply.h"
-#include "app/command_spec.h"
-#include "app/command_table.h"
-#include "app/dispatcher.h"
-#include "app/host.h"
-#include "app/runtime.h"
-#include "app/state_registry.h"
+#include "app/dispatch/command_reply.h"
+#include "app/dispatch/command_spec.h"
+#include "app/dispatch/command_table.h"
+#include "app/dispatch/dispatcher.h"
+#include "app/startup/application.h"
+#include "app/startup/runtime.h"
+#include "app/startup/state_registry.h"
 #include "app/web_shell/asset_scope.h"
 #include "app/web_shell/event_hub.h"
 #include "app/web_shell/window_tokens.h"
-#include "app/windows.h"
+#include "app/windows/host.h"
+#include "app/windows/windows.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/commands/edit_commands.h"
 
-#include "app/command_binding.h"
+#include "app/dispatch/command_binding.h"
 #include "library/edit/caption_track.h"
 #include "library/edit/edit_saving.h"
 #include "library/project/library.h"

@@ -1,8 +1,8 @@
 #include "app/commands/library_commands.h"
 
-#include "app/application.h"
-#include "app/command_binding.h"
-#include "app/request_helpers.h"
+#include "app/dispatch/command_binding.h"
+#include "app/dispatch/request_helpers.h"
+#include "app/startup/application.h"
 #include "library/camera/camera_layer_commands.h"
 #include "library/project/library.h"
 #include "library/project/project_commands.h"

@@ -1,6 +1,6 @@
 #include "app/commands/library_raw_body.h"
 
-#include "app/request_helpers.h"
+#include "app/dispatch/request_helpers.h"
 
 #include <variant>
 

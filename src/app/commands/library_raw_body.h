@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_request.h"
+#include "app/dispatch/command_request.h"
 #include "library/export/raw_body_request.h"
 
 namespace vantorix::app::commands {

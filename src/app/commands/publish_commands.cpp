@@ -1,7 +1,7 @@
 #include "app/commands/publish_commands.h"
 
-#include "app/command_binding.h"
 #include "app/commands/library_raw_body.h"
+#include "app/dispatch/command_binding.h"
 #include "library/export/audio_ranges.h"
 #include "library/export/publishing.h"
 #include "library/export/raw_body_request.h"

@@ -1,6 +1,6 @@
 #include "app/commands/recording_commands.h"
 
-#include "app/command_binding.h"
+#include "app/dispatch/command_binding.h"
 #include "library/project/library.h"
 #include "recording/capture_services.h"
 #include "recording/display_list.h"

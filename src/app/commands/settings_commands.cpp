@@ -1,6 +1,6 @@
 #include "app/commands/settings_commands.h"
 
-#include "app/command_binding.h"
+#include "app/dispatch/command_binding.h"
 #include "settings/capture_prefs_commands.h"
 #include "settings/keystroke_commands.h"
 

@@ -1,8 +1,8 @@
 #include "app/commands/shell_commands.h"
 
-#include "app/command_binding.h"
 #include "app/commands/platform_info.h"
-#include "app/library_window.h"
+#include "app/dispatch/command_binding.h"
+#include "app/windows/library_window.h"
 
 #include <optional>
 #include <string>

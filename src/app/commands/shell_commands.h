@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_spec.h"
+#include "app/dispatch/command_spec.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "app/commands/unserved_commands.h"
 
-#include "app/argument_types.h"
+#include "app/dispatch/argument_types.h"
 
 #include <string>
 #include <string_view>

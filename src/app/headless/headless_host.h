@@ -5,7 +5,7 @@
 #include "app/headless/headless_tray.h"
 #include "app/host/host_log.h"
 #include "app/host/host_shell.h"
-#include "app/runtime.h"
+#include "app/startup/runtime.h"
 #include "platform/private_line_file.h"
 
 #include <boost/asio/executor_work_guard.hpp>

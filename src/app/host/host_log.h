@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/host.h"
+#include "app/windows/host.h"
 #include "common/json/value.h"
 #include "platform/private_line_file.h"
 #include "platform/tray.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/host.h"
-#include "app/platform_services.h"
-#include "app/run_events.h"
+#include "app/startup/platform_services.h"
+#include "app/startup/run_events.h"
 #include "app/web_shell/shell_services.h"
+#include "app/windows/host.h"
 #include "common/result.h"
 
 #include <cstdint>

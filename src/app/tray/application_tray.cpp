@@ -1,6 +1,6 @@
 #include "app/tray/application_tray.h"
 
-#include "app/application.h"
+#include "app/startup/application.h"
 
 namespace vantorix::app {
 

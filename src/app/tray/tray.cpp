@@ -1,9 +1,9 @@
 #include "app/tray/tray.h"
 
-#include "app/application.h"
-#include "app/library_window.h"
+#include "app/startup/application.h"
 #include "app/tray/tray_icon_image.h"
-#include "app/windows.h"
+#include "app/windows/library_window.h"
+#include "app/windows/windows.h"
 #include "common/json/value.h"
 
 #include <utility>

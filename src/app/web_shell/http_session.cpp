@@ -1,6 +1,6 @@
 #include "app/web_shell/http_session.h"
 
-#include "app/command_errors.h"
+#include "app/dispatch/command_errors.h"
 #include "app/web_shell/event_session.h"
 #include "app/web_shell/page_server.h"
 #include "app/web_shell/request_checks.h"

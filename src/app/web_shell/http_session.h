@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_reply.h"
+#include "app/dispatch/command_reply.h"
 #include "app/web_shell/shell_services.h"
 
 #include <boost/beast/core/flat_buffer.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/command_reply.h"
-#include "app/command_request.h"
+#include "app/dispatch/command_reply.h"
+#include "app/dispatch/command_request.h"
 #include "app/web_shell/asset_scope.h"
 #include "app/web_shell/event_hub.h"
 #include "app/web_shell/window_tokens.h"

@@ -1,6 +1,6 @@
 #include "app/commands/recording_commands.h"
 
-#include "app/capture_busy.h"
+#include "app/startup/capture_busy.h"
 #include "library/project/library.h"
 #include "platform/fake/fake_input_monitoring.h"
 #include "platform/fake/fake_pointer.h"

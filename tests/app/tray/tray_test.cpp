@@ -1,6 +1,6 @@
 #include "app/tray/tray.h"
 
-#include "app/application.h"
+#include "app/startup/application.h"
 #include "platform/fake/fake_tray.h"
 #include "support/command_harness.h"
 #include "support/recorded_frames.h"

@@ -1,9 +1,9 @@
 #include "app/web_shell/web_server.h"
 
-#include "app/application.h"
-#include "app/command_binding.h"
 #include "app/commands/shell_commands.h"
-#include "app/main_thread_calls.h"
+#include "app/dispatch/command_binding.h"
+#include "app/dispatch/main_thread_calls.h"
+#include "app/startup/application.h"
 #include "app/web_shell/test_assets.h"
 #include "support/temporary_folder.h"
 

@@ -1,0 +1,45 @@
+#include "app/startup/desktop_setup_steps.h"
+
+#include "common/app_folders.h"
+#include "library/edit/stored_edit_state_migration.h"
+#include "library/project/library_root.h"
+#include "library/project/project_recovery.h"
+
+#include <system_error>
+
+namespace vantorix::app {
+
+namespace fs = std::filesystem;
+
+common::Result<fs::path> DesktopSetupSteps::prepare_library_root() { return library::prepare_library_root(); }
+
+void DesktopSetupSteps::recover_interrupted_projects(const library::Library& library) {
+  library::recover_interrupted_projects(library);
+}
+
+void DesktopSetupSteps::migrate_stored_edit_states(const library::Library& library) {
+  library::migrate_stored_edit_states(library);
+}
+
+common::Result<void> DesktopSetupSteps::allow_folder(const fs::path& folder) {
+  return opened_folders_.open_folder(folder);
+}
+
+common::Result<fs::path> DesktopSetupSteps::cache_folder() { return common::app_cache_dir(); }
+
+common::Result<fs::path> DesktopSetupSteps::data_folder() { return common::app_data_dir(); }
+
+common::Result<void> DesktopSetupSteps::create_folder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return common::AppError::file(error);
+  return {};
+}
+
+void DesktopSetupSteps::remove_folder(const fs::path& folder) {
+  // Folders of older releases only take room; one that cannot be removed does no harm.
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+}  // namespace vantorix::app

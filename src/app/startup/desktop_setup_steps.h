@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/startup/setup_steps.h"
+#include "app/web_shell/asset_scope.h"
+
+namespace vantorix::app {
+
+// The setup steps of a real start: the user's folders of the XDG rules, the library's own repairs
+// and the web shell's set of opened folders.
+// Main thread only.
+class DesktopSetupSteps final : public SetupSteps {
+ public:
+  // `opened_folders` outlives the steps (run() owns it for the whole process).
+  explicit DesktopSetupSteps(web_shell::AssetScope& opened_folders) : opened_folders_(opened_folders) {}
+
+  common::Result<std::filesystem::path> prepare_library_root() override;
+  void recover_interrupted_projects(const library::Library& library) override;
+  void migrate_stored_edit_states(const library::Library& library) override;
+  common::Result<void> allow_folder(const std::filesystem::path& folder) override;
+  common::Result<std::filesystem::path> cache_folder() override;
+  common::Result<std::filesystem::path> data_folder() override;
+  common::Result<void> create_folder(const std::filesystem::path& folder) override;
+  void remove_folder(const std::filesystem::path& folder) override;
+
+ private:
+  web_shell::AssetScope& opened_folders_;
+};
+
+}  // namespace vantorix::app

@@ -1,0 +1,22 @@
+#include "app/startup/platform_services.h"
+
+#include "platform/linux/gio_trash.h"
+#include "platform/linux/x11_input_monitoring.h"
+#include "platform/linux/x11_pointer.h"
+#include "platform/linux/x11_screen_capture.h"
+
+#include <utility>
+
+namespace vantorix::app {
+
+PlatformServices linux_platform_services(HostServices host) {
+  return PlatformServices{std::make_shared<platform::linux::GioTrash>(),
+                          std::make_shared<platform::linux::X11ScreenCapture>(),
+                          std::make_shared<platform::linux::X11Pointer>(),
+                          std::make_shared<platform::linux::X11InputMonitoring>(),
+                          std::move(host.dialogs),
+                          std::move(host.global_shortcuts),
+                          std::move(host.tray)};
+}
+
+}  // namespace vantorix::app

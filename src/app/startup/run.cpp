@@ -1,0 +1,142 @@
+#include "app/startup/run.h"
+
+#include "app/commands/application_commands.h"
+#include "app/dispatch/dispatcher.h"
+#include "app/dispatch/main_thread_calls.h"
+#include "app/headless/headless_host.h"
+#include "app/host/host_shell.h"
+#include "app/startup/application.h"
+#include "app/startup/desktop_setup_steps.h"
+#include "app/startup/fatal_stop.h"
+#include "app/startup/platform_services.h"
+#include "app/startup/run_events.h"
+#include "app/startup/setup_app.h"
+#include "app/startup/ui_port.h"
+#include "app/web_shell/web_server.h"
+#include "context/application_context.h"
+#include "platform/thread_with_stack.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace vantorix::app {
+namespace {
+
+constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+constexpr std::string_view kBuildFailed = "error while building Vantorix Desktop";
+
+context::ApplicationContext build_context_on_large_stack() {
+  std::optional<context::ApplicationContext> built;
+  auto finished = platform::run_on_thread_with_stack(
+      kContextStackBytes, [&] { built.emplace(context::build_generated_context(context::embedded_asset_table())); });
+  if (!finished) {
+    if (finished.error().kind() == common::AppError::Kind::File) fatal_stop("unable to create thread with 8MiB stack");
+    fatal_stop("the generated application context failed during its creation: " + finished.error().detail());
+  }
+  return std::move(*built);
+}
+
+std::optional<std::string_view> environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
+}
+
+}  // namespace
+
+LaunchOptions parse_launch_options(int argc, const char* const* argv) {
+  LaunchOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--headless") continue;
+    if (argument == "--host-log" && i + 1 < argc) {
+      options.host_log = argv[++i];
+      continue;
+    }
+    options.arguments.emplace_back(argument);
+  }
+  return options;
+}
+
+void run(const LaunchOptions& options) {
+  context::ApplicationContext context = build_context_on_large_stack();
+
+  auto port = ui_port(environment("VANTORIX_UI_PORT"));
+  if (!port) fatal_stop(std::string(kBuildFailed) + ": " + port.error().display());
+
+  Runtime runtime(Runtime::Sizes{});
+  // Destroyed on the way out, after every command has ended, so that the objects that hold
+  // pending writes (the capture preferences) flush them.
+  std::optional<StateRegistry> states(std::in_place);
+  web_shell::WindowTokens tokens;
+  web_shell::EventHub events;
+  web_shell::AssetScope opened_folders;
+
+  std::unique_ptr<platform::PrivateLineFile> log;
+  if (options.host_log) {
+    auto file = platform::PrivateLineFile::create(*options.host_log);
+    if (!file) fatal_stop(std::string(kBuildFailed) + ": " + file.error().display());
+    log = std::move(*file);
+  }
+  std::unique_ptr<HostShell> chosen_host = std::make_unique<headless::HeadlessHost>(std::move(log), runtime);
+  HostShell& host = *chosen_host;
+
+  // Calls reach the dispatcher on the main thread, one at a time; the main loop runs only once
+  // the dispatcher exists.
+  Dispatcher* dispatcher = nullptr;
+  auto services = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
+      tokens, events, opened_folders, context.assets, *context.authority, main_thread_calls(runtime, dispatcher),
+      [&host](std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) {
+        host.control(std::move(act), std::move(body), std::move(answer));
+      },
+      web_shell::random_hex(32)});
+
+  auto server = web_shell::WebServer::start(runtime.workers(), *port, services);
+  if (!server) fatal_stop(std::string(kBuildFailed) + ": " + server.error().display());
+
+  Windows windows(host, tokens, (*server)->port());
+  Application app(*states, runtime, windows, events, opened_folders);
+  CommandTable table(commands::application_commands());
+  Dispatcher routing(table, app, *states, runtime);
+  const PlatformServices platform = linux_platform_services(host.services());
+  dispatcher = &routing;
+
+  const auto on_run_event = [&](const RunEvent& event) {
+    handle_run_event(app, event);
+    if (std::holds_alternative<ExitEvent>(event)) {
+      host.exiting();
+      host.stop_main_loop();
+    }
+  };
+  host.set_receivers({on_run_event, [&windows](std::string_view label) { return windows.close_requested(label); }});
+  // The exit path's status is 0 whatever is asked: the run ends with std::exit(0) below.
+  app.set_exit_handler([&](int) { runtime.post_main([&] { on_run_event(ExitEvent{}); }); });
+
+  // When the event loop is ready: the declared windows, then the setup hook.
+  runtime.post_main([&] {
+    host.ready((*server)->port(), services->control_token);
+    for (const auto& window : context.windows) {
+      if (auto created = windows.create(window); !created)
+        fatal_stop(std::string(kBuildFailed) + ": " + created.error().display());
+    }
+    DesktopSetupSteps steps(opened_folders);
+    if (auto setup = setup_app(app, steps, platform); !setup)
+      fatal_stop(std::string(kSetupFailed) + setup.error().display());
+    if (const std::string* url = windows.url_of(kMainWindow)) {
+      std::printf("%s\n", url->c_str());
+      std::fflush(stdout);
+    }
+  });
+  host.run_main_loop();
+
+  // In order: no new calls, every running command ended, then the state objects gone.
+  (*server)->stop();
+  runtime.shutdown();
+  states.reset();
+  std::exit(0);
+}
+
+void desktop_main(int argc, const char* const* argv) { run(parse_launch_options(argc, argv)); }
+
+}  // namespace vantorix::app
