@@ -153,3 +153,22 @@ describe('the agents audio fields', () => {
     expect(seconds_text(1234)).toBe('1.23s');
   });
 });
+
+describe('audio operations on a stored state', () => {
+  it('change nothing of the state they are given, also when they refuse', () => {
+    const freeze = <T>(value: T): T => {
+      if (typeof value === 'object' && value !== null) {
+        Object.values(value).forEach(freeze);
+        Object.freeze(value);
+      }
+      return value;
+    };
+    const frozen = freeze(add_audio_clip(withTrack, 'music', clip('a', 'song_1', 0, 1000), D));
+    const before = JSON.stringify(frozen);
+    update_audio_clip(frozen, 'a', { startMs: 500, volume: 2 }, D);
+    remove_audio_track(add_audio_track(frozen, { id: 'fx' }), 'music');
+    set_ducking(frozen, { enabled: true }, D);
+    expect(() => add_audio_clip(frozen, 'music', clip('a', 'song_2', 0, 100), D)).toThrow(AudioOpError);
+    expect(JSON.stringify(frozen)).toBe(before);
+  });
+});

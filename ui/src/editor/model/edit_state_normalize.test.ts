@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { normalize_edit_state } from './edit_state_normalize';
 import { default_edit_state } from './initial_edit';
+import { apply_text_preset } from './text_presets';
 
 const times = (startMs: number, endMs: number) => ({ startMs, endMs });
 const texts = (count: number) =>
@@ -177,5 +178,12 @@ describe('normalize_edit_state', () => {
   it('limits the master fades to the edited length', () => {
     const state = normalize_edit_state({ trim: times(0, 3000), cuts: [{ id: 'c', ...times(1000, 2000) }], audio: { fadeInMs: 9000, fadeOutMs: 500 } }, 10000, false);
     expect(state.audio).toEqual({ muted: false, gain: 1, fadeInMs: 2000, fadeOutMs: 500 });
+  });
+
+  it('keeps a text preset as the normaliser reads it', () => {
+    for (const preset of ['title', 'subtitle', 'caption', 'label'] as const) {
+      const item = apply_text_preset({ id: 't', text: 'Hello', startMs: 0, endMs: 1000, fontSize: 32, color: '#fff', background: '#000' }, preset);
+      expect(normalize_edit_state({ textOverlays: [item] }, 5000, false).textOverlays[0], preset).toMatchObject(item);
+    }
   });
 });
