@@ -1,12 +1,10 @@
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
+import { shoot as shootPage } from './support/screenshots.js';
 
 const WINDOW_CLIENT = '/assets/window_client.js';
-const SHOTS = join(import.meta.dirname, 'test-results');
 const PROJECT = '0f8e1c2a-3b4d-4e5f-8a9b-0c1d2e3f4a5b';
 
 describe("the main window's frame for a signed-out user", () => {
@@ -25,14 +23,9 @@ describe("the main window's frame for a signed-out user", () => {
     );
 
   const screen = (name) => page.locator(`[data-screen="${name}"]`);
-  // Taken once every animation (menus and tips fading in) has ended.
-  const shoot = async (name) => {
-    await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
-    await page.screenshot({ path: join(SHOTS, `${name}.png`) });
-  };
+  const shoot = (name) => shootPage(page, name);
 
   before(async () => {
-    await mkdir(SHOTS, { recursive: true });
     app = await startApplication();
     browser = await startBrowser();
     page = await browser.context.newPage();

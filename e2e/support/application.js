@@ -99,8 +99,17 @@ export async function startApplication() {
     const main = await waitFor('the host log to create the window "main"', async () =>
       (await lines()).find((line) => line.op === 'create' && line.label === 'main'),
     );
+    // What the desktop would send: an act of the automation contract on the control endpoint.
+    const control = (act, body) =>
+      fetch(`http://127.0.0.1:${ready.port}/_host/${act}`, {
+        method: 'POST',
+        headers: { 'X-Vantorix-Control': ready.control, 'Content-Type': 'application/json' },
+        body: JSON.stringify(body),
+      });
+    // The first host-log line that `matches`, waited for.
+    const hostLine = (what, matches, ms) => waitFor(what, async () => (await lines()).find(matches), ms);
     // The library is the home folder's "Vantorix" (the test home has no videos folder of its own).
-    return { mainUrl: main.url, stop, home: folders.home, libraryDir: join(folders.home, 'Vantorix') };
+    return { mainUrl: main.url, stop, control, hostLine, home: folders.home, libraryDir: join(folders.home, 'Vantorix') };
   } catch (error) {
     await stop();
     throw error;

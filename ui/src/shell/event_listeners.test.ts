@@ -24,6 +24,8 @@ describe('listen functions', () => {
     ['nothing for a signal', (l, seen) => l.on_area_cancelled((...args) => seen.push(args)), 'area-cancelled', { x: 1 }, [[]]],
     ['the project id', (l, seen) => l.on_open_project((id) => seen.push(id)), 'open-project', { projectId: 'p1' }, ['p1']],
     ['the settings section', (l, seen) => l.on_open_settings((s) => seen.push(s)), 'open-settings', { section: 'about' }, ['about']],
+    ['no settings section: the top', (l, seen) => l.on_open_settings((s) => seen.push(s)), 'open-settings', {}, [null]],
+    ['no settings payload: the top', (l, seen) => l.on_open_settings((s) => seen.push(s)), 'open-settings', null, [null]],
     ['the guide id', (l, seen) => l.on_open_sop((id) => seen.push(id)), 'open-sop', { id: 's1' }, ['s1']],
     ['nothing when the member is not text', (l, seen) => l.on_open_project((id) => seen.push(id)), 'open-project', { projectId: 7 }, []],
     ['nothing for a payload that is not an object', (l, seen) => l.on_open_sop((id) => seen.push(id)), 'open-sop', null, []],

@@ -27,9 +27,10 @@ const PAYLOAD_EVENTS = [
 const SIGNAL_EVENTS = ['area-cancelled', 'screenshots-changed', 'export-close-requested'] as const;
 
 /** Events whose handler receives one text member of the payload. */
-const FIELD_EVENTS = { 'open-settings': 'section', 'open-sop': 'id', 'open-project': 'projectId' } as const;
+const FIELD_EVENTS = { 'open-sop': 'id', 'open-project': 'projectId' } as const;
 
 const GLOBAL_SHORTCUT = 'global-shortcut';
+const OPEN_SETTINGS = 'open-settings';
 
 type ListenName<Event extends string> = `on_${Underscored<Event>}`;
 type Underscored<Text extends string> = Text extends `${infer Head}-${infer Tail}` ? `${Head}_${Underscored<Tail>}` : Text;
@@ -45,6 +46,8 @@ export type EventListeners = {
 } & {
   /** `immediate` is true unless the payload says exactly false. */
   readonly on_global_shortcut: Listen<(action: string, immediate: boolean) => void>;
+  /** The section to open, or null for the settings' top when the payload names none. */
+  readonly on_open_settings: Listen<(section: string | null) => void>;
 };
 
 function listenName(event: string): string {
@@ -79,6 +82,11 @@ export function create_event_listeners(bridge: Pick<Bridge, 'listen'>): EventLis
     bridge.listen(GLOBAL_SHORTCUT, (message) => {
       const action = member(message.payload, 'action');
       if (typeof action === 'string') handler(action, member(message.payload, 'immediate') !== false);
+    });
+  listeners[listenName(OPEN_SETTINGS)] = (handler: (section: string | null) => void) =>
+    bridge.listen(OPEN_SETTINGS, (message) => {
+      const section = member(message.payload, 'section');
+      handler(typeof section === 'string' ? section : null);
     });
   // Built from the same tables that the type is mapped from, so every listen function is there.
   return listeners as unknown as EventListeners;

@@ -56,6 +56,9 @@ describe('MainWindow', { timeout: 30_000 }, () => {
     expect(document.querySelector('[aria-current="true"][data-settings-section]')?.getAttribute('data-settings-section')).toBe('account');
     act(() => core.emit('open-settings', { section: 'nowhere' }));
     expect(document.querySelector('[data-screen="settings"]')?.getAttribute('data-open-section')).toBe('');
+    act(() => core.emit('open-project', { projectId: 'p1' }));
+    act(() => core.emit('open-settings', {}));
+    expect(document.querySelector('[data-screen="settings"]')?.getAttribute('data-open-section')).toBe('');
     // Odd payloads change nothing.
     act(() => core.emit('open-project', { id: 'p2' }));
     act(() => core.emit('open-sop', null));

@@ -51,7 +51,9 @@ export function MainWindow() {
 
   useListen(listeners.on_open_project, (projectId: string) => router.navigate({ name: 'editor', id: projectId }));
   useListen(listeners.on_open_sop, (id: string) => router.navigate({ name: 'sop', id }));
-  useListen(listeners.on_open_settings, (section: string) => router.navigate({ name: 'settings', section }));
+  useListen(listeners.on_open_settings, (section: string | null) =>
+    router.navigate(section === null ? { name: 'settings' } : { name: 'settings', section }),
+  );
   useEffect(() => start_agent_request_bridge(bridge, NO_MCP_TOOLS), [bridge]);
 
   return (

@@ -7,7 +7,6 @@ import {
   Film,
   Folder,
   Image,
-  Library,
   Link2,
   ListChecks,
   MessagesSquare,
@@ -15,6 +14,7 @@ import {
   BriefcaseBusiness,
 } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { LibraryScreen } from '../library/library_screen';
 import { AnalyticsScreen } from './frame/analytics_screen';
 import type { Route, RouteName } from './router/route';
 import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
@@ -36,12 +36,6 @@ const CLIENTS_REASON = 'to see your clients and their reviews';
 const LINKS_REASON = 'to see your recording links and bug reports';
 
 const LIBRARY_TYPES = {
-  all: {
-    title: 'Library',
-    icon: <Library />,
-    emptyTitle: 'Your recordings, screenshots and guides',
-    body: 'Everything you record and capture on this Mac shows here.',
-  },
   screenshots: {
     title: 'Screenshots',
     icon: <Image />,
@@ -60,7 +54,7 @@ function libraryScreen(type: keyof typeof LIBRARY_TYPES): ReactNode {
   const { title, icon, emptyTitle, body } = LIBRARY_TYPES[type];
   return (
     <ListScreenPlaceholder
-      screen={type === 'all' ? 'library' : type}
+      screen={type}
       title={title}
       description="Recordings, screenshots and guides on this Mac"
       icon={icon}
@@ -184,7 +178,7 @@ const SCREENS: ScreenTable = {
   admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
 };
 
-const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => libraryScreen('all') };
+const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen /> };
 
 export interface RouteScreen {
   readonly inFrame: boolean;

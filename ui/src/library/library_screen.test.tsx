@@ -1,0 +1,128 @@
+// @vitest-environment jsdom
+import '../common/testing/dom_setup';
+import { screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { describe, expect, it } from 'vitest';
+import { FakeCore } from '../shell/testing/fake_core';
+import { render_in_main_window } from '../shell/testing/frame_harness';
+import { LibraryScreen } from './library_screen';
+
+const project = (id: string, title: string, patch: Record<string, unknown> = {}) => ({
+  id,
+  title,
+  createdAt: 1_700_000_000_000,
+  updatedAt: 1_700_000_000_000,
+  mode: 'screen',
+  status: 'ready',
+  files: { screen: null, camera: null, thumbnail: null },
+  dir: `/library/${id}.vantorix`,
+  sizeBytes: 0,
+  ...patch,
+});
+
+function core(projects: unknown[] | (() => unknown), commands: Record<string, (args: Record<string, unknown>) => unknown> = {}) {
+  return new FakeCore({
+    list_projects: typeof projects === 'function' ? projects : () => projects,
+    library_dir: () => '/library',
+    ...commands,
+  });
+}
+
+const titles = () => [...document.querySelectorAll('[data-item-title]')].map((node) => node.textContent);
+
+describe('LibraryScreen', { timeout: 30_000 }, () => {
+  it('shows the sentence of a failed listing and what the other lists hold', async () => {
+    render_in_main_window(<LibraryScreen />, {
+      core: core(() => Promise.reject('disk gone'), {
+        list_screenshots: () => [{ path: '/shots/a.png', fileName: 'a.png', title: 'Login page', createdAt: 1, sizeBytes: 10, width: 800, height: 600 }],
+      }),
+    });
+    expect(await screen.findByRole('alert')).toHaveProperty('textContent', 'Could not read your recordings');
+    await waitFor(() => expect(titles()).toEqual(['Login page']));
+    expect(screen.getByText('Screenshot · 800×600')).toBeTruthy();
+  });
+
+  it('reads the lists again on the events that change them, and when an import ends', async () => {
+    let listings = 0;
+    const fake = core(() => {
+      listings += 1;
+      return [project('a', `Take ${listings}`)];
+    });
+    render_in_main_window(<LibraryScreen />, { core: fake });
+    await waitFor(() => expect(titles()).toEqual(['Take 1']));
+    for (const event of ['import-started', 'project-renamed', 'sop-edited', 'screenshots-changed']) {
+      const before = listings;
+      fake.emit(event, {});
+      await waitFor(() => expect(listings).toBe(before + 1));
+    }
+    const before = listings;
+    fake.emit('import-progress', { projectId: 'a', stage: 'copying', file: 'screen', receivedBytes: 0, totalBytes: 0 });
+    fake.emit('import-progress', { projectId: 'a', stage: 'done', file: null, receivedBytes: 0, totalBytes: 0 });
+    await waitFor(() => expect(listings).toBe(before + 1));
+  });
+
+  it('shows the progress bar of a conversion under "Importing…"', async () => {
+    const fake = core([project('a', 'Talk', { status: 'importing' })]);
+    render_in_main_window(<LibraryScreen />, { core: fake });
+    await screen.findByText('Importing…');
+    expect(screen.queryByRole('progressbar')).toBeNull();
+    fake.emit('import-progress', { projectId: 'a', stage: 'copying', file: 'screen', receivedBytes: 30, totalBytes: 120 });
+    expect((await screen.findByRole('progressbar')).getAttribute('aria-valuenow')).toBe('25');
+  });
+
+  it('keeps the Trash confirmation open with the sentence when the move fails', async () => {
+    const fake = core([project('a', 'Talk')], { delete_project: () => Promise.reject('The AppleScript exited with error. stderr: busy') });
+    render_in_main_window(<LibraryScreen />, { core: fake });
+    await userEvent.click(await screen.findByRole('button', { name: 'Options for Talk' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Move to Trash' }));
+    const dialog = await screen.findByRole('alertdialog');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Move to Trash' }));
+    expect(await screen.findByText('The AppleScript exited with error. stderr: busy')).toBeTruthy();
+    expect(screen.getByRole('alertdialog')).toBeTruthy();
+    expect(fake.callsOf('delete_project')).toEqual([{ id: 'a' }]);
+  });
+
+  it('closes the rename dialog without a call for an unchanged name, and shows a failure', async () => {
+    const fake = core([project('a', 'Talk')], { rename_project: () => Promise.reject({}) });
+    render_in_main_window(<LibraryScreen />, { core: fake });
+    const rename = async () => {
+      await userEvent.click(await screen.findByRole('button', { name: 'Options for Talk' }));
+      await userEvent.click(await screen.findByRole('menuitem', { name: 'Rename' }));
+      return screen.findByRole('dialog', { name: 'Rename recording' });
+    };
+    let dialog = await rename();
+    await userEvent.type(within(dialog).getByLabelText('Name'), '  ');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Rename' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(fake.callsOf('rename_project')).toEqual([]);
+    dialog = await rename();
+    await userEvent.clear(within(dialog).getByLabelText('Name'));
+    await userEvent.type(within(dialog).getByLabelText('Name'), 'New name');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Rename' }));
+    expect(await screen.findByText('Could not rename it')).toBeTruthy();
+    expect(fake.callsOf('rename_project')).toEqual([{ id: 'a', title: 'New name' }]);
+  });
+
+  it('copies the agent ID through the core, and asks to sign in before sharing', async () => {
+    const fake = core([project('00000000-0000-4000-8000-00000000000a', 'Talk')], { copy_text: () => null });
+    render_in_main_window(<LibraryScreen />, { core: fake });
+    await userEvent.click(await screen.findByRole('button', { name: 'Options for Talk' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Copy ID' }));
+    expect(await screen.findByText('Copied ID: paste it to your AI agent')).toBeTruthy();
+    expect(fake.callsOf('copy_text')).toEqual([{ text: 'Vantorix local video videoId=00000000-0000-4000-8000-00000000000a' }]);
+    await userEvent.click(screen.getByRole('button', { name: 'Options for Talk' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Share…' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Sign in to Vantorix' });
+    expect(within(dialog).getByText('Sign in to share it. Everything on this Mac keeps working without an account.')).toBeTruthy();
+  });
+
+  it('publishes the count of the "all" view to the sidebar, and none once it closes', async () => {
+    const { libraryView, unmount } = render_in_main_window(<LibraryScreen />, { core: core([project('a', 'One'), project('b', 'Two')]) });
+    await waitFor(() => expect(libraryView.current().count).toBe(2));
+    libraryView.set_library_view({ search: 'one' });
+    await waitFor(() => expect(titles()).toEqual(['One']));
+    expect(libraryView.current().count).toBe(2);
+    unmount();
+    expect(libraryView.current().count).toBeNull();
+  });
+});

@@ -1,0 +1,239 @@
+import { Clapperboard, Image as ImageIcon, Library, SearchX } from 'lucide-react';
+import { type ReactNode, useEffect, useMemo, useState } from 'react';
+import { useCloud } from '../common/cloud/cloud_context';
+import { CloudGate } from '../common/cloud/cloud_gate';
+import { error_text } from '../common/error_text';
+import { edit_entries } from '../common/project/version_entries';
+import { SafeStorage } from '../common/safe_storage';
+import { EmptyState } from '../common/ui/empty_state';
+import { PageHeader } from '../common/ui/page_header';
+import type { TabItem } from '../common/ui/tabs';
+import { toast } from '../common/ui/toast';
+import { app_config } from '../shell/app_config';
+import { platform_feature_on, platform_unavailable_text } from '../shell/platform_info';
+import { useNavigate } from '../shell/router/router_context';
+import { useWindowServices } from '../shell/window_context';
+import { cloud_link } from './cloud_link';
+import { can_open, item_actions, open_label } from './item_actions';
+import { ItemMenu } from './item_menu';
+import { LibraryActionsMenu } from './library_actions_menu';
+import { shown_items, view_heading } from './library_filter';
+import { item_on_cloud, library_items, type LibraryItem } from './library_item';
+import { LibraryItemView } from './library_item_view';
+import { type LibrarySettings, type LibraryTab, read_library_settings, write_library_settings } from './library_settings';
+import { type EmptyText, empty_text, footer_line, item_chips, item_count_text, status_sign, type_line } from './library_texts';
+import { LibraryToolbar } from './library_toolbar';
+import { RenameDialog, type RenameTarget } from './rename_dialog';
+import { ShareFirstDialog, type SharePurpose } from './share_first_dialog';
+import { TrashDialog, type TrashTarget } from './trash_dialog';
+import { useLibraryLists } from './use_library_lists';
+import { useItemAction } from './use_item_action';
+import { useLibraryView, useLibraryViewStore } from './use_library_view';
+
+const SOP_FAILED = 'Could not start Rizerer IZE';
+
+const TAB_LABELS: Readonly<Record<LibraryTab, string>> = { all: 'All', videos: 'Videos', screenshots: 'Screenshots', sops: 'SOPs', media: 'Media' };
+
+function visibleTabs(): readonly LibraryTab[] {
+  const { screenshots, sop, mediaOverlays } = app_config.features;
+  return (['all', 'videos', 'screenshots', 'sops', 'media'] as const).filter(
+    (tab) => (tab !== 'screenshots' || screenshots) && (tab !== 'sops' || sop) && (tab !== 'media' || mediaOverlays),
+  );
+}
+
+type ShareFirst = { readonly item: Extract<LibraryItem, { kind: 'video' }>; readonly purpose: SharePurpose };
+
+/** The library: every recording, screenshot and SOP draft of this Mac, with their tabs, filters and menus. */
+export function LibraryScreen() {
+  const { desktop_api, platform } = useWindowServices();
+  const cloud = useCloud();
+  const webUrl = cloud.settings?.webUrl ?? null;
+  const { view, search, cloud: cloudLibrary } = useLibraryView();
+  const viewStore = useLibraryViewStore();
+  const navigate = useNavigate();
+  const [storage] = useState(() => new SafeStorage(() => window.localStorage));
+  const [settings, setSettings] = useState(() => read_library_settings(storage));
+  const { lists, reload } = useLibraryLists();
+  const [libraryDir, setLibraryDir] = useState<string | null>(null);
+  const [renaming, setRenaming] = useState<RenameTarget | null>(null);
+  const [trashing, setTrashing] = useState<TrashTarget | null>(null);
+  const [shareFirst, setShareFirst] = useState<ShareFirst | null>(null);
+  const flags = app_config.features;
+
+  const tabs = visibleTabs();
+  const tab: LibraryTab = tabs.includes(settings.tab) ? settings.tab : 'all';
+  const change = (patch: Partial<LibrarySettings>) => {
+    const next = { ...settings, ...patch };
+    setSettings(next);
+    write_library_settings(storage, next);
+  };
+
+  useEffect(() => {
+    desktop_api.libraryDir().then(
+      (dir) => setLibraryDir(typeof dir === 'string' && dir !== '' ? dir : null),
+      // Without the folder, the menu leaves out "Show library folder in Finder".
+      () => undefined,
+    );
+  }, [desktop_api]);
+
+  const items = useMemo(
+    () => library_items({ projects: lists.projects ?? [], screenshots: lists.screenshots, sops: lists.sops }, { sopsOn: flags.sop }),
+    [lists.projects, lists.screenshots, lists.sops, flags.sop],
+  );
+  const shown = shown_items(items, { tab, view, cloud: cloudLibrary, search, location: settings.location, sort: settings.sort });
+  const loaded = lists.projects !== null;
+
+  useEffect(() => {
+    viewStore.set_library_view({ count: loaded ? shown.allViewCount : null });
+  }, [viewStore, loaded, shown.allViewCount]);
+  useEffect(() => () => viewStore.set_library_view({ count: null }), [viewStore]);
+
+  const actions = useItemAction({
+    rename: setRenaming,
+    trash: setTrashing,
+    shareFirst: (item, purpose) => setShareFirst({ item, purpose }),
+    showScreenshotsTab: () => change({ tab: 'screenshots' }),
+  });
+
+  const tabItems: TabItem<LibraryTab>[] = tabs.map((id) => {
+    const count = id === 'videos' ? shown.tabCounts.videos : id === 'screenshots' ? shown.tabCounts.screenshots : id === 'sops' ? shown.tabCounts.sops : 0;
+    return { id, label: TAB_LABELS[id], badge: id !== 'all' && count > 0 ? count : undefined };
+  });
+
+  const heading = view_heading(view, cloudLibrary);
+  const countText = tab === 'media' ? undefined : loaded ? item_count_text(shown.items.length) : 'Loading…';
+  const sopOn = platform_feature_on(platform, 'sopCapture');
+
+  const actionsMenu = (
+    <LibraryActionsMenu
+      onImport={() => toast('Importing a video is not part of this build yet')}
+      onShowFolder={libraryDir === null ? null : () => void desktop_api.revealPath(libraryDir).catch(() => undefined)}
+      onScreenshot={flags.screenshots ? () => void desktop_api.showRecorder('screenshot').catch((error: unknown) => toast.error(error_text(error))) : null}
+      sop={
+        flags.sop
+          ? {
+              enabled: sopOn,
+              title: platform_unavailable_text(platform),
+              onStart: () => void desktop_api.startSopCapture().catch((error: unknown) => toast.error(error_text(error, SOP_FAILED))),
+            }
+          : null
+      }
+    />
+  );
+
+  return (
+    <div className="flex min-h-0 flex-1 flex-col" data-screen="library">
+      <PageHeader title={heading} description={countText} actions={actionsMenu} />
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        <div className="mx-auto flex w-full max-w-content flex-col gap-6 px-8 pt-4 pb-10">
+          <LibraryToolbar
+            tabs={tabItems}
+            tab={tab}
+            onTab={(next) => change({ tab: next })}
+            location={settings.location}
+            onLocation={(location) => change({ location })}
+            sort={settings.sort}
+            onSort={(sort) => change({ sort })}
+            layout={settings.layout}
+            onLayout={(layout) => change({ layout })}
+          />
+          {lists.projectsError !== null && tab !== 'media' && (
+            <p role="alert" className="rounded-md border border-danger/30 bg-danger-soft px-3 py-2 text-sm text-danger-soft-fg">
+              {lists.projectsError}
+            </p>
+          )}
+          {tab === 'media' ? (
+            <CloudGate reason="to use your media library">
+              <EmptyState icon={<ImageIcon />} title="Your media library" body="Pictures, GIFs, clips and sounds you upload to Vantorix show here." boxed />
+            </CloudGate>
+          ) : !loaded ? null : shown.items.length === 0 ? (
+            <EmptyLibrary
+              text={empty_text({ search, view, viewName: heading, location: settings.location, hasItems: items.length > 0, videosTab: tab === 'videos' })}
+              icon={items.length > 0 ? <SearchX /> : tab === 'videos' ? <Clapperboard /> : <Library />}
+            />
+          ) : (
+            <ItemList
+              items={shown.items}
+              layout={settings.layout}
+              webUrl={webUrl}
+              imports={lists.imports}
+              onOpen={actions.open}
+              onAction={actions.run}
+              onOpenVersion={(item, versionId) => navigate(versionId === 'main' ? { name: 'editor', id: item.project.id } : { name: 'editor', id: item.project.id, version: versionId })}
+            />
+          )}
+        </div>
+      </div>
+      {renaming !== null && <RenameDialog target={renaming} onClose={() => setRenaming(null)} onRenamed={reload} />}
+      {trashing !== null && <TrashDialog target={trashing} onClose={() => setTrashing(null)} onTrashed={reload} />}
+      {shareFirst !== null && (
+        <ShareFirstDialog
+          title={shareFirst.item.title}
+          purpose={shareFirst.purpose}
+          signedIn={actions.signedIn}
+          canOpen={shareFirst.item.project.status === 'ready'}
+          onOpen={() => navigate({ name: 'editor', id: shareFirst.item.project.id })}
+          onSignIn={cloud.signIn}
+          onClose={() => setShareFirst(null)}
+        />
+      )}
+    </div>
+  );
+}
+
+function EmptyLibrary({ text, icon }: { readonly text: EmptyText; readonly icon: ReactNode }) {
+  return <EmptyState icon={icon} title={text.title} body={text.body} boxed className="min-h-80" />;
+}
+
+interface ItemListProps {
+  readonly items: readonly LibraryItem[];
+  readonly layout: LibrarySettings['layout'];
+  readonly webUrl: string | null;
+  readonly imports: ReturnType<typeof useLibraryLists>['lists']['imports'];
+  readonly onOpen: (item: LibraryItem) => void;
+  readonly onAction: ReturnType<typeof useItemAction>['run'];
+  readonly onOpenVersion: (item: Extract<LibraryItem, { kind: 'video' }>, versionId: string) => void;
+}
+
+function ItemList({ items, layout, webUrl, imports, onOpen, onAction, onOpenVersion }: ItemListProps) {
+  const now = Date.now();
+  const { features } = app_config;
+  return (
+    <ul
+      aria-label="Library items"
+      className={
+        layout === 'grid'
+          ? 'grid grid-cols-[repeat(auto-fill,minmax(232px,1fr))] gap-5'
+          : 'flex flex-col divide-y divide-line overflow-hidden rounded-xl border border-line bg-surface'
+      }
+    >
+      {items.map((item) => {
+        const link = item.kind === 'video' ? cloud_link(item.project, webUrl) : null;
+        return (
+          <LibraryItemView
+            key={item.key}
+            item={item}
+            layout={layout}
+            typeLine={type_line(item)}
+            footer={footer_line(item, item_on_cloud(item, webUrl), now)}
+            sign={item.kind === 'video' ? status_sign(item.project, link) : null}
+            progress={item.kind === 'video' ? imports[item.project.id] : undefined}
+            openLabel={open_label(item)}
+            canOpen={can_open(item)}
+            onOpen={() => onOpen(item)}
+            menu={
+              <ItemMenu
+                title={item.title}
+                chips={item_chips(item, link, features.versions)}
+                actions={item_actions(item, link, features)}
+                versions={item.kind === 'video' ? edit_entries(item.project) : []}
+                onAction={(id) => onAction(id, item, link)}
+                onOpenVersion={(versionId) => item.kind === 'video' && onOpenVersion(item, versionId)}
+              />
+            }
+          />
+        );
+      })}
+    </ul>
+  );
+}
