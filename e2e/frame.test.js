@@ -43,9 +43,11 @@ describe("the main window's frame for a signed-out user", () => {
     const items = await page.locator('[data-sidebar-item]').evaluateAll((rows) => rows.map((row) => row.dataset.sidebarItem));
     assert.deepEqual(items, ['clients', 'record', 'library', 'reviews', 'transcripts', 'analytics']);
     assert.equal(await page.locator('[data-sidebar-item="library"]').getAttribute('aria-current'), 'page');
-    // Signed out: only "All items" under the library, no badge, "New folder" disabled.
+    // Signed out: only "All items" (with the empty library's count) under the library, no badge,
+    // "New folder" disabled.
+    await page.locator('[data-library-view="all"]').getByText('0', { exact: true }).waitFor();
     const views = await page.locator('[data-library-view]').evaluateAll((rows) => rows.map((row) => row.textContent));
-    assert.deepEqual(views, ['All items']);
+    assert.deepEqual(views, ['All items0']);
     assert.equal(await page.locator('[aria-label$="unread review updates"]').count(), 0);
     assert.ok(await page.locator('[data-library-view-action]').isDisabled());
     assert.equal(await page.locator('[data-workspace-search]').getAttribute('placeholder'), 'Search your library');
