@@ -14,6 +14,8 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes 
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 # Microphone and system sound for recordings.
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
+# The desktop host: GTK 3 windows with WebKitGTK web views, and Xlib for the display's loss.
+pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 x11)
 
 add_library(vantorix_dependencies INTERFACE)
 target_link_libraries(vantorix_dependencies INTERFACE
@@ -24,6 +26,7 @@ target_link_libraries(vantorix_dependencies INTERFACE
   PkgConfig::GIO
   PkgConfig::XCB
   PkgConfig::FFMPEG
-  PkgConfig::PULSE)
+  PkgConfig::PULSE
+  PkgConfig::DESKTOP)
 # One Asio per program, without the deprecated interfaces, so that later Boost versions build alike.
 target_compile_definitions(vantorix_dependencies INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)

@@ -41,6 +41,16 @@ debian_packages=(
   ffmpeg
   chromium
   xdotool
+  libgtk-3-dev
+  libwebkit2gtk-4.1-dev
+  gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad
+  gstreamer1.0-libav
+  xcompmgr
+  dbus
+  x11-utils
+  xdg-utils
+  imagemagick
 )
 
 # The interface's build tools (Vite 8) need Node.js 20.19 or newer.

@@ -53,6 +53,8 @@ std::optional<ChildExit> ChildProcess::wait_for_exit() {
                    .cpu_seconds = std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime))};
 }
 
+bool ChildProcess::signal(int number) { return pid_ > 0 && kill(pid_, number) == 0; }
+
 ChildProcess::~ChildProcess() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);

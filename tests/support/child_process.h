@@ -32,6 +32,9 @@ class ChildProcess {
   // becomes the program's descriptor 3. False when it could not be started.
   bool start(const std::vector<std::string>& arguments, std::optional<int> descriptor_3 = std::nullopt);
 
+  // Sends the signal to the running program; false when it is not running.
+  bool signal(int number);
+
   // Waits until the program ends by itself; none when it was not started or was waited for already.
   std::optional<ChildExit> wait_for_exit();
 

@@ -2,6 +2,7 @@
 
 #include "support/child_process.h"
 
+#include <csignal>
 #include <string>
 
 namespace vantorix::test_support {
@@ -13,6 +14,12 @@ class XvfbServer {
   // Starts `executable` with one screen of width × height pixels at 24 bits, black background.
   // Returns an error text, or the empty string on success.
   std::string start(const std::string& executable, int width, int height);
+
+  // Ends the server now, as a display that goes away.
+  void stop() {
+    process_.signal(SIGTERM);
+    (void)process_.wait_for_exit();
+  }
 
   // ":N", for X clients.
   const std::string& display_name() const { return display_name_; }

@@ -1,6 +1,8 @@
 #include "app/startup/run.h"
 
 #include "app/commands/application_commands.h"
+#include "app/desktop/desktop_host.h"
+#include "app/desktop/scheme_handler_entry.h"
 #include "app/dispatch/dispatcher.h"
 #include "app/dispatch/main_thread_calls.h"
 #include "app/headless/headless_host.h"
@@ -13,13 +15,16 @@
 #include "app/startup/setup_app.h"
 #include "app/startup/ui_port.h"
 #include "app/web_shell/web_server.h"
+#include "common/app_folders.h"
 #include "context/application_context.h"
 #include "platform/thread_with_stack.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 namespace vantorix::app {
 namespace {
@@ -38,6 +43,29 @@ context::ApplicationContext build_context_on_large_stack() {
   return std::move(*built);
 }
 
+// The web views' site data and cache, in the application's own folders.
+desktop::DesktopHost::Folders web_view_folders() {
+  auto data = common::app_data_dir();
+  if (!data) fatal_stop(std::string(kBuildFailed) + ": " + data.error().display());
+  auto cache = common::app_cache_dir();
+  if (!cache) fatal_stop(std::string(kBuildFailed) + ": " + cache.error().display());
+  return {*data / "webkit", *cache / "webkit"};
+}
+
+// The desktop hands "vantorix:" links to this executable; without the entry links only work
+// while the application runs, so a failure is logged and the start goes on.
+void install_desktop_entry() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  auto data = common::app_data_dir();
+  auto config = common::user_config_dir();
+  if (error || !data || !config) return;
+  if (auto installed = desktop::install_scheme_handler(executable, data->parent_path(), *config); !installed) {
+    std::fprintf(stderr, "[desktop] the link handler entry could not be written: %s\n",
+                 installed.error().display().c_str());
+  }
+}
+
 std::optional<std::string_view> environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
@@ -49,7 +77,10 @@ LaunchOptions parse_launch_options(int argc, const char* const* argv) {
   LaunchOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--headless") continue;
+    if (argument == "--headless") {
+      options.headless = true;
+      continue;
+    }
     if (argument == "--host-log" && i + 1 < argc) {
       options.host_log = argv[++i];
       continue;
@@ -79,7 +110,16 @@ void run(const LaunchOptions& options) {
     if (!file) fatal_stop(std::string(kBuildFailed) + ": " + file.error().display());
     log = std::move(*file);
   }
-  std::unique_ptr<HostShell> chosen_host = std::make_unique<headless::HeadlessHost>(std::move(log), runtime);
+  desktop::DesktopHost* desktop_host = nullptr;
+  std::unique_ptr<HostShell> chosen_host;
+  if (options.headless) {
+    chosen_host = std::make_unique<headless::HeadlessHost>(std::move(log), runtime);
+  } else {
+    auto opened = desktop::DesktopHost::open(std::move(log), runtime, web_view_folders());
+    if (!opened) fatal_stop(std::string(kBuildFailed) + ": " + opened.error().display());
+    desktop_host = opened->get();
+    chosen_host = std::move(*opened);
+  }
   HostShell& host = *chosen_host;
 
   // Calls reach the dispatcher on the main thread, one at a time; the main loop runs only once
@@ -95,6 +135,7 @@ void run(const LaunchOptions& options) {
   auto server = web_shell::WebServer::start(runtime.workers(), *port, services);
   if (!server) fatal_stop(std::string(kBuildFailed) + ": " + server.error().display());
 
+  if (desktop_host != nullptr) desktop_host->set_origin("http://127.0.0.1:" + std::to_string((*server)->port()));
   Windows windows(host, tokens, (*server)->port());
   Application app(*states, runtime, windows, events, opened_folders);
   CommandTable table(commands::application_commands());
@@ -123,17 +164,30 @@ void run(const LaunchOptions& options) {
     DesktopSetupSteps steps(opened_folders);
     if (auto setup = setup_app(app, steps, platform); !setup)
       fatal_stop(std::string(kSetupFailed) + setup.error().display());
+    // A desktop has no Dock to click and may have no tray: a start that leaves nothing on screen
+    // reopens, which shows the library window.
+    if (desktop_host != nullptr && !windows.any_visible()) on_run_event(ReopenEvent{false});
+    if (desktop_host != nullptr) install_desktop_entry();
     if (const std::string* url = windows.url_of(kMainWindow)) {
       std::printf("%s\n", url->c_str());
       std::fflush(stdout);
     }
   });
-  host.run_main_loop();
-
   // In order: no new calls, every running command ended, then the state objects gone.
-  (*server)->stop();
-  runtime.shutdown();
-  states.reset();
+  const auto finish = [&] {
+    (*server)->stop();
+    runtime.shutdown();
+    states.reset();
+  };
+  if (desktop_host != nullptr) {
+    desktop_host->set_display_lost([&] {
+      std::fprintf(stderr, "[desktop] the display went away; ending\n");
+      on_run_event(ExitEvent{});
+      finish();
+    });
+  }
+  host.run_main_loop();
+  finish();
   std::exit(0);
 }
 

@@ -9,7 +9,9 @@ namespace vantorix::app {
 
 // What the command line asks for. Until a desktop host exists every start is headless.
 struct LaunchOptions {
-  // --host-log FILE: the headless host's log (mode 0600), one JSON line per act.
+  // --headless: no windows on screen; a browser or a test is the web views.
+  bool headless = false;
+  // --host-log FILE: the host log (mode 0600), one JSON line per act, from either host.
   std::optional<std::filesystem::path> host_log;
   // Everything else, in order (desktop links among them).
   std::vector<std::string> arguments;

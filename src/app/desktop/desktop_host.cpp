@@ -1,0 +1,151 @@
+#include "app/desktop/desktop_host.h"
+
+#include "app/headless/headless_tray.h"
+#include "app/host/logged_global_shortcuts.h"
+#include "app/host/logged_tray.h"
+#include "common/json/json.h"
+#include "platform/linux/gtk_file_dialogs.h"
+#include "platform/linux/unavailable_global_shortcuts.h"
+#include "platform/linux/x11_global_shortcuts.h"
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace vantorix::app::desktop {
+
+namespace {
+
+namespace json = common::json;
+
+constexpr std::string_view kNoControl = "The desktop host has no control endpoint";
+constexpr std::string_view kNoWaylandShortcuts = "Wayland gives applications no global shortcuts";
+
+// The desktop's global shortcuts: X11 key grabs, none under Wayland.
+std::shared_ptr<platform::GlobalShortcuts> desktop_shortcuts() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!GDK_IS_X11_DISPLAY(display)) {
+    return std::make_shared<platform::linux::UnavailableGlobalShortcuts>(std::string(kNoWaylandShortcuts));
+  }
+  auto x11 = platform::linux::X11GlobalShortcuts::open(gdk_display_get_name(display));
+  if (!x11) {
+    std::fprintf(stderr, "[desktop] no global shortcuts: %s\n", x11.error().display().c_str());
+    return std::make_shared<platform::linux::UnavailableGlobalShortcuts>(x11.error().display());
+  }
+  return std::shared_ptr<platform::GlobalShortcuts>(std::move(*x11));
+}
+
+// Xlib calls this after its error handler returns: the display is gone for good.
+void on_display_lost(Display*, void* host) {
+  auto* lost = static_cast<std::function<void()>*>(host);
+  if (*lost) (*lost)();
+  std::_Exit(0);
+}
+
+}  // namespace
+
+common::Result<std::unique_ptr<DesktopHost>> DesktopHost::open(std::unique_ptr<platform::PrivateLineFile> log,
+                                                               Runtime& runtime, const Folders& folders) {
+  demote_faulty_media_elements();
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return common::AppError::message("No display to open windows on (use --headless to run without one)");
+  }
+  auto views = WebViews::open(folders.web_data, folders.web_cache);
+  if (!views) return views.error();
+  return std::unique_ptr<DesktopHost>(
+      new DesktopHost(HostLog(std::shared_ptr<platform::PrivateLineFile>(std::move(log))), runtime, std::move(*views)));
+}
+
+DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views)
+    : log_(std::move(log)),
+      runtime_(runtime),
+      queue_(runtime),
+      views_(std::move(views)),
+      loop_(g_main_loop_new(nullptr, FALSE)) {
+  window_events_.close_requested = [this](const std::string& label) {
+    if (receivers_.close_window) [[maybe_unused]]
+      auto closed = receivers_.close_window(label);
+  };
+  window_events_.open_externally = [this](const std::string& address) {
+    json::Value line = json::Value::object();
+    line.set("op", "open");
+    line.set("url", address);
+    log_.write(line);
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
+      std::fprintf(stderr, "[desktop] could not open %s: %s\n", address.c_str(), error->message);
+      g_error_free(error);
+    }
+  };
+  // TODO: the tray on the desktop's status area (StatusNotifierItem) replaces this stand-in,
+  // which keeps the menu as a record only.
+  services_ = HostServices{std::make_shared<platform::linux::GtkFileDialogs>(),
+                           std::make_shared<LoggedGlobalShortcuts>(desktop_shortcuts(), log_),
+                           std::make_shared<LoggedTray>(std::make_shared<headless::HeadlessTray>(), log_)};
+  if (GdkDisplay* display = gdk_display_get_default(); GDK_IS_X11_DISPLAY(display)) {
+    // GDK's own handler ends the process at once; ours leaves by the exit path.
+    XSetIOErrorHandler([](Display*) { return 0; });
+    XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(display), on_display_lost, &display_lost_);
+  }
+}
+
+DesktopHost::~DesktopHost() {
+  windows_.clear();
+  g_main_loop_unref(loop_);
+}
+
+void DesktopHost::ready(std::uint16_t port, const std::string& control_token) { log_.ready(port, control_token); }
+
+void DesktopHost::window_changed(std::string_view op, const WindowRecord& window) {
+  log_.window(op, window);
+  const std::string& label = window.config.label;
+  auto it = windows_.find(label);
+  if (op == "create") {
+    windows_[label] = std::make_unique<DesktopWindow>(window, views_, window_events_);
+    return;
+  }
+  if (it == windows_.end()) return;
+  DesktopWindow& shown = *it->second;
+  if (op == "destroy") {
+    windows_.erase(it);
+  } else if (op == "show") {
+    shown.show(window.config.focus);
+  } else if (op == "hide") {
+    shown.hide();
+  } else if (op == "focus") {
+    shown.focus();
+  } else {
+    shown.apply(window);
+  }
+}
+
+void DesktopHost::exiting() {
+  json::Value line = json::Value::object();
+  line.set("op", "exit");
+  log_.write(line);
+}
+
+void DesktopHost::control(std::string, std::string, std::function<void(web_shell::ControlAnswer)> answer) {
+  answer({404, json::to_compact(std::string(kNoControl))});
+}
+
+void DesktopHost::run_main_loop() {
+  const auto leave = +[](gpointer host) -> gboolean {
+    auto* self = static_cast<DesktopHost*>(host);
+    if (self->receivers_.run_event) self->receivers_.run_event(ExitEvent{});
+    return G_SOURCE_CONTINUE;
+  };
+  const unsigned term = g_unix_signal_add(SIGTERM, leave, this);
+  const unsigned interrupt = g_unix_signal_add(SIGINT, leave, this);
+  g_main_loop_run(loop_);
+  g_source_remove(term);
+  g_source_remove(interrupt);
+}
+
+void DesktopHost::stop_main_loop() { g_main_loop_quit(loop_); }
+
+}  // namespace vantorix::app::desktop

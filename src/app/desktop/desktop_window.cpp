@@ -1,0 +1,155 @@
+#include "app/desktop/desktop_window.h"
+
+#include <cstdio>
+
+namespace vantorix::app::desktop {
+
+namespace {
+
+// The schemes handed to the desktop's default application; anything else goes nowhere.
+constexpr std::string_view kExternalSchemes[] = {"http:", "https:", "mailto:", "tel:"};
+
+bool is_external_scheme(std::string_view address) {
+  for (std::string_view scheme : kExternalSchemes) {
+    if (address.size() >= scheme.size() && g_ascii_strncasecmp(address.data(), scheme.data(), scheme.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void log_problem(const std::string& label, std::string_view what) {
+  std::fprintf(stderr, "[desktop] window %s: %.*s\n", label.c_str(), static_cast<int>(what.size()), what.data());
+}
+
+}  // namespace
+
+std::string origin_of(std::string_view address) {
+  const auto scheme_end = address.find("://");
+  if (scheme_end == std::string_view::npos) return {};
+  const auto path = address.find_first_of("/?#", scheme_end + 3);
+  return std::string(address.substr(0, path));
+}
+
+DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, const WindowEvents& events)
+    : label_(record.config.label),
+      origin_(origin_of(record.url)),
+      views_(views),
+      events_(events),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      view_(views.create_view()) {
+  gtk_window_set_role(GTK_WINDOW(window_), label_.c_str());
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
+  apply(record);
+  gtk_widget_show(GTK_WIDGET(view_));
+  webkit_web_view_load_uri(view_, record.url.c_str());
+  if (record.config.visible) show(record.config.focus);
+}
+
+DesktopWindow::~DesktopWindow() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+}
+
+void DesktopWindow::apply(const WindowRecord& record) {
+  const auto& c = record.config;
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, c.title.c_str());
+  gtk_window_set_decorated(window, c.decorations ? TRUE : FALSE);
+  gtk_window_set_keep_above(window, c.always_on_top ? TRUE : FALSE);
+  gtk_window_set_focus_on_map(window, c.focus ? TRUE : FALSE);
+  const int width = static_cast<int>(c.width);
+  const int height = static_cast<int>(c.height);
+  if (c.min_width || c.min_height) {
+    GdkGeometry hints{};
+    hints.min_width = static_cast<int>(c.min_width.value_or(0));
+    hints.min_height = static_cast<int>(c.min_height.value_or(0));
+    gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  gtk_window_set_default_size(window, width, height);
+  gtk_window_resize(window, width, height);
+  gtk_window_set_resizable(window, c.resizable ? TRUE : FALSE);
+  if (c.x && c.y) {
+    gtk_window_move(window, static_cast<int>(*c.x), static_cast<int>(*c.y));
+  } else {
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  }
+}
+
+void DesktopWindow::show(bool with_focus) {
+  gtk_widget_show(window_);
+  if (with_focus) gtk_window_present(GTK_WINDOW(window_));
+}
+
+void DesktopWindow::hide() { gtk_widget_hide(window_); }
+
+void DesktopWindow::focus() { gtk_window_present(GTK_WINDOW(window_)); }
+
+gboolean DesktopWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  // The application decides: the main window only hides, others go. The label is copied, as
+  // the handler may destroy this window.
+  const std::string label = window->label_;
+  window->events_.close_requested(label);
+  return TRUE;
+}
+
+gboolean DesktopWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                         gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const std::string address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool same_origin = !window->origin_.empty() && is_same_origin(address, window->origin_);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && same_origin) return FALSE;
+  // Off the window's origin, or a new window: the desktop's application for the address when
+  // the user asked for it with a link of an allowed scheme, else nowhere.
+  const bool by_user = webkit_navigation_action_is_user_gesture(action) ||
+                       webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  if (by_user && is_external_scheme(address) && !same_origin) window->events_.open_externally(address);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+gboolean DesktopWindow::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  const char* address = webkit_web_view_get_uri(view);
+  const bool ours = address != nullptr && is_same_origin(address, window->views_.origin());
+  const bool media =
+      WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) || WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request);
+  if (ours && media) {
+    webkit_permission_request_allow(request);
+  } else {
+    log_problem(window->label_, std::string("refused a permission request from ") + (address ? address : "no page"));
+    webkit_permission_request_deny(request);
+  }
+  return TRUE;
+}
+
+void DesktopWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                              gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  log_problem(window->label_, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                  ? "its web process ran out of memory; reloading"
+                                  : "its web process ended; reloading");
+  webkit_web_view_reload(view);
+}
+
+gboolean DesktopWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* address, GError* error, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  // A navigation this window refused ends as a cancelled load; that is no problem.
+  if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
+      !g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+    log_problem(window->label_, std::string("could not load ") + (address ? address : "") + ": " + error->message);
+  }
+  return FALSE;
+}
+
+}  // namespace vantorix::app::desktop

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/desktop/web_views.h"
+#include "app/windows/host.h"
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vantorix::app::desktop {
+
+// What a window tells the host.
+struct WindowEvents {
+  // The user (or the window manager) asked to close the window.
+  std::function<void(const std::string& label)> close_requested;
+  // An address off the window's origin that a link click or a new window asked for, to hand to
+  // the desktop's default application when its scheme allows it.
+  std::function<void(const std::string& address)> open_externally;
+};
+
+// One window of the application on the desktop: a GTK window holding one web view that loads
+// the window record's address. The view may only navigate within the address's origin; only
+// the application's own origin gets the camera and microphone. A web process that ends is
+// restarted by reloading the page.
+// Main thread only.
+class DesktopWindow {
+ public:
+  // `views` and `events` outlive the window (the host owns them).
+  DesktopWindow(const WindowRecord& record, const WebViews& views, const WindowEvents& events);
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+  ~DesktopWindow();
+
+  // Takes the record's title, size, minimum size, place, level and visibility.
+  void apply(const WindowRecord& record);
+  void show(bool with_focus);
+  void hide();
+  void focus();
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+  static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
+
+  std::string label_;
+  std::string origin_;  // of the window's own address
+  const WebViews& views_;
+  const WindowEvents& events_;
+  GtkWidget* window_;
+  WebKitWebView* view_;  // owned by the window
+};
+
+// "scheme://host[:port]" of an absolute address, empty when it has none.
+std::string origin_of(std::string_view address);
+
+}  // namespace vantorix::app::desktop

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <string>
+
+namespace vantorix::app::desktop {
+
+// What every web view of the application shares: one web context whose site data (local
+// storage among it) and cache live in fixed folders, so they survive restarts, the settings the
+// interface relies on, and the page scripts that work around this engine's faults.
+// Main thread only.
+class WebViews {
+ public:
+  // Fails when the folders cannot be created.
+  static common::Result<WebViews> open(const std::filesystem::path& data_folder,
+                                       const std::filesystem::path& cache_folder);
+  WebViews(WebViews&& other) noexcept;
+  WebViews& operator=(WebViews&&) = delete;
+  WebViews(const WebViews&) = delete;
+  ~WebViews();
+
+  // A new web view of the shared context with the shared settings and scripts. Floating: its
+  // container takes the reference.
+  WebKitWebView* create_view() const;
+  // The application's own origin ("http://127.0.0.1:P"); its pages alone get the camera.
+  const std::string& origin() const { return origin_; }
+  void set_origin(std::string origin) { origin_ = std::move(origin); }
+
+ private:
+  WebViews(WebKitWebContext* context, WebKitSettings* settings, WebKitUserScript* script);
+
+  WebKitWebContext* context_;
+  WebKitSettings* settings_;
+  WebKitUserScript* script_;
+  std::string origin_;
+};
+
+// Whether the address is on the origin (scheme, host and port the same).
+bool is_same_origin(std::string_view address, std::string_view origin);
+
+// Puts GStreamer's rank changes into the environment before the first view starts its media
+// engine: the software AAC decoder and the AV1 encoder misbehave in this engine's pipelines.
+void demote_faulty_media_elements();
+
+}  // namespace vantorix::app::desktop

@@ -1,0 +1,207 @@
+// The application on a display (no --headless): its windows are X11 windows with WebKitGTK
+// views, checked from outside as a person's desktop would see them.
+#include "platform/linux/xcb_handles.h"
+#include "support/child_process.h"
+#include "support/file_text.h"
+#include "support/temporary_home.h"
+#include "support/xvfb_server.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <csignal>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantorix::app {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using platform::linux::ConnectionHandle;
+using platform::linux::Reply;
+
+constexpr auto kDeadline = 60s;
+
+// Whether `done` became true before the deadline, asking every 100 ms.
+bool eventually(const std::function<bool()>& done, std::chrono::seconds deadline = kDeadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+// What a program printed on its standard output, and whether it succeeded.
+std::optional<std::string> output_of(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  if (!pipe) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe.get())) text.append(chunk, got);
+  return text;
+}
+
+class DesktopHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto xvfb = test_support::find_program("Xvfb");
+    if (!xvfb || !test_support::find_program("xwininfo") || !test_support::find_program("xprop")) {
+      GTEST_SKIP() << "Xvfb and x11-utils are needed for the desktop host tests";
+    }
+    ASSERT_EQ(server_.start(*xvfb, 1920, 1200), "");
+    home_.set_variable("DISPLAY", server_.display_name());
+    home_.set_variable("VANTORIX_UI_PORT", "0");
+    home_.set_variable("WAYLAND_DISPLAY", std::nullopt);
+    // A compositing manager gives windows with an alpha channel their transparency.
+    if (auto xcompmgr = test_support::find_program("xcompmgr")) {
+      ASSERT_TRUE(compositor_.start({*xcompmgr}));
+    }
+    connection_.reset(xcb_connect(server_.display_name().c_str(), nullptr));
+    ASSERT_EQ(xcb_connection_has_error(connection_.get()), 0);
+    log_ = home_.home() / "host.log";
+    ASSERT_TRUE(application_.start({VANTORIX_EXECUTABLE, "--host-log", log_.string()}));
+  }
+
+  std::string log_text() const { return test_support::read_file_text(log_); }
+  bool log_has(const std::string& piece) const { return log_text().find(piece) != std::string::npos; }
+
+  // xwininfo's report of the window with this title, empty while there is none.
+  std::string window_info(const std::string& title) {
+    auto text = output_of("DISPLAY=" + server_.display_name() + " xwininfo -name '" + title + "' 2>/dev/null");
+    return text.value_or("");
+  }
+
+  std::string xprop(const std::string& window_id, const std::string& property) {
+    return output_of("DISPLAY=" + server_.display_name() + " xprop -id " + window_id + " " + property).value_or("");
+  }
+
+  static std::string field(const std::string& info, const std::string& name) {
+    const auto at = info.find(name);
+    if (at == std::string::npos) return {};
+    const auto start = at + name.size();
+    return info.substr(start, info.find('\n', start) - start);
+  }
+
+  // The root window's pixels as 0xRRGGBB, row by row.
+  std::vector<std::uint32_t> screen_pixels(std::uint16_t& width, std::uint16_t& height) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_.get())).data;
+    width = screen->width_in_pixels;
+    height = screen->height_in_pixels;
+    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        connection_.get(),
+        xcb_get_image(connection_.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, width, height, ~0u), nullptr));
+    std::vector<std::uint32_t> pixels;
+    if (!image) return pixels;
+    const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
+    pixels.assign(data, data + static_cast<std::size_t>(width) * height);
+    for (auto& pixel : pixels) pixel &= 0xFFFFFF;
+    return pixels;
+  }
+
+  // Sends the window manager's close request (WM_DELETE_WINDOW), as a title bar's close button does.
+  void request_close(xcb_window_t window) {
+    const auto atom = [&](const char* name) {
+      Reply<xcb_intern_atom_reply_t> answer(xcb_intern_atom_reply(
+          connection_.get(), xcb_intern_atom(connection_.get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+          nullptr));
+      return answer->atom;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_.get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_.get());
+  }
+
+  test_support::TemporaryHome home_;
+  test_support::XvfbServer server_;
+  test_support::ChildProcess compositor_;
+  ConnectionHandle connection_;
+  fs::path log_;
+  test_support::ChildProcess application_;
+};
+
+TEST_F(DesktopHostTest, TheMainWindowIsAnX11WindowThatDrawsThePageAndHidesOnClose) {
+  std::string info;
+  ASSERT_TRUE(eventually([&] {
+    info = window_info("Vantorix");
+    return field(info, "Map State: ") == "IsViewable";
+  })) << "the main window never showed; host log:\n"
+      << log_text();
+  EXPECT_EQ(field(info, "  Width: "), "1440");
+  EXPECT_EQ(field(info, "  Height: "), "900");
+  const std::string id = field(info, "Window id: ").substr(0, field(info, "Window id: ").find(' '));
+  EXPECT_NE(xprop(id, "WM_NORMAL_HINTS").find("program specified minimum size: 1024 by 680"), std::string::npos);
+  EXPECT_NE(xprop(id, "WM_CLASS").find("\"vantorix\""), std::string::npos);
+  const int left = std::stoi(field(info, "Absolute upper-left X:  "));
+  const int top = std::stoi(field(info, "Absolute upper-left Y:  "));
+  EXPECT_EQ(left, (1920 - 1440) / 2) << "centred on the screen";
+  EXPECT_EQ(top, (1200 - 900) / 2);
+
+  // The page is drawn once the interface's frame is there: mostly white, with the accent blue.
+  std::uint16_t width = 0, height = 0;
+  ASSERT_TRUE(eventually([&] {
+    const auto pixels = screen_pixels(width, height);
+    if (pixels.empty()) return false;
+    std::size_t white = 0, blue = 0, outside_black_or_grey = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+        const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        const bool inside = x >= left && x < left + 1440 && y >= top && y < top + 900;
+        if (inside && r > 240 && g > 240 && b > 240) ++white;
+        if (inside && b > 200 && r < 80 && g > 60 && g < 140) ++blue;
+        if (!inside && (r != g || g != b)) ++outside_black_or_grey;
+      }
+    }
+    return white > 1440 * 900 / 2 && blue > 500 && outside_black_or_grey == 0;
+  })) << "the page was not drawn in the main window's rectangle";
+  fs::create_directories(VANTORIX_TEST_RESULTS);
+  const fs::path shot = fs::path(VANTORIX_TEST_RESULTS) / "desktop-main-window.png";
+  if (test_support::find_program("import")) {
+    (void)output_of("DISPLAY=" + server_.display_name() + " import -window root '" + shot.string() + "'");
+    EXPECT_TRUE(fs::exists(shot));
+  }
+
+  request_close(static_cast<xcb_window_t>(std::stoul(id, nullptr, 16)));
+  ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsUnMapped"; }));
+  EXPECT_TRUE(log_has(R"("label":"main","minHeight":680.0,"minWidth":1024.0,"op":"hide")")) << log_text();
+}
+
+TEST_F(DesktopHostTest, SigtermLeavesByTheExitPath) {
+  ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));
+  EXPECT_TRUE(log_has(R"("op":"tray")")) << "the tray menu is logged as headless";
+  ASSERT_TRUE(application_.signal(SIGTERM));
+  auto exit = application_.wait_for_exit();
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->exit_code, 0);
+  EXPECT_TRUE(log_has(R"({"op":"exit"})"));
+}
+
+TEST_F(DesktopHostTest, ADisplayThatGoesAwayEndsTheApplicationByItsExitPath) {
+  ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));
+  connection_.reset();
+  server_.stop();
+  auto exit = application_.wait_for_exit();
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->exit_code, 0) << "no crash";
+  EXPECT_TRUE(log_has(R"({"op":"exit"})"));
+}
+
+}  // namespace
+}  // namespace vantorix::app
