@@ -14,8 +14,9 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes 
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 # Microphone and system sound for recordings.
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
-# The desktop host: GTK 3 windows with WebKitGTK web views, and Xlib for the display's loss.
-pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 x11)
+# The desktop host: GTK 3 windows with WebKitGTK web views, Xlib for the display's loss, and the
+# tray as a StatusNotifierItem.
+pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 x11 ayatana-appindicator3-0.1)
 
 add_library(vantorix_dependencies INTERFACE)
 target_link_libraries(vantorix_dependencies INTERFACE

@@ -43,6 +43,7 @@ debian_packages=(
   xdotool
   libgtk-3-dev
   libwebkit2gtk-4.1-dev
+  libayatana-appindicator3-dev
   gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad
   gstreamer1.0-libav

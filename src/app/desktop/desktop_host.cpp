@@ -1,9 +1,9 @@
 #include "app/desktop/desktop_host.h"
 
-#include "app/headless/headless_tray.h"
 #include "app/host/logged_global_shortcuts.h"
 #include "app/host/logged_tray.h"
 #include "common/json/json.h"
+#include "platform/linux/appindicator_tray.h"
 #include "platform/linux/gtk_file_dialogs.h"
 #include "platform/linux/unavailable_global_shortcuts.h"
 #include "platform/linux/x11_global_shortcuts.h"
@@ -57,10 +57,11 @@ common::Result<std::unique_ptr<DesktopHost>> DesktopHost::open(std::unique_ptr<p
   auto views = WebViews::open(folders.web_data, folders.web_cache);
   if (!views) return views.error();
   return std::unique_ptr<DesktopHost>(
-      new DesktopHost(HostLog(std::shared_ptr<platform::PrivateLineFile>(std::move(log))), runtime, std::move(*views)));
+      new DesktopHost(HostLog(std::shared_ptr<platform::PrivateLineFile>(std::move(log))), runtime, std::move(*views),
+                      folders.tray_images));
 }
 
-DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views)
+DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views, const std::filesystem::path& tray_images)
     : log_(std::move(log)),
       runtime_(runtime),
       queue_(runtime),
@@ -81,11 +82,10 @@ DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views)
       g_error_free(error);
     }
   };
-  // TODO: the tray on the desktop's status area (StatusNotifierItem) replaces this stand-in,
-  // which keeps the menu as a record only.
-  services_ = HostServices{std::make_shared<platform::linux::GtkFileDialogs>(),
-                           std::make_shared<LoggedGlobalShortcuts>(desktop_shortcuts(), log_),
-                           std::make_shared<LoggedTray>(std::make_shared<headless::HeadlessTray>(), log_)};
+  services_ = HostServices{
+      std::make_shared<platform::linux::GtkFileDialogs>(),
+      std::make_shared<LoggedGlobalShortcuts>(desktop_shortcuts(), log_),
+      std::make_shared<LoggedTray>(std::make_shared<platform::linux::AppIndicatorTray>(tray_images), log_)};
   if (GdkDisplay* display = gdk_display_get_default(); GDK_IS_X11_DISPLAY(display)) {
     // GDK's own handler ends the process at once; ours leaves by the exit path.
     XSetIOErrorHandler([](Display*) { return 0; });

@@ -26,8 +26,9 @@ namespace vantorix::app::desktop {
 class DesktopHost final : public HostShell {
  public:
   struct Folders {
-    std::filesystem::path web_data;   // the web views' site data (local storage)
-    std::filesystem::path web_cache;  // their cache
+    std::filesystem::path web_data;     // the web views' site data (local storage)
+    std::filesystem::path web_cache;    // their cache
+    std::filesystem::path tray_images;  // where the panel reads the tray icon's image
   };
 
   // Opens the display (GTK) and the web views' context. Fails when there is no display to open
@@ -54,7 +55,7 @@ class DesktopHost final : public HostShell {
   void set_display_lost(std::function<void()> handler) { display_lost_ = std::move(handler); }
 
  private:
-  DesktopHost(HostLog log, Runtime& runtime, WebViews views);
+  DesktopHost(HostLog log, Runtime& runtime, WebViews views, const std::filesystem::path& tray_images);
 
   HostLog log_;
   Runtime& runtime_;

@@ -43,13 +43,13 @@ context::ApplicationContext build_context_on_large_stack() {
   return std::move(*built);
 }
 
-// The web views' site data and cache, in the application's own folders.
+// The web views' site data and cache and the tray's image, in the application's own folders.
 desktop::DesktopHost::Folders web_view_folders() {
   auto data = common::app_data_dir();
   if (!data) fatal_stop(std::string(kBuildFailed) + ": " + data.error().display());
   auto cache = common::app_cache_dir();
   if (!cache) fatal_stop(std::string(kBuildFailed) + ": " + cache.error().display());
-  return {*data / "webkit", *cache / "webkit"};
+  return {*data / "webkit", *cache / "webkit", *cache / "tray"};
 }
 
 // The desktop hands "vantorix:" links to this executable; without the entry links only work

@@ -55,6 +55,9 @@ std::optional<std::string> output_of(const std::string& command) {
 class DesktopHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef VANTORIX_SANITIZED
+    GTEST_SKIP() << "GTK and WebKitGTK do not run under the sanitizers";
+#endif
     auto xvfb = test_support::find_program("Xvfb");
     if (!xvfb || !test_support::find_program("xwininfo") || !test_support::find_program("xprop")) {
       GTEST_SKIP() << "Xvfb and x11-utils are needed for the desktop host tests";
