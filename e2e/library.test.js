@@ -133,6 +133,17 @@ describe('the library screen', () => {
     await page.getByRole('tab', { name: 'All', exact: true }).click();
   });
 
+  it('opens the import dialog from the library actions', async () => {
+    await page.getByRole('button', { name: 'More library actions' }).click();
+    await page.getByRole('menuitem', { name: 'Import a video…' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Import a video' });
+    await dialog.getByText('MP4, MOV or WebM').waitFor();
+    assert.ok(await dialog.getByRole('button', { name: 'Import' }).isDisabled());
+    await shoot('import-dialog');
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+  });
+
   it('shows the list layout', async () => {
     await page.getByRole('button', { name: 'List view' }).click();
     await page.locator('ul.divide-y [data-library-item]').first().waitFor();

@@ -16,6 +16,8 @@ import { useWindowServices } from '../shell/window_context';
 import { cloud_link } from './cloud_link';
 import { can_open, item_actions, open_label } from './item_actions';
 import { ItemMenu } from './item_menu';
+import type { ImportChoice } from './import_choice';
+import { ImportDialog } from './import_dialog';
 import { LibraryActionsMenu } from './library_actions_menu';
 import { shown_items, view_heading } from './library_filter';
 import { item_on_cloud, library_items, type LibraryItem } from './library_item';
@@ -58,6 +60,7 @@ export function LibraryScreen() {
   const [renaming, setRenaming] = useState<RenameTarget | null>(null);
   const [trashing, setTrashing] = useState<TrashTarget | null>(null);
   const [shareFirst, setShareFirst] = useState<ShareFirst | null>(null);
+  const [importing, setImporting] = useState<{ readonly initial: ImportChoice | null } | null>(null);
   const flags = app_config.features;
 
   const tabs = visibleTabs();
@@ -106,7 +109,7 @@ export function LibraryScreen() {
 
   const actionsMenu = (
     <LibraryActionsMenu
-      onImport={() => toast('Importing a video is not part of this build yet')}
+      onImport={() => setImporting({ initial: null })}
       onShowFolder={libraryDir === null ? null : () => void desktop_api.revealPath(libraryDir).catch(() => undefined)}
       onScreenshot={flags.screenshots ? () => void desktop_api.showRecorder('screenshot').catch((error: unknown) => toast.error(error_text(error))) : null}
       sop={
@@ -164,6 +167,18 @@ export function LibraryScreen() {
           )}
         </div>
       </div>
+      {importing !== null && (
+        <ImportDialog
+          initial={importing.initial}
+          onClose={() => setImporting(null)}
+          onImported={(entry) => {
+            setImporting(null);
+            reload();
+            toast.success(`Imported “${entry.title}”`);
+            navigate({ name: 'editor', id: entry.id });
+          }}
+        />
+      )}
       {renaming !== null && <RenameDialog target={renaming} onClose={() => setRenaming(null)} onRenamed={reload} />}
       {trashing !== null && <TrashDialog target={trashing} onClose={() => setTrashing(null)} onTrashed={reload} />}
       {shareFirst !== null && (
