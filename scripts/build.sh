@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one or both configurations with Ninja on all cores:
+# Configures and builds one or both configurations with Ninja on all cores (VANTORIX_BUILD_JOBS=N
+# sets another number of parallel jobs):
 #   release  build/release  RelWithDebInfo, tests and benchmarks
 #   asan     build/asan     Debug with AddressSanitizer and UBSan, tests only
 #   fuzz     build/fuzz     clang with libFuzzer, fuzz targets only (scripts/fuzz.sh uses it)
@@ -24,7 +25,7 @@ build() {
   cmake -S . -B "$folder" -G Ninja "$@" >/dev/null
   local target_arguments=()
   [[ ${#targets[@]} -gt 0 ]] && target_arguments=(--target "${targets[@]}")
-  cmake --build "$folder" -j "$(nproc)" "${target_arguments[@]}"
+  cmake --build "$folder" -j "${VANTORIX_BUILD_JOBS:-$(nproc)}" "${target_arguments[@]}"
 }
 
 build_release() {
