@@ -48,7 +48,7 @@ describe('MainWindow', { timeout: 30_000 }, () => {
     const { core } = draw();
     await settle();
     act(() => core.emit('open-project', { projectId: 'p1' }));
-    expect(document.querySelector('[data-screen="editor"]')?.textContent).toContain('Project p1');
+    expect(document.querySelector('[data-screen="editor"][data-project-id="p1"]')).not.toBeNull();
     act(() => core.emit('open-sop', { id: 'd1' }));
     expect(document.querySelector('[data-screen="sop"]')).not.toBeNull();
     act(() => core.emit('open-settings', { section: 'storage' }));
@@ -82,7 +82,7 @@ describe('MainWindow', { timeout: 30_000 }, () => {
       take_desktop_link: () => ({ action: 'edit', videoId: 'v42', server: null }),
       list_projects: () => [{ id: 'p7', title: 'Launch', status: 'ready', origin: { kind: 'cloud', videoId: 'v42' } }],
     });
-    await waitFor(() => expect(document.querySelector('[data-screen="editor"]')?.textContent).toContain('Project p7'));
+    await waitFor(() => expect(document.querySelector('[data-screen="editor"][data-project-id="p7"]')).not.toBeNull());
     expect(await screen.findByText('Opened your copy of “Launch”')).toBeTruthy();
   });
 });

@@ -2,7 +2,6 @@ import {
   BookOpenText,
   Bug,
   Captions,
-  Clapperboard,
   FileText,
   Film,
   Folder,
@@ -14,6 +13,7 @@ import {
   BriefcaseBusiness,
 } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { VideoEditor } from '../editor/shell/video_editor';
 import { LibraryScreen } from '../library/library_screen';
 import { AnalyticsScreen } from './frame/analytics_screen';
 import type { Route, RouteName } from './router/route';
@@ -147,7 +147,7 @@ const SCREENS: ScreenTable = {
   editor: {
     inFrame: false,
     key: (route) => `editor:${route.id}:${route.version ?? 'main'}`,
-    draw: (route) => <StandalonePlaceholder screen="editor" title="Video editor" icon={<Clapperboard />} body={`Project ${route.id}`} />,
+    draw: (route) => <VideoEditor projectId={route.id} versionId={route.version ?? 'main'} />,
   },
   sop: {
     inFrame: false,

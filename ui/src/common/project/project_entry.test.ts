@@ -14,7 +14,7 @@ describe('read_project_entry', () => {
       versions: [{ id: 'v-abcdef', name: 'Short', kind: 'clip', order: 2 }, { name: 'no id' }],
     });
     expect(entry.durationMs).toBe(0);
-    expect(entry.files).toEqual({ screen: null, camera: null, thumbnail: 'thumbnail.jpg' });
+    expect(entry.files).toEqual({ screen: null, camera: null, thumbnail: 'thumbnail.jpg', cursor: null, keys: null });
     expect(entry.cloud).toMatchObject({ videoId: 'v1', editRevision: 3, orgId: null, webRevision: null });
     expect(entry.origin).toMatchObject({ kind: 'file', name: 'talk.mov', videoId: null });
     expect(entry.transcriptStatus).toBe('pending');

@@ -12,6 +12,8 @@ export interface ProjectFiles {
   readonly screen: string | null;
   readonly camera: string | null;
   readonly thumbnail: string | null;
+  readonly cursor: string | null;
+  readonly keys: string | null;
 }
 
 export interface PublishedFile {
@@ -73,6 +75,12 @@ export interface ProjectEntry {
   readonly published: PublishedFile | null;
   readonly cloud: CloudCopy | null;
   readonly failure: string | null;
+  /** Why the camera layer could not be kept with the recording, when it could not. */
+  readonly cameraError: string | null;
+  /** Stretches of the recording that were paused, as [start, end] pairs in ms. */
+  readonly pausedRanges: readonly (readonly number[])[];
+  /** False when the user turned click highlights off for this recording. */
+  readonly clickHighlights: boolean | null;
   readonly origin: ProjectOrigin | null;
   /** The transcript's status: "pending", "done" or "error"; null without one. */
   readonly transcriptStatus: string | null;
@@ -158,13 +166,24 @@ export function read_project_entry(value: unknown): ProjectEntry | null {
     durationMs: count(entry.durationMs) ?? 0,
     width: count(entry.width) ?? 0,
     height: count(entry.height) ?? 0,
-    files: { screen: text(files?.screen), camera: text(files?.camera), thumbnail: text(files?.thumbnail) },
+    files: {
+      screen: text(files?.screen),
+      camera: text(files?.camera),
+      thumbnail: text(files?.thumbnail),
+      cursor: text(files?.cursor),
+      keys: text(files?.keys),
+    },
     editState: entry.editState ?? null,
     zoomEffects: list(entry.zoomEffects),
     editRevision: count(entry.editRevision) ?? 0,
     published: readPublished(entry.published),
     cloud: readCloudCopy(entry.cloud),
     failure: text(entry.failure),
+    cameraError: text(entry.cameraError),
+    pausedRanges: list(entry.pausedRanges).filter(
+      (range): range is readonly number[] => Array.isArray(range) && range.every((value) => typeof value === 'number'),
+    ),
+    clickHighlights: typeof entry.clickHighlights === 'boolean' ? entry.clickHighlights : null,
     origin: readOrigin(entry.origin),
     transcriptStatus: text(fields(entry.transcript)?.status),
     versions: read_records(entry.versions, readVersion),

@@ -2,7 +2,8 @@ import type { TimeRange } from './edit_state_types';
 import { audio_tracks } from './audio_tracks';
 import type { WorkingEditState } from './edit_state_types';
 
-function nearest(value: number, targets: readonly number[], tolerance: number): number | null {
+/** The target nearest to a value within the tolerance, or null; on a tie the later target wins. */
+export function nearest(value: number, targets: readonly number[], tolerance: number): number | null {
   let best: number | null = null;
   let distance = Infinity;
   for (const target of targets) {

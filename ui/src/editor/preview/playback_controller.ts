@@ -1,0 +1,214 @@
+import type { EditTimelineMap } from '../model/edit_timeline';
+import { layer_correction } from './layer_sync';
+import { play_start_ms, playback_step } from './playback_rules';
+
+export interface PlaybackSnapshot {
+  readonly playing: boolean;
+  readonly ended: boolean;
+}
+
+type FrameVideo = HTMLVideoElement & {
+  requestVideoFrameCallback?: (callback: () => void) => number;
+  cancelVideoFrameCallback?: (handle: number) => void;
+};
+
+/**
+ * The preview's clock: the primary video element plays the recording and this keeps it to the
+ * edit, skipping removed ranges on every presented frame (animation frames where the engine has no
+ * frame callbacks) and keeping the layer videos in step. Everything that draws per frame reads
+ * the time from here, never from component state. Main thread only.
+ */
+export class PlaybackController {
+  private primary: FrameVideo | null = null;
+  private readonly layers = new Set<HTMLVideoElement>();
+  private readonly freshLayers = new Set<HTMLVideoElement>();
+  private snapshot: PlaybackSnapshot = { playing: false, ended: false };
+  private readonly watchers = new Set<() => void>();
+  private frameHandle: number | null = null;
+  private animationHandle: number | null = null;
+  private lastKnownMs = 0;
+  private detachPrimary: (() => void) | null = null;
+
+  constructor(private map: EditTimelineMap) {
+    this.lastKnownMs = map.trim.startMs;
+  }
+
+  setMap(map: EditTimelineMap): void {
+    this.map = map;
+  }
+
+  /** The playhead in source ms, read from the video element. */
+  currentMs(): number {
+    if (this.primary !== null && Number.isFinite(this.primary.currentTime)) this.lastKnownMs = this.primary.currentTime * 1000;
+    return this.lastKnownMs;
+  }
+
+  video(): HTMLVideoElement | null {
+    return this.primary;
+  }
+
+  state(): PlaybackSnapshot {
+    return this.snapshot;
+  }
+
+  subscribe(watcher: () => void): () => void {
+    this.watchers.add(watcher);
+    return () => this.watchers.delete(watcher);
+  }
+
+  attachPrimary(video: HTMLVideoElement | null): void {
+    this.detachPrimary?.();
+    this.detachPrimary = null;
+    this.stopFrames();
+    this.primary = video;
+    if (video === null) return;
+    const onPlay = () => {
+      this.update({ playing: true, ended: false });
+      this.followLayers((layer) => void layer.play().catch(() => undefined));
+      this.startFrames();
+    };
+    const onPause = () => {
+      this.update({ ...this.snapshot, playing: false });
+      this.stopFrames();
+      this.followLayers((layer) => layer.pause());
+      this.alignLayers();
+    };
+    const onTime = () => this.keepToEdit();
+    const onSeeked = () => this.alignLayers();
+    const onRate = () => this.followLayers((layer) => (layer.playbackRate = video.playbackRate));
+    video.addEventListener('play', onPlay);
+    video.addEventListener('pause', onPause);
+    video.addEventListener('timeupdate', onTime);
+    video.addEventListener('seeked', onSeeked);
+    video.addEventListener('ratechange', onRate);
+    this.detachPrimary = () => {
+      video.removeEventListener('play', onPlay);
+      video.removeEventListener('pause', onPause);
+      video.removeEventListener('timeupdate', onTime);
+      video.removeEventListener('seeked', onSeeked);
+      video.removeEventListener('ratechange', onRate);
+    };
+  }
+
+  /** A layer video (screen or camera) that follows the primary one; returns its removal. */
+  attachLayer(video: HTMLVideoElement): () => void {
+    this.layers.add(video);
+    this.freshLayers.add(video);
+    const onReady = () => {
+      this.freshLayers.add(video);
+      this.alignLayers();
+    };
+    video.addEventListener('loadeddata', onReady);
+    return () => {
+      video.removeEventListener('loadeddata', onReady);
+      this.layers.delete(video);
+      this.freshLayers.delete(video);
+    };
+  }
+
+  play(): void {
+    const video = this.primary;
+    if (video === null) return;
+    const start = play_start_ms(this.map, this.currentMs(), this.snapshot.ended);
+    if (Math.abs(start - this.currentMs()) > 1) video.currentTime = start / 1000;
+    // A refused start (no user gesture yet) leaves the player paused, which it shows.
+    void video.play().catch(() => undefined);
+  }
+
+  pause(): void {
+    this.primary?.pause();
+  }
+
+  toggle(): void {
+    if (this.primary === null) return;
+    if (this.primary.paused) this.play();
+    else this.pause();
+  }
+
+  seek(sourceMs: number): void {
+    this.lastKnownMs = sourceMs;
+    if (this.snapshot.ended) this.update({ ...this.snapshot, ended: false });
+    if (this.primary !== null) this.primary.currentTime = sourceMs / 1000;
+  }
+
+  dispose(): void {
+    this.attachPrimary(null);
+    this.layers.clear();
+    this.watchers.clear();
+  }
+
+  private update(next: PlaybackSnapshot): void {
+    if (next.playing === this.snapshot.playing && next.ended === this.snapshot.ended) return;
+    this.snapshot = next;
+    for (const watcher of [...this.watchers]) watcher();
+  }
+
+  private keepToEdit(): void {
+    const video = this.primary;
+    if (video === null || video.paused || video.seeking) return;
+    const step = playback_step(this.map, video.currentTime * 1000);
+    if (step.kind === 'jump') {
+      video.currentTime = step.toMs / 1000;
+      this.alignLayers();
+    } else if (step.kind === 'stop') {
+      video.pause();
+      video.currentTime = step.atMs / 1000;
+      this.update({ playing: false, ended: true });
+    }
+  }
+
+  private onFrame = () => {
+    this.frameHandle = null;
+    this.animationHandle = null;
+    this.keepToEdit();
+    this.syncLayers();
+    if (this.primary !== null && !this.primary.paused) this.scheduleFrame();
+  };
+
+  private scheduleFrame(): void {
+    const video = this.primary;
+    if (video === null) return;
+    if (typeof video.requestVideoFrameCallback === 'function') this.frameHandle = video.requestVideoFrameCallback(this.onFrame);
+    else this.animationHandle = requestAnimationFrame(this.onFrame);
+  }
+
+  private startFrames(): void {
+    if (this.frameHandle === null && this.animationHandle === null) this.scheduleFrame();
+  }
+
+  private stopFrames(): void {
+    if (this.frameHandle !== null) this.primary?.cancelVideoFrameCallback?.(this.frameHandle);
+    if (this.animationHandle !== null) cancelAnimationFrame(this.animationHandle);
+    this.frameHandle = null;
+    this.animationHandle = null;
+  }
+
+  private followLayers(act: (layer: HTMLVideoElement) => void): void {
+    for (const layer of this.layers) act(layer);
+  }
+
+  private syncLayers(): void {
+    const video = this.primary;
+    if (video === null) return;
+    for (const layer of this.layers) {
+      if (layer.readyState < 2) continue;
+      const force = this.freshLayers.delete(layer);
+      const correction = layer_correction(layer.currentTime, video.currentTime, video.playbackRate, layer.seeking, force);
+      if (correction.kind === 'seek') {
+        layer.currentTime = correction.toS;
+        layer.playbackRate = correction.rate;
+      } else if (correction.kind === 'rate' && Math.abs(layer.playbackRate - correction.rate) > 0.001) {
+        layer.playbackRate = correction.rate;
+      }
+      if (layer.paused && !video.paused) void layer.play().catch(() => undefined);
+    }
+  }
+
+  private alignLayers(): void {
+    const video = this.primary;
+    if (video === null) return;
+    for (const layer of this.layers) {
+      if (layer.readyState >= 1 && Math.abs(layer.currentTime - video.currentTime) > 0.03) layer.currentTime = video.currentTime;
+    }
+  }
+}

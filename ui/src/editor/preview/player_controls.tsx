@@ -1,0 +1,125 @@
+import { Gauge, Maximize, Pause, Play, RotateCcw, Volume2, VolumeX } from 'lucide-react';
+import { type PointerEvent, useRef, useState } from 'react';
+import { Button } from '../../common/ui/button';
+import { Menu, MenuContent, MenuRadioGroup, MenuRadioItem, MenuTrigger } from '../../common/ui/menu';
+import { Tooltip } from '../../common/ui/tooltip';
+import { type EditTimelineMap, edited_to_source_ms, source_to_edited_ms } from '../model/edit_timeline';
+import type { PlaybackController, PlaybackSnapshot } from './playback_controller';
+import { clock_text } from './time_text';
+import { useAnimationFrame } from './use_animation_frame';
+
+export const PLAYBACK_SPEEDS = [0.5, 0.75, 1, 1.25, 1.5, 2] as const;
+
+export interface MonitorVolume {
+  readonly volume: number;
+  readonly muted: boolean;
+}
+
+export interface PlayerControlsProps {
+  readonly controller: PlaybackController;
+  readonly snapshot: PlaybackSnapshot;
+  readonly map: EditTimelineMap;
+  readonly monitor: MonitorVolume;
+  readonly onMonitorChange: (monitor: MonitorVolume) => void;
+  readonly speed: number;
+  readonly onSpeedChange: (speed: number) => void;
+  readonly onFullscreen: () => void;
+}
+
+/** Play, the progress bar and the clock in edited time, volume, speed and Fullscreen. */
+export function PlayerControls({ controller, snapshot, map, monitor, onMonitorChange, speed, onSpeedChange, onFullscreen }: PlayerControlsProps) {
+  const fill = useRef<HTMLDivElement>(null);
+  const clock = useRef<HTMLSpanElement>(null);
+  const bar = useRef<HTMLDivElement>(null);
+  const [dragging, setDragging] = useState(false);
+  const total = clock_text(map.durationMs);
+
+  useAnimationFrame(() => {
+    const edited = source_to_edited_ms(map, controller.currentMs());
+    const fraction = map.durationMs > 0 ? edited / map.durationMs : 0;
+    if (fill.current !== null) fill.current.style.width = `${(fraction * 100).toFixed(3)}%`;
+    const text = `${clock_text(edited)} / ${total}`;
+    if (clock.current !== null && clock.current.textContent !== text) clock.current.textContent = text;
+  });
+
+  const seekTo = (event: PointerEvent<HTMLDivElement>) => {
+    const rect = bar.current?.getBoundingClientRect();
+    if (rect === undefined || rect.width <= 0) return;
+    const fraction = Math.min(1, Math.max(0, (event.clientX - rect.left) / rect.width));
+    controller.seek(edited_to_source_ms(map, fraction * map.durationMs));
+  };
+
+  const playLabel = snapshot.playing ? 'Pause' : snapshot.ended ? 'Replay' : 'Play';
+  return (
+    <div className="flex h-10 shrink-0 items-center gap-2 px-1 text-fg-muted" data-player-controls>
+      <Tooltip content={playLabel}>
+        <Button variant="ghost" size="icon-sm" aria-label={playLabel} onClick={() => controller.toggle()} data-play-button>
+          {snapshot.playing ? <Pause /> : snapshot.ended ? <RotateCcw /> : <Play />}
+        </Button>
+      </Tooltip>
+      <span ref={clock} className="w-24 shrink-0 font-mono text-xs tabular-nums text-fg-muted" data-player-clock>
+        0:00 / {total}
+      </span>
+      <div
+        ref={bar}
+        role="slider"
+        aria-label="Progress"
+        aria-valuemin={0}
+        aria-valuemax={Math.round(map.durationMs)}
+        tabIndex={-1}
+        className="group relative flex h-6 flex-1 cursor-pointer items-center"
+        onPointerDown={(event) => {
+          event.currentTarget.setPointerCapture(event.pointerId);
+          setDragging(true);
+          seekTo(event);
+        }}
+        onPointerMove={(event) => dragging && seekTo(event)}
+        onPointerUp={() => setDragging(false)}
+        onPointerCancel={() => setDragging(false)}
+      >
+        <div className="h-1 w-full overflow-hidden rounded-full bg-line-strong">
+          <div ref={fill} className="h-full rounded-full bg-primary" style={{ width: '0%' }} />
+        </div>
+      </div>
+      <Tooltip content={monitor.muted ? 'Unmute' : 'Mute'}>
+        <Button variant="ghost" size="icon-sm" aria-label="Mute" aria-pressed={monitor.muted} onClick={() => onMonitorChange({ ...monitor, muted: !monitor.muted })}>
+          {monitor.muted || monitor.volume === 0 ? <VolumeX /> : <Volume2 />}
+        </Button>
+      </Tooltip>
+      <input
+        type="range"
+        aria-label="Volume"
+        min={0}
+        max={1}
+        step={0.05}
+        value={monitor.muted ? 0 : monitor.volume}
+        onChange={(event) => onMonitorChange({ volume: Number(event.target.value), muted: false })}
+        className="w-20 accent-primary"
+      />
+      <Menu>
+        <Tooltip content="Playback speed">
+          <MenuTrigger asChild>
+            <Button variant="ghost" size="xs" aria-label="Playback speed" className="w-14 font-mono tabular-nums">
+              <Gauge />
+              {speed}×
+            </Button>
+          </MenuTrigger>
+        </Tooltip>
+        <MenuContent label="Playback speed" align="end">
+          <MenuRadioGroup value={String(speed)} onValueChange={(value) => onSpeedChange(Number(value))}>
+            {PLAYBACK_SPEEDS.map((value) => (
+              <MenuRadioItem key={value} value={String(value)}>
+                {value}×
+              </MenuRadioItem>
+            ))}
+          </MenuRadioGroup>
+        </MenuContent>
+      </Menu>
+      <Tooltip content="Fullscreen">
+        <Button variant="ghost" size="icon-sm" aria-label="Fullscreen" onClick={onFullscreen}>
+          <Maximize />
+        </Button>
+      </Tooltip>
+    </div>
+  );
+}

@@ -1,0 +1,90 @@
+import { Download, Ellipsis, FolderOpen, Keyboard, Redo2, Undo2, WandSparkles } from 'lucide-react';
+import { CopyIdButton } from '../../common/copy_id_button';
+import type { ProjectEntry } from '../../common/project/project_entry';
+import { Button } from '../../common/ui/button';
+import { Menu, MenuContent, MenuItem, MenuTrigger } from '../../common/ui/menu';
+import { Tooltip } from '../../common/ui/tooltip';
+import { WindowBar } from '../../shell/screens/window_bar';
+import { EditableTitle } from './editable_title';
+import type { SaveStatus } from './editor_document';
+import { SaveStateButton } from './save_state_button';
+
+export interface EditorHeaderProps {
+  readonly project: ProjectEntry;
+  readonly versionId: string | null;
+  readonly title: string;
+  readonly status: SaveStatus;
+  readonly canUndo: boolean;
+  readonly canRedo: boolean;
+  readonly onRename: (title: string) => void;
+  readonly onSave: () => void;
+  readonly onUndo: () => void;
+  readonly onRedo: () => void;
+  readonly onExport: () => void;
+  readonly onShortcuts: () => void;
+  readonly onShowFolder: () => void;
+}
+
+/** The editor's bar: back to the library, the title, the save state, history and the menus. */
+export function EditorHeader(props: EditorHeaderProps) {
+  const { project } = props;
+  return (
+    <WindowBar
+      title={
+        <span className="flex min-w-0 items-center gap-3">
+          <EditableTitle title={props.title} onRename={props.onRename} />
+          <SaveStateButton status={props.status} onSave={props.onSave} />
+        </span>
+      }
+      actions={
+        <div className="flex items-center gap-1">
+          <Tooltip content="Undo">
+            <Button variant="ghost" size="icon-sm" aria-label="Undo" disabled={!props.canUndo} onClick={props.onUndo}>
+              <Undo2 />
+            </Button>
+          </Tooltip>
+          <Tooltip content="Redo">
+            <Button variant="ghost" size="icon-sm" aria-label="Redo" disabled={!props.canRedo} onClick={props.onRedo}>
+              <Redo2 />
+            </Button>
+          </Tooltip>
+          <div className="mx-1.5 h-5 w-px bg-line" />
+          <Tooltip content="Show project folder in Finder">
+            <Button variant="ghost" size="icon-sm" aria-label="Show project folder in Finder" onClick={props.onShowFolder}>
+              <FolderOpen />
+            </Button>
+          </Tooltip>
+          <CopyIdButton target={{ kind: 'video', id: project.id, local: true, versionId: props.versionId }} />
+          <Menu>
+            <MenuTrigger asChild>
+              <Button variant="ghost" size="icon-sm" aria-label="More">
+                <Ellipsis />
+              </Button>
+            </MenuTrigger>
+            <MenuContent label="More" align="end">
+              <MenuItem icon={<Keyboard />} onSelect={props.onShortcuts}>
+                Keyboard shortcuts
+              </MenuItem>
+            </MenuContent>
+          </Menu>
+          <Menu>
+            <MenuTrigger asChild>
+              <Button variant="primary" size="sm" className="ml-1.5">
+                <Download />
+                Export
+              </Button>
+            </MenuTrigger>
+            <MenuContent label="Export" align="end" className="w-64">
+              <MenuItem icon={<WandSparkles />} onSelect={props.onExport}>
+                <span className="flex flex-col">
+                  <span>Formats…</span>
+                  <span className="text-xs text-fg-subtle">Choose size, format and quality</span>
+                </span>
+              </MenuItem>
+            </MenuContent>
+          </Menu>
+        </div>
+      }
+    />
+  );
+}

@@ -1,0 +1,82 @@
+import { useState } from 'react';
+import { Spinner } from '../../common/ui/spinner';
+import { useNavigate } from '../../shell/router/router_context';
+import { useWindowServices } from '../../shell/window_context';
+import { AgentBanner } from './agent_banner';
+import { EditorHeader } from './editor_header';
+import { EditorUnavailable } from './editor_unavailable';
+import { EditorWorkspace } from './editor_workspace';
+import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
+
+export interface VideoEditorProps {
+  readonly projectId: string;
+  /** A version id, or "main" for the recording's own edit. */
+  readonly versionId: string;
+}
+
+/** The video editor of one recording's edit: header, agent banner and the workspace. */
+export function VideoEditor({ projectId, versionId }: VideoEditorProps) {
+  const editor = useVideoEditor(projectId, versionId);
+  const navigate = useNavigate();
+  const [shortcutsOpen, setShortcutsOpen] = useState(false);
+  const { state } = editor;
+
+  return (
+    <div className="h-full" data-screen="editor" data-project-id={projectId} data-version-id={versionId}>
+      {state.phase === 'unavailable' ? (
+        <EditorUnavailable message={state.failure ?? ''} onBack={() => navigate({ name: 'library' })} />
+      ) : state.phase === 'loading' || state.load === null || state.project === null || state.document === null ? (
+        <div className="flex h-full items-center justify-center bg-canvas" data-editor-state="loading">
+          <Spinner size="lg" label="Opening the recording…" />
+        </div>
+      ) : (
+        <ReadyEditor editor={editor} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
+      )}
+    </div>
+  );
+}
+
+function ReadyEditor({ editor, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen }: { readonly editor: VideoEditorModel; readonly shortcutsOpen: boolean; readonly onShortcutsOpenChange: (open: boolean) => void }) {
+  const { desktop_api } = useWindowServices();
+  const navigate = useNavigate();
+  const { state } = editor;
+  if (state.load === null || state.project === null) return null;
+  const { project, load } = state;
+  const version = load.version;
+  const title = version?.title ?? project.title;
+  const showBanner = state.conflict !== null || state.notice !== null;
+  return (
+    <div className="flex h-full flex-col bg-canvas" data-editor-state="ready" data-edit-revision={state.baseRevision}>
+      <EditorHeader
+        project={project}
+        versionId={version?.id ?? null}
+        title={title}
+        status={state.status}
+        canUndo={state.history.undo.length > 0}
+        canRedo={state.history.redo.length > 0}
+        onRename={(next) => void editor.rename(next)}
+        onSave={editor.saveNow}
+        onUndo={editor.undo}
+        onRedo={editor.redo}
+        onExport={() =>
+          void editor.flush().then(
+            () => navigate({ name: 'editor', id: project.id, view: 'export', ...(version !== null ? { version: version.id } : {}) }),
+            () => undefined,
+          )
+        }
+        onShortcuts={() => setShortcutsOpen(true)}
+        onShowFolder={() => void desktop_api.revealPath(project.dir).catch(() => undefined)}
+      />
+      {showBanner && (
+        <AgentBanner
+          conflict={state.conflict !== null}
+          summary={state.notice?.summary ?? ''}
+          busy={state.busy}
+          onLoadLatest={() => void editor.loadLatest()}
+          onKeepMine={() => void editor.keepMine()}
+        />
+      )}
+      <EditorWorkspace key={state.generation} editor={editor} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
+    </div>
+  );
+}
