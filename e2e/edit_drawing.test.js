@@ -6,30 +6,10 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { openMainPage } from './support/main_page.js';
+import { assertColour, pixelsAfter as pixelsIn } from './support/pixels.js';
 
 const EDIT_MODEL = '/assets/edit_model.js';
-
-/** Runs `draw(model, canvas)` in the page on a fresh canvas and answers the RGBA pixels at `points`. */
-async function pixelsAfter(page, size, draw, points) {
-  return page.evaluate(
-    async ({ model, size, draw, points }) => {
-      const edit = await import(model);
-      const canvas = document.createElement('canvas');
-      canvas.width = size.width;
-      canvas.height = size.height;
-      const context = canvas.getContext('2d');
-      // eslint-disable-next-line no-new-func
-      await new Function('edit', 'context', 'canvas', `return (${draw})(edit, context, canvas);`)(edit, context, canvas);
-      return points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data));
-    },
-    { model: EDIT_MODEL, size, draw: draw.toString(), points },
-  );
-}
-
-function assertColour(actual, expected, tolerance, what) {
-  const close = actual.every((channel, index) => Math.abs(channel - expected[index]) <= tolerance);
-  assert.ok(close, `${what}: got rgba(${actual.join(', ')}), wanted about rgba(${expected.join(', ')})`);
-}
+const pixelsAfter = (page, size, draw, points) => pixelsIn(page, EDIT_MODEL, size, draw, points);
 
 describe('edit model drawing in Chromium', () => {
   let opened;

@@ -2,7 +2,7 @@ import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 
-const FIXED_ENTRIES = ['window_client', 'edit_model'];
+const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor'];
 
 export default defineConfig({
   plugins: [react(), tailwindcss()],
@@ -11,10 +11,16 @@ export default defineConfig({
   envPrefix: 'NEXT_PUBLIC_',
   build: {
     rolldownOptions: {
-      // The window client and the edit model are also modules of their own at fixed addresses, with
-      // their exports kept, so that a script in any window (the end-to-end tests among them) can
-      // import the client and the model the views use without the page exposing anything on `window`.
-      input: { index: 'index.html', window_client: 'src/shell/window_client.ts', edit_model: 'src/editor/model/edit_model.ts' },
+      // The window client, the edit model and the render compositor are also modules of their own at
+      // fixed addresses, with their exports kept, so that a script in any window (the end-to-end
+      // tests among them) can import the code the views use without the page exposing anything on
+      // `window`.
+      input: {
+        index: 'index.html',
+        window_client: 'src/shell/window_client.ts',
+        edit_model: 'src/editor/model/edit_model.ts',
+        render_compositor: 'src/render/render_compositor.ts',
+      },
       preserveEntrySignatures: 'exports-only',
       output: {
         entryFileNames: (chunk) => (FIXED_ENTRIES.includes(chunk.name) ? 'assets/[name].js' : 'assets/[name]-[hash].js'),

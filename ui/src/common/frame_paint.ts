@@ -79,22 +79,32 @@ export function rounded_rect_path(context: PathContext, rect: Rect, radius: numb
 /**
  * Paints only the shadow of a rounded rectangle: the rectangle itself is filled far to the left,
  * outside the canvas, and the shadow's offset (in device pixels, which the transform does not
- * scale) brings the shadow back under the rectangle's place.
+ * scale or turn) brings the shadow back under the rectangle's place, however the canvas is turned.
  */
-export function draw_frame_shadow(context: CanvasRenderingContext2D, rect: Rect, radius: number, shadow: FrameShadow | null): void {
-  if (shadow === null) return;
+export function draw_shadow_only(
+  context: CanvasRenderingContext2D,
+  rect: Rect,
+  radius: number,
+  shadow: { readonly color: string; readonly blur: number; readonly offsetX?: number; readonly offsetY: number },
+): void {
   const transform = context.getTransform();
   const k = Math.hypot(transform.a, transform.b) || 1;
-  const away = rect.x + rect.width + shadow.blur * 4 + 10_000;
+  const away = Math.abs(rect.x) + rect.width + shadow.blur * 4 + Math.abs(shadow.offsetX ?? 0) + 10_000 / k;
   context.save();
-  context.shadowColor = `rgba(0, 0, 0, ${shadow.opacity})`;
+  context.shadowColor = shadow.color;
   context.shadowBlur = shadow.blur * k;
-  context.shadowOffsetX = away * k;
-  context.shadowOffsetY = shadow.offsetY * k;
+  context.shadowOffsetX = away * transform.a + (shadow.offsetX ?? 0) * k;
+  context.shadowOffsetY = away * transform.b + shadow.offsetY * k;
   context.fillStyle = '#000000';
   rounded_rect_path(context, { ...rect, x: rect.x - away }, radius);
   context.fill();
   context.restore();
+}
+
+/** The drop shadow of a framed picture, without the picture. */
+export function draw_frame_shadow(context: CanvasRenderingContext2D, rect: Rect, radius: number, shadow: FrameShadow | null): void {
+  if (shadow === null) return;
+  draw_shadow_only(context, rect, radius, { color: `rgba(0, 0, 0, ${shadow.opacity})`, blur: shadow.blur, offsetY: shadow.offsetY });
 }
 
 /** The gradients offered for frame backgrounds. */

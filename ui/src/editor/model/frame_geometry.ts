@@ -26,7 +26,8 @@ export function apply_crop(rect: Rect, crop: Crop): Rect {
   };
 }
 
-function inside(centre: number, side: number, size: number): number {
+/** Where a side of the given length is centred so that it lies inside [0, size]; centred when longer. */
+export function centred_inside(centre: number, side: number, size: number): number {
   if (side >= size) return size / 2;
   return Math.min(size - side / 2, Math.max(side / 2, centre));
 }
@@ -34,5 +35,5 @@ function inside(centre: number, side: number, size: number): number {
 /** The camera moved so that its square lies inside the frame (centred where it cannot fit). */
 export function keep_camera_inside<T extends Pick<CameraPlacement, 'x' | 'y' | 'size'>>(camera: T, width: number, height: number): T {
   const side = Math.max(1, camera.size * Math.min(width, height));
-  return { ...camera, x: inside(camera.x * width, side, width) / width, y: inside(camera.y * height, side, height) / height };
+  return { ...camera, x: centred_inside(camera.x * width, side, width) / width, y: centred_inside(camera.y * height, side, height) / height };
 }

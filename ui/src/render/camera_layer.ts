@@ -1,0 +1,85 @@
+import { draw_frame_shadow, rounded_rect_path, type FrameShadow, type Rect } from '../common/frame_paint';
+import type { CameraPlacement } from '../editor/model/edit_state_types';
+import { at_1080p } from './frame_geometry';
+import { draw_picture } from './picture_draw';
+import type { CutoutRenderer, LayoutFrame, Picture } from './render_types';
+import { picture_size, UNKNOWN_CAMERA_SIZE } from './source_facts';
+
+const INVISIBLE = 0.001;
+
+/** The camera bubble: a square of the frame's smaller side × size, centred on the camera's point. */
+export function camera_bubble(camera: Pick<CameraPlacement, 'x' | 'y' | 'size'>, width: number, height: number): Rect {
+  const side = Math.max(1, Math.min(width, height) * camera.size);
+  return { x: camera.x * width - side / 2, y: camera.y * height - side / 2, width: side, height: side };
+}
+
+/** The corner radius of a bubble of the given side for a shape. */
+export function bubble_radius(shape: CameraPlacement['shape'], side: number): number {
+  return shape === 'circle' ? side / 2 : shape === 'rounded' ? 0.2 * side : 0.04 * side;
+}
+
+/** The largest centred part of a picture with the aspect of `destination`. */
+function centred_source(picture: { width: number; height: number }, destination: Rect): Rect {
+  const aspect = destination.width / Math.max(1e-6, destination.height);
+  const width = Math.min(picture.width, picture.height * aspect);
+  const height = width / aspect;
+  return { x: (picture.width - width) / 2, y: (picture.height - height) / 2, width, height };
+}
+
+/**
+ * Draws the camera layer: with a layout frame where it puts the camera (and the cut-out share),
+ * without one the plain bubble (centred square of the picture, shape, mirror and border).
+ */
+export function draw_camera_layer(
+  context: CanvasRenderingContext2D,
+  picture: Picture | null | undefined,
+  camera: CameraPlacement | null | undefined,
+  width: number,
+  height: number,
+  layout: LayoutFrame | null,
+  cutout: CutoutRenderer | null | undefined,
+  shadow: FrameShadow | null,
+): void {
+  if (camera === null || camera === undefined || picture === null || picture === undefined) return;
+  if (layout === null ? !camera.visible : layout.cameraOpacity <= INVISIBLE) return;
+  const destination = layout?.cameraRect ?? camera_bubble(camera, width, height);
+  const size = picture_size(picture, UNKNOWN_CAMERA_SIZE);
+  const square = Math.min(size.width, size.height);
+  const source =
+    layout !== null ? centred_source(size, destination) : { x: (size.width - square) / 2, y: (size.height - square) / 2, width: square, height: square };
+  const radius = layout?.cameraRadius ?? bubble_radius(camera.shape, destination.width);
+  const opacity = layout?.cameraOpacity ?? 1;
+  const share = layout !== null && cutout !== null && cutout !== undefined ? layout.cutout : 0;
+
+  if (share > INVISIBLE && cutout !== null && cutout !== undefined) {
+    context.save();
+    rounded_rect_path(context, destination, radius);
+    context.clip();
+    cutout.draw(context, picture.image, source, destination, { alpha: opacity * share, mirror: camera.mirror });
+    context.restore();
+    if (share >= 1 - INVISIBLE) return;
+  }
+
+  context.save();
+  const alpha = context.globalAlpha;
+  context.globalAlpha = alpha * opacity * (1 - share);
+  draw_frame_shadow(context, destination, radius, shadow);
+  context.save();
+  rounded_rect_path(context, destination, radius);
+  context.clip();
+  if (camera.mirror) {
+    context.translate(destination.x * 2 + destination.width, 0);
+    context.scale(-1, 1);
+  }
+  draw_picture(context, picture.image, source.x, source.y, source.width, source.height, destination.x, destination.y, destination.width, destination.height);
+  context.restore();
+  const border = at_1080p(camera.strokeWidth, Math.max(1, Math.min(width, height))) * (layout?.strokeScale ?? 1);
+  if (border > 0.01) {
+    context.globalAlpha = alpha * opacity;
+    rounded_rect_path(context, destination, radius);
+    context.lineWidth = border;
+    context.strokeStyle = camera.strokeColor;
+    context.stroke();
+  }
+  context.restore();
+}

@@ -1,0 +1,66 @@
+import { rounded_rect_path } from '../common/frame_paint';
+import type { ClickItem, KeyItem, KeyStyle } from '../editor/model/edit_state_types';
+
+/** A click as a ripple: a widening, fading ring around a fading dot, centred on (x, y) in pixels. */
+export function draw_click_ripple(context: CanvasRenderingContext2D, click: ClickItem, x: number, y: number, width: number, height: number, time: number): void {
+  const progress = Math.min(1, Math.max(0, (time - click.startMs) / Math.max(1, click.endMs - click.startMs)));
+  const base = (click.size * Math.min(width, height)) / 1080;
+  context.save();
+  context.strokeStyle = click.color;
+  context.fillStyle = click.color;
+  context.globalAlpha = 1 - 0.8 * progress;
+  context.lineWidth = Math.max(2, 0.08 * base);
+  context.beginPath();
+  context.arc(x, y, Math.max(3, base * (0.35 + 0.65 * progress)), 0, Math.PI * 2);
+  context.stroke();
+  const dot = Math.max(0, 0.55 - 0.55 * progress);
+  if (dot > 0) {
+    context.globalAlpha = dot;
+    context.beginPath();
+    context.arc(x, y, Math.max(2, 0.2 * base), 0, Math.PI * 2);
+    context.fill();
+  }
+  context.restore();
+}
+
+const KEY_THEMES = {
+  light: { background: '#ffffffeb', border: '#0f172a33', text: '#0f172a' },
+  dark: { background: '#0f172ee6', border: '#ffffff66', text: '#ffffff' },
+} as const;
+const KEY_SIZES = { small: 0.8, medium: 1, large: 1.35 } as const;
+
+/** The positions the editor offers for key badges. */
+export const KEY_POSITIONS = [
+  { id: 'bottom', x: 0.5, y: 0.88, label: 'Bottom' },
+  { id: 'bottomLeft', x: 0.2, y: 0.88, label: 'Bottom left' },
+  { id: 'bottomRight', x: 0.8, y: 0.88, label: 'Bottom right' },
+  { id: 'top', x: 0.5, y: 0.12, label: 'Top' },
+] as const;
+
+/** The width of a key badge for a label of the given measured width, at most 62 % of the frame. */
+export function key_badge_width(label_width: number, font_size: number, frame_width: number): number {
+  return Math.min(0.62 * frame_width, Math.max(2.3 * font_size, label_width + 1.3 * font_size));
+}
+
+/** A pressed key as a badge centred on its point. */
+export function draw_key_badge(context: CanvasRenderingContext2D, key: KeyItem, style: KeyStyle | undefined, width: number, height: number): void {
+  const colours = KEY_THEMES[style?.theme ?? 'dark'];
+  const factor = KEY_SIZES[style?.size ?? 'medium'];
+  const font = Math.max(12 * factor, (width * factor) / 48);
+  context.save();
+  context.font = `700 ${font}px ui-monospace, SFMono-Regular, Menlo, monospace`;
+  const badgeWidth = key_badge_width(context.measureText(key.label).width, font, width);
+  const badgeHeight = 2.05 * font;
+  const rect = { x: key.x * width - badgeWidth / 2, y: key.y * height - badgeHeight / 2, width: badgeWidth, height: badgeHeight };
+  rounded_rect_path(context, rect, 0.35 * font);
+  context.fillStyle = colours.background;
+  context.fill();
+  context.lineWidth = Math.max(1, width / 1280);
+  context.strokeStyle = colours.border;
+  context.stroke();
+  context.fillStyle = colours.text;
+  context.textAlign = 'center';
+  context.textBaseline = 'middle';
+  context.fillText(key.label, key.x * width, key.y * height, badgeWidth - font);
+  context.restore();
+}

@@ -1,0 +1,14 @@
+// The render compositor as one module at a fixed address of the built interface (see
+// vite.config.ts), so that a script in any window, the end-to-end tests and benchmarks among them,
+// draws frames with the code the preview and exporters use.
+export { prepare_render_input } from './render_input';
+export { frame_geometry } from './frame_geometry';
+export { draw_frame } from './draw_frame';
+export { draw_base_layer } from './base_layer';
+export { draw_overlays } from './overlays';
+export { frame_point, source_point } from './point_mapping';
+export { pace_canvas_stream } from './canvas_pacing';
+export { camera_view_label } from './camera_view_label';
+export { source_facts } from './source_facts';
+export { caption_overlays } from './captions/caption_overlays';
+export { draw_caption_overlay, caption_frame_key } from './captions/caption_draw';

@@ -1,0 +1,86 @@
+import { rounded_rect_path } from '../common/frame_paint';
+import type { TextOverlay } from '../editor/model/edit_state_types';
+import { centred_inside } from '../editor/model/frame_geometry';
+import { text_animation_state } from '../editor/model/overlay_animation';
+import { TEXT_FONT_STACKS } from '../editor/model/text_presets';
+import { canvas_measure, wrap_text } from './text_wrap';
+
+const MAX_LINES = 8;
+const PLAIN_FONT = 'ui-sans-serif, system-ui, -apple-system, sans-serif';
+
+/** Characters of each line that a typewriter budget shows; a break between lines counts as one. */
+export function revealed_lines(lines: readonly string[], budget: number | null): string[] {
+  if (budget === null) return [...lines];
+  let left = budget;
+  return lines.map((line) => {
+    const characters = [...line];
+    const shown = characters.slice(0, Math.max(0, left)).join('');
+    left -= characters.length + 1;
+    return shown;
+  });
+}
+
+/** Draws a text overlay without a title template at source time `time`. */
+export function draw_text_overlay(
+  context: CanvasRenderingContext2D,
+  item: TextOverlay,
+  width: number,
+  height: number,
+  time: number,
+  aspect_set: boolean,
+): void {
+  const animation = text_animation_state(item, time);
+  if (animation.opacity <= 0.001) return;
+  const size = (item.fontSize * width) / 1280;
+  if (!(size > 0)) return;
+  context.save();
+  context.font = item.style !== undefined ? `${item.style.weight} ${size}px ${TEXT_FONT_STACKS[item.style.font]}` : `600 ${size}px ${PLAIN_FONT}`;
+  const lines = wrap_text(canvas_measure(context), item.text, 0.8 * width, MAX_LINES);
+  const widths = lines.map((line) => context.measureText(line).width);
+  const lineHeight = 1.18 * size;
+  const padX = 0.36 * size;
+  const padY = 0.22 * size;
+  const boxWidth = Math.min(0.86 * width, Math.max(0, ...widths) + 2 * padX);
+  const boxHeight = lines.length * lineHeight + 2 * padY;
+  let x = item.x * width;
+  let y = item.y * height;
+  if (aspect_set) {
+    x = centred_inside(x, boxWidth, width);
+    y = centred_inside(y, boxHeight, height);
+  }
+  context.globalAlpha *= animation.opacity;
+  x += animation.dx * width;
+  y += animation.dy * height;
+  if (animation.scale !== 1) {
+    context.translate(x, y);
+    context.scale(animation.scale, animation.scale);
+    context.translate(-x, -y);
+  }
+  if (item.background !== 'transparent') {
+    context.fillStyle = item.background;
+    rounded_rect_path(context, { x: x - boxWidth / 2, y: y - boxHeight / 2, width: boxWidth, height: boxHeight }, 0.18 * size);
+    context.fill();
+  }
+  const shown = revealed_lines(lines, animation.chars);
+  const typing = animation.chars !== null;
+  context.textAlign = typing ? 'left' : 'center';
+  context.textBaseline = 'middle';
+  context.lineJoin = 'round';
+  const style = item.style;
+  if (style?.shadow === true) {
+    context.shadowColor = 'rgba(0, 0, 0, 0.55)';
+    context.shadowBlur = 0.22 * size;
+    context.shadowOffsetY = 0.06 * size;
+  }
+  const top = y - (lines.length * lineHeight) / 2;
+  const place = (index: number) => ({ x: typing ? x - widths[index]! / 2 : x, y: top + (index + 0.5) * lineHeight });
+  if (style?.outlineColor !== undefined && style.outlineWidth !== undefined && style.outlineWidth > 0) {
+    context.strokeStyle = style.outlineColor;
+    context.lineWidth = (2 * style.outlineWidth * width) / 1280;
+    shown.forEach((line, index) => context.strokeText(line, place(index).x, place(index).y));
+    context.shadowColor = 'transparent';
+  }
+  context.fillStyle = item.color;
+  shown.forEach((line, index) => context.fillText(line, place(index).x, place(index).y));
+  context.restore();
+}
