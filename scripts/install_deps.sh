@@ -52,6 +52,11 @@ debian_packages=(
   x11-utils
   xdg-utils
   imagemagick
+  # Faces the title themes' font stacks name, for the compositor's titles and thumbnails: Arial,
+  # Times New Roman and Courier New (Liberation 2), Arial Narrow (Liberation 1), Roboto Condensed.
+  fonts-liberation2
+  fonts-liberation
+  fonts-roboto-unhinted
 )
 
 # The interface's build tools (Vite 8) need Node.js 20.19 or newer.

@@ -1,6 +1,6 @@
 import { draw_base_layer } from './base_layer';
 import { frame_geometry } from './frame_geometry';
-import { draw_overlays } from './overlays';
+import { draw_overlays, type OverlayOptions } from './overlays';
 import type { FrameGeometry, FrameRequest, RenderInput, RenderSources } from './render_types';
 import { source_facts } from './source_facts';
 import { draw_with_transition } from './transition_layer';
@@ -11,10 +11,11 @@ export function draw_frame(
   input: RenderInput,
   request: FrameRequest,
   sources: RenderSources,
+  options: OverlayOptions = {},
 ): FrameGeometry {
   const geometry = frame_geometry(input, request, source_facts(sources));
   const time = Number.isFinite(request.sourceTimeMs) ? request.sourceTimeMs : 0;
   draw_with_transition(context, input.state, time, geometry.width, geometry.height, () => draw_base_layer(context, input, geometry, sources));
-  draw_overlays(context, input, geometry, sources, time);
+  draw_overlays(context, input, geometry, sources, time, options);
   return geometry;
 }

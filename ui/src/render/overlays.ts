@@ -1,5 +1,6 @@
 import type { OverlayObject } from '../editor/model/edit_state_types';
 import { visible_layers } from '../editor/model/overlay_layers';
+import { DEFAULT_ACCENT } from '../editor/model/colour_operations';
 import { draw_caption_overlay } from './captions/caption_draw';
 import { draw_click_ripple, draw_key_badge } from './interaction_draw';
 import { draw_media_object, is_media_object } from './media_overlay_draw';
@@ -7,8 +8,18 @@ import { frame_point } from './point_mapping';
 import type { FrameGeometry, RenderInput, RenderSources } from './render_types';
 import { draw_shape_object } from './shape_draw';
 import { draw_text_overlay } from './text_overlay_draw';
+import { draw_title_overlay } from './titles/title_draw';
 
 const NONE = new Map();
+
+export interface OverlayOptions {
+  /** Whether title cards and lower thirds are drawn; they are unless this is false. */
+  readonly titles?: boolean;
+  /** The time a title is drawn at, by overlay id, where it is not the frame's (a still preview of a title). */
+  readonly titleTimes?: Readonly<Record<string, number>>;
+  /** The accent of titles whose template has none: the application's brand colour. */
+  readonly brandColor?: string;
+}
 
 const active = (item: { readonly startMs: number; readonly endMs: number }, time: number) => item.startMs <= time && time < item.endMs;
 
@@ -19,7 +30,7 @@ function by_depth(a: OverlayObject, b: OverlayObject): number {
 /**
  * The overlays of one frame over its base layer, never zoomed with the screen: per visible
  * overlay track its texts, its objects by depth, its click ripples and its key badges; the
- * captions above the first track's texts (or alone when no track shows).
+ * captions above the first track's texts (or alone when no track shows); last the titles.
  */
 export function draw_overlays(
   context: CanvasRenderingContext2D,
@@ -27,6 +38,7 @@ export function draw_overlays(
   geometry: FrameGeometry,
   sources: RenderSources,
   time: number,
+  options: OverlayOptions = {},
 ): void {
   const { state } = input;
   const { width, height } = geometry;
@@ -60,4 +72,11 @@ export function draw_overlays(
     }
   });
   if (layers.length === 0) captions();
+  if (options.titles === false) return;
+  for (const layer of layers) {
+    for (const text of layer.texts) {
+      const at = options.titleTimes?.[text.id] ?? time;
+      if (text.template !== undefined && active(text, at)) draw_title_overlay(context, text, width, height, at, options.brandColor ?? DEFAULT_ACCENT);
+    }
+  }
 }

@@ -12,3 +12,5 @@ export { camera_view_label } from './camera_view_label';
 export { source_facts } from './source_facts';
 export { caption_overlays } from './captions/caption_overlays';
 export { draw_caption_overlay, caption_frame_key } from './captions/caption_draw';
+export { draw_title_overlay, draw_title, draw_thumbnail, title_visible_time } from './titles/title_draw';
+export { title_thumbnail } from './titles/title_thumbnail';
