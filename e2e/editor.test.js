@@ -45,4 +45,37 @@ describe('the video editor', () => {
     await page.locator('[data-layer="screen"]').evaluate((video) => new Promise((done) => (video.readyState >= 2 ? done() : video.addEventListener('loadeddata', done, { once: true }))));
     await shoot('editor-select');
   });
+
+  it('puts the video at the time under the pointer while dragging on the ruler', async () => {
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    const y = ruler.y + ruler.height / 2;
+    await page.mouse.move(ruler.x + ruler.width * 0.2, y);
+    await page.mouse.down();
+    await page.mouse.move(ruler.x + ruler.width * 0.5, y, { steps: 5 });
+    await page.mouse.move(ruler.x + ruler.width * 0.75, y, { steps: 5 });
+    await page.mouse.up();
+    const time = await page.locator('[data-layer="screen"]').evaluate(
+      (video) => new Promise((done) => (video.seeking ? video.addEventListener('seeked', () => done(video.currentTime), { once: true }) : done(video.currentTime))),
+    );
+    assert.ok(Math.abs(time - 4.5) < 0.05, `the video is at ${time} s`);
+  });
+
+  it('stores the trim dragged with the end handle', async () => {
+    const before = await revision();
+    const handle = await page.locator('[data-trim-handle="end"]').boundingBox();
+    const lane = await page.locator('[data-trim-lane]').boundingBox();
+    const y = handle.y + handle.height / 2;
+    await page.mouse.move(handle.x + handle.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(handle.x + handle.width / 2 - lane.width * 0.25, y, { steps: 6 });
+    await page.mouse.up();
+    const project = await waitFor('the trim to be saved', async () => {
+      const record = await stored(walkthrough.file);
+      return record.editRevision > before ? record : undefined;
+    });
+    const trim = project.editState.tracks.find((track) => track.id === 'video')?.trim ?? project.editState.trim;
+    assert.ok(trim.endMs > 4200 && trim.endMs < 4800, `the trim ends at ${trim.endMs}`);
+    await page.locator('[data-save-state="saved"]').waitFor();
+    assert.equal(await revision(), project.editRevision);
+  });
 });

@@ -1,5 +1,6 @@
-import { type KeyboardEvent, useState } from 'react';
+import { useState } from 'react';
 import { cn } from '../../common/ui/cn';
+import { NameField } from './name_field';
 
 const MAX_TITLE_CHARS = 200;
 
@@ -11,20 +12,15 @@ export function EditableTitle({ title, onRename }: { readonly title: string; rea
     setDraft(null);
     if (next !== '' && next !== title) onRename(next);
   };
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter') commit();
-    if (event.key === 'Escape') setDraft(null);
-  };
   if (draft !== null) {
     return (
-      <input
-        autoFocus
-        aria-label="Title"
+      <NameField
+        label="Title"
         value={draft}
         maxLength={MAX_TITLE_CHARS}
-        onChange={(event) => setDraft(event.target.value)}
-        onBlur={commit}
-        onKeyDown={onKeyDown}
+        onChange={setDraft}
+        onCommit={commit}
+        onCancel={() => setDraft(null)}
         className="h-8 w-80 rounded-sm border border-primary bg-surface px-2 text-base font-semibold text-fg outline-none"
       />
     );

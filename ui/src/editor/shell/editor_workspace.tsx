@@ -7,7 +7,14 @@ import { SelectPanel } from '../panels/select_panel';
 import { type LayerStatus, layer_state_text } from '../preview/layer_status';
 import { PreviewPlayer } from '../preview/preview_player';
 import { usePlayback } from '../preview/use_playback';
+import { toast } from '../../common/ui/toast';
+import { app_config } from '../../shell/app_config';
+import { list_overlay_tracks } from '../model/overlay_tracks';
+import { DeleteTrackDialog } from '../timeline/delete_track_dialog';
+import { Timeline } from '../timeline/timeline';
+import { trackDeleted } from '../timeline/timeline_texts';
 import { preview_width } from './canvas_view';
+import { delete_track, useTimelineActions } from './use_timeline_actions';
 import type { VideoEditorModel } from './use_video_editor';
 
 export interface EditorWorkspaceProps {
@@ -52,7 +59,20 @@ export function EditorWorkspace({ editor }: EditorWorkspaceProps) {
   const frameAspect = outputAspect ?? aspect_ratio(null, project.width, project.height);
   const width = preview_width(viewport.size, frameAspect, outputAspect, 1);
 
+  const [deleting, setDeleting] = useState<string | null>(null);
+  const timelineActions = useTimelineActions(editor, controller, load.durationMs, setDeleting);
+  const deletingTrack = deleting === null ? null : (list_overlay_tracks(editState).find((track) => track.id === deleting) ?? null);
+  const confirmDelete = () => {
+    if (deletingTrack === null) return;
+    setDeleting(null);
+    if (editor.applyTrackChange((current) => delete_track(current, deletingTrack.id))) {
+      toast(trackDeleted(deletingTrack.name), { action: { label: 'Undo', onClick: editor.undo } });
+    }
+  };
+  const features = app_config.features;
+
   return (
+    <div className="flex min-h-0 flex-1 flex-col">
     <div className="flex min-h-0 flex-1">
       <div className="flex min-w-0 flex-1 flex-col">
         <div ref={viewport.element} className="relative flex min-h-0 flex-1 flex-col items-center justify-center overflow-auto bg-surface-sunken p-8">
@@ -76,6 +96,30 @@ export function EditorWorkspace({ editor }: EditorWorkspaceProps) {
       <aside className="w-80 shrink-0 overflow-y-auto border-l border-line bg-surface">
         <SelectPanel editState={editState} zoomEffects={document.zoomEffects} map={map} />
       </aside>
+    </div>
+      <div className="h-[296px] shrink-0">
+        <Timeline
+          map={map}
+          controller={controller}
+          document={document}
+          selection={state.selection}
+          layerRows={{
+            screen: true,
+            camera: project.mode === 'screen_camera',
+            cameraAvailable: cameraUrl !== null && layers.camera !== 'error',
+            layout: features.cameraLayouts && cameraUrl !== null && editState.camera !== undefined,
+          }}
+          cutCreation={state.tool === 'cut' || features.timelineDragCreate}
+          dragCreate={features.timelineDragCreate}
+          overlayTracks={features.timelineTracks}
+          actions={timelineActions}
+        />
+      </div>
+      <DeleteTrackDialog
+        track={deletingTrack === null ? null : { name: deletingTrack.name, itemCount: deletingTrack.items.length }}
+        onCancel={() => setDeleting(null)}
+        onDelete={confirmDelete}
+      />
     </div>
   );
 }

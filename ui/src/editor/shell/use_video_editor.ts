@@ -8,6 +8,8 @@ import { useWindowServices } from '../../shell/window_context';
 import { normalize_edit_state } from '../model/edit_state_normalize';
 import type { WorkingEditState } from '../model/edit_state_types';
 import type { ZoomEffect } from '../model/zoom_effects';
+import { TrackOpError } from '../model/overlay_tracks';
+import { check_track_limits } from '../model/track_limits';
 import { probe_media_duration } from '../preview/media_duration';
 import { agent_summary } from './agent_banner_text';
 import { DocumentSaver, SAVE_PROJECT_FAILED } from './document_saver';
@@ -23,6 +25,8 @@ export const LATEST_FAILED = 'The latest version could not be loaded';
 export const RENAME_FAILED = 'Could not rename the recording';
 const CAMERA_WARNING_MS = 12_000;
 const MAIN = 'main';
+/** The one notice the timeline's refusals share, so that a new one replaces the last. */
+export const TIMELINE_NOTICE = 'timeline';
 
 function same_document(a: EditorDocument, b: EditorDocument): boolean {
   return JSON.stringify(a) === JSON.stringify(b);
@@ -159,6 +163,18 @@ export function useVideoEditor(projectId: string, versionId: string) {
       updateZoomEffects: (change: (zooms: readonly ZoomEffect[]) => readonly ZoomEffect[]) =>
         updateDocument((document) => ({ ...document, zoomEffects: change(document.zoomEffects) })),
       updateDocument,
+      applyTrackChange: (change: (document: EditorDocument) => EditorDocument | TrackOpError): boolean => {
+        const current = latest.current.document;
+        if (current === null) return false;
+        const next = change(current);
+        const refusal = next instanceof TrackOpError ? next.message : check_track_limits(next.editState, current.editState);
+        if (refusal !== null) {
+          toast.error(refusal, { id: TIMELINE_NOTICE });
+          return false;
+        }
+        updateDocument(() => next as EditorDocument);
+        return true;
+      },
       undo: () => dispatch({ type: 'undo' }),
       redo: () => dispatch({ type: 'redo' }),
       saveNow: () => void queue.saveNow(),

@@ -1,0 +1,121 @@
+import type { ClickItem, KeyItem, ObjectKind, OverlayObject, TextOverlay, TimeRange, TitleLayout, TitleThemeId, WorkingEditState } from '../model/edit_state_types';
+import type { ZoomEffect } from '../model/zoom_effects';
+
+export const DEFAULT_TEXT = 'Add your text';
+export const DEFAULT_CALLOUT = 'Add your callout';
+export const UNTITLED_VIDEO = 'Untitled video';
+
+/** Lengths of items made at the playhead, and how close to the end each may start. */
+const LENGTHS = { text: 3000, title: 3000, lowerThird: 4000, zoom: 2000, object: 3000, click: 800, key: 2000 } as const;
+const END_ROOM = { text: 200, object: 200, zoom: 200, cut: 100, click: 100, key: 100 } as const;
+
+/** A new item's range from the playhead: rounded, not too close to the end, within the recording. */
+export function new_item_range(playheadMs: number, lengthMs: number, endRoomMs: number, durationMs: number): TimeRange {
+  const startMs = Math.max(0, Math.min(Math.round(playheadMs), durationMs - endRoomMs));
+  return { startMs, endMs: Math.min(durationMs, startMs + lengthMs) };
+}
+
+export function new_item_id(kind: string, random: () => string = () => crypto.randomUUID()): string {
+  return `${kind}-${random().slice(0, 8)}`;
+}
+
+export interface Point {
+  readonly x: number;
+  readonly y: number;
+}
+
+export function new_text(id: string, playheadMs: number, durationMs: number, at: Point | null, look: Partial<TextOverlay> = {}): TextOverlay {
+  return {
+    id,
+    ...new_item_range(playheadMs, LENGTHS.text, END_ROOM.text, durationMs),
+    text: DEFAULT_TEXT,
+    x: at?.x ?? 0.5,
+    y: at?.y ?? 0.18,
+    fontSize: 42,
+    color: '#ffffff',
+    background: '#111827cc',
+    ...look,
+  };
+}
+
+export interface TitleLook {
+  readonly theme: TitleThemeId;
+  readonly layout: TitleLayout;
+  readonly accent?: string;
+  readonly subtitle?: string;
+  /** The theme's text colour and first backdrop colour. */
+  readonly textColor: string;
+  readonly backdrop: string;
+}
+
+export function new_title(id: string, title: string, playheadMs: number, durationMs: number, look: TitleLook): TextOverlay {
+  const card = look.layout === 'card';
+  const backdrop = look.backdrop.length === 7 ? `${look.backdrop}e6` : look.backdrop;
+  return {
+    id,
+    ...new_item_range(playheadMs, card ? LENGTHS.title : LENGTHS.lowerThird, END_ROOM.text, durationMs),
+    text: title.trim() === '' ? UNTITLED_VIDEO : title,
+    x: card ? 0.5 : 0.3,
+    y: card ? 0.5 : 0.84,
+    fontSize: card ? 56 : 34,
+    color: look.textColor,
+    background: backdrop,
+    template: {
+      theme: look.theme,
+      layout: look.layout,
+      ...(look.accent !== undefined ? { accent: look.accent } : {}),
+      ...(look.subtitle !== undefined && look.subtitle !== '' ? { subtitle: look.subtitle } : {}),
+    },
+  };
+}
+
+export function new_zoom(id: string, playheadMs: number, durationMs: number, focus: Point): ZoomEffect {
+  return { id, ...new_item_range(playheadMs, LENGTHS.zoom, END_ROOM.zoom, durationMs), x: focus.x, y: focus.y, scale: 2 };
+}
+
+export function new_object(id: string, kind: ObjectKind, playheadMs: number, durationMs: number, at: Point | null, objects: readonly OverlayObject[]): OverlayObject {
+  const top = objects.reduce((highest, object) => Math.max(highest, object.zIndex), -1);
+  const arrow = kind === 'arrow';
+  const callout = kind === 'callout';
+  return {
+    id,
+    kind,
+    ...new_item_range(playheadMs, LENGTHS.object, END_ROOM.object, durationMs),
+    x: at?.x ?? 0.5,
+    y: at?.y ?? 0.5,
+    width: arrow ? 0.3 : 0.24,
+    height: arrow ? 0.1 : 0.2,
+    rotation: 0,
+    opacity: 1,
+    zIndex: Math.max(0, top + 1),
+    fill: callout ? '#111827dd' : '#2563eb33',
+    stroke: '#2563eb',
+    strokeWidth: 3,
+    ...(callout ? { text: DEFAULT_CALLOUT, textColor: '#ffffff', fontSize: 32 } : {}),
+  };
+}
+
+export function new_click(id: string, playheadMs: number, durationMs: number, at: Point): ClickItem {
+  return { id, ...new_item_range(playheadMs, LENGTHS.click, END_ROOM.click, durationMs), x: at.x, y: at.y, color: '#ef4444', size: 48 };
+}
+
+export function new_key(id: string, playheadMs: number, durationMs: number, at: Point | null): KeyItem {
+  return { id, ...new_item_range(playheadMs, LENGTHS.key, END_ROOM.key, durationMs), label: '⌘ K', x: at?.x ?? 0.5, y: at?.y ?? 0.85 };
+}
+
+/** The edit with one more item of a group appended to its list. */
+export function with_text(state: WorkingEditState, text: TextOverlay): WorkingEditState {
+  return { ...state, textOverlays: [...state.textOverlays, text] };
+}
+
+export function with_object(state: WorkingEditState, object: OverlayObject): WorkingEditState {
+  return { ...state, objects: [...state.objects, object] };
+}
+
+export function with_click(state: WorkingEditState, click: ClickItem): WorkingEditState {
+  return { ...state, interactions: { ...state.interactions, clicks: [...state.interactions.clicks, click] } };
+}
+
+export function with_key(state: WorkingEditState, key: KeyItem): WorkingEditState {
+  return { ...state, interactions: { ...state.interactions, keys: [...state.interactions.keys, key] } };
+}
