@@ -171,8 +171,13 @@ class CaptureStream {
   // Stops taking frames. The recording output then finishes its file and reports it.
   virtual common::Result<void> stop_capture() = 0;
   virtual bool is_capturing() const = 0;
-  // Shows another content from the next frame on; the output size stays.
-  virtual common::Result<void> update_filter(const ContentFilter& filter) = 0;
+  // Shows another content from the next frame on; the output size stays. Blocks until that frame
+  // was taken, at most until `deadline`, and returns the instant it was taken: where the file's
+  // content changes. That frame is a key frame, so the file can be cut there without encoding it
+  // again. Fails when the content cannot be shown or the deadline passes first; the stream then
+  // goes on showing what it showed.
+  virtual common::Result<MonotonicClock::time_point> update_filter(const ContentFilter& filter,
+                                                                   MonotonicClock::time_point deadline) = 0;
 
   // The next event of the recording output; none when `deadline` passed first or no event can
   // come any more.

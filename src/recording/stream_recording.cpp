@@ -1,11 +1,11 @@
 #include "recording/stream_recording.h"
 
 #include "common/json/utf8.h"
+#include "platform/media_files.h"
 #include "recording/source_resolution.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <system_error>
 #include <variant>
 
@@ -215,10 +215,8 @@ common::Result<StoppedRecording> stop_stream_recording(const CaptureServices& se
 std::optional<std::uint64_t> media_duration_ms(platform::ScreenCapture& capture, const std::filesystem::path& file) {
   if (!common::json::is_valid_utf8(file.native())) return std::nullopt;
   const auto duration = capture.media_duration(file);
-  if (!duration || !std::isfinite(duration->count()) || !(duration->count() > 0)) return std::nullopt;
-  const double ms = std::round(duration->count() * 1000);
-  constexpr double kMax = static_cast<double>(std::numeric_limits<std::uint64_t>::max());
-  return ms >= kMax ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(ms);
+  if (!duration) return std::nullopt;
+  return platform::whole_milliseconds(*duration);
 }
 
 }  // namespace vantorix::recording

@@ -6,6 +6,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_global_shortcuts.h"
 #include "platform/fake/fake_input_monitoring.h"
+#include "platform/fake/fake_media_files.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/fake/fake_trash.h"
@@ -23,10 +24,11 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeInputMonitoring>(),
                 std::make_shared<platform::fake::FakeDialogs>(),
                 std::make_shared<platform::fake::FakeGlobalShortcuts>(),
-                std::make_shared<platform::fake::FakeTray>()} {}
+                std::make_shared<platform::fake::FakeTray>(),
+                std::make_shared<platform::fake::FakeMediaFiles>()} {}
 
 common::Result<void> AssembledApp::setup() {
-  app::DesktopSetupSteps steps(harness_.opened_folders());
+  app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);
   return app::setup_app(harness_.application(), steps, services_);
 }
 

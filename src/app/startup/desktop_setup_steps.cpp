@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 common::Result<fs::path> DesktopSetupSteps::prepare_library_root() { return library::prepare_library_root(); }
 
 void DesktopSetupSteps::recover_interrupted_projects(const library::Library& library) {
-  library::recover_interrupted_projects(library);
+  library::recover_interrupted_projects(library, media_);
 }
 
 void DesktopSetupSteps::migrate_stored_edit_states(const library::Library& library) {

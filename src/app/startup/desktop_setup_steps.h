@@ -2,6 +2,7 @@
 
 #include "app/startup/setup_steps.h"
 #include "app/web_shell/asset_scope.h"
+#include "platform/media_files.h"
 
 namespace vantorix::app {
 
@@ -10,8 +11,9 @@ namespace vantorix::app {
 // Main thread only.
 class DesktopSetupSteps final : public SetupSteps {
  public:
-  // `opened_folders` outlives the steps (run() owns it for the whole process).
-  explicit DesktopSetupSteps(web_shell::AssetScope& opened_folders) : opened_folders_(opened_folders) {}
+  // `opened_folders` and `media` outlive the steps (run() owns them for the whole process).
+  DesktopSetupSteps(web_shell::AssetScope& opened_folders, platform::MediaFiles& media)
+      : opened_folders_(opened_folders), media_(media) {}
 
   common::Result<std::filesystem::path> prepare_library_root() override;
   void recover_interrupted_projects(const library::Library& library) override;
@@ -24,6 +26,7 @@ class DesktopSetupSteps final : public SetupSteps {
 
  private:
   web_shell::AssetScope& opened_folders_;
+  platform::MediaFiles& media_;
 };
 
 }  // namespace vantorix::app

@@ -1,5 +1,6 @@
 #include "app/startup/platform_services.h"
 
+#include "platform/linux/ffmpeg_media_files.h"
 #include "platform/linux/gio_trash.h"
 #include "platform/linux/x11_input_monitoring.h"
 #include "platform/linux/x11_pointer.h"
@@ -16,7 +17,8 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::make_shared<platform::linux::X11InputMonitoring>(),
                           std::move(host.dialogs),
                           std::move(host.global_shortcuts),
-                          std::move(host.tray)};
+                          std::move(host.tray),
+                          std::make_shared<platform::linux::FfmpegMediaFiles>()};
 }
 
 }  // namespace vantorix::app

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/global_shortcuts.h"
 #include "platform/input_monitoring.h"
+#include "platform/media_files.h"
 #include "platform/pointer.h"
 #include "platform/screen_capture.h"
 #include "platform/trash.h"
@@ -22,6 +23,7 @@ struct PlatformServices {
   std::shared_ptr<platform::Dialogs> dialogs;
   std::shared_ptr<platform::GlobalShortcuts> global_shortcuts;
   std::shared_ptr<platform::Tray> tray;  // main thread only
+  std::shared_ptr<platform::MediaFiles> media_files;
 };
 
 // What the host gives of the desktop.

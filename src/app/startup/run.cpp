@@ -161,7 +161,7 @@ void run(const LaunchOptions& options) {
       if (auto created = windows.create(window); !created)
         fatal_stop(std::string(kBuildFailed) + ": " + created.error().display());
     }
-    DesktopSetupSteps steps(opened_folders);
+    DesktopSetupSteps steps(opened_folders, *platform.media_files);
     if (auto setup = setup_app(app, steps, platform); !setup)
       fatal_stop(std::string(kSetupFailed) + setup.error().display());
     // A desktop has no Dock to click and may have no tray: a start that leaves nothing on screen

@@ -74,11 +74,13 @@ class FakeCaptureStream final : public CaptureStream {
 
   bool is_capturing() const override { return is_capturing_; }
 
-  Result<void> update_filter(const ContentFilter& filter) override {
+  Result<MonotonicClock::time_point> update_filter(const ContentFilter& filter,
+                                                   MonotonicClock::time_point deadline) override {
     note("update_filter");
+    record_->lock_ignoring_poison()->filter_deadlines.push_back(deadline);
     if (script_.update_filter_failure) return AppError::message(*script_.update_filter_failure);
     record_->lock_ignoring_poison()->filter_updates.push_back(filter);
-    return {};
+    return MonotonicClock::now();
   }
 
   // Never waits: a test that needs the deadline reads it from the record.

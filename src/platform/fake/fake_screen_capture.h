@@ -39,6 +39,7 @@ struct FakeStreamRecord {
   // The instant the did-start report carries, once the capture started.
   std::optional<MonotonicClock::time_point> reported_start;
   std::vector<ContentFilter> filter_updates;
+  std::vector<MonotonicClock::time_point> filter_deadlines;
   std::vector<MonotonicClock::time_point> event_deadlines;
   bool is_destroyed = false;
 };

@@ -1,19 +1,80 @@
 #include "platform/linux/media_probe.h"
 
 #include "platform/linux/ffmpeg_handles.h"
+#include "platform/linux/media_remux.h"
 
+#include <array>
+#include <cstdint>
+#include <fstream>
 #include <string>
 
 namespace vantorix::platform::linux {
 
-std::optional<std::chrono::duration<double>> probe_media_duration(const std::filesystem::path& file) {
+namespace {
+
+std::uint64_t big_endian(const unsigned char* bytes, std::size_t count) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+  return value;
+}
+
+}  // namespace
+
+common::Result<InputFormat> open_media_file(const std::filesystem::path& file) {
   AVFormatContext* raw = nullptr;
-  const std::string name = file.string();
-  if (avformat_open_input(&raw, name.c_str(), nullptr, nullptr) < 0) return std::nullopt;
+  const int opened = avformat_open_input(&raw, ffmpeg_file_url(file).c_str(), nullptr, nullptr);
+  if (opened < 0) return common::AppError::message("the file cannot be opened: " + ffmpeg_error_text(opened));
   InputFormat input(raw);
-  if (avformat_find_stream_info(input.get(), nullptr) < 0) return std::nullopt;
-  if (input->duration == AV_NOPTS_VALUE) return std::nullopt;
-  return std::chrono::duration<double>(static_cast<double>(input->duration) / AV_TIME_BASE);
+  const int found = avformat_find_stream_info(input.get(), nullptr);
+  if (found < 0) return common::AppError::message("the file cannot be read: " + ffmpeg_error_text(found));
+  return input;
+}
+
+std::optional<std::chrono::duration<double>> probe_media_duration(const std::filesystem::path& file) {
+  auto input = open_media_file(file);
+  if (!input || (*input)->duration == AV_NOPTS_VALUE) return std::nullopt;
+  return std::chrono::duration<double>(static_cast<double>((*input)->duration) / AV_TIME_BASE);
+}
+
+common::Result<MediaFacts> probe_media(const std::filesystem::path& file) {
+  auto input = open_media_file(file);
+  if (!input) return input.error();
+  MediaFacts facts;
+  if ((*input)->duration != AV_NOPTS_VALUE && (*input)->duration > 0) {
+    facts.duration = std::chrono::duration<double>(static_cast<double>((*input)->duration) / AV_TIME_BASE);
+  }
+  for (unsigned i = 0; i < (*input)->nb_streams; ++i) {
+    const AVCodecParameters& parameters = *(*input)->streams[i]->codecpar;
+    if (parameters.codec_type != AVMEDIA_TYPE_VIDEO || parameters.width <= 0 || parameters.height <= 0) continue;
+    facts.has_video = true;
+    facts.width = static_cast<std::uint32_t>(parameters.width);
+    facts.height = static_cast<std::uint32_t>(parameters.height);
+    break;
+  }
+  facts.is_fragmented = is_fragmented_mp4(file);
+  return facts;
+}
+
+bool is_fragmented_mp4(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::uint64_t offset = 0;
+  for (int box = 0; in && box < 1'000'000; ++box) {
+    std::array<unsigned char, 16> header{};
+    in.seekg(static_cast<std::streamoff>(offset));
+    if (!in.read(reinterpret_cast<char*>(header.data()), 8)) return false;
+    const std::string type(reinterpret_cast<const char*>(header.data() + 4), 4);
+    if (type == "moof") return true;
+    std::uint64_t size = big_endian(header.data(), 4);
+    if (size == 1) {
+      if (!in.read(reinterpret_cast<char*>(header.data() + 8), 8)) return false;
+      size = big_endian(header.data() + 8, 8);
+      if (size < 16) return false;
+    } else if (size == 0 || size < 8) {
+      return false;  // the last box runs to the end of the file, or the file is no MP4
+    }
+    offset += size;
+  }
+  return false;
 }
 
 }  // namespace vantorix::platform::linux

@@ -1,5 +1,7 @@
 #include "platform/linux/mp4_writer.h"
 
+#include "platform/linux/media_remux.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 }
@@ -18,6 +20,10 @@ constexpr AVRational kVideoTimeBase{1, 90000};
 constexpr std::int64_t kAudioBitRate = 160'000;
 // How far a chunk may stray from where the track expects it before the track is realigned.
 constexpr std::int64_t kAudioResyncSamples = kAudioSampleRate / 10;
+// The movie header goes first, with no samples, and each fragment carries its own index: a file
+// cut off anywhere plays up to its last complete fragment.
+constexpr const char* kFragmentedMovie = "empty_moov+default_base_moof";
+constexpr const char* kFragmentMicroseconds = "500000";
 
 StreamError failure(StreamFailure kind, std::string description) { return {kind, std::move(description)}; }
 
@@ -40,6 +46,10 @@ common::Result<CodecContext, StreamError> open_video_encoder(const AVCodec& code
   encoder->framerate = AVRational{static_cast<int>(video.frames_per_second), 1};
   // A key frame every two seconds keeps seeking in the editor quick.
   encoder->gop_size = static_cast<int>(video.frames_per_second * 2);
+  // No B-frames: every picture depends only on earlier ones, so a file cut short by a crash, or
+  // cut at a key frame, decodes to its last picture, and decoding times never run below zero
+  // (a fragmented MP4 would otherwise start its video a few frames after its sound).
+  encoder->max_b_frames = 0;
   encoder->thread_count = video.threads;
   encoder->color_range = AVCOL_RANGE_MPEG;
   encoder->colorspace = AVCOL_SPC_BT709;
@@ -49,6 +59,8 @@ common::Result<CodecContext, StreamError> open_video_encoder(const AVCodec& code
   AVDictionary* options = nullptr;
   av_dict_set(&options, "preset", video.preset.c_str(), 0);
   av_dict_set(&options, "crf", "23", 0);
+  // A picture marked as a key frame starts a closed group of pictures that decodes alone.
+  av_dict_set(&options, "forced-idr", "1", 0);
   const int opened = avcodec_open2(encoder.get(), &codec, &options);
   av_dict_free(&options);
   if (opened < 0) {
@@ -94,8 +106,9 @@ common::Result<Mp4Writer, StreamError> Mp4Writer::open(const std::filesystem::pa
   }
 
   Mp4Writer writer;
+  writer.path_ = path;
   AVFormatContext* raw_output = nullptr;
-  const std::string name = path.string();
+  const std::string name = ffmpeg_file_url(path);
   if (avformat_alloc_output_context2(&raw_output, mp4, nullptr, name.c_str()) < 0 || raw_output == nullptr) {
     return failure(StreamFailure::RecordingOutput, "out of memory for the MP4 writer");
   }
@@ -123,10 +136,17 @@ common::Result<Mp4Writer, StreamError> Mp4Writer::open(const std::filesystem::pa
 
   writer.packet_.reset(av_packet_alloc());
   if (!writer.packet_) return failure(StreamFailure::RecordingOutput, "out of memory for the MP4 writer");
+  const std::string shown = path.string();
   const int opened = avio_open(&writer.output_->pb, name.c_str(), AVIO_FLAG_WRITE);
-  if (opened < 0) return failure(StreamFailure::AttachOutput, "cannot create " + name + ": " + ffmpeg_error_text(opened));
-  const int header = avformat_write_header(writer.output_.get(), nullptr);
-  if (header < 0) return failure(StreamFailure::AttachOutput, "cannot write to " + name + ": " + ffmpeg_error_text(header));
+  if (opened < 0) return failure(StreamFailure::AttachOutput, "cannot create " + shown + ": " + ffmpeg_error_text(opened));
+  // Each fragment reaches the file when the muxer completes it, not when the I/O buffer fills.
+  writer.output_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "movflags", kFragmentedMovie, 0);
+  av_dict_set(&options, "frag_duration", kFragmentMicroseconds, 0);
+  const int header = avformat_write_header(writer.output_.get(), &options);
+  av_dict_free(&options);
+  if (header < 0) return failure(StreamFailure::AttachOutput, "cannot write to " + shown + ": " + ffmpeg_error_text(header));
   return writer;
 }
 
@@ -215,7 +235,8 @@ common::Result<void> Mp4Writer::finish() {
   if (trailer < 0) return ffmpeg_failure("finishing the file failed", trailer);
   const int closed = avio_closep(&output_->pb);
   if (closed < 0) return ffmpeg_failure("closing the file failed", closed);
-  return {};
+  // Players need an ordinary file to know its length before reading it through.
+  return remux_media(path_, path_, {}, {});
 }
 
 std::chrono::duration<double> Mp4Writer::written_duration() const {

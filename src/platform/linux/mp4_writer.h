@@ -28,7 +28,10 @@ inline constexpr int kAudioSampleRate = 48000;
 inline constexpr int kAudioChannels = 2;
 
 // The MP4 file of a recording: H.264 video and any number of AAC tracks, timed from the file's
-// time zero (the first video frame). The file is created by open() and complete after finish().
+// time zero (the first video frame). The file is created by open() and written in fragments of
+// half a second, each on disk as soon as it is complete, so a process that dies mid-recording
+// leaves a file that plays up to its last fragment. finish() turns it into an ordinary MP4,
+// whose index states its whole length.
 // Thread rule: one thread at a time (the stream's writer thread).
 class Mp4Writer {
  public:
@@ -43,7 +46,8 @@ class Mp4Writer {
   // comes more than 100 ms away from where the track expects it, which then pads or cuts.
   common::Result<void> write_audio(std::size_t track, std::span<const float> interleaved,
                                    std::chrono::nanoseconds since_start);
-  // Flushes the encoders and writes the index; the file is playable afterwards.
+  // Flushes the encoders, writes the last fragment and copies the file into an ordinary MP4 that
+  // replaces it. On failure the fragmented file stays as far as it was written.
   common::Result<void> finish();
 
   // The media written so far; zero before the first frame.
@@ -61,6 +65,7 @@ class Mp4Writer {
   common::Result<void> encode(AVCodecContext& encoder, AVStream& stream, const AVFrame* frame);
   common::Result<void> encode_pending_audio(AudioTrack& track, bool is_last);
 
+  std::filesystem::path path_;
   OutputFormat output_;
   CodecContext video_encoder_;
   AVStream* video_stream_ = nullptr;  // owned by the output context

@@ -151,11 +151,24 @@ common::Result<void> X11CaptureStream::stop_capture() {
 
 bool X11CaptureStream::is_capturing() const { return is_capturing_; }
 
-common::Result<void> X11CaptureStream::update_filter(const ContentFilter& filter) {
+common::Result<MonotonicClock::time_point> X11CaptureStream::update_filter(const ContentFilter& filter,
+                                                                          MonotonicClock::time_point deadline) {
   auto source = X11FrameSource::create(connection_, filter, settings_.source_rect);
   if (!source) return source.error();
-  *next_source_.lock_ignoring_poison() = std::move(*source);
-  return {};
+  if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
+  auto taken_at = std::make_shared<std::promise<MonotonicClock::time_point>>();
+  auto taken = taken_at->get_future();
+  *next_source_.lock_ignoring_poison() = NextSource{std::move(*source), std::move(taken_at)};
+  if (taken.wait_until(deadline) == std::future_status::ready) return taken.get();
+  {
+    auto next = next_source_.lock_ignoring_poison();
+    if (next->has_value()) {
+      // Withdrawn before the capture thread took it: the stream shows what it showed.
+      next->reset();
+      return AppError::message("the capture took no frame in time");
+    }
+  }
+  return taken.get();  // taken just now: its instant is being set
 }
 
 std::optional<RecordingEvent> X11CaptureStream::next_recording_event(MonotonicClock::time_point deadline) {
@@ -175,16 +188,25 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
   const Overlays overlays{.has_cursor = settings_.shows_cursor, .has_click_marks = settings_.shows_clicks == true};
   auto next_frame_at = MonotonicClock::now();
   bool is_first = true;
+  // The first picture of a new content starts a new group of pictures, where the file can be cut.
+  bool needs_key_frame = false;
   while (!stop.stop_requested()) {
+    std::shared_ptr<std::promise<MonotonicClock::time_point>> changed;
     {
       auto next = next_source_.lock_ignoring_poison();
       if (next->has_value()) {
-        source_ = std::move(**next);
+        source_ = std::move((*next)->source);
+        changed = std::move((*next)->taken_at);
         next->reset();
       }
     }
     const auto taken_at = MonotonicClock::now();
+    if (changed) {
+      changed->set_value(taken_at);
+      needs_key_frame = true;
+    }
     common::Result<Frame> picture = next_picture(converter, overlays);
+    if (picture) (*picture)->pict_type = needs_key_frame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     if (is_first) {
       is_first = false;
       // A window that is not shown right now is no reason to refuse the start: it may come back.
@@ -198,7 +220,11 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
     // previous one last longer in the file.
     if (picture && has_output_ && queued_pictures_ < kQueuedPictures) {
       ++queued_pictures_;
-      if (!queue_.push(Picture{std::move(*picture), taken_at})) --queued_pictures_;
+      if (queue_.push(Picture{std::move(*picture), taken_at})) {
+        needs_key_frame = false;
+      } else {
+        --queued_pictures_;
+      }
     }
 
     next_frame_at += frame_interval_;

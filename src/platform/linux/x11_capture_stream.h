@@ -59,7 +59,8 @@ class X11CaptureStream final : public CaptureStream {
   common::Result<void> start_capture() override;
   common::Result<void> stop_capture() override;
   bool is_capturing() const override;
-  common::Result<void> update_filter(const ContentFilter& filter) override;
+  common::Result<MonotonicClock::time_point> update_filter(const ContentFilter& filter,
+                                                           MonotonicClock::time_point deadline) override;
   std::optional<RecordingEvent> next_recording_event(MonotonicClock::time_point deadline) override;
   std::optional<std::chrono::duration<double>> recorded_duration() const override;
 
@@ -74,6 +75,11 @@ class X11CaptureStream final : public CaptureStream {
     MonotonicClock::time_point heard_at;
   };
   using WriterItem = std::variant<Picture, AudioChunk>;
+  // A content waiting for the capture thread, with the promise of the instant it took over.
+  struct NextSource {
+    X11FrameSource source;
+    std::shared_ptr<std::promise<MonotonicClock::time_point>> taken_at;
+  };
 
   common::Result<void, StreamError> open_audio(const X11StreamOptions& options);
   void capture_frames(std::stop_token stop, std::shared_ptr<std::promise<common::Result<void>>> first_frame);
@@ -87,7 +93,7 @@ class X11CaptureStream final : public CaptureStream {
   std::chrono::nanoseconds frame_interval_;
   VideoEncoding encoding_;
   // Handed from update_filter() to the capture thread, which takes it before its next frame.
-  common::Guarded<std::optional<X11FrameSource>> next_source_;
+  common::Guarded<std::optional<NextSource>> next_source_;
   std::optional<X11FrameSource> source_;  // set by create(); the capture thread's while it runs
   ClosableQueue<WriterItem> queue_;
   // Pictures waiting for the encoder; past kQueuedPictures new frames are dropped.

@@ -8,6 +8,7 @@
 #include "library/project/project.h"
 #include "library/project/project_recovery.h"
 #include "library/project/project_store.h"
+#include "platform/fake/fake_media_files.h"
 #include "recording/capture_services.h"
 #include "recording/recorder.h"
 #include "recording/window_previews_dir.h"
@@ -184,6 +185,10 @@ TEST(SetupApp, RepairsAndUpdatesTheFixtureLibraryAndRewritesNothingElse) {
   old_edit.edit_state = json::parse(R"({"textOverlays":[{"id":"t"}]})").value();
   for (const auto* project : {&importing, &transcribing, &recorded, &lost, &old_edit}) put(assembled, *project);
   plant(folder_of(assembled, recorded) / "screen.mp4", "frames");
+  // A file that plays with the length the project had.
+  dynamic_cast<platform::fake::FakeMediaFiles&>(*assembled.services().media_files)
+      .set_facts(folder_of(assembled, recorded) / "screen.mp4",
+                 {.duration = std::chrono::milliseconds(4200), .has_video = true, .width = 0, .height = 0});
   plant(folder_of(assembled, lost) / "screen.mp4", "");
   const fs::path broken = assembled.library_root() / "0f8fad5b-d9cb-469f-a165-000000000006.vantorix" / "project.json";
   plant(broken, "{\"schema\": \"vantorix.desktop.project\", ");

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/guarded.h"
+#include "platform/media_files.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantorix::platform::fake {
+
+// Media files whose facts a test states. probe() answers what was set for a path and fails for
+// any other; remux() copies the source's bytes to the destination (through a rename, as the real
+// copy replaces it whole) and gives the copy the source's facts, unfragmented and as long as the
+// kept stretches when some are given. Records every call; the next remux can be made to fail.
+// Thread-safe.
+class FakeMediaFiles final : public MediaFiles {
+ public:
+  struct Remux {
+    std::filesystem::path source;
+    std::filesystem::path destination;
+    std::vector<MediaRange> kept;
+
+    friend bool operator==(const Remux&, const Remux&) = default;
+  };
+
+  common::Result<MediaFacts> probe(const std::filesystem::path& file) override;
+  common::Result<void> remux(const std::filesystem::path& source, const std::filesystem::path& destination,
+                             std::span<const MediaRange> kept, std::stop_token stop) override;
+
+  // Script: what probe() answers for `file` from now on.
+  void set_facts(const std::filesystem::path& file, MediaFacts facts);
+  // Script: the next remux writes nothing and fails with this description.
+  void fail_next_remux(std::string description);
+  // Observe: every remux asked for, in order, failed ones included.
+  std::vector<Remux> remuxes() const;
+
+ private:
+  struct State {
+    std::map<std::filesystem::path, MediaFacts> facts;
+    std::optional<std::string> next_remux_failure;
+    std::vector<Remux> remuxes;
+  };
+  mutable common::Guarded<State> state_;  // mutable: the observers lock it too
+};
+
+}  // namespace vantorix::platform::fake

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stop_token>
+
+// Media files on disk: what they hold, and copying their packets into a new file without
+// encoding anything again (a whole file, or some stretches of it).
+namespace vantorix::platform {
+
+// What a media file holds, as its container and streams tell.
+struct MediaFacts {
+  // Its length as the container states it (or the streams give it); zero when none is known.
+  std::chrono::duration<double> duration{0};
+  bool has_video = false;
+  std::uint32_t width = 0;  // of the first video stream, in pixels
+  std::uint32_t height = 0;
+  // An MP4 written in fragments, as a recording is while it runs: whatever was written before a
+  // crash plays, but players may not know its whole length until it is copied into an ordinary one.
+  bool is_fragmented = false;
+
+  friend bool operator==(const MediaFacts&, const MediaFacts&) = default;
+};
+
+// A length in whole milliseconds, rounded and saturated; none unless it is finite and above 0.
+std::optional<std::uint64_t> whole_milliseconds(std::chrono::duration<double> length);
+
+// A stretch [start, end) of a media file's timeline.
+struct MediaRange {
+  std::chrono::milliseconds start{0};
+  std::chrono::milliseconds end{0};
+
+  friend bool operator==(const MediaRange&, const MediaRange&) = default;
+};
+
+// Thread-safe: calls are independent. Every call blocks on the disk: run it on the blocking pool
+// (or at start-up, before anything else runs).
+class MediaFiles {
+ public:
+  virtual ~MediaFiles() = default;
+
+  // Fails with the library's description when the file cannot be opened or read as media.
+  virtual common::Result<MediaFacts> probe(const std::filesystem::path& file) = 0;
+
+  // Copies the packets of `source` into an ordinary (unfragmented) file of the same kind at
+  // `destination`, which it replaces only once the copy is complete (it may be `source` itself).
+  // With `kept` empty the whole file is copied; otherwise only the given stretches, in order and
+  // joined without gaps: each begins at its first key frame and ends before its end. Packets the
+  // source holds only in part (a file cut short by a crash) end the copy there. Fails with the
+  // library's description; a stop request fails it too. `destination` is untouched on failure.
+  virtual common::Result<void> remux(const std::filesystem::path& source, const std::filesystem::path& destination,
+                                     std::span<const MediaRange> kept, std::stop_token stop) = 0;
+};
+
+}  // namespace vantorix::platform
