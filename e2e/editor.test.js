@@ -60,6 +60,40 @@ describe('the video editor', () => {
     assert.ok(Math.abs(time - 4.5) < 0.05, `the video is at ${time} s`);
   });
 
+  it('plays with Space and skips a cut dragged out on the Cuts row within one frame', async () => {
+    const cuts = page.getByRole('group', { name: 'Drag to add a cut, or click to seek' });
+    const box = await cuts.boundingBox();
+    const y = box.y + box.height / 2;
+    await page.mouse.move(box.x + box.width * (1.5 / 6), y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width * (2.5 / 6), y, { steps: 8 });
+    await page.mouse.up();
+    await page.locator('[data-item^="cut:"]').waitFor();
+    const record = await waitFor('the cut to be saved', async () => {
+      const project = await stored(walkthrough.file);
+      return project.editState.cuts?.[0];
+    });
+    // Start a second before the cut and play across it, noting every presented frame.
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    await page.mouse.click(ruler.x + ruler.width * ((record.startMs - 1000) / 6000), ruler.y + ruler.height / 2);
+    await page.locator('[data-layer="screen"]').evaluate((video) => {
+      window.__frames = [];
+      const note = (_now, frame) => {
+        window.__frames.push(frame.mediaTime * 1000);
+        video.requestVideoFrameCallback(note);
+      };
+      video.requestVideoFrameCallback(note);
+    });
+    await page.locator('body').click({ position: { x: 700, y: 560 } });
+    await page.keyboard.press('Space');
+    await page.waitForFunction((end) => (window.__frames ?? []).some((t) => t > end + 300), record.endMs, { timeout: 20_000 });
+    await page.keyboard.press('Space');
+    const frames = await page.evaluate(() => window.__frames);
+    const inside = frames.filter((t) => t > record.startMs + 1 && t < record.endMs - 1);
+    assert.ok(inside.length <= 1, `${inside.length} frames inside the cut: ${inside.join(', ')}`);
+    assert.ok(frames.some((t) => t < record.startMs), 'frames before the cut');
+  });
+
   it('stores the trim dragged with the end handle', async () => {
     const before = await revision();
     const handle = await page.locator('[data-trim-handle="end"]').boundingBox();
@@ -77,5 +111,21 @@ describe('the video editor', () => {
     assert.ok(trim.endMs > 4200 && trim.endMs < 4800, `the trim ends at ${trim.endMs}`);
     await page.locator('[data-save-state="saved"]').waitFor();
     assert.equal(await revision(), project.editRevision);
+  });
+
+  it('adds items from Insert onto overlay lanes and lists the shortcuts', async () => {
+    await page.locator('[data-insert-tile="text"]').click();
+    await page.locator('[data-insert-tile="objects"]').click();
+    await page.locator('[data-insert-tile="keys"]').click();
+    await page.getByRole('button', { name: 'Overlay track', exact: true }).click();
+    await page.locator('[data-overlay-lane="text"] [data-item^="text:"]').waitFor();
+    await page.locator('[data-overlay-lane="objects"] [data-item^="object:"]').waitFor();
+    await page.locator('[data-timeline] .overflow-y-auto').evaluate((element) => element.scrollTo(0, element.scrollHeight));
+    await shoot('editor-overlay-lanes');
+    await page.locator('[data-tool="select"]').click();
+    await page.keyboard.press('Shift+Slash');
+    await page.getByRole('dialog', { name: 'Keyboard shortcuts' }).waitFor();
+    await shoot('editor-shortcuts');
+    await page.keyboard.press('Escape');
   });
 });

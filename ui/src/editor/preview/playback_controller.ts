@@ -57,6 +57,7 @@ export class PlaybackController {
   }
 
   attachPrimary(video: HTMLVideoElement | null): void {
+    if (video === this.primary) return;
     this.detachPrimary?.();
     this.detachPrimary = null;
     this.stopFrames();
@@ -88,6 +89,7 @@ export class PlaybackController {
       video.removeEventListener('seeked', onSeeked);
       video.removeEventListener('ratechange', onRate);
     };
+    if (!video.paused) this.startFrames();
   }
 
   /** A layer video (screen or camera) that follows the primary one; returns its removal. */

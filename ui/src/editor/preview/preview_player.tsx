@@ -1,4 +1,4 @@
-import { type ReactNode, useEffect, useRef, useState } from 'react';
+import { type ReactNode, useCallback, useEffect, useRef, useState } from 'react';
 import { cn } from '../../common/ui/cn';
 import type { WorkingEditState } from '../model/edit_state_types';
 import type { EditTimelineMap } from '../model/edit_timeline';
@@ -49,6 +49,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const frameAspect = editState.outputAspect !== undefined ? aspect_ratio(editState.outputAspect) : sourceAspect;
   const showCamera = props.cameraUrl !== null && editState.camera !== undefined && cameraState !== 'error';
   const { onLayerStatus } = props;
+  const attachPrimary = useCallback((video: HTMLVideoElement | null) => controller.attachPrimary(video), [controller]);
 
   useEffect(() => onLayerStatus({ screen: screenState, camera: cameraState }), [onLayerStatus, screenState, cameraState]);
 
@@ -88,7 +89,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
         data-preview-frame
       >
         <video
-          ref={(video) => controller.attachPrimary(video)}
+          ref={attachPrimary}
           src={props.screenUrl}
           preload="auto"
           playsInline

@@ -1,19 +1,31 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { project_file_path } from '../../common/project/project_entry';
-import { useWindowServices } from '../../shell/window_context';
-import { edit_timeline_map } from '../model/edit_timeline';
-import { aspect_ratio } from '../model/output_aspect';
-import { SelectPanel } from '../panels/select_panel';
-import { type LayerStatus, layer_state_text } from '../preview/layer_status';
-import { PreviewPlayer } from '../preview/preview_player';
-import { usePlayback } from '../preview/use_playback';
 import { toast } from '../../common/ui/toast';
 import { app_config } from '../../shell/app_config';
-import { list_overlay_tracks } from '../model/overlay_tracks';
+import { useWindowServices } from '../../shell/window_context';
+import { create_over_range } from '../actions/create_items';
+import { new_item_range } from '../actions/new_items';
+import { edit_timeline_map } from '../model/edit_timeline';
+import { aspect_ratio } from '../model/output_aspect';
+import { list_overlay_tracks, place_item, TrackOpError } from '../model/overlay_tracks';
+import { SidePanel } from '../panels/side_panel';
+import { type LayerStatus, layer_state_text, layers_editable } from '../preview/layer_status';
+import { PreviewPlayer } from '../preview/preview_player';
+import { usePlayback } from '../preview/use_playback';
+import { InsertRail } from '../rail/insert_rail';
+import type { InsertTileId } from '../rail/insert_tiles';
+import { ToolRail } from '../rail/tool_rail';
 import { DeleteTrackDialog } from '../timeline/delete_track_dialog';
+import { DROP_LENGTH_MS } from '../timeline/insert_drag';
 import { Timeline } from '../timeline/timeline';
 import { trackDeleted } from '../timeline/timeline_texts';
-import { preview_width } from './canvas_view';
+import { preview_width, zoom_in, zoom_out } from './canvas_view';
+import { TOOLS, tool_disabled, tool_offered, type ToolId } from './editor_tools';
+import { delete_selected, moved_to_neighbour, nudged, overlay_ref, stepped_playhead } from './key_actions';
+import type { KeyAction } from './key_routing';
+import { ShortcutsSheet } from './shortcuts_sheet';
+import { INSERT_COLLAPSED_KEY, RAIL_COLLAPSED_KEY, useFlagPreference } from './use_flag_preference';
+import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import type { VideoEditorModel } from './use_video_editor';
 
@@ -21,6 +33,8 @@ export interface EditorWorkspaceProps {
   readonly editor: VideoEditorModel;
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
+  /** The title templates panel, drawn under the select and text panels. */
+  readonly titles?: React.ReactNode;
 }
 
 function useViewport() {
@@ -38,29 +52,40 @@ function useViewport() {
   return { element, size };
 }
 
-/** The editor below its header: the preview, the timeline, the rails and the side panel. */
-export function EditorWorkspace({ editor }: EditorWorkspaceProps) {
+const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'key' } as const;
+
+/** The editor below its header: the rails, the preview, the side panel and the timeline. */
+export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange, titles }: EditorWorkspaceProps) {
   const { bridge } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
   const project = state.project!;
   const document = state.document!;
   const { editState } = document;
-  const map = useMemo(() => edit_timeline_map(load.durationMs, editState.cuts, editState.trim), [load.durationMs, editState.cuts, editState.trim]);
+  const durationMs = load.durationMs;
+  const features = app_config.features;
+  const map = useMemo(() => edit_timeline_map(durationMs, editState.cuts, editState.trim), [durationMs, editState.cuts, editState.trim]);
   const { controller, snapshot } = usePlayback(map);
   const viewport = useViewport();
   const [layers, setLayers] = useState<LayerStatus>({ screen: 'loading', camera: 'missing' });
   const onLayerStatus = useCallback((status: LayerStatus) => setLayers(status), []);
+  const [canvasZoom, setCanvasZoom] = useState(1);
+  const [railCollapsed] = useFlagPreference(RAIL_COLLAPSED_KEY);
+  const [insertCollapsed, setInsertCollapsed] = useFlagPreference(INSERT_COLLAPSED_KEY);
+  const [deleting, setDeleting] = useState<string | null>(null);
+  const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting);
 
   const fileUrl = (name: string | null) => (name === null || name === '' ? null : bridge.convertFileSrc(project_file_path(project, name), 'asset'));
   const screenUrl = fileUrl(project.files.screen)!;
   const cameraUrl = load.hasCameraLayer ? fileUrl(project.files.camera) : null;
+  const layersPlayable = cameraUrl !== null && layers_editable(layers, true);
+  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: false };
+  const tools = TOOLS.map((tool) => tool.id).filter((tool) => tool_offered(tool, availability));
+  const disabledTools = new Set<ToolId>(tools.filter((tool) => tool_disabled(tool, availability)));
   const outputAspect = editState.outputAspect !== undefined ? aspect_ratio(editState.outputAspect) : null;
   const frameAspect = outputAspect ?? aspect_ratio(null, project.width, project.height);
-  const width = preview_width(viewport.size, frameAspect, outputAspect, 1);
+  const width = preview_width(viewport.size, frameAspect, outputAspect, canvasZoom);
 
-  const [deleting, setDeleting] = useState<string | null>(null);
-  const timelineActions = useTimelineActions(editor, controller, load.durationMs, setDeleting);
   const deletingTrack = deleting === null ? null : (list_overlay_tracks(editState).find((track) => track.id === deleting) ?? null);
   const confirmDelete = () => {
     if (deletingTrack === null) return;
@@ -69,13 +94,86 @@ export function EditorWorkspace({ editor }: EditorWorkspaceProps) {
       toast(trackDeleted(deletingTrack.name), { action: { label: 'Undo', onClick: editor.undo } });
     }
   };
-  const features = app_config.features;
+
+  const insertAtPlayhead = (tile: InsertTileId) => {
+    const kind = TILE_KINDS[tile as keyof typeof TILE_KINDS];
+    if (kind === undefined) return;
+    const room = kind === 'click' || kind === 'key' ? 100 : 200;
+    const range = new_item_range(controller.currentMs(), DROP_LENGTH_MS[tile as keyof typeof DROP_LENGTH_MS], room, durationMs);
+    let selection = null as ReturnType<typeof create_over_range>['selection'] | null;
+    const applied = editor.applyTrackChange((current) => {
+      const made = create_over_range(current, kind, range, durationMs);
+      selection = made.selection;
+      if (!features.timelineTracks) return made.document;
+      const placed = place_item(made.document.editState, { group: kind, id: made.selection.id }, range, 'topmost-free');
+      return placed instanceof TrackOpError ? placed : { ...made.document, editState: placed };
+    });
+    if (applied && selection !== null) editor.select(selection);
+  };
+
+  const act = (action: KeyAction) => {
+    const selection = state.selection;
+    switch (action.type) {
+      case 'toggle-play':
+        return controller.toggle();
+      case 'step':
+        return controller.seek(stepped_playhead(map, controller.currentMs(), action.ms));
+      case 'undo':
+        return editor.undo();
+      case 'redo':
+        return editor.redo();
+      case 'save':
+        return editor.saveNow();
+      case 'canvas-zoom':
+        return setCanvasZoom((zoom) => (action.step === 'in' ? zoom_in(zoom) : action.step === 'out' ? zoom_out(zoom) : 1));
+      case 'move-track':
+        if (selection !== null) editor.applyTrackChange((current) => moved_to_neighbour(current, selection, action.direction));
+        return;
+      case 'nudge':
+        if (selection !== null) editor.applyTrackChange((current) => nudged(current, selection, action.ms, durationMs));
+        return;
+      case 'delete':
+        if (selection !== null && editor.applyTrackChange((current) => delete_selected(current, selection))) editor.select(null);
+        return;
+      case 'escape':
+        editor.select(null);
+        return editor.openTool('select');
+      case 'shortcuts':
+        return onShortcutsOpenChange(true);
+      case 'tool':
+        return disabledTools.has(action.tool) ? undefined : editor.openTool(action.tool);
+    }
+  };
+  useEditorKeys(
+    {
+      exportOpen: false,
+      overlayTracks: features.timelineTracks,
+      overlaySelected: overlay_ref(state.selection) !== null,
+      audioSelected: state.selection?.kind === 'audio',
+      hasSelection: state.selection !== null && state.selection.kind !== 'video' && state.selection.kind !== 'screen' && state.selection.kind !== 'camera',
+      escapable: state.selection !== null || state.tool !== 'select',
+      tools: tools.filter((tool) => !disabledTools.has(tool)),
+    },
+    act,
+  );
+
+  const panelProps = {
+    document,
+    durationMs,
+    selection: state.selection,
+    playheadMs: () => controller.currentMs(),
+    update: editor.updateEditState,
+    updateZooms: editor.updateZoomEffects,
+    select: editor.select,
+    seek: (ms: number) => controller.seek(ms),
+  };
 
   return (
     <div className="flex min-h-0 flex-1 flex-col">
-    <div className="flex min-h-0 flex-1">
-      <div className="flex min-w-0 flex-1 flex-col">
-        <div ref={viewport.element} className="relative flex min-h-0 flex-1 flex-col items-center justify-center overflow-auto bg-surface-sunken p-8">
+      <div className="flex min-h-0 flex-1">
+        <ToolRail tools={tools} disabled={disabledTools} active={state.tool} collapsed={railCollapsed} onOpen={editor.openTool} />
+        <InsertRail collapsed={insertCollapsed} onCollapsedChange={setInsertCollapsed} onInsert={insertAtPlayhead} />
+        <main ref={viewport.element} className="relative flex min-w-0 flex-1 flex-col items-center justify-center overflow-auto bg-stage p-8">
           <PreviewPlayer
             controller={controller}
             snapshot={snapshot}
@@ -91,13 +189,12 @@ export function EditorWorkspace({ editor }: EditorWorkspaceProps) {
           <p className="mt-1 text-xs text-fg-subtle">
             Source-time editing · edits stay reversible · <span data-layer-state>{layer_state_text(layers, cameraUrl !== null)}</span>
           </p>
-        </div>
+        </main>
+        <aside className="w-80 shrink-0 overflow-y-auto border-l border-line bg-surface" data-side-panel={state.tool}>
+          <SidePanel {...panelProps} tool={state.tool} map={map} layersPlayable={layersPlayable} titles={titles} />
+        </aside>
       </div>
-      <aside className="w-80 shrink-0 overflow-y-auto border-l border-line bg-surface">
-        <SelectPanel editState={editState} zoomEffects={document.zoomEffects} map={map} />
-      </aside>
-    </div>
-      <div className="h-[296px] shrink-0">
+      <div className="h-[340px] shrink-0">
         <Timeline
           map={map}
           controller={controller}
@@ -107,7 +204,7 @@ export function EditorWorkspace({ editor }: EditorWorkspaceProps) {
             screen: true,
             camera: project.mode === 'screen_camera',
             cameraAvailable: cameraUrl !== null && layers.camera !== 'error',
-            layout: features.cameraLayouts && cameraUrl !== null && editState.camera !== undefined,
+            layout: features.cameraLayouts && layersPlayable && editState.camera !== undefined,
           }}
           cutCreation={state.tool === 'cut' || features.timelineDragCreate}
           dragCreate={features.timelineDragCreate}
@@ -120,6 +217,7 @@ export function EditorWorkspace({ editor }: EditorWorkspaceProps) {
         onCancel={() => setDeleting(null)}
         onDelete={confirmDelete}
       />
+      <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />
     </div>
   );
 }

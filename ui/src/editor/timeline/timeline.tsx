@@ -69,11 +69,11 @@ function Row({ name, onHeader, children, headerTitle }: { readonly name: ReactNo
   return (
     <div className="flex items-center gap-2">
       {onHeader !== undefined ? (
-        <button type="button" title={headerTitle} onClick={onHeader} className="h-8 w-36 shrink-0 truncate rounded-sm px-2 text-left text-xs font-medium text-fg-muted hover:bg-surface-hover hover:text-fg">
+        <button type="button" title={headerTitle} onClick={onHeader} className="h-7 w-36 shrink-0 truncate rounded-sm px-2 text-left text-xs font-medium text-fg-muted hover:bg-surface-hover hover:text-fg">
           {name}
         </button>
       ) : (
-        <div className="flex h-8 w-36 shrink-0 items-center px-2 text-xs font-medium text-fg-muted">{name}</div>
+        <div className="flex h-7 w-36 shrink-0 items-center px-2 text-xs font-medium text-fg-muted">{name}</div>
       )}
       {children}
     </div>
@@ -89,7 +89,7 @@ export function Timeline(props: TimelineProps) {
   const playhead = useRef<HTMLDivElement>(null);
   const readout = useRef<HTMLSpanElement>(null);
   const hint = useRef<HTMLSpanElement>(null);
-  const drawn = useRef({ ms: -1, width: -1 });
+  const drawn = useRef<{ ms: number; width: number; map: EditTimelineMap | null; trim: TimeRange | null }>({ ms: -1, width: -1, map: null, trim: null });
   const [draggedTrim, setDraggedTrim] = useState<TimeRange | null>(null);
   const [newTrackDrop, setNewTrackDrop] = useState(false);
   const tracks = useMemo(() => list_overlay_tracks(editState), [editState]);
@@ -98,8 +98,9 @@ export function Timeline(props: TimelineProps) {
   useAnimationFrame(() => {
     const ms = controller.currentMs();
     const width = lanes.current?.clientWidth ?? 0;
-    if (Math.abs(ms - drawn.current.ms) < 0.5 && width === drawn.current.width) return;
-    drawn.current = { ms, width };
+    const last = drawn.current;
+    if (Math.abs(ms - last.ms) < 0.5 && width === last.width && map === last.map && draggedTrim === last.trim) return;
+    drawn.current = { ms, width, map, trim: draggedTrim };
     if (playhead.current !== null) playhead.current.style.left = `calc(${laneLeft}px + (100% - ${laneLeft}px) * ${Math.min(1, Math.max(0, ms / Math.max(1, D)))})`;
     const text = timeline_readout(map, ms, draggedTrim, editState.cuts);
     if (readout.current !== null) readout.current.textContent = text.text;
@@ -354,7 +355,7 @@ function LayerButton({ label, selected, disabled = false, onClick }: { readonly 
       onClick={onClick}
       aria-pressed={selected}
       className={cn(
-        'h-8 min-w-0 flex-1 truncate rounded-sm border px-3 text-left text-xs font-medium',
+        'h-7 min-w-0 flex-1 truncate rounded-sm border px-3 text-left text-xs font-medium',
         selected ? 'border-primary bg-primary-soft text-primary-soft-fg' : 'border-line bg-surface-sunken text-fg-muted hover:bg-surface-hover',
         disabled && 'opacity-60',
       )}

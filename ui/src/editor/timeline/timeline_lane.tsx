@@ -149,7 +149,7 @@ export function TimelineLane(props: TimelineLaneProps) {
       data-lane-track={track?.id}
       data-lane-locked={locked ? 'true' : undefined}
       className={cn(
-        'relative h-8 min-w-0 flex-1 rounded-sm bg-surface-sunken outline-none focus-visible:ring-2 focus-visible:ring-ring',
+        'relative h-7 min-w-0 flex-1 rounded-sm bg-surface-sunken outline-none focus-visible:ring-2 focus-visible:ring-ring',
         props.canCreate && !locked ? 'cursor-crosshair' : 'cursor-pointer',
         locked && 'bg-[repeating-linear-gradient(135deg,transparent_0_6px,var(--line)_6px_7px)]',
         dropping && 'ring-2 ring-primary',

@@ -13,5 +13,7 @@ export function timeline_readout(map: EditTimelineMap, playheadMs: number, dragg
 
 /** The ruler's five marks: 0 %, 25 %, 50 %, 75 % and 100 % of the source. */
 export function ruler_marks(durationMs: number): { readonly percent: number; readonly label: string }[] {
-  return [0, 25, 50, 75, 100].map((percent) => ({ percent, label: clock_text((durationMs * percent) / 100) }));
+  // Short recordings need tenths to tell their marks apart.
+  const tenths = durationMs < 60_000;
+  return [0, 25, 50, 75, 100].map((percent) => ({ percent, label: clock_text((durationMs * percent) / 100, tenths) }));
 }

@@ -74,7 +74,7 @@ export function TrackHeader({ track, index, count, onRename, onToggle, onReorder
 
   return (
     <div
-      className={cn('flex h-8 w-36 shrink-0 items-center gap-0.5 rounded-sm pr-0.5 pl-1', drag?.moved === true && 'bg-primary-soft')}
+      className={cn('flex h-7 w-36 shrink-0 items-center gap-0.5 rounded-sm pr-0.5 pl-1', drag?.moved === true && 'bg-primary-soft')}
       data-track-header={track.id}
       onPointerDown={press}
     >

@@ -56,7 +56,7 @@ export function TrimLane({ durationMs, trim, selected, onSelect, onSeek, onTrim,
   return (
     <div
       ref={lane}
-      className="relative h-8 min-w-0 flex-1 cursor-pointer rounded-sm bg-surface-sunken"
+      className="relative h-7 min-w-0 flex-1 cursor-pointer rounded-sm bg-surface-sunken"
       onPointerDown={(event) => {
         if (event.button !== 0) return;
         const rect = lane.current?.getBoundingClientRect();

@@ -1,0 +1,32 @@
+import { cn } from './cn';
+
+export interface SwitchProps {
+  readonly label: string;
+  readonly description?: string;
+  readonly checked: boolean;
+  readonly disabled?: boolean;
+  readonly onChange: (checked: boolean) => void;
+}
+
+/** An on/off switch with its label (and a line under it). */
+export function Switch({ label, description, checked, disabled = false, onChange }: SwitchProps) {
+  return (
+    <label className={cn('flex cursor-pointer items-start justify-between gap-3', disabled && 'cursor-default opacity-50')}>
+      <span className="flex flex-col gap-0.5">
+        <span className="text-sm font-medium text-fg">{label}</span>
+        {description !== undefined && <span className="text-xs text-fg-subtle">{description}</span>}
+      </span>
+      <button
+        type="button"
+        role="switch"
+        aria-checked={checked}
+        aria-label={label}
+        disabled={disabled}
+        onClick={() => onChange(!checked)}
+        className={cn('relative mt-0.5 h-5 w-9 shrink-0 rounded-full transition-colors', checked ? 'bg-primary' : 'bg-line-strong')}
+      >
+        <span className={cn('absolute top-0.5 left-0.5 size-4 rounded-full bg-white shadow-sm transition-transform', checked && 'translate-x-4')} />
+      </button>
+    </label>
+  );
+}

@@ -1,0 +1,92 @@
+import { Keyboard, MousePointerClick } from 'lucide-react';
+import { Button } from '../../common/ui/button';
+import { Field, Input } from '../../common/ui/field';
+import { Segmented } from '../../common/ui/segmented';
+import { Slider } from '../../common/ui/slider';
+import { Switch } from '../../common/ui/switch';
+import { new_click, new_item_id, new_key, with_click, with_key } from '../actions/new_items';
+import type { ClickItem, KeyItem, KeyStyle } from '../model/edit_state_types';
+import { DeleteButton } from './panel_buttons';
+import { PanelFrame, PanelSection } from './panel_frame';
+import { type PanelProps, replace_item, selected_item } from './panel_props';
+import { TimeFields } from './time_fields';
+
+const percent = (value: number) => `${Math.round(value * 100)}%`;
+const DEFAULT_KEY_STYLE: KeyStyle = { theme: 'dark', size: 'medium' };
+
+/** "Clicks & keys": click pulses and keyboard badges, shown or not, added and changed. */
+export function InteractionsPanel({ document, durationMs, selection, update, select, playheadMs }: PanelProps) {
+  const { interactions } = document.editState;
+  const click = selected_item(interactions.clicks, selection, 'click');
+  const key = selected_item(interactions.keys, selection, 'key');
+  const style = interactions.keyStyle ?? DEFAULT_KEY_STYLE;
+  const setInteractions = (patch: Partial<typeof interactions>) => update((state) => ({ ...state, interactions: { ...state.interactions, ...patch } }));
+  const setClick = (patch: Partial<ClickItem>) => click !== null && update((state) => ({ ...state, interactions: { ...state.interactions, clicks: replace_item(state.interactions.clicks, click.id, patch) } }));
+  const setKey = (patch: Partial<KeyItem>) => key !== null && update((state) => ({ ...state, interactions: { ...state.interactions, keys: replace_item(state.interactions.keys, key.id, patch) } }));
+  const marker = click ?? key;
+  return (
+    <PanelFrame title="Clicks & keys" description="Add manual click pulses and keyboard badges. Automatic capture requires an extension or desktop helper.">
+      <PanelSection>
+        <Switch label="Show click markers" description="Display saved click pulses" checked={interactions.clicksEnabled} onChange={(clicksEnabled) => setInteractions({ clicksEnabled })} />
+        <Switch label="Show key badges" description="Display saved typing badges" checked={interactions.keysEnabled} onChange={(keysEnabled) => setInteractions({ keysEnabled })} />
+        <div className="grid grid-cols-2 gap-2">
+          <Button
+            size="sm"
+            onClick={() => {
+              const id = new_item_id('click');
+              update((state) => with_click(state, new_click(id, playheadMs(), durationMs, { x: 0.5, y: 0.5 })));
+              select({ kind: 'click', id });
+            }}
+          >
+            <MousePointerClick />
+            Add click
+          </Button>
+          <Button
+            size="sm"
+            onClick={() => {
+              const id = new_item_id('key');
+              update((state) => with_key(state, new_key(id, playheadMs(), durationMs, null)));
+              select({ kind: 'key', id });
+            }}
+          >
+            <Keyboard />
+            Add keys
+          </Button>
+        </div>
+      </PanelSection>
+      <PanelSection title="Key badges">
+        <Segmented label="Key badge style" options={[{ value: 'dark', label: 'Dark' }, { value: 'light', label: 'Light' }]} value={style.theme} onChange={(theme) => setInteractions({ keyStyle: { ...style, theme } })} />
+        <Segmented
+          label="Key badge size"
+          options={[{ value: 'small', label: 'Small' }, { value: 'medium', label: 'Medium' }, { value: 'large', label: 'Large' }]}
+          value={style.size}
+          onChange={(size) => setInteractions({ keyStyle: { ...style, size } })}
+        />
+        <Button size="sm" disabled={interactions.keys.length === 0} onClick={() => setInteractions({ keys: [] })}>
+          Remove all key badges
+        </Button>
+      </PanelSection>
+      {marker === null ? (
+        <p className="text-sm text-fg-subtle">Add an overlay or select one on its timeline track to edit timing and placement.</p>
+      ) : (
+        <PanelSection title={click !== null ? 'Click marker' : 'Keyboard badge'}>
+          <p className="-mt-1 text-xs text-fg-subtle">Timed manual overlay</p>
+          {key !== null && (
+            <Field label="Keys shown">
+              <Input value={key.label} maxLength={80} placeholder="⌘ K" onChange={(event) => setKey({ label: event.target.value })} />
+            </Field>
+          )}
+          <TimeFields range={marker} durationMs={durationMs} onChange={(range) => (click !== null ? setClick(range) : setKey(range))} />
+          <Slider label="Horizontal" min={0} max={1} step={0.01} value={marker.x} shown={percent(marker.x)} onChange={(x) => (click !== null ? setClick({ x }) : setKey({ x }))} />
+          <Slider label="Vertical" min={0} max={1} step={0.01} value={marker.y} shown={percent(marker.y)} onChange={(y) => (click !== null ? setClick({ y }) : setKey({ y }))} />
+          {click !== null && <Slider label="Pulse size" min={12} max={120} step={1} value={click.size} shown={`${click.size} px`} onChange={(size) => setClick({ size })} />}
+          <DeleteButton
+            label="Delete overlay"
+            select={select}
+            onDelete={() => setInteractions({ clicks: interactions.clicks.filter((entry) => entry.id !== click?.id), keys: interactions.keys.filter((entry) => entry.id !== key?.id) })}
+          />
+        </PanelSection>
+      )}
+    </PanelFrame>
+  );
+}

@@ -1,0 +1,88 @@
+import { ArrowRight, BringToFront, Circle, ImageUp, MessageSquare, SendToBack, Square } from 'lucide-react';
+import { Button } from '../../common/ui/button';
+import { Field, Input } from '../../common/ui/field';
+import { Slider } from '../../common/ui/slider';
+import { Swatches } from '../../common/ui/swatches';
+import { toast } from '../../common/ui/toast';
+import { new_item_id, new_object, with_object } from '../actions/new_items';
+import type { ObjectKind, OverlayObject } from '../model/edit_state_types';
+import { swap_depth } from '../actions/object_depth';
+import { DeleteButton } from './panel_buttons';
+import { PanelFrame, PanelSection } from './panel_frame';
+import { type PanelProps, replace_item, selected_item } from './panel_props';
+import { TimeFields } from './time_fields';
+
+export const UPLOADS_NOT_CONFIGURED = 'Graphic uploads are not configured for this installation yet';
+const SHAPES = [
+  { kind: 'rectangle', label: 'Box', icon: Square },
+  { kind: 'ellipse', label: 'Circle', icon: Circle },
+  { kind: 'arrow', label: 'Arrow', icon: ArrowRight },
+  { kind: 'callout', label: 'Callout', icon: MessageSquare },
+] as const;
+const COLOURS = ['#2563eb', '#ef4444', '#16a34a', '#f59e0b', '#111827', '#ffffff'] as const;
+const percent = (value: number) => `${Math.round(value * 100)}%`;
+const WITH_TEXT: ReadonlySet<ObjectKind> = new Set(['rectangle', 'ellipse', 'callout']);
+
+/** Timed shapes, callouts and graphics: add one at the playhead and change the selected one. */
+export function ObjectsPanel({ document, durationMs, selection, update, select, playheadMs }: PanelProps) {
+  const { objects } = document.editState;
+  const object = selected_item(objects, selection, 'object');
+  const set = (patch: Partial<OverlayObject>) => object !== null && update((state) => ({ ...state, objects: replace_item(state.objects, object.id, patch) }));
+  const add = (kind: ObjectKind) => {
+    const id = new_item_id('object');
+    update((state) => with_object(state, new_object(id, kind, playheadMs(), durationMs, null, state.objects)));
+    select({ kind: 'object', id });
+  };
+  return (
+    <PanelFrame title="Objects" description="Add a timed shape, callout, or raster graphic, then drag it directly in the preview.">
+      <div className="grid grid-cols-2 gap-2">
+        {SHAPES.map(({ kind, label, icon: Icon }) => (
+          <Button key={kind} size="sm" onClick={() => add(kind)}>
+            <Icon />
+            {label}
+          </Button>
+        ))}
+        <Button size="sm" className="col-span-2" onClick={() => toast.error(UPLOADS_NOT_CONFIGURED)}>
+          <ImageUp />
+          Import graphic
+        </Button>
+      </div>
+      {object === null ? (
+        <p className="text-sm text-fg-subtle">Choose an object above or select one on the Objects timeline track.</p>
+      ) : (
+        <PanelSection title={SHAPES.find((shape) => shape.kind === object.kind)?.label ?? 'Graphic'}>
+          <div className="flex gap-2">
+            <Button size="sm" aria-label="Send object backward" onClick={() => update((state) => ({ ...state, objects: swap_depth(state.objects, object.id, -1) }))}>
+              <SendToBack />
+              Backward
+            </Button>
+            <Button size="sm" aria-label="Bring object forward" onClick={() => update((state) => ({ ...state, objects: swap_depth(state.objects, object.id, 1) }))}>
+              <BringToFront />
+              Forward
+            </Button>
+          </div>
+          {WITH_TEXT.has(object.kind) && (
+            <Field label="Text">
+              <Input value={object.text ?? ''} maxLength={500} placeholder="Optional label…" onChange={(event) => set({ text: event.target.value })} />
+            </Field>
+          )}
+          <TimeFields range={object} durationMs={durationMs} onChange={(range) => set(range)} />
+          <Slider label="Width" min={0.04} max={0.9} step={0.01} value={object.width} shown={percent(object.width)} onChange={(width) => set({ width })} />
+          <Slider label="Height" min={0.04} max={0.9} step={0.01} value={object.height} shown={percent(object.height)} onChange={(height) => set({ height })} />
+          <Slider label="Horizontal" min={0} max={1} step={0.01} value={object.x} shown={percent(object.x)} onChange={(x) => set({ x })} />
+          <Slider label="Vertical" min={0} max={1} step={0.01} value={object.y} shown={percent(object.y)} onChange={(y) => set({ y })} />
+          <Slider label="Rotation" min={-180} max={180} step={1} value={object.rotation} shown={`${object.rotation}°`} onChange={(rotation) => set({ rotation })} />
+          <Slider label="Opacity" min={0.05} max={1} step={0.01} value={object.opacity} shown={percent(object.opacity)} onChange={(opacity) => set({ opacity })} />
+          {object.kind !== 'image' && (
+            <>
+              <Swatches label="Fill" colours={COLOURS} value={object.fill === 'transparent' ? '#ffffff' : object.fill} onChange={(fill) => set({ fill: `${fill}33` })} />
+              <Swatches label="Stroke" colours={COLOURS} value={object.stroke === 'transparent' ? '#2563eb' : object.stroke} onChange={(stroke) => set({ stroke })} />
+            </>
+          )}
+          <Slider label="Stroke width" min={0} max={16} step={1} value={object.strokeWidth} shown={`${object.strokeWidth} px`} onChange={(strokeWidth) => set({ strokeWidth })} />
+          <DeleteButton label="Delete object" select={select} onDelete={() => update((state) => ({ ...state, objects: state.objects.filter((entry) => entry.id !== object.id) }))} />
+        </PanelSection>
+      )}
+    </PanelFrame>
+  );
+}

@@ -1,0 +1,26 @@
+import type { WorkingEditState } from '../model/edit_state_types';
+import type { ZoomEffect } from '../model/zoom_effects';
+import type { EditorDocument, Selection } from '../shell/editor_document';
+
+/** What every side panel gets of the editor: the document, the playhead and the ways to change them. */
+export interface PanelProps {
+  readonly document: EditorDocument;
+  readonly durationMs: number;
+  readonly selection: Selection | null;
+  /** The playhead in source ms, read when asked. */
+  readonly playheadMs: () => number;
+  readonly update: (change: (state: WorkingEditState) => WorkingEditState) => void;
+  readonly updateZooms: (change: (zooms: readonly ZoomEffect[]) => readonly ZoomEffect[]) => void;
+  readonly select: (selection: Selection | null) => void;
+  readonly seek: (ms: number) => void;
+}
+
+/** The item of a list the selection names, when the selection is of that kind. */
+export function selected_item<T extends { readonly id: string }>(items: readonly T[], selection: Selection | null, kind: Selection['kind']): T | null {
+  return selection?.kind === kind ? (items.find((item) => item.id === selection.id) ?? null) : null;
+}
+
+/** Replaces one item of a list by id. */
+export function replace_item<T extends { readonly id: string }>(items: readonly T[], id: string, patch: Partial<T>): T[] {
+  return items.map((item) => (item.id === id ? { ...item, ...patch } : item));
+}

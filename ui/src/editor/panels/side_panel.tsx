@@ -1,0 +1,58 @@
+import { FileText, Palette } from 'lucide-react';
+import type { ReactNode } from 'react';
+import { EmptyState } from '../../common/ui/empty_state';
+import type { EditTimelineMap } from '../model/edit_timeline';
+import type { ToolId } from '../shell/editor_tools';
+import { AudioPanel } from './audio_panel';
+import { CameraPanel } from './camera_panel';
+import { CropPanel } from './crop_panel';
+import { CutPanel } from './cut_panel';
+import { InteractionsPanel } from './interactions_panel';
+import { ObjectsPanel } from './objects_panel';
+import type { PanelProps } from './panel_props';
+import { ScreenPanel } from './screen_panel';
+import { SelectPanel } from './select_panel';
+import { TextPanel } from './text_panel';
+import { ZoomPanel } from './zoom_panel';
+
+export interface SidePanelProps extends PanelProps {
+  readonly tool: ToolId;
+  readonly map: EditTimelineMap;
+  readonly layersPlayable: boolean;
+  /** The title templates, shown under the select and text panels. */
+  readonly titles: ReactNode;
+}
+
+/** The panel of the open tool. */
+export function SidePanel(props: SidePanelProps) {
+  switch (props.tool) {
+    case 'cut':
+      return <CutPanel {...props} />;
+    case 'text':
+      return <TextPanel {...props}>{props.titles}</TextPanel>;
+    case 'crop':
+      return <CropPanel {...props} />;
+    case 'zoom':
+      return <ZoomPanel {...props} />;
+    case 'screen':
+      return <ScreenPanel {...props} />;
+    case 'camera':
+      return <CameraPanel {...props} />;
+    case 'audio':
+      return <AudioPanel {...props} />;
+    case 'objects':
+      return <ObjectsPanel {...props} />;
+    case 'interactions':
+      return <InteractionsPanel {...props} />;
+    case 'style':
+      return <EmptyState icon={<Palette />} title="Background & frame" body="Frame styles for this video arrive with the social presets." />;
+    case 'transcript':
+      return <EmptyState icon={<FileText />} title="Transcript" body="Editing the transcript arrives with the transcript editor." />;
+    default:
+      return (
+        <SelectPanel editState={props.document.editState} zoomEffects={props.document.zoomEffects} map={props.map}>
+          {props.titles}
+        </SelectPanel>
+      );
+  }
+}

@@ -1,0 +1,56 @@
+import type { ReactNode } from 'react';
+import { Field } from '../../common/ui/field';
+import { Slider } from '../../common/ui/slider';
+import { Swatches } from '../../common/ui/swatches';
+import { new_item_id, new_text, with_text } from '../actions/new_items';
+import type { TextOverlay } from '../model/edit_state_types';
+import { clock_text } from '../preview/time_text';
+import { AddButton, DeleteButton } from './panel_buttons';
+import { PanelFrame, PanelSection } from './panel_frame';
+import { type PanelProps, replace_item, selected_item } from './panel_props';
+import { TimeFields } from './time_fields';
+
+const TEXT_COLOURS = ['#ffffff', '#111827', '#fef08a', '#bfdbfe'] as const;
+const MAX_TEXT_CHARS = 280;
+const percent = (value: number) => `${Math.round(value * 100)}%`;
+
+/** Timed text: add it at the playhead, and change the selected one. The title templates follow. */
+export function TextPanel(props: PanelProps & { readonly children?: ReactNode }) {
+  const { document, durationMs, selection, update, select, playheadMs } = props;
+  const text = selected_item(document.editState.textOverlays, selection, 'text');
+  const set = (patch: Partial<TextOverlay>) => text !== null && update((state) => ({ ...state, textOverlays: replace_item(state.textOverlays, text.id, patch) }));
+  const add = () => {
+    const id = new_item_id('text');
+    update((state) => with_text(state, new_text(id, playheadMs(), durationMs, null)));
+    select({ kind: 'text', id });
+  };
+  return (
+    <PanelFrame title="Text" description="Timed text over the recording. Select it on the timeline to change it.">
+      <AddButton label={`Add text at ${clock_text(playheadMs(), true)}`} onAdd={add} />
+      {text !== null && (
+        <PanelSection title="Selected text">
+          <Field label="Text">
+            <textarea
+              value={text.text}
+              maxLength={MAX_TEXT_CHARS}
+              rows={2}
+              onChange={(event) => set({ text: event.target.value })}
+              className="w-full resize-none rounded-md border border-line-strong bg-surface px-3 py-2 text-sm text-fg outline-none focus:border-primary focus:ring-3 focus:ring-ring"
+            />
+          </Field>
+          <TimeFields range={text} durationMs={durationMs} onChange={(range) => set(range)} />
+          {text.template === undefined && (
+            <>
+              <Slider label="Font size" min={18} max={88} step={1} value={text.fontSize} shown={`${text.fontSize} px`} onChange={(fontSize) => set({ fontSize })} />
+              <Slider label="Horizontal" min={0.08} max={0.92} step={0.01} value={text.x} shown={percent(text.x)} onChange={(x) => set({ x })} />
+              <Slider label="Vertical" min={0.08} max={0.92} step={0.01} value={text.y} shown={percent(text.y)} onChange={(y) => set({ y })} />
+              <Swatches label="Colour" colours={TEXT_COLOURS} value={text.color} onChange={(color) => set({ color })} />
+            </>
+          )}
+          <DeleteButton label="Delete text" select={select} onDelete={() => update((state) => ({ ...state, textOverlays: state.textOverlays.filter((entry) => entry.id !== text.id) }))} />
+        </PanelSection>
+      )}
+      {props.children}
+    </PanelFrame>
+  );
+}
