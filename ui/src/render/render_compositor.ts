@@ -14,3 +14,8 @@ export { caption_overlays } from './captions/caption_overlays';
 export { draw_caption_overlay, caption_frame_key } from './captions/caption_draw';
 export { draw_title_overlay, draw_title, draw_thumbnail, title_visible_time } from './titles/title_draw';
 export { title_thumbnail } from './titles/title_thumbnail';
+export { open_media_sources } from './media/media_sources';
+export { seek_media_for_export, scrub_media, sync_media_playback, pause_media } from './media/media_playback';
+export { decode_gif } from './media/decode_gif';
+export { decode_gif_bytes } from './media/gif_decoder';
+export { GifDecodeError } from './media/gif_errors';

@@ -1,0 +1,141 @@
+import type { OverlayObject } from '../../editor/model/edit_state_types';
+import { media_time } from '../../editor/model/media_timing';
+import { clip_speed, sync_step } from './clip_sync';
+import { media_load_message, settle } from './media_load';
+import type { OverlayVideo } from './media_source_types';
+import { capture_still, is_ready } from './overlay_video';
+
+const EXACT_S = 0.012;
+const SCRUB_S = 0.02;
+const STILL_MATCH_MS = 1;
+const VOLUME_STEP = 0.002;
+
+/** The clip time (seconds) for a source time, kept inside the clip; null outside the overlay. */
+function clip_target(video: OverlayVideo, source_ms: number, overlay: OverlayObject = video.overlay): number | null {
+  const ms = media_time(overlay, source_ms, video.durationMs);
+  if (ms === null) return null;
+  const seconds = Math.max(0, ms / 1000);
+  return video.durationMs !== null ? Math.min(seconds, Math.max(0, video.durationMs / 1000 - 0.001)) : seconds;
+}
+
+function seeked(element: HTMLVideoElement, signal: AbortSignal | undefined, to: number): Promise<void> {
+  const message = media_load_message('video');
+  let done_seeking = () => {};
+  let failed = () => {};
+  return settle<void>(
+    signal,
+    message,
+    (done, fail) => {
+      done_seeking = () => done();
+      failed = () => fail(new Error(message));
+      element.addEventListener('seeked', done_seeking);
+      element.addEventListener('error', failed);
+      element.currentTime = to;
+    },
+    () => {
+      element.removeEventListener('seeked', done_seeking);
+      element.removeEventListener('error', failed);
+    },
+  );
+}
+
+const PRESENT_WAIT_FRAMES = 8;
+
+/** Animation frames of the page passing, or none where the page has no such clock. */
+function animation_frames(count: number): Promise<void> {
+  if (typeof requestAnimationFrame !== 'function') return Promise.resolve();
+  return new Promise((resolve) => {
+    const tick = (left: number) => (left <= 0 ? resolve() : requestAnimationFrame(() => tick(left - 1)));
+    tick(count);
+  });
+}
+
+/**
+ * The next frame the element presents. Chromium can fire "seeked" before the frame sought is the
+ * one drawImage gives, so an export waits for the element to present it too (or a few animation
+ * frames, for a seek that lands on the frame already shown, which presents nothing new).
+ */
+function next_presented_frame(element: HTMLVideoElement): { readonly shown: () => Promise<void> } {
+  if (typeof element.requestVideoFrameCallback !== 'function') return { shown: () => Promise.resolve() };
+  let presented = false;
+  const handle = element.requestVideoFrameCallback(() => (presented = true));
+  return {
+    shown: async () => {
+      for (let frame = 0; frame < PRESENT_WAIT_FRAMES && !presented; frame += 1) await animation_frames(1);
+      if (!presented) element.cancelVideoFrameCallback(handle);
+    },
+  };
+}
+
+/** Puts every clip on the exact frame of `source_ms` and captures it, for drawing an exported frame. */
+export async function seek_media_for_export(videos: readonly OverlayVideo[], source_ms: number, signal?: AbortSignal): Promise<void> {
+  await Promise.all(
+    videos.map(async (video) => {
+      const target = clip_target(video, source_ms);
+      if (target === null) return;
+      const { element } = video;
+      element.pause();
+      if (Math.abs(element.currentTime - target) >= EXACT_S || !is_ready(element) || element.seeking) {
+        const presentation = next_presented_frame(element);
+        await seeked(element, signal, target);
+        await presentation.shown();
+      }
+      if (video.still === null || Math.abs(video.still.timeMs - element.currentTime * 1000) > STILL_MATCH_MS) video.still = capture_still(element, video.still);
+    }),
+  );
+}
+
+/** Moves paused clips to `source_ms` without waiting, while the user drags the playhead. */
+export function scrub_media(videos: readonly OverlayVideo[], source_ms: number): void {
+  for (const video of videos) {
+    const { element } = video;
+    element.pause();
+    const target = clip_target(video, source_ms);
+    if (target === null || element.seeking) continue;
+    if (Math.abs(element.currentTime - target) > SCRUB_S) element.currentTime = target;
+  }
+}
+
+export interface PlaybackState {
+  readonly playing: boolean;
+  readonly rate: number;
+  readonly muted: boolean;
+  readonly volume: number;
+}
+
+/** Keeps every clip in step with the player at `source_ms`; `overrides` stand in for overlays being edited. */
+export function sync_media_playback(
+  videos: readonly OverlayVideo[],
+  source_ms: number,
+  player: PlaybackState,
+  overrides?: ReadonlyMap<string, OverlayObject> | Readonly<Record<string, OverlayObject>>,
+): void {
+  for (const video of videos) {
+    const { element } = video;
+    const override = overrides instanceof Map ? overrides.get(video.overlay.id) : (overrides as Readonly<Record<string, OverlayObject>> | undefined)?.[video.overlay.id];
+    const overlay = override ?? video.overlay;
+    const target = clip_target(video, source_ms, overlay);
+    if (target === null) {
+      element.pause();
+      continue;
+    }
+    if (video.audible) {
+      if (element.muted !== player.muted) element.muted = player.muted;
+      const volume = Math.min(1, Math.max(0, player.volume));
+      if (Math.abs(element.volume - volume) > VOLUME_STEP) element.volume = volume;
+    }
+    const step = sync_step(element.currentTime, target, element.seeking, player.playing, clip_speed(overlay.speed), player.rate);
+    if (!player.playing) element.pause();
+    if (step.kind === 'wait' || step.kind === 'hold') continue;
+    if (step.kind === 'seek') element.currentTime = step.to;
+    if (step.rate !== null && element.playbackRate !== step.rate) element.playbackRate = step.rate;
+    if (player.playing && element.paused) {
+      // A start the page refuses (no user gesture yet) leaves the clip paused; the next sync tries again.
+      element.play().catch(() => {});
+    }
+  }
+}
+
+export function pause_media(videos: readonly OverlayVideo[]): void {
+  for (const video of videos) video.element.pause();
+}
