@@ -1,4 +1,5 @@
 // Thumbnails of a recording: one frame, covering 1280 × 720, as JPEG.
+import { next_presented_frame } from '../../common/video_presentation';
 
 export const THUMBNAIL_SIZE = { width: 1280, height: 720 } as const;
 const THUMBNAIL_BACKGROUND = '#0b0d14';
@@ -78,9 +79,11 @@ export async function capture_frame_at(address: string, ms: number): Promise<Blo
     const position = Math.min(Math.max(0, ms / 1000), Math.max(0, video.duration - 0.05));
     // At the very start the first frame is already there; seeking to it may never report.
     if (position > 0.01) {
+      const presentation = next_presented_frame(video);
       const seeked = wait_for(video, 'seeked', timeout.signal);
       video.currentTime = position;
       await seeked;
+      await presentation.shown();
     }
     return await capture_thumbnail(video);
   } finally {

@@ -1,4 +1,5 @@
 import type { OverlayObject } from '../../editor/model/edit_state_types';
+import { next_presented_frame } from '../../common/video_presentation';
 import { media_time } from '../../editor/model/media_timing';
 import { clip_speed, sync_step } from './clip_sync';
 import { media_load_message, settle } from './media_load';
@@ -37,34 +38,6 @@ function seeked(element: HTMLVideoElement, signal: AbortSignal | undefined, to: 
       element.removeEventListener('error', failed);
     },
   );
-}
-
-const PRESENT_WAIT_FRAMES = 8;
-
-/** Animation frames of the page passing, or none where the page has no such clock. */
-function animation_frames(count: number): Promise<void> {
-  if (typeof requestAnimationFrame !== 'function') return Promise.resolve();
-  return new Promise((resolve) => {
-    const tick = (left: number) => (left <= 0 ? resolve() : requestAnimationFrame(() => tick(left - 1)));
-    tick(count);
-  });
-}
-
-/**
- * The next frame the element presents. Chromium can fire "seeked" before the frame sought is the
- * one drawImage gives, so an export waits for the element to present it too (or a few animation
- * frames, for a seek that lands on the frame already shown, which presents nothing new).
- */
-function next_presented_frame(element: HTMLVideoElement): { readonly shown: () => Promise<void> } {
-  if (typeof element.requestVideoFrameCallback !== 'function') return { shown: () => Promise.resolve() };
-  let presented = false;
-  const handle = element.requestVideoFrameCallback(() => (presented = true));
-  return {
-    shown: async () => {
-      for (let frame = 0; frame < PRESENT_WAIT_FRAMES && !presented; frame += 1) await animation_frames(1);
-      if (!presented) element.cancelVideoFrameCallback(handle);
-    },
-  };
 }
 
 /** Puts every clip on the exact frame of `source_ms` and captures it, for drawing an exported frame. */
