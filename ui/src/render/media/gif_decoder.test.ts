@@ -83,8 +83,8 @@ describe('decode_gif_bytes', () => {
   it('leaves out frames past the 600th and past the pixel limit', () => {
     const many = build_gif({ width: 1, height: 1, palette: PALETTE, frames: Array.from({ length: 601 }, (_, i) => ({ width: 1, height: 1, indices: [i % 4] })) });
     expect(decode_gif_bytes(many).frames).toHaveLength(600);
-    const big = build_gif({ width: 400, height: 250, palette: PALETTE, frames: Array.from({ length: 3 }, () => ({ width: 400, height: 250, indices: filled(400, 250, 1) })) });
-    expect(decode_gif_bytes(big, { maxPixels: 200_000 }).frames).toHaveLength(2);
+    const big = build_gif({ width: 100, height: 50, palette: PALETTE, frames: Array.from({ length: 3 }, () => ({ width: 100, height: 50, indices: filled(100, 50, 1) })) });
+    expect(decode_gif_bytes(big, { maxPixels: 10_000 }).frames).toHaveLength(2);
   });
 
   it.each([
