@@ -26,11 +26,12 @@ AppError last_system_error() { return AppError::file(std::error_code(errno, std:
 // A writer that already failed or committed has no file left to act on.
 AppError spent_writer_error() { return AppError::file(std::make_error_code(std::errc::bad_file_descriptor)); }
 
+constexpr std::string_view kSuffixAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string random_suffix(std::random_device& device) {
-  constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> pick(0, kSuffixAlphabet.size() - 1);
   std::string suffix(kSuffixLength, ' ');
-  for (char& character : suffix) character = kAlphabet[pick(device)];
+  for (char& character : suffix) character = kSuffixAlphabet[pick(device)];
   return suffix;
 }
 
@@ -184,6 +185,27 @@ void AtomicFileWriter::abandon() {
   // Errors are ignored here: the file is being thrown away, and there is no one left to tell.
   if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
   if (!temporary_.empty()) ::unlink(std::exchange(temporary_, {}).c_str());
+}
+
+bool is_atomic_write_leftover(std::string_view file_name) {
+  const std::size_t marker = file_name.rfind(kTemporaryMarker);
+  if (marker == std::string_view::npos || marker == 0) return false;
+  const std::string_view suffix = file_name.substr(marker + kTemporaryMarker.size());
+  return suffix.size() == kSuffixLength && suffix.find_first_not_of(kSuffixAlphabet) == std::string_view::npos;
+}
+
+void remove_atomic_write_leftovers(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  // Without follow_directory_symlink the walk stays in real folders below `folder`.
+  fs::recursive_directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
+  for (const fs::recursive_directory_iterator end; !error && entries != end; entries.increment(error)) {
+    std::error_code ignored;
+    if (entries->is_regular_file(ignored) && !entries->is_symlink(ignored) &&
+        is_atomic_write_leftover(entries->path().filename().native())) {
+      fs::remove(entries->path(), ignored);
+    }
+  }
 }
 
 Result<void> write_file_atomic(const std::filesystem::path& target, std::span<const std::byte> bytes,

@@ -75,6 +75,17 @@ class AtomicFileWriter {
   int descriptor_ = -1;
 };
 
+// Whether `file_name` is that of a temporary file of an AtomicFileWriter ("<name>.tmp-write-"
+// followed by the writer's twelve lower-case letters or digits): only a process that ended
+// between open() and commit() leaves one behind. Thread-safe: pure.
+bool is_atomic_write_leftover(std::string_view file_name);
+
+// Removes the temporary files that AtomicFileWriters of an earlier run left in `folder` and in
+// every folder below it: regular files whose names is_atomic_write_leftover accepts, nothing
+// else. Links are neither followed nor removed. Only for a moment when no writer can be at work
+// there (start-up, before anything is served). Failures are skipped: a leftover costs only space.
+void remove_atomic_write_leftovers(const std::filesystem::path& folder);
+
 // The whole of `bytes` as the new content of `target`, through an AtomicFileWriter.
 Result<void> write_file_atomic(const std::filesystem::path& target, std::span<const std::byte> bytes,
                                std::optional<std::filesystem::perms> permissions = std::nullopt);

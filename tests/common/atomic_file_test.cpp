@@ -145,11 +145,8 @@ TEST(WriteFileAtomic, GivesExactPermissionsWhateverTheUmask) {
   const auto owner_only = fs::perms::owner_read | fs::perms::owner_write;
   const auto shared = owner_only | fs::perms::group_read | fs::perms::others_read;
   const Row rows[] = {
-      {owner_only, 0, owner_only},
-      {owner_only, 022, owner_only},
-      {shared, 077, shared},
-      {std::nullopt, 022, shared},
-      {std::nullopt, 077, owner_only},
+      {owner_only, 0, owner_only}, {owner_only, 022, owner_only},   {shared, 077, shared},
+      {std::nullopt, 022, shared}, {std::nullopt, 077, owner_only},
   };
   TemporaryFolder folder;
   const fs::path target = folder.path() / "local-mcp.json";
@@ -176,7 +173,8 @@ TEST(WriteFileAtomic, ConcurrentWritersOfOneTargetEachLeaveAWholeFile) {
 
   // Each writer writes one letter throughout, so a mix of two writes shows as two letters.
   const auto is_one_whole_write = [](const std::string& content) {
-    return content.size() == kSize && std::count(content.begin(), content.end(), content.front()) == std::ssize(content);
+    return content.size() == kSize &&
+           std::count(content.begin(), content.end(), content.front()) == std::ssize(content);
   };
   std::atomic<bool> writers_done = false;
   std::atomic<int> failures = 0;
@@ -313,6 +311,51 @@ TEST(AtomicFileWriter, AWriterGivenUpBeforeItsNewNameLeavesNothing) {
   }
   EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"Demo.mp4"});
   EXPECT_EQ(read_file(taken), "kept");
+}
+
+TEST(AtomicWriteLeftovers, OnlyTheWritersOwnTemporaryFilesAreSwept) {
+  TemporaryFolder folder;
+  TemporaryFolder other;
+  const fs::path base = folder.path();
+  const fs::path elsewhere = other.path();
+  fs::create_directories(base / "nested" / "deeper");
+  // What a writer that never committed leaves, at any depth: a file at the very name it used.
+  for (const fs::path& target : {base / "settings.json", base / "nested" / "deeper" / "published.webm"}) {
+    fs::path temporary;
+    {
+      auto writer = AtomicFileWriter::open(target);
+      ASSERT_TRUE(writer);
+      temporary = writer->temporary_path();
+    }
+    EXPECT_TRUE(is_atomic_write_leftover(temporary.filename().native())) << temporary;
+    put_file(temporary, "crashed");
+  }
+  for (const std::string name : {"settings.json.tmp-write-abcdefghij12", "clip.tmp-write-0123456789ab"}) {
+    put_file(base / name, "crashed");
+  }
+  put_file(base / "nested" / "deeper" / "published.webm.tmp-write-zzzzzzzzzzzz", "crashed");
+  put_file(elsewhere / "theirs.tmp-write-abcdefghijkl", "not ours to sweep");
+  const std::vector<std::string> kept = {
+      "notes.tmp-write-abc",            // too short a suffix
+      "notes.tmp-write-ABCDEFGHIJKL",   // upper case never comes from the writer
+      "notes.tmp-write-abcdefghijklm",  // too long
+      ".tmp-write-abcdefghijkl",        // no target name before the marker
+      "project.tmp-write",              // another program's scheme
+      "screen.mp4.part",
+      "settings.json",
+  };
+  for (const std::string& name : kept) put_file(base / "nested" / name, "kept");
+  fs::create_directory_symlink(elsewhere, base / "nested" / "link");
+  fs::create_symlink(elsewhere / "theirs.tmp-write-abcdefghijkl", base / "link.tmp-write-abcdefghijkl");
+
+  remove_atomic_write_leftovers(base);
+
+  EXPECT_EQ(names_in(base), (std::set<std::string>{"link.tmp-write-abcdefghijkl", "nested"}));
+  std::set<std::string> expected_nested(kept.begin(), kept.end());
+  expected_nested.insert({"deeper", "link"});
+  EXPECT_EQ(names_in(base / "nested"), expected_nested);
+  EXPECT_TRUE(names_in(base / "nested" / "deeper").empty());
+  EXPECT_EQ(read_file(elsewhere / "theirs.tmp-write-abcdefghijkl"), "not ours to sweep");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "app/startup/desktop_setup_steps.h"
 
 #include "common/app_folders.h"
+#include "common/atomic_file.h"
 #include "library/edit/stored_edit_state_migration.h"
 #include "library/project/library_root.h"
 #include "library/project/project_recovery.h"
+#include "library/project/write_leftovers.h"
 
 #include <system_error>
 
@@ -40,6 +42,11 @@ void DesktopSetupSteps::remove_folder(const fs::path& folder) {
   // Folders of older releases only take room; one that cannot be removed does no harm.
   std::error_code ignored;
   fs::remove_all(folder, ignored);
+}
+
+void DesktopSetupSteps::remove_write_leftovers(const library::Library& library, const fs::path& data_folder) {
+  common::remove_atomic_write_leftovers(data_folder);
+  library::remove_project_write_leftovers(library);
 }
 
 }  // namespace vantorix::app

@@ -23,6 +23,7 @@ class DesktopSetupSteps final : public SetupSteps {
   common::Result<std::filesystem::path> data_folder() override;
   common::Result<void> create_folder(const std::filesystem::path& folder) override;
   void remove_folder(const std::filesystem::path& folder) override;
+  void remove_write_leftovers(const library::Library& library, const std::filesystem::path& data_folder) override;
 
  private:
   web_shell::AssetScope& opened_folders_;

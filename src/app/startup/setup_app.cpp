@@ -52,6 +52,7 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
 
   auto data = steps.data_folder();
   if (!data) return data.error();
+  steps.remove_write_leftovers(library, *data);
   register_managed_state(states, ManagedStateSources{*data, screenshot_folder, std::move(library)}, services);
 
   // TODO: once SOP capture exists, the drafts in the root's "sops" folder that were left

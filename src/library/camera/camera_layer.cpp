@@ -54,7 +54,11 @@ Result<Project> finish_camera_file(const Library& library, std::string_view id, 
 }
 
 std::optional<std::string> unfinished_camera_part(const Project& project, const fs::path& folder) {
-  if (project.mode != kModeScreenCamera || project.status != kStatusReady || project.files.camera) return std::nullopt;
+  // A camera that gave up (`cameraError`) is not attached, whatever its partial file holds.
+  if (project.mode != kModeScreenCamera || project.status != kStatusReady || project.files.camera ||
+      project.camera_error) {
+    return std::nullopt;
+  }
   for (const std::string_view name : {kCameraMp4, kCameraWebm}) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(partial_file_path(folder, name), error);

@@ -24,7 +24,8 @@ common::Result<Project> finish_camera_file(const Library& library, std::string_v
                                            std::uint64_t expected_size);
 
 // The camera file name whose partial file a ready "screen_camera" project without `files.camera`
-// left behind non-empty ("camera.mp4" looked at first), or none. Reads file metadata only.
+// and without `cameraError` left behind non-empty ("camera.mp4" looked at first), or none. Reads
+// file metadata only.
 std::optional<std::string> unfinished_camera_part(const Project& project, const std::filesystem::path& folder);
 
 // Reads the project again under the lock and, when unfinished_camera_part still finds a name,

@@ -2,12 +2,12 @@
 
 #include "common/atomic_file.h"
 #include "common/clock.h"
+#include "library/project/library_folder.h"
 #include "library/project/project_id.h"
 #include "library/project/user_text.h"
 #include "library/versions/version_folder.h"
 
 #include <cassert>
-#include <system_error>
 #include <utility>
 
 namespace vantorix::library {
@@ -32,14 +32,13 @@ std::vector<Snapshot> read_edit_history(const fs::path& project_folder, const Ed
 Result<void> write_edit_history(const Library& library, const LibraryLock& lock, const fs::path& project_folder,
                                 const EditTarget& target, std::vector<Snapshot> snapshots) {
   assert(library.is_held(lock) && "a history is written inside the read-modify-write of its project");
-  (void)library;
   (void)lock;
   auto path = edit_history_path(project_folder, target);
   if (!path) return path.error();
   if (snapshots.size() > kMaxSnapshots) snapshots.resize(kMaxSnapshots);
-  std::error_code error;
-  fs::create_directories(path->parent_path(), error);
-  if (error) return common::AppError::file(error);
+  if (auto prepared = prepare_library_folder(library, path->parent_path(), MissingLevels::Create); !prepared) {
+    return prepared;
+  }
   return common::write_file_atomic(*path, json::to_compact(settings::HistoryFile{std::move(snapshots)}));
 }
 

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/unique_path.h"
 #include "library/export/export_names.h"
+#include "library/project/library_folder.h"
 #include "library/project/library_root.h"
 #include "library/project/path_text.h"
 #include "library/project/project_store.h"
@@ -68,9 +69,9 @@ Result<std::string> save_export(const Library& library, const RawBodyRequest& re
   if (!project_folder) return project_folder.error();
 
   const fs::path exports = *project_folder / kExportsFolderName;
-  std::error_code error;
-  fs::create_directories(exports, error);
-  if (error) return AppError::file(error);
+  if (auto prepared = prepare_library_folder(library, exports, MissingLevels::Create); !prepared) {
+    return prepared.error();
+  }
   const fs::path target = exports / *name;
   if (auto written = common::write_file_atomic(target, *body); !written) return written.error();
   return path_text(target);

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/clock.h"
 #include "library/edit/edit_target.h"
+#include "library/project/library_folder.h"
 #include "library/project/project_store.h"
 #include "library/project/user_text.h"
 #include "library/versions/version_folder.h"
@@ -127,9 +128,10 @@ Result<ProjectEntry> finish_publish(const Library& library, const RenderedVideo&
       return message(video.version_id ? kVersionChangedWhileRendering : kProjectChangedWhileRendering);
     }
 
+    if (auto prepared = prepare_library_folder(library, edit_folder, MissingLevels::Create); !prepared) {
+      return prepared.error();
+    }
     std::error_code error;
-    fs::create_directories(edit_folder, error);
-    if (error) return AppError::file(error);
     if (auto written = common::write_file_atomic(target, video.bytes); !written) return written.error();
 
     const std::optional<PublishedFile> previous = edit->published;

@@ -26,7 +26,7 @@ class Library {
   // The state registry holds it without a guard of its own.
   using synchronisation = common::SynchronisesItself;
 
-  // `root` exists already (prepare_library_root) and never changes.
+  // `root` exists already, in its canonical form (prepare_library_root), and never changes.
   Library(std::filesystem::path root, std::shared_ptr<platform::Trash> trash)
       : root_(std::move(root)), trash_(std::move(trash)), mutex_(std::make_unique<std::mutex>()) {}
 

@@ -74,7 +74,11 @@ common::Result<fs::path> prepare_library_root() {
   std::error_code error;
   fs::create_directories(root, error);
   if (error) return common::AppError::file(error);
-  return root;
+  // Resolved once: the root may be reached through links, but everything below it is checked
+  // against this one real path.
+  fs::path resolved = fs::canonical(root, error);
+  if (error) return common::AppError::file(error);
+  return resolved;
 }
 
 }  // namespace vantorix::library

@@ -18,7 +18,8 @@ inline constexpr std::string_view kNoMoviesFolder = "Could not find your Movies 
 common::Result<std::filesystem::path> movies_folder();
 
 // The library folder, "Vantorix" in the Movies folder, created with its parents (0777 less the
-// umask) when missing; a file error when it cannot be. Run once at start-up.
+// umask) when missing, in its canonical form (links and ".." resolved); a file error when it
+// cannot be made or resolved. Run once at start-up.
 common::Result<std::filesystem::path> prepare_library_root();
 
 }  // namespace vantorix::library

@@ -17,6 +17,11 @@ common::Result<std::vector<Project>> list_library_projects(const fs::path& root)
   std::vector<Project> projects;
   for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
     if (entries->path().extension() != kProjectFolderExtension) continue;
+    // A link is no project of this library, even when it points at one: what it leads to is
+    // elsewhere, and the project's commands refuse to write there.
+    const bool is_link = entries->is_symlink(error);
+    if (error) break;
+    if (is_link) continue;
     auto text = read_whole_file(entries->path() / kProjectFileName);
     if (!text) continue;
     auto project = parse_project_json(*text);

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "library/camera/camera_files.h"
 #include "library/edit/edit_target.h"
+#include "library/project/library_folder.h"
 #include "library/project/project_id.h"
 #include "library/project/project_store.h"
 #include "library/versions/version_folder.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 namespace vantorix::library {
 namespace {
@@ -53,9 +53,9 @@ Result<ProjectEntry> write_project_file(const Library& library, const RawBodyReq
     if (!version) return version.error();
     auto version_files = version_folder(folder, *version_id);
     if (!version_files) return version_files.error();
-    std::error_code error;
-    fs::create_directories(*version_files, error);
-    if (error) return AppError::file(error);
+    if (auto prepared = prepare_library_folder(library, *version_files, MissingLevels::Create); !prepared) {
+      return prepared;
+    }
     if (auto written = common::write_file_atomic(*version_files / *name, *request.bytes); !written) return written;
     (*version)->thumbnail = std::string(kVersionsFolderName) + "/" + *version_id + "/" + *name;
     return {};

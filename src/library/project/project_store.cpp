@@ -3,10 +3,10 @@
 #include "common/atomic_file.h"
 #include "common/clock.h"
 #include "library/files/whole_file.h"
+#include "library/project/library_folder.h"
 #include "library/project/project_id.h"
 
 #include <cassert>
-#include <system_error>
 #include <utility>
 
 namespace vantorix::library {
@@ -25,7 +25,11 @@ Result<fs::path> project_dir_for_id(const Library& library, std::string_view id)
 Result<Project> read_project_file(const Library& library, std::string_view id) {
   auto folder = project_dir_for_id(library, id);
   if (!folder) return folder.error();
-  // Why the file cannot be read is not the user's concern: for them the project is gone.
+  // Why the file cannot be read is not the user's concern: for them the project is gone. A folder
+  // that is a link to elsewhere is no project of this library, whatever it holds.
+  if (!prepare_library_folder(library, *folder, MissingLevels::Refuse)) {
+    return AppError::message(std::string(kProjectNoLongerExists));
+  }
   auto text = read_whole_file(*folder / kProjectFileName);
   if (!text) return AppError::message(std::string(kProjectNoLongerExists));
   auto project = parse_project_json(*text);
@@ -39,9 +43,7 @@ Result<void> save_project_json(const Library& library, const LibraryLock& lock, 
   project.updated_at = common::now_unix_ms();
   auto folder = project_dir_for_id(library, project.id);
   if (!folder) return folder.error();
-  std::error_code error;
-  fs::create_directories(*folder, error);
-  if (error) return AppError::file(error);
+  if (auto prepared = prepare_library_folder(library, *folder, MissingLevels::Create); !prepared) return prepared;
   return common::write_file_atomic(*folder / kProjectFileName, serialize_project_pretty(project));
 }
 

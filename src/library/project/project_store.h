@@ -25,13 +25,15 @@ inline constexpr std::string_view kProjectFolderExtension = ".vantorix";
 common::Result<std::filesystem::path> project_dir_for_id(const Library& library, std::string_view id);
 
 // The project's record from its `project.json`: "Unknown project"; "This project no longer exists"
-// when the file cannot be read for any reason; a project-data error when it is not a valid record.
+// when the file cannot be read for any reason, or when the project folder is not a real directory
+// inside the library (a link to elsewhere); a project-data error when it is not a valid record.
 // Takes no lock: an operation that writes the record back holds the lock from before this read.
 common::Result<Project> read_project_file(const Library& library, std::string_view id);
 
-// Sets `updatedAt` to now (in the caller's record too), creates the project folder and its parents
-// when missing, and replaces `project.json` atomically with the pretty record. Fails with "Unknown
-// project" for an invalid id in the record, or a file error; the previous file then stays whole.
+// Sets `updatedAt` to now (in the caller's record too), creates the project folder when missing,
+// and replaces `project.json` atomically with the pretty record. Fails with "Unknown project" for
+// an invalid id in the record, or a file error (also when the project folder is not a real
+// directory inside the library, prepare_library_folder); the previous file then stays whole.
 // The caller holds the library's `lock`.
 common::Result<void> save_project_json(const Library& library, const LibraryLock& lock, Project& project);
 

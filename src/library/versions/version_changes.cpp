@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "library/edit/edit_target.h"
+#include "library/project/library_folder.h"
 #include "library/project/project_store.h"
 #include "library/versions/version_folder.h"
 #include "library/versions/version_name.h"
@@ -84,9 +85,13 @@ Result<Project> remove_version(const Library& library, std::string_view id, std:
   std::erase_if(project->versions, [&](const ProjectVersion& v) { return v.id == version_id; });
   if (project->default_version_id == version_id) project->default_version_id.reset();
   if (auto saved = save_project_json(library, lock, *project); !saved) return saved.error();
-  // The version is gone from the record; files left behind are unreachable and harm nothing.
-  std::error_code ignored;
-  fs::remove_all(files, ignored);
+  // The version is gone from the record; files left behind are unreachable and harm nothing. The
+  // folder goes only when what holds it is the library's own: through a `versions` link the
+  // removal would reach a folder elsewhere. A link in the version's own place goes as a link.
+  if (prepare_library_folder(library, files.parent_path(), MissingLevels::Refuse)) {
+    std::error_code ignored;
+    fs::remove_all(files, ignored);
+  }
   return project;
 }
 

@@ -69,6 +69,9 @@ class RecordingSteps final : public SetupSteps {
   Result<fs::path> data_folder() override { return path_step("data folder", base_ / "data"); }
   Result<void> create_folder(const fs::path& folder) override { return step("create " + relative(folder)); }
   void remove_folder(const fs::path& folder) override { (void)step("remove " + relative(folder)); }
+  void remove_write_leftovers(const library::Library&, const fs::path& data) override {
+    (void)step("remove write leftovers in projects and " + relative(data));
+  }
 
  private:
   std::string relative(const fs::path& path) const { return path.lexically_relative(base_).string(); }
@@ -104,6 +107,7 @@ TEST(SetupApp, RunsItsStepsAndRegistersItsStateInOrder) {
                            "create Vantorix/Screenshots [1]",
                            "allow Vantorix/Screenshots [1]",
                            "data folder [1]",
+                           "remove write leftovers in projects and data [1]",
                        }));
   EXPECT_EQ(assembled.states().registered_types(), kRegistrationOrder);
   EXPECT_EQ(assembled.states().find<recording::WindowPreviewsDir>()->path,

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace vantorix::library {
 namespace {
@@ -166,20 +168,25 @@ TEST_F(CameraLayer, DropGivesTheLayerUpAndKeepsFinishedFiles) {
 }
 
 TEST_F(CameraLayer, GetProjectPromotesALayerThatWasNeverFinished) {
-  const auto project_with = [&](std::string_view status) {
+  const auto project_with = [&](std::string_view status, std::optional<std::string> camera_error) {
     Project project = stored();
     project.status = status;
+    project.camera_error = std::move(camera_error);
     fixture_.put_project(project);
   };
-  // Still recording: left alone.
-  project_with(kStatusRecording);
   test_support::write_file_text(folder() / "camera.webm.part", "written so far");
-  const std::string recording = fixture_.project_json(test_id(1));
-  EXPECT_FALSE(get_project(fixture_.library(), test_id(1))->project.files.camera);
-  EXPECT_EQ(fixture_.project_json(test_id(1)), recording);
+  // Still recording, or ready with a camera that gave up: left alone.
+  for (const auto& [status, camera_error] : {std::pair(kStatusRecording, std::optional<std::string>()),
+                                             std::pair(kStatusReady, std::optional<std::string>("gave up"))}) {
+    project_with(status, camera_error);
+    const std::string before = fixture_.project_json(test_id(1));
+    EXPECT_FALSE(get_project(fixture_.library(), test_id(1))->project.files.camera) << status;
+    EXPECT_EQ(fixture_.project_json(test_id(1)), before) << status;
+    EXPECT_TRUE(fs::exists(folder() / "camera.webm.part")) << status;
+  }
 
   // An empty partial file of the first name does not count; the second one is promoted as it stands.
-  project_with(kStatusReady);
+  project_with(kStatusReady, std::nullopt);
   test_support::write_file_text(folder() / "camera.mp4.part", "");
   auto entry = get_project(fixture_.library(), test_id(1));
   ASSERT_TRUE(entry) << entry.error().display();

@@ -53,6 +53,17 @@ TEST(LibraryRoot, TheUserDirsFileIsFoundThroughTheConfigFolder) {
   EXPECT_TRUE(prepare_library_root());  // already there
 }
 
+TEST(LibraryRoot, AMoviesFolderReachedThroughALinkGivesTheRealPath) {
+  TemporaryHome home;
+  fs::create_directories(home.home() / "disk" / "Films");
+  fs::create_directory_symlink(home.home() / "disk" / "Films", home.home() / "Videos");
+  test_support::write_file_text(home.config_home() / "user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Videos/./\"\n");
+  auto root = prepare_library_root();
+  ASSERT_TRUE(root) << root.error().display();
+  EXPECT_EQ(*root, fs::canonical(home.home()) / "disk" / "Films" / "Vantorix");
+  EXPECT_TRUE(fs::is_directory(*root));
+}
+
 TEST(LibraryRoot, FailsWhenNoFolderCanHoldTheLibrary) {
   TemporaryHome home;
   test_support::write_file_text(home.home() / "Videos", "a file where the folder should be");
