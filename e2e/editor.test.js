@@ -128,4 +128,29 @@ describe('the video editor', () => {
     await shoot('editor-shortcuts');
     await page.keyboard.press('Escape');
   });
+
+  it('adds a title card in its theme from the templates panel, saved and there again after a reload', async () => {
+    const before = await revision();
+    await page.locator('[data-tool="text"]').click();
+    await page.getByRole('button', { name: 'Midnight theme' }).click();
+    await page.locator('[data-add-title]').click();
+    const title = await waitFor('the title to be saved', async () => {
+      const project = await stored(walkthrough.file);
+      const texts = project.editState.tracks.filter((track) => track.type === 'overlay').flatMap((track) => track.items ?? []);
+      const card = texts.find((item) => item.kind === 'text' && item.template?.theme === 'midnight');
+      return card !== undefined && project.editRevision > before ? { card, project } : undefined;
+    });
+    assert.equal(title.card.template.layout, 'card');
+    assert.equal(title.card.text, 'Product walkthrough');
+    await page.locator('[data-save-state="saved"]').waitFor();
+    assert.equal(await revision(), title.project.editRevision);
+    await page.waitForFunction(() => Number(document.querySelector('[data-compositor-canvas="titles"]')?.dataset.draws ?? 0) > 0);
+    await shoot('editor-title');
+
+    await page.reload();
+    await page.locator('[data-screen="library"]').waitFor();
+    await openInEditor(page, IDS.walkthrough);
+    await page.locator(`[data-item="text:${title.card.id}"]`).waitFor();
+    assert.equal(await revision(), title.project.editRevision);
+  });
 });

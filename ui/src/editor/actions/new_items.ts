@@ -1,4 +1,5 @@
-import type { ClickItem, KeyItem, ObjectKind, OverlayObject, TextOverlay, TimeRange, TitleLayout, TitleThemeId, WorkingEditState } from '../model/edit_state_types';
+import type { ClickItem, KeyItem, ObjectKind, OverlayGroup, OverlayObject, TextOverlay, TimeRange, TitleLayout, TitleThemeId, WorkingEditState } from '../model/edit_state_types';
+import { place_item, TrackOpError } from '../model/overlay_tracks';
 import type { ZoomEffect } from '../model/zoom_effects';
 
 export const DEFAULT_TEXT = 'Add your text';
@@ -118,4 +119,18 @@ export function with_click(state: WorkingEditState, click: ClickItem): WorkingEd
 
 export function with_key(state: WorkingEditState, key: KeyItem): WorkingEditState {
   return { ...state, interactions: { ...state.interactions, keys: [...state.interactions.keys, key] } };
+}
+
+/**
+ * The edit with a new overlay item on the topmost track of its kind that has room at its time,
+ * or on a new track on top; at the track limit it stays on its group's own track.
+ */
+export function with_placed_item(state: WorkingEditState, group: OverlayGroup, item: TextOverlay | OverlayObject | ClickItem | KeyItem): WorkingEditState {
+  const added =
+    group === 'text' ? with_text(state, item as TextOverlay)
+    : group === 'object' ? with_object(state, item as OverlayObject)
+    : group === 'click' ? with_click(state, item as ClickItem)
+    : with_key(state, item as KeyItem);
+  const placed = place_item(added, { group, id: item.id }, item, 'topmost-free');
+  return placed instanceof TrackOpError ? added : placed;
 }

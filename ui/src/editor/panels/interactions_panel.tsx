@@ -4,7 +4,7 @@ import { Field, Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
-import { new_click, new_item_id, new_key, with_click, with_key } from '../actions/new_items';
+import { new_click, new_item_id, new_key, with_placed_item } from '../actions/new_items';
 import type { ClickItem, KeyItem, KeyStyle } from '../model/edit_state_types';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
@@ -34,7 +34,7 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
             size="sm"
             onClick={() => {
               const id = new_item_id('click');
-              update((state) => with_click(state, new_click(id, playheadMs(), durationMs, { x: 0.5, y: 0.5 })));
+              update((state) => with_placed_item(state, 'click', new_click(id, playheadMs(), durationMs, { x: 0.5, y: 0.5 })));
               select({ kind: 'click', id });
             }}
           >
@@ -45,7 +45,7 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
             size="sm"
             onClick={() => {
               const id = new_item_id('key');
-              update((state) => with_key(state, new_key(id, playheadMs(), durationMs, null)));
+              update((state) => with_placed_item(state, 'key', new_key(id, playheadMs(), durationMs, null)));
               select({ kind: 'key', id });
             }}
           >

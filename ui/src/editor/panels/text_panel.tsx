@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { Field } from '../../common/ui/field';
 import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
-import { new_item_id, new_text, with_text } from '../actions/new_items';
+import { new_item_id, new_text, with_placed_item } from '../actions/new_items';
 import type { TextOverlay } from '../model/edit_state_types';
 import { clock_text } from '../preview/time_text';
 import { AddButton, DeleteButton } from './panel_buttons';
@@ -21,7 +21,7 @@ export function TextPanel(props: PanelProps & { readonly children?: ReactNode })
   const set = (patch: Partial<TextOverlay>) => text !== null && update((state) => ({ ...state, textOverlays: replace_item(state.textOverlays, text.id, patch) }));
   const add = () => {
     const id = new_item_id('text');
-    update((state) => with_text(state, new_text(id, playheadMs(), durationMs, null)));
+    update((state) => with_placed_item(state, 'text', new_text(id, playheadMs(), durationMs, null)));
     select({ kind: 'text', id });
   };
   return (

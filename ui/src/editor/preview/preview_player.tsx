@@ -1,19 +1,32 @@
-import { type ReactNode, useCallback, useEffect, useRef, useState } from 'react';
-import { cn } from '../../common/ui/cn';
+import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { draw_overlays } from '../../render/overlays';
+import { frame_geometry } from '../../render/frame_geometry';
+import { prepare_render_input } from '../../render/render_input';
+import type { FrameGeometry, RenderSources } from '../../render/render_types';
+import { source_facts } from '../../render/source_facts';
+import { draw_title_overlay, title_visible_time } from '../../render/titles/title_draw';
+import { app_config } from '../../shell/app_config';
 import type { WorkingEditState } from '../model/edit_state_types';
 import type { EditTimelineMap } from '../model/edit_timeline';
+import { visible_layers } from '../model/overlay_layers';
 import { aspect_ratio } from '../model/output_aspect';
-import { camera_box, crop_clip, screen_box } from './layer_placement';
+import type { ZoomEffect } from '../model/zoom_effects';
+import { CompositorCanvas } from './compositor_canvas';
+import { LAYOUT_FRAME_HEIGHT, layer_styles } from './layer_layout';
 import { LAYERS_FAILED, type LayerState, type LayerStatus } from './layer_status';
+import { monitor_key, titles_key } from './overlay_keys';
 import type { PlaybackController, PlaybackSnapshot } from './playback_controller';
 import { type MonitorVolume, PlayerControls } from './player_controls';
 import { recording_volume } from './recording_volume';
+import { useAnimationFrame } from './use_animation_frame';
 
 export interface PreviewPlayerProps {
   readonly controller: PlaybackController;
   readonly snapshot: PlaybackSnapshot;
   readonly map: EditTimelineMap;
   readonly editState: WorkingEditState;
+  readonly zoomEffects: readonly ZoomEffect[];
+  readonly cursorSamples: readonly (readonly number[])[];
   readonly screenUrl: string;
   /** The camera layer's address when the project has separate layers. */
   readonly cameraUrl: string | null;
@@ -22,7 +35,6 @@ export interface PreviewPlayerProps {
   /** The width the preview frame is drawn at, in px. */
   readonly width: number;
   readonly onLayerStatus: (status: LayerStatus) => void;
-  /** Drawn over the layers, in the frame's box (overlays, placement targets). */
   readonly children?: ReactNode;
 }
 
@@ -31,34 +43,63 @@ function useLayerState(initial: LayerState): [LayerState, { onLoadedData: () => 
   return [state, { onLoadedData: () => setState('ready'), onError: () => setState('error') }];
 }
 
+function picture(video: HTMLVideoElement | null) {
+  return video === null ? null : { image: video, width: video.videoWidth, height: video.videoHeight };
+}
+
+function write_style(element: HTMLElement | null, styles: Readonly<Record<string, string>>): void {
+  if (element === null) return;
+  for (const [name, value] of Object.entries(styles)) {
+    if (element.style.getPropertyValue(name) !== value) element.style.setProperty(name, value);
+  }
+}
+
 /**
- * The live preview: the recording's video elements placed as the edit places them, kept to the
- * edit by the playback controller, with the player's controls under the frame.
+ * The live preview: the recording's video elements placed frame by frame where the compositor
+ * puts them, the overlays and titles drawn by the compositor above them, and the player's controls.
  */
 export function PreviewPlayer(props: PreviewPlayerProps) {
-  const { controller, editState, map } = props;
+  const { controller, editState, map, zoomEffects } = props;
   const frame = useRef<HTMLDivElement>(null);
+  const zoomLayer = useRef<HTMLDivElement>(null);
+  const screenVideo = useRef<HTMLVideoElement | null>(null);
   const camera = useRef<HTMLVideoElement>(null);
   const [monitor, setMonitor] = useState<MonitorVolume>({ volume: 1, muted: false });
   const [speed, setSpeed] = useState(1);
   const [naturalAspect, setNaturalAspect] = useState<number | null>(null);
   const [screenState, screenEvents] = useLayerState('loading');
   const [cameraState, cameraEvents] = useLayerState(props.cameraUrl === null ? 'missing' : 'loading');
+  const { onLayerStatus } = props;
+  const attachPrimary = useCallback(
+    (video: HTMLVideoElement | null) => {
+      screenVideo.current = video;
+      controller.attachPrimary(video);
+    },
+    [controller],
+  );
+
+  const separate = props.cameraUrl !== null && cameraState === 'ready' && screenState === 'ready';
+  const input = useMemo(
+    () => prepare_render_input({ editState, durationMs: map.sourceDurationMs, separateLayers: props.cameraUrl !== null, zoomEffects, cursorTrack: props.cursorSamples }),
+    [editState, map.sourceDurationMs, props.cameraUrl, zoomEffects, props.cursorSamples],
+  );
+  const version = useRef({ input, count: 0 });
+  if (version.current.input !== input) version.current = { input, count: version.current.count + 1 };
 
   const sourceAspect = naturalAspect ?? aspect_ratio(null, props.sourceWidth, props.sourceHeight);
   const frameAspect = editState.outputAspect !== undefined ? aspect_ratio(editState.outputAspect) : sourceAspect;
-  const showCamera = props.cameraUrl !== null && editState.camera !== undefined && cameraState !== 'error';
-  const { onLayerStatus } = props;
-  const attachPrimary = useCallback((video: HTMLVideoElement | null) => controller.attachPrimary(video), [controller]);
+  const sources = (): RenderSources => {
+    const primary = picture(screenVideo.current);
+    return separate ? { screen: primary, camera: picture(camera.current) } : { primary };
+  };
+  const geometryAt = (width: number, height: number, t: number): FrameGeometry => frame_geometry(input, { width, height, sourceTimeMs: t }, source_facts(sources()));
 
   useEffect(() => onLayerStatus({ screen: screenState, camera: cameraState }), [onLayerStatus, screenState, cameraState]);
-
   useEffect(() => {
     const video = camera.current;
-    if (video === null || !showCamera) return;
+    if (video === null || props.cameraUrl === null) return;
     return controller.attachLayer(video);
-  }, [controller, showCamera]);
-
+  }, [controller, props.cameraUrl]);
   const primary = controller.video();
   useEffect(() => {
     if (primary === null) return;
@@ -66,69 +107,84 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     if (camera.current !== null) camera.current.playbackRate = speed;
   }, [primary, speed]);
 
-  // The recording's own level with its fades, times the monitor's, applied only when it moved.
-  useEffect(() => {
-    if (primary === null) return;
-    let handle = requestAnimationFrame(function apply() {
-      const { volume, muted } = recording_volume(editState.audio, map, controller.currentMs(), monitor);
-      if (Math.abs(primary.volume - volume) > 0.002) primary.volume = volume;
-      if (primary.muted !== muted) primary.muted = muted;
-      handle = requestAnimationFrame(apply);
-    });
-    return () => cancelAnimationFrame(handle);
-  }, [primary, editState.audio, map, controller, monitor]);
+  useAnimationFrame(() => {
+    const t = controller.currentMs();
+    const styles = layer_styles(geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, t), sourceAspect, editState.crop, editState.screen.cornerRadius, separate);
+    write_style(zoomLayer.current, { transform: styles.zoom, 'clip-path': styles.stageClip });
+    write_style(screenVideo.current, { left: styles.screen.left, top: styles.screen.top, width: styles.screen.width, height: styles.screen.height, 'clip-path': styles.screen.clipPath, opacity: styles.screen.opacity });
+    if (styles.camera !== null) write_style(camera.current, { ...styles.camera, 'border-radius': styles.camera.borderRadius, opacity: separate ? styles.camera.opacity : '0' });
+    const video = screenVideo.current;
+    if (video !== null) {
+      const { volume, muted } = recording_volume(editState.audio, map, t, monitor);
+      if (Math.abs(video.volume - volume) > 0.002) video.volume = volume;
+      if (video.muted !== muted) video.muted = muted;
+    }
+  });
 
-  const screen = screen_box(frameAspect, sourceAspect, editState.screen);
-  const bubble = editState.camera !== undefined ? camera_box(frameAspect, editState.camera) : null;
+  const layers = () => visible_layers(input.state, input.layers);
+  // Edit times are whole milliseconds; the element's clock is not, and an item made at the playhead must show there.
+  const edit_time = () => Math.round(controller.currentMs());
+  const { clicksEnabled, keysEnabled } = input.state.interactions;
+  const camera_style = editState.camera;
   return (
     <div className="flex flex-col items-center gap-2" style={{ width: props.width }} data-preview>
-      <div
-        ref={frame}
-        className="relative w-full overflow-hidden rounded-md bg-black shadow-dialog ring-1 ring-white/10"
-        style={{ aspectRatio: String(frameAspect) }}
-        data-preview-frame
-      >
-        <video
-          ref={attachPrimary}
-          src={props.screenUrl}
-          preload="auto"
-          playsInline
-          className="absolute object-fill"
-          style={{
-            left: `${screen.left}%`,
-            top: `${screen.top}%`,
-            width: `${screen.width}%`,
-            height: `${screen.height}%`,
-            clipPath: crop_clip(editState.crop, editState.screen.cornerRadius),
-          }}
-          onLoadedMetadata={(event) => {
-            const { videoWidth, videoHeight } = event.currentTarget;
-            if (videoWidth > 0 && videoHeight > 0) setNaturalAspect(videoWidth / videoHeight);
-          }}
-          {...screenEvents}
-          data-layer="screen"
-        />
-        {props.cameraUrl !== null && bubble !== null && (
+      <div ref={frame} className="relative w-full overflow-hidden rounded-md bg-black shadow-dialog ring-1 ring-white/10" style={{ aspectRatio: String(frameAspect) }} data-preview-frame>
+        <div ref={zoomLayer} className="absolute inset-0 origin-top-left" data-zoom-layer>
+          <video
+            ref={attachPrimary}
+            src={props.screenUrl}
+            preload="auto"
+            playsInline
+            className="absolute object-fill"
+            onLoadedMetadata={(event) => {
+              const { videoWidth, videoHeight } = event.currentTarget;
+              if (videoWidth > 0 && videoHeight > 0) setNaturalAspect(videoWidth / videoHeight);
+            }}
+            {...screenEvents}
+            data-layer="screen"
+          />
+        </div>
+        {props.cameraUrl !== null && (
           <video
             ref={camera}
             src={props.cameraUrl}
             preload="auto"
             muted
             playsInline
-            className={cn('absolute object-cover', (!showCamera || editState.camera?.visible === false) && 'invisible')}
+            className="absolute object-cover"
             style={{
-              left: `${bubble.left}%`,
-              top: `${bubble.top}%`,
-              width: `${bubble.width}%`,
-              height: `${bubble.height}%`,
-              borderRadius: bubble.radius,
-              border: `${editState.camera?.strokeWidth ?? 0}px solid ${editState.camera?.strokeColor ?? 'transparent'}`,
-              transform: editState.camera?.mirror === true ? 'scaleX(-1)' : undefined,
+              opacity: 0,
+              border: `${camera_style?.strokeWidth ?? 0}px solid ${camera_style?.strokeColor ?? 'transparent'}`,
+              transform: camera_style?.mirror === true ? 'scaleX(-1)' : undefined,
             }}
             {...cameraEvents}
             data-layer="camera"
           />
         )}
+        {app_config.features.previewCompositor && (
+          <CompositorCanvas
+            name="overlays"
+            time={edit_time}
+            version={version.current.count}
+            frameKey={(t) => monitor_key(layers(), clicksEnabled, keysEnabled, map, t)}
+            draw={(context, width, height, t) => draw_overlays(context, input, geometryAt(width, height, t), sources(), t, { titles: false, brandColor: app_config.brandColor })}
+          />
+        )}
+        <CompositorCanvas
+          name="titles"
+          time={edit_time}
+          version={version.current.count}
+          frameKey={(t) => titles_key(layers(), t, controller.state().playing)}
+          draw={(context, width, height, t) => {
+            const playing = controller.state().playing;
+            for (const layer of layers()) {
+              for (const text of layer.texts) {
+                if (text.template === undefined || !(text.startMs <= t && t < text.endMs)) continue;
+                draw_title_overlay(context, text, width, height, playing ? t : title_visible_time(text, t), app_config.brandColor);
+              }
+            }
+          }}
+        />
         {props.children}
         {cameraState === 'error' && (
           <p className="absolute top-3 left-3 rounded-sm bg-black/70 px-2 py-1 text-xs text-white" data-layer-note>

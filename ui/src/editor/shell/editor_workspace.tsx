@@ -9,6 +9,7 @@ import { edit_timeline_map } from '../model/edit_timeline';
 import { aspect_ratio } from '../model/output_aspect';
 import { list_overlay_tracks, place_item, TrackOpError } from '../model/overlay_tracks';
 import { SidePanel } from '../panels/side_panel';
+import { TitleTemplatesPanel } from '../panels/title_templates_panel';
 import { type LayerStatus, layer_state_text, layers_editable } from '../preview/layer_status';
 import { PreviewPlayer } from '../preview/preview_player';
 import { usePlayback } from '../preview/use_playback';
@@ -33,8 +34,6 @@ export interface EditorWorkspaceProps {
   readonly editor: VideoEditorModel;
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
-  /** The title templates panel, drawn under the select and text panels. */
-  readonly titles?: React.ReactNode;
 }
 
 function useViewport() {
@@ -55,7 +54,7 @@ function useViewport() {
 const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'key' } as const;
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
-export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange, titles }: EditorWorkspaceProps) {
+export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }: EditorWorkspaceProps) {
   const { bridge } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
@@ -179,6 +178,8 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange, 
             snapshot={snapshot}
             map={map}
             editState={editState}
+            zoomEffects={document.zoomEffects}
+            cursorSamples={load.cursorSamples}
             screenUrl={screenUrl}
             cameraUrl={cameraUrl}
             sourceWidth={project.width}
@@ -191,7 +192,13 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange, 
           </p>
         </main>
         <aside className="w-80 shrink-0 overflow-y-auto border-l border-line bg-surface" data-side-panel={state.tool}>
-          <SidePanel {...panelProps} tool={state.tool} map={map} layersPlayable={layersPlayable} titles={titles} />
+          <SidePanel
+            {...panelProps}
+            tool={state.tool}
+            map={map}
+            layersPlayable={layersPlayable}
+            titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={load.version?.title ?? project.title} accent={app_config.brandColor} /> : null}
+          />
         </aside>
       </div>
       <div className="h-[340px] shrink-0">

@@ -1,0 +1,140 @@
+import { useEffect, useRef, useState } from 'react';
+import { Button } from '../../common/ui/button';
+import { cn } from '../../common/ui/cn';
+import { Field, Input } from '../../common/ui/field';
+import { Segmented } from '../../common/ui/segmented';
+import { draw_title } from '../../render/titles/title_draw';
+import { new_item_id, new_title, UNTITLED_VIDEO, with_placed_item } from '../actions/new_items';
+import { auto_title_theme, NO_PICTURE_STATISTICS } from '../model/auto_title_theme';
+import type { TextOverlay, TitleLayout, TitleThemeChoice, TitleThemeId } from '../model/edit_state_types';
+import { theme_colors } from '../model/theme_colors';
+import { choose_theme_for } from '../model/title_theme_choice';
+import { MAX_SUBTITLE_CHARS, title_theme, TITLE_THEMES } from '../model/title_themes';
+import { clock_text } from '../preview/time_text';
+import { PanelSection } from './panel_frame';
+import { type PanelProps, replace_item, selected_item } from './panel_props';
+
+const MAX_TITLE_CHARS = 280;
+const PREVIEW = { width: 480, height: 270 } as const;
+const LAYOUTS: readonly { value: TitleLayout; label: string }[] = [
+  { value: 'card', label: 'Title card' },
+  { value: 'lower-third', label: 'Lower third' },
+];
+
+function ThemeTile({ theme, label, title, subtitle, accent, layout, selected, onChoose }: { theme: TitleThemeId; label: string; title: string; subtitle: string; accent: string; layout: TitleLayout; selected: boolean; onChoose: () => void }) {
+  const canvas = useRef<HTMLCanvasElement>(null);
+  useEffect(() => {
+    const context = canvas.current?.getContext('2d');
+    if (context === null || context === undefined) return;
+    context.fillStyle = '#1f2937';
+    context.fillRect(0, 0, PREVIEW.width, PREVIEW.height);
+    draw_title(context, { theme, layout, title, subtitle: subtitle === '' ? undefined : subtitle, accent }, PREVIEW.width, PREVIEW.height);
+  }, [theme, layout, title, subtitle, accent]);
+  return (
+    <button
+      type="button"
+      aria-label={`${label} theme`}
+      aria-pressed={selected}
+      onClick={onChoose}
+      className={cn('flex flex-col gap-1 rounded-md p-1 text-left hover:bg-surface-hover', selected && 'bg-primary-soft ring-2 ring-primary')}
+      data-title-theme={theme}
+    >
+      <canvas ref={canvas} width={PREVIEW.width} height={PREVIEW.height} className="aspect-video w-full rounded-sm" />
+      <span className="truncate px-0.5 text-2xs font-medium text-fg-muted">{label}</span>
+    </button>
+  );
+}
+
+/** "Title templates": styled title cards and lower thirds, added at the playhead or applied to the selected text. */
+export function TitleTemplatesPanel({ document, durationMs, selection, update, select, playheadMs, videoTitle, accent }: PanelProps & { readonly videoTitle: string; readonly accent: string }) {
+  const state = document.editState;
+  const selected = selected_item(state.textOverlays, selection, 'text');
+  const template = selected?.template;
+  const [layout, setLayout] = useState<TitleLayout>('card');
+  const [typed, setTyped] = useState('');
+  const [subtitle, setSubtitle] = useState('');
+  const shownTitle = selected?.text ?? (typed.trim() || videoTitle.trim() || UNTITLED_VIDEO);
+  const choice: TitleThemeChoice = template?.theme ?? state.titleThemes?.title ?? 'auto';
+  const resolve = (theme: TitleThemeChoice): TitleThemeId => (theme === 'auto' ? auto_title_theme(shownTitle, NO_PICTURE_STATISTICS) : theme);
+  const currentLayout = template?.layout ?? layout;
+  const setText = (patch: Partial<TextOverlay>) => selected !== null && update((current) => ({ ...current, textOverlays: replace_item(current.textOverlays, selected.id, patch) }));
+
+  const choose = (theme: TitleThemeChoice) => {
+    const resolved = resolve(theme);
+    update((current) => {
+      const themes = choose_theme_for(current.titleThemes, 'title', theme);
+      if (selected === null) return { ...current, titleThemes: themes };
+      const next = { theme: resolved, layout: currentLayout, accent: template?.accent ?? accent, ...(subtitle.trim() !== '' ? { subtitle: subtitle.trim() } : template?.subtitle !== undefined ? { subtitle: template.subtitle } : {}) };
+      return { ...current, titleThemes: themes, textOverlays: replace_item(current.textOverlays, selected.id, { template: next }) };
+    });
+  };
+  const add = () => {
+    const theme = resolve(choice);
+    const colours = theme_colors(theme, accent);
+    const id = new_item_id('title');
+    const text = Array.from(typed.trim() || videoTitle.trim() || UNTITLED_VIDEO).slice(0, MAX_TITLE_CHARS).join('');
+    update((current) =>
+      with_placed_item(
+        { ...current, titleThemes: current.titleThemes ?? choose_theme_for(undefined, 'title', choice) },
+        'text',
+        new_title(id, text, playheadMs(), durationMs, { theme, layout, accent, subtitle: subtitle.trim(), textColor: colours.text, backdrop: colours.titleBackdrops[0] ?? colours.background[0] ?? '#111827' }),
+      ),
+    );
+    setTyped('');
+    select({ kind: 'text', id });
+  };
+  const description =
+    template !== undefined ? 'Change the selected title’s theme.' : selected !== null ? 'Pick a theme to style the selected text as a title.' : 'Add a styled title card or lower third. Pick a theme or let Auto choose.';
+  const previewSubtitle = template?.subtitle ?? subtitle.trim();
+  return (
+    <PanelSection title="Title templates">
+      <p className="-mt-1 text-xs text-fg-subtle">{description}</p>
+      <Segmented
+        label="Title layout"
+        options={LAYOUTS}
+        value={currentLayout}
+        onChange={(next) => (template !== undefined ? setText({ template: { ...template, layout: next } }) : setLayout(next))}
+      />
+      {selected === null && (
+        <Field label="Title">
+          <Input value={typed} maxLength={MAX_TITLE_CHARS} placeholder={videoTitle.trim() || UNTITLED_VIDEO} onChange={(event) => setTyped(event.target.value)} />
+        </Field>
+      )}
+      <Field label="Second line (optional)">
+        <Input
+          value={template !== undefined && subtitle === '' ? (template.subtitle ?? '') : subtitle}
+          maxLength={MAX_SUBTITLE_CHARS}
+          placeholder="A short line under the title"
+          onChange={(event) => setSubtitle(event.target.value)}
+          onBlur={() => {
+            if (template === undefined) return;
+            const line = subtitle.trim().slice(0, MAX_SUBTITLE_CHARS);
+            const { subtitle: _old, ...rest } = template;
+            setText({ template: line === '' ? rest : { ...rest, subtitle: line } });
+            setSubtitle('');
+          }}
+        />
+      </Field>
+      <div className="grid grid-cols-2 gap-1.5" data-theme-grid>
+        <ThemeTile theme={resolve('auto')} label={`Auto (${title_theme(resolve('auto')).name})`} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} selected={choice === 'auto'} onChoose={() => choose('auto')} />
+        {TITLE_THEMES.map((theme) => (
+          <ThemeTile key={theme.id} theme={theme.id} label={theme.name} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} selected={choice === theme.id} onChoose={() => choose(theme.id)} />
+        ))}
+      </div>
+      {template !== undefined ? (
+        <Button size="sm" onClick={() => {
+          const { template: _template, ...plain } = selected!;
+          update((current) => ({ ...current, textOverlays: current.textOverlays.map((text) => (text.id === plain.id ? plain : text)) }));
+        }}>
+          Make plain text
+        </Button>
+      ) : (
+        selected === null && (
+          <Button variant="primary" size="sm" onClick={add} data-add-title>
+            {` Add ${layout === 'card' ? 'title card' : 'lower third'} at ${clock_text(playheadMs(), true)}`}
+          </Button>
+        )
+      )}
+    </PanelSection>
+  );
+}
