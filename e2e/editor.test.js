@@ -9,6 +9,8 @@ import { shoot as shootPage } from './support/screenshots.js';
 
 const IDS = {
   walkthrough: '5e1d7a0c-0000-4000-8000-0000000000a1',
+  withCamera: '5e1d7a0c-0000-4000-8000-0000000000a2',
+  brokenCamera: '5e1d7a0c-0000-4000-8000-0000000000a3',
 };
 
 const stored = async (file) => JSON.parse(await readFile(file, 'utf8'));
@@ -152,5 +154,79 @@ describe('the video editor', () => {
     await openInEditor(page, IDS.walkthrough);
     await page.locator(`[data-item="text:${title.card.id}"]`).waitFor();
     assert.equal(await revision(), title.project.editRevision);
+  });
+
+  // Another writer (an agent, another window) saves the stored edit with its trim changed.
+  async function secondWriterSaves(endMs) {
+    const project = await stored(walkthrough.file);
+    const editState = { ...project.editState, trim: { startMs: 0, endMs } };
+    const entry = await invokeAsWindow(page, 'save_project_edits', { id: IDS.walkthrough, editState, zoomEffects: project.zoomEffects, baseRevision: project.editRevision, overwrite: null });
+    return entry.editRevision;
+  }
+
+  it('meets another writer\'s save with the banner, and keeps my changes when asked', async () => {
+    const theirs = await secondWriterSaves(5000);
+    await page.locator('[data-insert-tile="keys"]').click();
+    const banner = page.locator('[data-agent-banner]');
+    await banner.getByText('An AI agent edited this project while you had unsaved changes.').waitFor();
+    await banner.getByText("The agent's version stays in its edit history and can be restored.").waitFor();
+    await shoot('editor-conflict');
+    await banner.getByRole('button', { name: 'Keep my changes' }).click();
+    await banner.waitFor({ state: 'detached' });
+    const project = await waitFor('my changes to be saved over theirs', async () => {
+      const record = await stored(walkthrough.file);
+      return record.editRevision > theirs ? record : undefined;
+    });
+    // Mine had the end trimmed by dragging, near 4.5 s; theirs ended at 5 s.
+    assert.ok(project.editState.trim.endMs > 4200 && project.editState.trim.endMs < 4800, `the trim ends at ${project.editState.trim.endMs}`);
+    await page.locator('[data-save-state="saved"]').waitFor();
+    assert.equal(await revision(), project.editRevision);
+  });
+
+  it("loads the other writer's state when asked, dropping mine", async () => {
+    const theirs = await secondWriterSaves(3000);
+    const keysBefore = await page.locator('[data-item^="key:"]').count();
+    await page.locator('[data-insert-tile="keys"]').click();
+    const banner = page.locator('[data-agent-banner]');
+    await banner.getByRole('button', { name: 'Load latest (discard mine)' }).click();
+    await banner.waitFor({ state: 'detached' });
+    await waitFor('the editor to show their revision', async () => ((await revision()) === theirs ? true : undefined));
+    assert.equal(await page.locator('[data-item^="key:"]').count(), keysBefore);
+    assert.equal((await stored(walkthrough.file)).editRevision, theirs);
+    // Theirs ends at 3 s, with the 1 s cut the edit already had.
+    await page.locator('[data-timeline-readout]', { hasText: '/ 0:02.0 final' }).waitFor();
+  });
+
+  it("reloads an agent's edit announced on the events socket, with its notice", async () => {
+    const theirs = await secondWriterSaves(4000);
+    await emitAsWindow(page, 'project-edited', { projectId: IDS.walkthrough, editRevision: theirs, summary: 'MCP: Trimmed the ending' });
+    await page.getByText('Updated by an AI agent').waitFor();
+    await page.getByText('Trimmed the ending').waitFor();
+    await waitFor('the editor to load the agent\'s revision', async () => ((await revision()) === theirs ? true : undefined));
+  });
+
+  it('keeps the camera layer in step with the screen, and plays the combined recording when the camera fails', async () => {
+    await writeRecording(app.libraryDir, IDS.withCamera, { title: 'With camera', camera: 'good' });
+    await writeRecording(app.libraryDir, IDS.brokenCamera, { title: 'Broken camera', camera: 'broken' });
+    await openInEditor(page, IDS.withCamera);
+    await page.locator('[data-layer-state]', { hasText: 'Screen and camera layers ready' }).waitFor();
+    await page.locator('body').click({ position: { x: 700, y: 300 } });
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.querySelector('[data-layer="screen"]').currentTime > 1.5);
+    const drift = await page.evaluate(() => {
+      const screen = document.querySelector('[data-layer="screen"]');
+      const camera = document.querySelector('[data-layer="camera"]');
+      return Math.abs(screen.currentTime - camera.currentTime);
+    });
+    await page.keyboard.press('Space');
+    assert.ok(drift < 0.1, `the camera drifts ${drift} s from the screen`);
+    await shoot('editor-camera');
+
+    await openInEditor(page, IDS.brokenCamera);
+    await page.getByText('Separate layers unavailable · showing combined recording').waitFor();
+    await page.locator('[data-layer-state]', { hasText: 'Using the combined recording' }).waitFor();
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.querySelector('[data-layer="screen"]').currentTime > 0.5);
+    await page.keyboard.press('Space');
   });
 });
