@@ -61,13 +61,18 @@ export function linear_gradient_fill(
   return gradient;
 }
 
-type PathContext = Pick<CanvasRenderingContext2D, 'beginPath' | 'moveTo' | 'arcTo' | 'closePath'>;
+type PathContext = Pick<CanvasRenderingContext2D, 'beginPath' | 'moveTo' | 'arcTo' | 'closePath' | 'rect'>;
 
 /** A new closed path of a rounded rectangle, starting on its top edge; the radius fits the rectangle. */
 export function rounded_rect_path(context: PathContext, rect: Rect, radius: number): void {
   const { x, y, width, height } = rect;
   const r = Math.max(0, Math.min(Number.isFinite(radius) ? radius : 0, Math.min(width, height) / 2));
   context.beginPath();
+  if (r === 0) {
+    // A plain rectangle: canvases clip and fill it far faster than the same outline drawn with arcs.
+    context.rect(x, y, width, height);
+    return;
+  }
   context.moveTo(x + r, y);
   context.arcTo(x + width, y, x + width, y + height, r);
   context.arcTo(x + width, y + height, x, y + height, r);

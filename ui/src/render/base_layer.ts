@@ -27,7 +27,9 @@ function draw_screen(context: CanvasRenderingContext2D, input: RenderInput, geom
     if (geometry.clip === null) draw_frame_shadow(context, visible, radius, frame.shadow);
     clip_to(context, visible, radius);
   } else {
-    clip_to(context, placed, at_1080p(state.screen.cornerRadius, Math.min(width, height)));
+    const radius = at_1080p(state.screen.cornerRadius, Math.min(width, height));
+    // The visible part lies inside the placed rectangle: its square corners need no clip of their own.
+    if (radius > 0) clip_to(context, placed, radius);
     context.beginPath();
     context.rect(visible.x, visible.y, visible.width, visible.height);
     context.clip();
