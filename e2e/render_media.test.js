@@ -43,7 +43,18 @@ async function inPage(page, origin, body, argument = null) {
               if (mode === 'export') await compositor.seek_media_for_export(opened.videos, time);
               else compositor.scrub_media(opened.videos, time);
               if (mode === 'preview') {
-                await Promise.all(opened.videos.map((video) => (video.element.seeking ? new Promise((done) => video.element.addEventListener('seeked', done, { once: true })) : null)));
+                // A clip sent to a new frame: wait until it is sought and shown (the preview
+                // itself simply draws again when it is).
+                await Promise.all(
+                  opened.videos.map((video) =>
+                    video.element.seeking
+                      ? Promise.all([
+                          new Promise((done) => video.element.addEventListener('seeked', done, { once: true })),
+                          new Promise((done) => video.element.requestVideoFrameCallback(done)),
+                        ])
+                      : null,
+                  ),
+                );
               }
               compositor.draw_frame(context, input, { width: 64, height: 64, sourceTimeMs: time }, { media: opened.sources });
               if (mode === 'export') {
