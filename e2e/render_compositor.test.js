@@ -212,4 +212,20 @@ describe('render compositor in Chromium', () => {
     assertColour(badge, [14, 21, 41, 255], 3, 'the dark key badge');
     assertColour(missingImage, BLACK, 0, 'an image that is not loaded');
   });
+
+  it('paces a canvas stream frame by frame where the canvas allows it', async () => {
+    const result = await page.evaluate(async (address) => {
+      const compositor = await import(address);
+      const canvas = document.createElement('canvas');
+      canvas.width = 64;
+      canvas.height = 64;
+      const paced = compositor.pace_canvas_stream(canvas, 30);
+      const taken = [paced.frame(), paced.frame(), paced.frame(true)];
+      const tracks = paced.stream.getVideoTracks().length;
+      paced.stream.getTracks().forEach((track) => track.stop());
+      return { manual: paced.manual, taken, tracks };
+    }, COMPOSITOR);
+    // The first frame is due at once; the next, offered at the same moment, is not; a forced one is.
+    assert.deepEqual(result, { manual: true, taken: [true, false, true], tracks: 1 });
+  });
 });

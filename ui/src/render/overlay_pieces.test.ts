@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { camera_view_label } from './camera_view_label';
 import { FramePacer } from './frame_pacer';
 import { key_badge_width } from './interaction_draw';
 import { revealed_lines } from './text_overlay_draw';
@@ -64,5 +65,18 @@ describe('FramePacer', () => {
     expect(forced.offer(10, true)).toBe(true);
     expect(forced.offer(90, false)).toBe(true);
     expect(forced.offer(100, false)).toBe(false);
+  });
+});
+
+describe('camera_view_label', () => {
+  it.each([
+    ['camera', 'Fullscreen camera'],
+    ['split', 'Split screen'],
+    ['screen', 'Screen only'],
+    ['cutout', 'Camera cutout'],
+    ['both', 'Camera overlay'],
+    [undefined, 'Camera overlay'],
+  ])('names %s "%s"', (view, label) => {
+    expect(camera_view_label(view)).toBe(label);
   });
 });
