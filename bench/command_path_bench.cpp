@@ -43,9 +43,17 @@ class Shell {
   Shell() {
     dispatcher_pointer_ = &dispatcher_;
     services_ = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
-        tokens_, events_, folders_, assets_, authority_, main_thread_calls(runtime_, dispatcher_pointer_), {}, {}});
+        tokens_,
+        events_,
+        folders_,
+        assets_,
+        authority_,
+        main_thread_calls(runtime_, dispatcher_pointer_),
+        [this](std::string_view name) { return table_.find(name) != nullptr && table_.find(name)->takes_raw_body(); },
+        {},
+        {}});
     server_ = std::move(*web_shell::WebServer::start(runtime_.workers(), 0, services_));
-    token_ = tokens_.issue("main");
+    token_ = tokens_.issue("main").command;
     main_thread_ = std::thread([this] { runtime_.main_loop().run(); });
     socket_.connect({asio::ip::address_v4::loopback(), server_->port()});
   }
@@ -75,7 +83,8 @@ class Shell {
 
  private:
   Runtime runtime_{Runtime::Sizes{2, 2}};
-  asio::executor_work_guard<asio::io_context::executor_type> keep_running_ = asio::make_work_guard(runtime_.main_loop());
+  asio::executor_work_guard<asio::io_context::executor_type> keep_running_ =
+      asio::make_work_guard(runtime_.main_loop());
   context::AssetTable assets_{{}, 0};
   context::PermissionAuthority authority_{{{"bench", {"main"}, true, {}, {"platform_info", "body_size"}, 0}}};
   StateRegistry states_;

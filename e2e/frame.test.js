@@ -12,16 +12,6 @@ describe("the main window's frame for a signed-out user", () => {
   let browser;
   let page;
 
-  // Sends an event through the core from a second client of the page, as another window would.
-  const emitFromAnotherWindow = (event, payload) =>
-    page.evaluate(
-      async ({ module, event, payload }) => {
-        const { browserNetwork, create_window_client } = await import(module);
-        await create_window_client(location.href, browserNetwork()).bridge.emit(event, payload);
-      },
-      { module: WINDOW_CLIENT, event, payload },
-    );
-
   const screen = (name) => page.locator(`[data-screen="${name}"]`);
   const shoot = (name) => shootPage(page, name);
 
@@ -131,19 +121,9 @@ describe("the main window's frame for a signed-out user", () => {
     assert.match(await screen('editor').textContent(), new RegExp(`Project ${PROJECT}`));
   });
 
-  it('opens the settings and guide drafts that other windows ask for', async () => {
-    await emitFromAnotherWindow('open-settings', { section: 'shortcuts' });
-    await page.locator('[data-screen="settings"][data-open-section="shortcuts"]').waitFor();
-    assert.equal(await page.locator('[data-settings-section="shortcuts"]').getAttribute('aria-current'), 'true');
-
-    await emitFromAnotherWindow('open-settings', { section: 'no-such-section' });
-    await page.locator('[data-screen="settings"][data-open-section=""]').waitFor();
+  it('opens the settings that the tray asks for', async () => {
+    await app.control('tray-click', { id: 'settings' });
+    await page.locator('[data-screen="settings"][data-open-section="general"]').waitFor();
     assert.equal(await page.locator('[data-settings-section="general"]').getAttribute('aria-current'), 'true');
-
-    // Payloads without their field change nothing.
-    await emitFromAnotherWindow('open-sop', { draft: 'x' });
-    await emitFromAnotherWindow('open-sop', { id: 'd42' });
-    await screen('sop').waitFor();
-    assert.match(await screen('sop').textContent(), /Guide draft d42/);
   });
 });

@@ -71,6 +71,30 @@ describe('the interface in Chromium against the headless application', () => {
     assert.deepEqual(received, { id: 42, title: 'Notes' });
   });
 
+  it("relays no core event that a window emits, and names the sender of one it may emit", async () => {
+    const outcome = await page.evaluate(async (module) => {
+      const { browserNetwork, create_window_client } = await import(module);
+      const listening = create_window_client(location.href, browserNetwork());
+      const sending = create_window_client(location.href, browserNetwork());
+      const forged = [];
+      let deliver;
+      const delivered = new Promise((resolve) => (deliver = resolve));
+      const unlisteners = await Promise.all([
+        listening.bridge.listen('open-project', (message) => forged.push(message.event)),
+        listening.bridge.listen('desktop-link', (message) => forged.push(message.event)),
+        listening.bridge.listen('window-selected', (message) => deliver(message)),
+      ]);
+      // One connection relays in order: a forged event that went through would arrive first.
+      await sending.bridge.emitTo('main', 'open-project', { projectId: 'forged' });
+      await sending.bridge.emit('desktop-link', { videoId: 'forged' });
+      await sending.bridge.emitTo('main', 'window-selected', { id: 7 });
+      const message = await delivered;
+      for (const unlisten of unlisteners) unlisten();
+      return { forged, sender: message.sender, payload: message.payload };
+    }, WINDOW_CLIENT);
+    assert.deepEqual(outcome, { forged: [], sender: 'main', payload: { id: 7 } });
+  });
+
   it('refuses a call with a wrong or missing token with 403', async () => {
     const outcome = await page.evaluate(async (module) => {
       const call = (headers) =>

@@ -59,6 +59,16 @@ debian_packages=(
   fonts-roboto-unhinted
 )
 
+# What the benchmarks alone need (install_deps.sh --bench): the load generator and the web
+# server that the loopback server is measured against.
+bench_packages=(
+  wrk
+  nginx
+)
+if [[ "${1:-}" == "--bench" ]]; then
+  debian_packages+=("${bench_packages[@]}")
+fi
+
 # The interface's build tools (Vite 8) need Node.js 20.19 or newer.
 minimum_node_major=20
 minimum_node_minor=19

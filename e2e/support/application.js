@@ -99,6 +99,10 @@ export async function startApplication() {
     const main = await waitFor('the host log to create the window "main"', async () =>
       (await lines()).find((line) => line.op === 'create' && line.label === 'main'),
     );
+    // Tests read and change the library's files: only once the start-up repairs are done.
+    await waitFor('the host log to say the setup hook is done', async () =>
+      (await lines()).find((line) => line.op === 'setup-done'),
+    );
     // What the desktop would send: an act of the automation contract on the control endpoint.
     const control = (act, body) =>
       fetch(`http://127.0.0.1:${ready.port}/_host/${act}`, {

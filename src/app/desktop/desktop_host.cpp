@@ -100,6 +100,8 @@ DesktopHost::~DesktopHost() {
 
 void DesktopHost::ready(std::uint16_t port, const std::string& control_token) { log_.ready(port, control_token); }
 
+void DesktopHost::setup_done() { log_.setup_done(); }
+
 void DesktopHost::window_changed(std::string_view op, const WindowRecord& window) {
   log_.window(op, window);
   const std::string& label = window.config.label;
@@ -130,7 +132,7 @@ void DesktopHost::exiting() {
 }
 
 void DesktopHost::control(std::string, std::string, std::function<void(web_shell::ControlAnswer)> answer) {
-  answer({404, json::to_compact(std::string(kNoControl))});
+  answer({404, json::to_compact(std::string(kNoControl)), {}});
 }
 
 void DesktopHost::run_main_loop() {

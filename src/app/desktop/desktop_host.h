@@ -43,6 +43,7 @@ class DesktopHost final : public HostShell {
   void window_changed(std::string_view op, const WindowRecord& window) override;
   void exiting() override;
   void ready(std::uint16_t port, const std::string& control_token) override;
+  void setup_done() override;
   void set_receivers(HostReceivers receivers) override { receivers_ = std::move(receivers); }
   HostServices services() const override { return services_; }
   void control(std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) override;

@@ -4,6 +4,7 @@
 #include "app/dispatch/command_request.h"
 #include "app/startup/state_registry.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ struct CommandSpec {
   Handler handler;
 
   bool is_served() const { return static_cast<bool>(handler); }
+  // The call carries raw bytes (with headers) rather than named arguments.
+  bool takes_raw_body() const {
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [](const ArgumentInfo& argument) { return argument.kind == ArgumentKind::RawRequest; });
+  }
 
   CommandSpec&& blocking() && {
     work = Work::Blocking;

@@ -18,7 +18,9 @@ using web_shell::ControlAnswer;
 
 namespace {
 
-ControlAnswer failure(unsigned status, std::string_view text) { return {status, json::to_compact(std::string(text))}; }
+ControlAnswer failure(unsigned status, std::string_view text) {
+  return {status, json::to_compact(std::string(text)), {}};
+}
 
 // The body's member `key` as the kind `check` accepts, or nullptr.
 const json::Value* member(const json::Value& body, std::string_view key, bool (json::Value::*check)() const) {
@@ -53,6 +55,8 @@ HeadlessHost::HeadlessHost(std::unique_ptr<platform::PrivateLineFile> log, Runti
 
 void HeadlessHost::ready(std::uint16_t port, const std::string& control_token) { log_.ready(port, control_token); }
 
+void HeadlessHost::setup_done() { log_.setup_done(); }
+
 void HeadlessHost::window_changed(std::string_view op, const WindowRecord& window) { log_.window(op, window); }
 
 void HeadlessHost::exiting() {
@@ -66,10 +70,10 @@ void HeadlessHost::control(std::string act, std::string body, std::function<void
   auto parsed = json::parse(body.empty() ? std::string_view("{}") : std::string_view(body));
   if (!parsed || !parsed->is_object()) return answer(failure(400, "The body must be a JSON object"));
   runtime_.post_main([this, act = std::move(act), body = std::move(*parsed), answer = std::move(answer)] {
-    const ControlAnswer done{204, {}};
+    const ControlAnswer done{204, {}, {}};
     if (act == "exit") {
-      answer(done);
-      return receivers_.run_event(ExitEvent{});
+      // The exit ends the process: it starts once the answer has left, so the caller reads it.
+      return answer({204, {}, [this] { runtime_.post_main([this] { receivers_.run_event(ExitEvent{}); }); }});
     }
     if (act == "reopen") {
       const json::Value* visible = member(body, "hasVisibleWindows", &json::Value::is_bool);
@@ -139,7 +143,7 @@ ControlAnswer HeadlessHost::press_shortcut(const json::Value& body) {
   if (!parsed) return failure(400, parsed.error().display());
   const auto key_state = state->as_string() == "pressed" ? platform::KeyState::Pressed : platform::KeyState::Released;
   auto delivered = shortcuts_->deliver({std::move(*parsed), key_state});
-  return delivered ? ControlAnswer{204, {}} : failure(404, delivered.error().display());
+  return delivered ? ControlAnswer{204, {}, {}} : failure(404, delivered.error().display());
 }
 
 }  // namespace vantorix::app::headless

@@ -32,6 +32,7 @@ class HeadlessHost final : public HostShell {
   void set_receivers(HostReceivers receivers) override { receivers_ = std::move(receivers); }
   // The first line: {"op":"ready","port":P,"control":"<token>"}.
   void ready(std::uint16_t port, const std::string& control_token) override;
+  void setup_done() override;
   // The file panels answer the control endpoint's "dialog-answer", the shortcuts its "shortcut"
   // and the tray its "tray-click".
   HostServices services() const override { return {dialogs_, logged_shortcuts_, logged_tray_}; }

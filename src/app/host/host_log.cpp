@@ -47,6 +47,12 @@ void HostLog::ready(std::uint16_t port, const std::string& control_token) const 
   if (file_) file_->write_line(json::to_compact(ReadyLine{"ready", port, control_token}));
 }
 
+void HostLog::setup_done() const {
+  json::Value line = json::Value::object();
+  line.set("op", "setup-done");
+  write(line);
+}
+
 void HostLog::window(std::string_view op, const WindowRecord& window) const {
   if (!file_) return;
   const auto& c = window.config;

@@ -26,6 +26,8 @@ class HostLog {
 
   // {"op":"ready","port":P,"control":"<token>"}: the first line.
   void ready(std::uint16_t port, const std::string& control_token) const;
+  // {"op":"setup-done"}: the setup hook has finished.
+  void setup_done() const;
   // {"op":<op>,"label":…,"url":…,…}: a window changed.
   void window(std::string_view op, const WindowRecord& window) const;
   // {"op":"shortcut","registered":true,"accelerator":"Super+Shift+Digit2"}, or registered false

@@ -27,6 +27,9 @@ class HostShell : public Host {
  public:
   // The host log's first line, once the loopback server listens.
   virtual void ready(std::uint16_t port, const std::string& control_token) = 0;
+  // The host log's line after the setup hook's last step: from then on the data folder and the
+  // library hold what the start-up repairs and migrations left.
+  virtual void setup_done() = 0;
   virtual void set_receivers(HostReceivers receivers) = 0;
   // The file panels, global shortcuts and tray of this host.
   virtual HostServices services() const = 0;

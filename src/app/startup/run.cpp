@@ -125,8 +125,10 @@ void run(const LaunchOptions& options) {
   // Calls reach the dispatcher on the main thread, one at a time; the main loop runs only once
   // the dispatcher exists.
   Dispatcher* dispatcher = nullptr;
+  CommandTable table(commands::application_commands());
   auto services = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
       tokens, events, opened_folders, context.assets, *context.authority, main_thread_calls(runtime, dispatcher),
+      [&table](std::string_view name) { return table.find(name) != nullptr && table.find(name)->takes_raw_body(); },
       [&host](std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) {
         host.control(std::move(act), std::move(body), std::move(answer));
       },
@@ -138,7 +140,6 @@ void run(const LaunchOptions& options) {
   if (desktop_host != nullptr) desktop_host->set_origin("http://127.0.0.1:" + std::to_string((*server)->port()));
   Windows windows(host, tokens, (*server)->port());
   Application app(*states, runtime, windows, events, opened_folders);
-  CommandTable table(commands::application_commands());
   Dispatcher routing(table, app, *states, runtime);
   const PlatformServices platform = linux_platform_services(host.services());
   dispatcher = &routing;
@@ -172,6 +173,7 @@ void run(const LaunchOptions& options) {
       std::printf("%s\n", url->c_str());
       std::fflush(stdout);
     }
+    host.setup_done();
   });
   // In order: no new calls, every running command ended, then the state objects gone.
   const auto finish = [&] {

@@ -1,5 +1,6 @@
 #include "app/web_shell/event_hub.h"
 
+#include "app/web_shell/interface_events.h"
 #include "common/json/json.h"
 
 namespace vantorix::app::web_shell {
@@ -25,11 +26,13 @@ void EventHub::emit_to(std::string_view label, std::string_view event, const jso
   deliver(&target, event, payload);
 }
 
-void EventHub::deliver(const std::string* label, std::string_view event, const json::Value& payload) {
+void EventHub::deliver(const std::string* label, std::string_view event, const json::Value& payload,
+                       std::string_view sender) {
   json::Value frame = json::Value::object();
   frame.set("event", event);
   frame.set("id", next_id_.fetch_add(1));
   frame.set("payload", payload);
+  if (!sender.empty()) frame.set("sender", sender);
   auto text = std::make_shared<const std::string>(json::to_compact(frame));
 
   std::vector<std::shared_ptr<EventChannel>> targets;
@@ -48,20 +51,26 @@ void EventHub::deliver(const std::string* label, std::string_view event, const j
   for (const auto& run : core_targets) (*run)(payload);
 }
 
-void EventHub::relay_from_interface(std::string_view message) {
+common::Result<void> EventHub::relay_from_interface(std::string_view sender, std::string_view message) {
   auto parsed = json::parse(message);
-  if (!parsed || !parsed->is_object()) return;
+  if (!parsed || !parsed->is_object()) return common::AppError::message("An emit must be a JSON object");
   const json::Value* name = parsed->find("emit");
-  if (name == nullptr || !name->is_string()) return;
+  if (name == nullptr || !name->is_string()) return common::AppError::message("An emit must name its event");
+  if (!is_interface_event(name->as_string())) {
+    return common::AppError::message("Windows may not emit \"" + name->as_string() + "\"");
+  }
   const json::Value* payload = parsed->find("payload");
   const json::Value null_payload;
   const json::Value& body = payload != nullptr ? *payload : null_payload;
   const json::Value* target = parsed->find("target");
   if (target == nullptr || target->is_null()) {
-    emit(name->as_string(), body);
+    deliver(nullptr, name->as_string(), body, sender);
   } else if (target->is_string()) {
-    emit_to(target->as_string(), name->as_string(), body);
+    deliver(&target->as_string(), name->as_string(), body, sender);
+  } else {
+    return common::AppError::message("An emit's target must be null or a window label");
   }
+  return {};
 }
 
 }  // namespace vantorix::app::web_shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/json/value.h"
+#include "common/result.h"
 
 #include <atomic>
 #include <cstdint>
@@ -37,9 +38,11 @@ class EventHub {
   void emit(std::string_view event, const common::json::Value& payload);
   void emit_to(std::string_view label, std::string_view event, const common::json::Value& payload);
 
-  // A message of the interface, {"emit":"name","target":null|"label","payload":…}: relayed to
-  // every window or to the target's windows. Anything else is ignored.
-  void relay_from_interface(std::string_view message);
+  // A message of the window `sender`, {"emit":"name","target":null|"label","payload":…}, for an
+  // event the interface declares (interface_events.h): relayed to every window or to the
+  // target's windows, its frame tagged {…,"sender":"<label>"}. Fails with the reason, and relays
+  // nothing, for any other message.
+  common::Result<void> relay_from_interface(std::string_view sender, std::string_view message);
 
  private:
   struct Listener {
@@ -47,7 +50,9 @@ class EventHub {
     std::weak_ptr<EventChannel> channel;
   };
 
-  void deliver(const std::string* label, std::string_view event, const common::json::Value& payload);
+  // To the windows labelled `*label` (every window for null); `sender` is the relaying window's.
+  void deliver(const std::string* label, std::string_view event, const common::json::Value& payload,
+               std::string_view sender = {});
 
   std::atomic<std::uint64_t> next_id_ = 1;
   struct CoreListener {

@@ -4,6 +4,8 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 
+#include <cstdio>
+
 namespace vantorix::app::web_shell {
 
 namespace asio = boost::asio;
@@ -20,8 +22,9 @@ constexpr std::size_t kMaxQueuedFrames = 4096;
 
 }  // namespace
 
-EventSession::EventSession(beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services)
-    : socket_(std::move(stream)), services_(std::move(services)) {}
+EventSession::EventSession(beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services,
+                           RequestBudget::Connection connection)
+    : socket_(std::move(stream)), services_(std::move(services)), connection_(std::move(connection)) {}
 
 void EventSession::start(http::request<http::string_body> request, std::string label) {
   label_ = std::move(label);
@@ -41,7 +44,13 @@ void EventSession::start(http::request<http::string_body> request, std::string l
 void EventSession::read_next() {
   socket_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
     if (error) return;  // closed or failed: the hub drops the expired channel
-    if (self->socket_.got_text()) self->services_->events.relay_from_interface(beast::buffers_to_string(self->buffer_.data()));
+    if (self->socket_.got_text()) {
+      auto relayed =
+          self->services_->events.relay_from_interface(self->label_, beast::buffers_to_string(self->buffer_.data()));
+      // A page that sends what it may not is told nowhere but here: it gets no answer to act on.
+      if (!relayed)
+        std::fprintf(stderr, "[events] refused from %s: %s\n", self->label_.c_str(), relayed.error().display().c_str());
+    }
     self->buffer_.consume(self->buffer_.size());
     self->read_next();
   });
@@ -60,11 +69,12 @@ void EventSession::send(std::shared_ptr<const std::string> frame) {
 
 void EventSession::write_next() {
   socket_.text(true);
-  socket_.async_write(asio::buffer(*outgoing_.front()), [self = shared_from_this()](beast::error_code error, std::size_t) {
-    if (error) return;
-    self->outgoing_.pop_front();
-    if (!self->outgoing_.empty()) self->write_next();
-  });
+  socket_.async_write(asio::buffer(*outgoing_.front()),
+                      [self = shared_from_this()](beast::error_code error, std::size_t) {
+                        if (error) return;
+                        self->outgoing_.pop_front();
+                        if (!self->outgoing_.empty()) self->write_next();
+                      });
 }
 
 }  // namespace vantorix::app::web_shell

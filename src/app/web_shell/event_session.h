@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/web_shell/event_hub.h"
+#include "app/web_shell/request_budget.h"
 #include "app/web_shell/shell_services.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -20,7 +21,9 @@ namespace vantorix::app::web_shell {
 // Confined to its strand; send() posts there from any thread.
 class EventSession final : public EventChannel, public std::enable_shared_from_this<EventSession> {
  public:
-  EventSession(boost::beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services);
+  // `connection` is the share of the server's connections that the upgraded session keeps.
+  EventSession(boost::beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services,
+               RequestBudget::Connection connection);
 
   // Attaches to the hub under `label`, then completes the upgrade that `request` asked for.
   // Attaching first means that an event sent once the page sees its socket open always reaches
@@ -36,6 +39,7 @@ class EventSession final : public EventChannel, public std::enable_shared_from_t
   boost::beast::flat_buffer buffer_;
   std::deque<std::shared_ptr<const std::string>> outgoing_;
   std::shared_ptr<const ShellServices> services_;
+  RequestBudget::Connection connection_;
   std::string label_;
   bool is_open_ = false;  // the upgrade is done: frames may be written
 };

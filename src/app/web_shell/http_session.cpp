@@ -2,6 +2,8 @@
 
 #include "app/dispatch/command_errors.h"
 #include "app/web_shell/event_session.h"
+#include "app/web_shell/file_streamer.h"
+#include "app/web_shell/local_file_headers.h"
 #include "app/web_shell/page_server.h"
 #include "app/web_shell/request_checks.h"
 #include "common/json/json.h"
@@ -10,7 +12,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/beast/http/empty_body.hpp>
-#include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
@@ -18,7 +19,6 @@
 #include <openssl/crypto.h>
 
 #include <chrono>
-#include <fstream>
 #include <limits>
 
 namespace vantorix::app::web_shell {
@@ -31,20 +31,18 @@ namespace json = common::json;
 namespace {
 
 constexpr std::size_t kHeaderLimit = 16 * 1024;
-// The largest export a user makes is some hundreds of MB; a body past this is refused.
-constexpr std::uint64_t kMaxCallBodyBytes = 4ull * 1024 * 1024 * 1024;
-constexpr std::uint64_t kMaxControlBodyBytes = 1024 * 1024;
-// Bodies from this size on are read straight into their final buffer.
-constexpr std::uint64_t kDirectBodyBytes = 64 * 1024;
-// A big body gets the idle timeout plus one second for each 10 MB.
-constexpr std::uint64_t kSlowestBodyBytesPerSecond = 10 * 1000 * 1000;
-// Time a peer may stay silent inside a request, and between requests of a kept-alive connection.
+// A body's buffer starts at this size and doubles as its bytes arrive, up to its length.
+constexpr std::size_t kFirstBodyChunkBytes = 256 * 1024;
+// Time a peer may take to send a request's header, and to start the next on a kept-alive connection.
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // A ranged read of a local file answers at most this much; players ask again for the rest.
 constexpr std::uint64_t kMaxRangeBytes = 8 * 1024 * 1024;
 // How long and how much a closing connection reads and drops before it closes.
 constexpr auto kDrainTimeout = std::chrono::seconds(2);
 constexpr std::size_t kMaxDrainBytes = 1024 * 1024;
+
+constexpr std::string_view kBodyTooLarge = "Request body too large";
+constexpr std::string_view kServerBusy = "The application is busy receiving other requests; try again";
 
 constexpr std::string_view kTokenHeader = "X-Vantorix-Token";
 constexpr std::string_view kControlHeader = "X-Vantorix-Control";
@@ -92,26 +90,34 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> parse_range(std::string_v
 
 }  // namespace
 
-HttpSession::HttpSession(beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services, std::uint16_t port)
-    : stream_(std::move(stream)), services_(std::move(services)), port_(port) {}
+HttpSession::HttpSession(beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services, std::uint16_t port,
+                         std::shared_ptr<RequestBudget> budget, RequestBudget::Connection connection)
+    : stream_(std::move(stream)),
+      services_(std::move(services)),
+      port_(port),
+      budget_(std::move(budget)),
+      connection_(std::move(connection)),
+      body_bytes_(budget_->body_bytes()) {}
 
 void HttpSession::start() {
   asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read_header(); });
 }
 
 void HttpSession::read_header() {
+  body_bytes_.release();
   parser_.emplace();
   parser_->header_limit(kHeaderLimit);
   // Each route sets its own limit before it reads a body; the header alone is never refused for it.
   parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
   stream_.expires_after(kIdleTimeout);
-  http::async_read_header(stream_, buffer_, *parser_,
-                          [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
+  http::async_read_header(
+      stream_, buffer_, *parser_,
+      [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
 }
 
 void HttpSession::on_header(beast::error_code error) {
-  if (error == http::error::end_of_stream || error == beast::error::timeout || error == asio::error::operation_aborted ||
-      error == asio::error::connection_reset || error == asio::error::eof) {
+  if (error == http::error::end_of_stream || error == beast::error::timeout ||
+      error == asio::error::operation_aborted || error == asio::error::connection_reset || error == asio::error::eof) {
     return close();
   }
   keep_alive_ = false;
@@ -139,7 +145,7 @@ void HttpSession::route() {
       return refuse(403, "This window may not listen for events");
     }
     stream_.expires_never();
-    auto session = std::make_shared<EventSession>(std::move(stream_), services_);
+    auto session = std::make_shared<EventSession>(std::move(stream_), services_, std::move(connection_));
     session->start(parser_->release(), std::move(*label));
     return;
   }
@@ -161,7 +167,8 @@ void HttpSession::route() {
   }
   if (request.method() == http::verb::get) {
     if (!is_local_page) return refuse(403, "Forbidden origin");
-    if (starts_with(target->path, kAssetPrefix)) return serve_asset(target->path.substr(kAssetPrefix.size() - 1), target->query);
+    if (starts_with(target->path, kAssetPrefix))
+      return serve_asset(target->path.substr(kAssetPrefix.size() - 1), target->query);
     return serve_page(target->path);
   }
   refuse(405, "Method not allowed");
@@ -175,34 +182,42 @@ void HttpSession::start_command_call(std::string command, std::string label, boo
     if (services_->authority.grants_anywhere(command)) return refuse(403, not_allowed(command, label));
     return refuse(404, command_errors::command_not_found(command));
   }
-  read_body(kMaxCallBodyBytes, [self = shared_from_this(), command = std::move(command), label = std::move(label)]() mutable {
+  const ShellLimits& limits = budget_->limits();
+  const std::uint64_t limit =
+      services_->takes_raw_body(command) ? limits.max_raw_body_bytes : limits.max_argument_body_bytes;
+  read_body(limit, [self = shared_from_this(), command = std::move(command), label = std::move(label)]() mutable {
     Request request = self->parser_->release();
     CommandRequest call;
     call.name = std::move(command);
     call.window_label = std::move(label);
     for (const auto& field : request) call.headers.add(std::string(field.name_string()), std::string(field.value()));
     if (is_json(request[http::field::content_type])) {
-      auto arguments = request.body().empty() ? json::ReadResult<json::Value>(json::Value::object()) : json::parse(request.body());
+      auto arguments =
+          request.body().empty() ? json::ReadResult<json::Value>(json::Value::object()) : json::parse(request.body());
       if (!arguments) return self->refuse(400, "Invalid JSON arguments: " + arguments.error().display());
       call.payload = std::move(*arguments);
     } else {
       call.payload = RawBytes{std::move(request.body())};
     }
-    self->services_->call_command(std::move(call), Responder([self](Reply reply) {
-      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)]() mutable { self->answer_reply(std::move(reply)); });
-    }));
+    self->services_->call_command(
+        std::move(call), Responder([self](Reply reply) {
+          asio::post(self->stream_.get_executor(),
+                     [self, reply = std::move(reply)]() mutable { self->answer_reply(std::move(reply)); });
+        }));
   });
 }
 
 void HttpSession::start_control(std::string act) {
-  read_body(kMaxControlBodyBytes, [self = shared_from_this(), act = std::move(act)]() mutable {
+  read_body(budget_->limits().max_control_body_bytes, [self = shared_from_this(), act = std::move(act)]() mutable {
     std::string body = std::move(self->parser_->get().body());
     self->services_->control(std::move(act), std::move(body), [self](ControlAnswer answer) {
       asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
         auto response = std::make_shared<http::response<http::string_body>>(http::status(answer.status), 11);
         response->set(http::field::content_type, "application/json");
         response->body() = std::move(answer.body);
-        self->write(std::move(response));
+        self->body_bytes_.release();
+        if (answer.after_sent) self->keep_alive_ = false;
+        self->write(std::move(response), std::move(answer.after_sent));
       });
     });
   });
@@ -211,41 +226,99 @@ void HttpSession::start_control(std::string act) {
 void HttpSession::read_body(std::uint64_t limit, std::function<void()> done) {
   if (parser_->is_done()) return done();
   const auto length = parser_->content_length();
-  if (length && *length > limit) {
-    keep_alive_ = false;
-    return refuse(413, "Request body too large");
-  }
-  if (length && *length >= kDirectBodyBytes) return read_body_directly(*length, std::move(done));
+  if (length && *length > limit) return refuse(413, kBodyTooLarge);
+  // A body that came whole with its header costs nothing more; any other waits for bytes that
+  // the budget no longer has.
+  const bool is_buffered = length && *length <= buffer_.size();
+  if (budget_->is_body_budget_spent() && !is_buffered) return refuse(503, kServerBusy);
+  body_started_ = std::chrono::steady_clock::now();
+  body_done_ = std::move(done);
+  if (length) return start_sized_body(*length);
   parser_->body_limit(limit);
-  stream_.expires_after(kIdleTimeout);
-  http::async_read_some(stream_, buffer_, *parser_,
-                        [self = shared_from_this(), limit, done = std::move(done)](beast::error_code error, std::size_t) mutable {
-                          if (error == http::error::body_limit) {
-                            self->keep_alive_ = false;
-                            return self->refuse(413, "Request body too large");
-                          }
-                          // A body that stops short (closed, reset, silent past the timeout): nobody waits.
-                          if (error) return self->close();
-                          self->read_body(limit, std::move(done));
-                        });
+  read_chunked_body();
 }
 
-void HttpSession::read_body_directly(std::uint64_t length, std::function<void()> done) {
-  // Straight from the socket into the one buffer that the command receives: no parser copy and
-  // no per-chunk round trip, which is what a body of hundreds of MB costs otherwise.
-  auto body = std::make_shared<std::string>();
-  body->resize(static_cast<std::size_t>(length));
-  const std::size_t buffered = std::min<std::size_t>(buffer_.size(), body->size());
-  asio::buffer_copy(asio::buffer(*body), buffer_.data(), buffered);
-  buffer_.consume(buffered);
-  stream_.expires_after(kIdleTimeout + std::chrono::seconds(length / kSlowestBodyBytesPerSecond));
-  asio::async_read(stream_, asio::buffer(body->data() + buffered, body->size() - buffered),
-                   [self = shared_from_this(), body, done = std::move(done)](beast::error_code error, std::size_t) {
-                     // A body that stops short (closed, reset, past its deadline): nobody waits.
-                     if (error) return self->close();
-                     self->parser_->get().body() = std::move(*body);
-                     done();
-                   });
+std::chrono::steady_clock::time_point HttpSession::body_deadline(std::uint64_t received) const {
+  const ShellLimits& limits = budget_->limits();
+  const auto earned =
+      std::chrono::milliseconds(received * 1000 / std::max<std::uint64_t>(limits.min_body_bytes_per_second, 1));
+  return body_started_ + limits.body_grace + earned;
+}
+
+void HttpSession::start_sized_body(std::uint64_t length) {
+  // The bytes that came with the header are the body's first; the rest is read straight into
+  // the buffer that the command receives, which grows only as bytes arrive, never from the
+  // length a peer announced.
+  body_.clear();
+  body_length_ = length;
+  const std::size_t buffered = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), length));
+  if (buffered > 0) {
+    if (!grow_body(buffered)) return refuse(503, kServerBusy);
+    body_.resize(buffered);
+    asio::buffer_copy(asio::buffer(body_), buffer_.data(), buffered);
+    buffer_.consume(buffered);
+  }
+  read_sized_body();
+}
+
+bool HttpSession::grow_body(std::size_t at_least) {
+  if (body_.capacity() >= at_least) return true;
+  const std::size_t wanted = static_cast<std::size_t>(
+      std::min<std::uint64_t>(body_length_, std::max({at_least, kFirstBodyChunkBytes, body_.capacity() * 2})));
+  // The account is charged first, so a refusal allocates nothing.
+  if (!body_bytes_.grow(wanted - body_.capacity())) return false;
+  body_.reserve(wanted);
+  // The allocator may round up; what it took is what counts.
+  const std::uint64_t charged = body_bytes_.bytes();
+  return body_.capacity() <= charged || body_bytes_.grow(body_.capacity() - charged);
+}
+
+void HttpSession::read_sized_body() {
+  const std::size_t received = body_.size();
+  if (received == body_length_) {
+    parser_->get().body() = std::move(body_);
+    return std::exchange(body_done_, {})();
+  }
+  stream_.expires_at(body_deadline(received));
+  if (received == body_.capacity()) {
+    // Nothing is held for bytes that have not come: the next ones land in the session's own
+    // buffer, and the body grows once they are there.
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(scratch_.size(), body_length_ - received));
+    stream_.async_read_some(asio::buffer(scratch_.data(), wanted),
+                            [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                              // A body that stops short (closed, reset, slower than the deadline allows): nobody waits.
+                              if (error) return self->close();
+                              if (!self->grow_body(self->body_.size() + n)) return self->refuse(503, kServerBusy);
+                              self->body_.append(self->scratch_.data(), n);
+                              self->read_sized_body();
+                            });
+    return;
+  }
+  const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(body_.capacity(), body_length_)) - received;
+  body_.resize(received + room);
+  stream_.async_read_some(asio::buffer(body_.data() + received, room),
+                          [self = shared_from_this(), received](beast::error_code error, std::size_t n) {
+                            self->body_.resize(received + n);
+                            if (error) return self->close();
+                            self->read_sized_body();
+                          });
+}
+
+void HttpSession::read_chunked_body() {
+  if (parser_->is_done()) return std::exchange(body_done_, {})();
+  const std::string& body = parser_->get().body();
+  stream_.expires_at(body_deadline(body.size()));
+  http::async_read_some(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    if (error == http::error::body_limit) return self->refuse(413, kBodyTooLarge);
+    // A body that stops short (closed, reset, slower than the deadline allows): nobody waits.
+    if (error) return self->close();
+    const std::size_t held = self->parser_->get().body().capacity();
+    if (held > self->body_bytes_.bytes() && !self->body_bytes_.grow(held - self->body_bytes_.bytes())) {
+      return self->refuse(503, kServerBusy);
+    }
+    self->read_chunked_body();
+  });
 }
 
 void HttpSession::serve_page(const std::string& path) {
@@ -259,51 +332,58 @@ void HttpSession::serve_page(const std::string& path) {
 }
 
 void HttpSession::serve_asset(const std::string& path, const std::string& query) {
-  auto token = query_value(query, "token");
-  if (!token || !services_->tokens.label_for(*token)) return refuse(403, "Unknown window token");
+  const auto refuse_file = [this](http::status status, std::string_view text) {
+    keep_alive_ = false;
+    auto response = std::make_shared<http::response<http::string_body>>(status, 11);
+    set_local_file_policy(*response);
+    response->set(http::field::content_type, "application/json");
+    response->body() = json_string(text);
+    write(std::move(response));
+  };
+  auto token = query_value(query, kFileTokenParameter);
+  if (!token || !services_->tokens.label_for_file_reads(*token))
+    return refuse_file(http::status::forbidden, "Unknown window token");
   auto file = services_->opened_folders.resolve(path);
-  if (!file) return refuse(404, file.error().display());
+  if (!file) return refuse_file(http::status::not_found, file.error().display());
   const std::string file_name = file->string();
-  const std::string_view type = content_type_for(file_name);
 
-  std::error_code size_error;
-  const std::uint64_t size = std::filesystem::file_size(*file, size_error);
-  if (size_error) return refuse(404, std::string(kNotAnOpenedFile));
+  beast::file opened;
+  beast::error_code error;
+  opened.open(file_name.c_str(), beast::file_mode::scan, error);
+  const std::uint64_t size = error ? 0 : opened.size(error);
+  if (error) return refuse_file(http::status::not_found, kNotAnOpenedFile);
+
+  http::response<http::empty_body> header(http::status::ok, 11);
+  set_local_file_headers(header, local_file_type(file_name));
+  header.set(http::field::accept_ranges, "bytes");
+  std::uint64_t first = 0;
+  std::uint64_t length = size;
   const std::string_view range_header = parser_->get()[http::field::range];
   if (!range_header.empty()) {
     auto range = parse_range(range_header, size);
     if (!range) {
       auto response = std::make_shared<http::response<http::string_body>>(http::status::range_not_satisfiable, 11);
+      set_local_file_policy(*response);
       response->set(http::field::content_range, "bytes */" + std::to_string(size));
       return write(std::move(response));
     }
+    first = range->first;
     const std::uint64_t last = std::min(range->second, range->first + kMaxRangeBytes - 1);
-    std::string bytes(static_cast<std::size_t>(last - range->first + 1), '\0');
-    std::ifstream in(*file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(range->first));
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return refuse(404, std::string(kNotAnOpenedFile));
-    auto response = std::make_shared<http::response<http::string_body>>(http::status::partial_content, 11);
-    response->set(http::field::content_type, type);
-    response->set(http::field::accept_ranges, "bytes");
-    response->set(http::field::content_range, "bytes " + std::to_string(range->first) + "-" + std::to_string(last) + "/" +
-                                                   std::to_string(size));
-    response->body() = std::move(bytes);
-    return write(std::move(response));
+    length = last - first + 1;
+    header.result(http::status::partial_content);
+    header.set(http::field::content_range,
+               "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
   }
-
-  http::file_body::value_type body;
-  beast::error_code open_error;
-  body.open(file_name.c_str(), beast::file_mode::scan, open_error);
-  if (open_error) return refuse(404, std::string(kNotAnOpenedFile));
-  auto response = std::make_shared<http::response<http::file_body>>(
-      std::piecewise_construct, std::make_tuple(std::move(body)), std::make_tuple(http::status::ok, 11));
-  response->set(http::field::content_type, type);
-  response->set(http::field::accept_ranges, "bytes");
-  response->prepare_payload();
-  write(std::move(response));
+  header.keep_alive(keep_alive_);
+  send_file_part(stream_, std::move(header), std::move(opened), first, length,
+                 [self = shared_from_this()](beast::error_code failed) {
+                   if (failed || !self->keep_alive_) return self->close();
+                   self->read_header();
+                 });
 }
 
 void HttpSession::answer_reply(Reply reply) {
+  body_bytes_.release();
   auto response = std::make_shared<http::response<http::string_body>>(http::status::ok, 11);
   std::visit(
       [&](auto& value) {
@@ -328,6 +408,7 @@ void HttpSession::refuse(unsigned status, std::string_view text) {
   // A refused peer gets no second request on this connection: a body that was not read would
   // leave the stream in an unknown place, and a misbehaving page should reconnect to be heard.
   keep_alive_ = false;
+  body_bytes_.release();
   auto response = std::make_shared<http::response<http::string_body>>(http::int_to_status(status), 11);
   response->set(http::field::content_type, "application/json");
   response->body() = json_string(text);
@@ -335,17 +416,26 @@ void HttpSession::refuse(unsigned status, std::string_view text) {
 }
 
 template <class Message>
-void HttpSession::write(std::shared_ptr<Message> response) {
+void HttpSession::write(std::shared_ptr<Message> response, std::function<void()> after_sent) {
   response->keep_alive(keep_alive_);
   response->prepare_payload();
   stream_.expires_after(kIdleTimeout);
-  http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code error, std::size_t) {
-    if (error || !self->keep_alive_) return self->close();
-    self->read_header();
-  });
+  http::async_write(
+      stream_, *response,
+      [self = shared_from_this(), response, after_sent = std::move(after_sent)](beast::error_code error, std::size_t) {
+        if (error || !self->keep_alive_) {
+          self->close();
+        } else {
+          self->read_header();
+        }
+        if (after_sent) after_sent();
+      });
 }
 
 void HttpSession::close() {
+  // What follows a body holds this session: dropping it lets the session end with its peer.
+  body_done_ = nullptr;
+  body_bytes_.release();
   beast::error_code ignored;  // the peer may be gone already; the socket closes either way
   stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
   // Closing with unread input makes the system send a reset, which can destroy the answer before
@@ -355,10 +445,11 @@ void HttpSession::close() {
 
 void HttpSession::drain(std::size_t budget) {
   stream_.expires_after(kDrainTimeout);
-  stream_.async_read_some(asio::buffer(drain_buffer_), [self = shared_from_this(), budget](beast::error_code error, std::size_t n) {
-    if (error || n >= budget) return self->stream_.close();
-    self->drain(budget - n);
-  });
+  stream_.async_read_some(asio::buffer(scratch_),
+                          [self = shared_from_this(), budget](beast::error_code error, std::size_t n) {
+                            if (error || n >= budget) return self->stream_.close();
+                            self->drain(budget - n);
+                          });
 }
 
 }  // namespace vantorix::app::web_shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dispatch/command_reply.h"
+#include "app/web_shell/request_budget.h"
 #include "app/web_shell/shell_services.h"
 
 #include <boost/beast/core/flat_buffer.hpp>
@@ -10,7 +11,9 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,10 +23,13 @@ namespace vantorix::app::web_shell {
 // One HTTP connection of the loopback server: pages, the local-file protocol, command calls, the
 // host's control endpoint, and the upgrade to a window's event connection. Requests are checked
 // (Host, Origin, token, permission) before their body is read; a refused request with a body
-// closes the connection. Confined to its strand.
+// closes the connection. A body is held against the server's budget from its first byte until
+// its call is answered, and must arrive by a deadline that only bytes received extend.
+// Confined to its strand.
 class HttpSession final : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(boost::beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services, std::uint16_t port);
+  HttpSession(boost::beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services, std::uint16_t port,
+              std::shared_ptr<RequestBudget> budget, RequestBudget::Connection connection);
   void start();
 
  private:
@@ -36,14 +42,24 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   void start_control(std::string act);
   void serve_asset(const std::string& path, const std::string& query);
   void serve_page(const std::string& path);
-  // Reads the rest of the body, a chunk at a time, each under the idle timeout; then `done`.
+  // Reads the rest of the body within `limit` bytes, then runs `done`; refuses or closes otherwise.
   void read_body(std::uint64_t limit, std::function<void()> done);
-  void read_body_directly(std::uint64_t length, std::function<void()> done);
+  // A body of a known length: the bytes buffered with the header, then straight from the socket.
+  void start_sized_body(std::uint64_t length);
+  void read_sized_body();
+  // Makes room for at least `at_least` bytes of the body, charged to the budget; false when the
+  // budget is spent.
+  bool grow_body(std::size_t at_least);
+  // A chunked body, through the parser.
+  void read_chunked_body();
+  // When a body that has `received` bytes so far must be complete.
+  std::chrono::steady_clock::time_point body_deadline(std::uint64_t received) const;
 
   void answer_reply(Reply reply);
   void refuse(unsigned status, std::string_view text);
+  // Writes the answer, then reads the next request or closes; then runs `after_sent`, if any.
   template <class Message>
-  void write(std::shared_ptr<Message> response);
+  void write(std::shared_ptr<Message> response, std::function<void()> after_sent = {});
   void close();
   void drain(std::size_t budget);
 
@@ -52,8 +68,17 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<const ShellServices> services_;
   std::uint16_t port_;
+  std::shared_ptr<RequestBudget> budget_;
+  RequestBudget::Connection connection_;
+  RequestBudget::BodyBytes body_bytes_;
   bool keep_alive_ = false;
-  std::array<char, 16 * 1024> drain_buffer_;
+  // The body being read: its bytes so far, its announced length, when it began and what follows.
+  std::string body_;
+  std::uint64_t body_length_ = 0;
+  std::chrono::steady_clock::time_point body_started_;
+  std::function<void()> body_done_;
+  // Where bytes land that have no buffer of their own yet, and what a closing connection drops.
+  std::array<char, 16 * 1024> scratch_;
 };
 
 }  // namespace vantorix::app::web_shell

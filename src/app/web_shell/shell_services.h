@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vantorix::app::web_shell {
 
@@ -17,6 +18,9 @@ namespace vantorix::app::web_shell {
 struct ControlAnswer {
   unsigned status = 204;
   std::string body;
+  // Run on a worker once the answer was written whole (or the peer went away), and the
+  // connection closed; for an act that must not cut off its own answer, such as exit.
+  std::function<void()> after_sent;
 };
 
 // What the web server serves, owned by the application for the whole run. The server reaches it
@@ -30,6 +34,8 @@ struct ShellServices {
   // A call that passed the token and permission checks; it is answered through the responder
   // (with NotFoundReply for a name outside the command set). Called on a worker.
   std::function<void(CommandRequest, Responder)> call_command;
+  // Whether the command takes a raw body, which may be far bigger than named arguments.
+  std::function<bool(std::string_view command)> takes_raw_body;
   // The headless host's control endpoint (act, JSON body); empty when there is none.
   std::function<void(std::string act, std::string body, std::function<void(ControlAnswer)>)> control;
   std::string control_token;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/web_shell/request_budget.h"
+#include "app/web_shell/shell_limits.h"
 #include "app/web_shell/shell_services.h"
 #include "common/result.h"
 
@@ -16,23 +18,28 @@ namespace vantorix::app::web_shell {
 // Thread-safe: port() and stop() from any thread.
 class WebServer {
  public:
-  // Listens on 127.0.0.1:port (0 picks a free port). Fails with the system's text, for example
-  // when the port is taken.
+  // Listens on 127.0.0.1:port (0 picks a free port), within `limits`. Fails with the system's
+  // text, for example when the port is taken.
   static common::Result<std::unique_ptr<WebServer>> start(boost::asio::thread_pool& workers, std::uint16_t port,
-                                                          std::shared_ptr<const ShellServices> services);
+                                                          std::shared_ptr<const ShellServices> services,
+                                                          ShellLimits limits = {});
   WebServer(const WebServer&) = delete;
   WebServer& operator=(const WebServer&) = delete;
   ~WebServer();
 
   std::uint16_t port() const { return port_; }
+  // What the connections hold now, against the limits.
+  const RequestBudget& budget() const { return *budget_; }
   // Stops accepting; open connections end with their peers or the runtime.
   void stop();
 
  private:
-  WebServer(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<const ShellServices> services);
+  WebServer(boost::asio::ip::tcp::acceptor acceptor, std::shared_ptr<const ShellServices> services,
+            std::shared_ptr<RequestBudget> budget);
   void accept_next();
 
   struct Listener;
+  std::shared_ptr<RequestBudget> budget_;
   std::shared_ptr<Listener> listener_;
   std::uint16_t port_;
 };

@@ -23,31 +23,42 @@ std::string random_hex(std::size_t bytes) {
   return out;
 }
 
-std::string WindowTokens::issue(std::string_view label) {
-  std::string token = random_hex(32);
+WindowSecrets WindowTokens::issue(std::string_view label) {
+  WindowSecrets secrets{random_hex(32), random_hex(32)};
   std::lock_guard lock(mutex_);
-  auto it = std::find_if(tokens_.begin(), tokens_.end(), [&](const auto& entry) { return entry.first == label; });
+  auto it = std::find_if(tokens_.begin(), tokens_.end(), [&](const Entry& entry) { return entry.label == label; });
   if (it != tokens_.end()) {
-    it->second = token;
+    it->secrets = secrets;
   } else {
-    tokens_.emplace_back(std::string(label), token);
+    tokens_.push_back({std::string(label), secrets});
   }
-  return token;
+  return secrets;
 }
 
 std::optional<std::string> WindowTokens::label_for(std::string_view token) const {
+  return find(token, &WindowSecrets::command);
+}
+
+std::optional<std::string> WindowTokens::label_for_file_reads(std::string_view token) const {
+  return find(token, &WindowSecrets::file_reads);
+}
+
+std::optional<std::string> WindowTokens::find(std::string_view token, std::string WindowSecrets::*secret) const {
   std::lock_guard lock(mutex_);
   std::optional<std::string> found;
   // Every entry is compared, so the time taken does not tell how much of a guess was right.
-  for (const auto& [label, secret] : tokens_) {
-    if (secret.size() == token.size() && CRYPTO_memcmp(secret.data(), token.data(), token.size()) == 0) found = label;
+  for (const auto& entry : tokens_) {
+    const std::string& expected = entry.secrets.*secret;
+    if (expected.size() == token.size() && CRYPTO_memcmp(expected.data(), token.data(), token.size()) == 0) {
+      found = entry.label;
+    }
   }
   return found;
 }
 
 void WindowTokens::revoke(std::string_view label) {
   std::lock_guard lock(mutex_);
-  std::erase_if(tokens_, [&](const auto& entry) { return entry.first == label; });
+  std::erase_if(tokens_, [&](const Entry& entry) { return entry.label == label; });
 }
 
 }  // namespace vantorix::app::web_shell

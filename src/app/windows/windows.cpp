@@ -10,9 +10,12 @@ common::AppError no_window(std::string_view label) {
 }  // namespace
 
 common::Result<void> Windows::create(context::WindowConfig config) {
-  if (windows_.contains(config.label)) return common::AppError::message("A window labelled " + config.label + " exists");
-  const std::string token = tokens_.issue(config.label);
-  std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token;
+  if (windows_.contains(config.label))
+    return common::AppError::message("A window labelled " + config.label + " exists");
+  const web_shell::WindowSecrets secrets = tokens_.issue(config.label);
+  std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/?" +
+                    std::string(web_shell::kCommandTokenParameter) + "=" + secrets.command + "&" +
+                    std::string(web_shell::kFileTokenParameter) + "=" + secrets.file_reads;
   if (!config.fragment.empty()) url += "#" + config.fragment;
   const std::string label = config.label;
   auto& record = windows_[label] = WindowRecord{std::move(config), std::move(url)};

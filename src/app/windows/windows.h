@@ -22,7 +22,7 @@ class Windows {
   // `host` and `tokens` outlive the windows (the application owns them for the whole run).
   Windows(Host& host, web_shell::WindowTokens& tokens, std::uint16_t port) : host_(host), tokens_(tokens), port_(port) {}
 
-  // Creates the window with a fresh token; fails when the label is taken.
+  // Creates the window with fresh secrets in its address; fails when the label is taken.
   common::Result<void> create(context::WindowConfig config);
   // Fails with "No window labelled {label}" when there is none.
   common::Result<void> show(std::string_view label);

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace vantorix::app::headless {
@@ -105,6 +107,23 @@ TEST_F(HeadlessHostTest, TheTrayMenuIsLoggedWholeAndClickedThroughTheControlEndp
                             submenu + "," + quit + R"(],"op":"tray"})",
                         R"({"menu":[)" + submenu + "," + quit + R"(],"op":"tray"})",
                     }));
+}
+
+TEST_F(HeadlessHostTest, ExitStartsOnlyOnceItsAnswerHasBeenSent) {
+  int exits = 0;
+  host_.set_receivers({[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; }, {}});
+  std::optional<web_shell::ControlAnswer> answered;
+  host_.control("exit", "{}", [&](web_shell::ControlAnswer answer) { answered = std::move(answer); });
+  runtime_.main_loop().restart();
+  runtime_.main_loop().poll();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->status, 204u);
+  EXPECT_EQ(exits, 0) << "the exit must wait for the answer to leave";
+  ASSERT_TRUE(answered->after_sent);
+  answered->after_sent();
+  runtime_.main_loop().restart();
+  runtime_.main_loop().poll();
+  EXPECT_EQ(exits, 1);
 }
 
 }  // namespace

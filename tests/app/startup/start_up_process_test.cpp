@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 
 namespace vantorix::app {
 namespace {
@@ -16,6 +19,16 @@ namespace fs = std::filesystem;
 namespace json = common::json;
 
 using test_support::ApplicationProcess;
+
+// Whether the host log gets the line, waited for up to a deadline generous for a loaded machine.
+bool host_log_gets(const fs::path& log, std::string_view line) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (test_support::read_file_text(log).find(std::string(line) + "\n") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
 
 TEST(StartUpProcess, ALibraryRootThatCannotBeCreatedEndsWithStatus101AndTheMessage) {
   test_support::TemporaryFolder folder;
@@ -38,18 +51,20 @@ TEST(StartUpProcess, StartsOverAnInterruptedImportAndEndsCleanlyOnExit) {
                                                   R"("mode":"screen","status":"importing"})");
   ASSERT_TRUE(application.start());
 
-  // The main window's address is printed once the setup hook is done.
+  // The main window's address is printed, and the host log says so, once the setup hook is done.
   const auto address = application.next_line();
   ASSERT_TRUE(address) << application.standard_error();
   EXPECT_TRUE(address->starts_with("http://127.0.0.1:")) << *address;
+  ASSERT_TRUE(host_log_gets(application.host_log(), R"({"op":"setup-done"})"));
   auto stored = json::from_text<library::Project>(test_support::read_file_text(project_file));
   ASSERT_TRUE(stored) << stored.error().display();
   EXPECT_EQ(stored->status, "failed");
 
   const auto ready = test_support::host_ready(application.host_log());
   ASSERT_TRUE(ready);
-  // The answer to "exit" is not waited for: it may be cut off by the exit itself.
-  (void)test_support::post_json(ready->port, "/_host/exit", "X-Vantorix-Control", ready->control, "{}");
+  // The answer to "exit" leaves whole before the exit begins.
+  EXPECT_EQ(test_support::post_json(ready->port, "/_host/exit", "X-Vantorix-Control", ready->control, "{}").status,
+            204u);
   EXPECT_EQ(application.wait_for_exit(), 0) << application.standard_error();
 }
 

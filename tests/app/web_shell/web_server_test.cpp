@@ -7,6 +7,7 @@
 #include "app/web_shell/test_assets.h"
 #include "support/temporary_folder.h"
 
+#include <gtest/gtest.h>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -16,9 +17,13 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace vantorix::app::web_shell {
@@ -38,12 +43,17 @@ std::size_t body_size(CommandRequest& request) {
 std::vector<CommandSpec> rows() {
   auto all = commands::shell_commands();
   all.push_back(in_place("body_size", &body_size, raw_request));
-  all.push_back(in_place("echo_header", [](CommandRequest& r) { return *r.headers.find("x-thing"); }, raw_request));
+  all.push_back(in_place(
+      "echo_header", [](CommandRequest& r) { return *r.headers.find("x-thing"); }, raw_request));
   return all;
 }
 
 std::vector<context::Capability> capabilities() {
-  return {{"test-main", {"main"}, true, {}, {"platform_info", "body_size", "echo_header", "not_in_table"},
+  return {{"test-main",
+           {"main", "area-picker-1"},
+           true,
+           {},
+           {"platform_info", "body_size", "echo_header", "not_in_table"},
            static_cast<unsigned>(context::ShellPermission::CoreDefaults)},
           {"test-mask", {"mask"}, true, {}, {"hide_recorder"}, 0}};
 }
@@ -63,13 +73,26 @@ class WebServerTest : public ::testing::Test {
         commands_(rows()),
         dispatcher_(commands_, app_, states_, runtime_) {
     dispatcher_pointer_ = &dispatcher_;
-    services_ = std::make_shared<ShellServices>(ShellServices{tokens_, events_, folders_, table_, authority_,
-                                                              main_thread_calls(runtime_, dispatcher_pointer_), {}, {}});
+    services_ = std::make_shared<ShellServices>(ShellServices{tokens_,
+                                                              events_,
+                                                              folders_,
+                                                              table_,
+                                                              authority_,
+                                                              main_thread_calls(runtime_, dispatcher_pointer_),
+                                                              [this](std::string_view name) {
+                                                                return commands_.find(name) != nullptr &&
+                                                                       commands_.find(name)->takes_raw_body();
+                                                              },
+                                                              {},
+                                                              {}});
     auto server = WebServer::start(runtime_.workers(), 0, services_);
     EXPECT_TRUE(server);
     server_ = std::move(*server);
-    main_token_ = tokens_.issue("main");
-    mask_token_ = tokens_.issue("mask");
+    const WindowSecrets main = tokens_.issue("main");
+    main_token_ = main.command;
+    main_file_token_ = main.file_reads;
+    mask_token_ = tokens_.issue("mask").command;
+    picker_token_ = tokens_.issue("area-picker-1").command;
     main_thread_ = std::thread([this] { runtime_.main_loop().run(); });
   }
   ~WebServerTest() override {
@@ -78,6 +101,28 @@ class WebServerTest : public ::testing::Test {
     main_thread_.join();
     server_->stop();
     runtime_.shutdown();
+  }
+
+  // The server again, within other limits.
+  void restart_server(ShellLimits limits) {
+    server_->stop();
+    auto server = WebServer::start(runtime_.workers(), 0, services_, limits);
+    ASSERT_TRUE(server);
+    server_ = std::move(*server);
+  }
+  // Waits for the condition, up to a deadline generous enough for a loaded machine.
+  static bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  // The head of a raw-body call to body_size that announces `length` bytes.
+  std::string body_size_head(std::uint64_t length) const {
+    return "POST /ipc/body_size HTTP/1.1\r\nHost: " + host() + "\r\nX-Vantorix-Token: " + main_token_ +
+           "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
   }
 
   tcp::socket connect() {
@@ -132,7 +177,8 @@ class WebServerTest : public ::testing::Test {
   }
 
   Runtime runtime_{Runtime::Sizes{2, 2}};
-  asio::executor_work_guard<asio::io_context::executor_type> keep_running_ = asio::make_work_guard(runtime_.main_loop());
+  asio::executor_work_guard<asio::io_context::executor_type> keep_running_ =
+      asio::make_work_guard(runtime_.main_loop());
   test_support::TestAssets assets_;
   context::AssetTable table_;
   context::PermissionAuthority authority_{capabilities()};
@@ -150,16 +196,19 @@ class WebServerTest : public ::testing::Test {
   std::unique_ptr<WebServer> server_;
   std::thread main_thread_;
   std::string main_token_;
+  std::string main_file_token_;
   std::string mask_token_;
+  std::string picker_token_;
   asio::io_context client_;
 };
 
 TEST_F(WebServerTest, AnswersCallsWithTheirStatus) {
   auto ok = call("platform_info", "{}", main_token_);
   EXPECT_EQ(ok.result(), http::status::ok);
-  EXPECT_EQ(ok.body(),
-            R"({"os":"macos","features":{"recording":true,"screenshots":true,"scrollCapture":true,"textRecognition":true,)"
-            R"("localTranscription":true,"keystrokes":true,"sopCapture":true}})");
+  EXPECT_EQ(
+      ok.body(),
+      R"({"os":"macos","features":{"recording":true,"screenshots":true,"scrollCapture":true,"textRecognition":true,)"
+      R"("localTranscription":true,"keystrokes":true,"sopCapture":true}})");
 
   struct Case {
     std::string command;
@@ -190,7 +239,7 @@ TEST_F(WebServerTest, HandsRawBodiesAndHeadersToTheCommand) {
   request.set("X-Thing", "a%20b");
   EXPECT_EQ(send(socket, request).body(), R"("a%20b")");
 
-  const std::string big(8 * 1024 * 1024 + 3, 'x');
+  const std::string big(100 * 1000 * 1000 + 3, 'x');
   EXPECT_EQ(call("body_size", big, main_token_, "application/octet-stream").body(), std::to_string(big.size()));
   EXPECT_EQ(call("body_size", "{}", main_token_).body(), "0") << "a JSON call carries no bytes";
 }
@@ -207,7 +256,8 @@ TEST_F(WebServerTest, RefusesForeignHostsAndOrigins) {
     auto answer = exchange("GET / HTTP/1.1\r\nHost: " + name + "\r\n\r\n");
     EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 403") << name;
   }
-  auto localhost = exchange("GET / HTTP/1.1\r\nHost: localhost:" + std::to_string(server_->port()) + "\r\nConnection: close\r\n\r\n");
+  auto localhost = exchange("GET / HTTP/1.1\r\nHost: localhost:" + std::to_string(server_->port()) +
+                            "\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(localhost.substr(0, 12), "HTTP/1.1 200");
 
   auto socket = connect();
@@ -220,13 +270,15 @@ TEST_F(WebServerTest, RefusesForeignHostsAndOrigins) {
 TEST_F(WebServerTest, RefusesBrokenRequestsAndKeepsServing) {
   EXPECT_EQ(exchange("GARBAGE\r\n\r\n").substr(0, 12), "HTTP/1.1 400");
   EXPECT_EQ(exchange("GET / HTTP/9.9\r\nHost: " + host() + "\r\n\r\n").substr(0, 12), "HTTP/1.1 400");
-  EXPECT_EQ(exchange("GET / HTTP/1.1\r\nHost: " + host() + "\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n").substr(0, 12),
+  EXPECT_EQ(exchange("GET / HTTP/1.1\r\nHost: " + host() + "\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n")
+                .substr(0, 12),
             "HTTP/1.1 431");
   // A body that stops short: the peer closes after half of it; nobody is answered and nothing runs.
   {
     auto socket = connect();
-    const std::string head = "POST /ipc/body_size HTTP/1.1\r\nHost: " + host() + "\r\nX-Vantorix-Token: " + main_token_ +
-                             "\r\nContent-Type: application/octet-stream\r\nContent-Length: 1000\r\n\r\n" + std::string(500, 'x');
+    const std::string head =
+        "POST /ipc/body_size HTTP/1.1\r\nHost: " + host() + "\r\nX-Vantorix-Token: " + main_token_ +
+        "\r\nContent-Type: application/octet-stream\r\nContent-Length: 1000\r\n\r\n" + std::string(500, 'x');
     asio::write(socket, asio::buffer(head));
     socket.shutdown(tcp::socket::shutdown_send);
     beast::error_code error;
@@ -238,6 +290,136 @@ TEST_F(WebServerTest, RefusesBrokenRequestsAndKeepsServing) {
                           "\r\nX-Vantorix-Token: nope\r\nContent-Length: 999999999\r\n\r\n");
   EXPECT_EQ(refused.substr(0, 12), "HTTP/1.1 403");
   EXPECT_EQ(exchange("DELETE / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n").substr(0, 12), "HTTP/1.1 405");
+  expect_still_serving();
+}
+
+// The resident memory of this process, where the server runs.
+std::uint64_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t size = 0;
+  std::uint64_t resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(WebServerTest, BodiesTakeMemoryOnlyAsTheirBytesArrive) {
+  const std::uint64_t before = resident_bytes();
+  // Two peers announce 300 MB each and send a little of it, then stall.
+  const std::string some(300 * 1024, 'x');
+  std::vector<tcp::socket> stalled;
+  for (int i = 0; i < 2; ++i) {
+    stalled.push_back(connect());
+    asio::write(stalled.back(), asio::buffer(body_size_head(300'000'000) + some));
+  }
+  // Each holds at least what it sent; one alone could not hold this much.
+  ASSERT_TRUE(eventually([&] { return server_->budget().body_bytes_in_flight() >= 2 * some.size(); }));
+  EXPECT_LT(server_->budget().body_bytes_in_flight(), 16u * 1024 * 1024);
+  EXPECT_LT(resident_bytes() - std::min(before, resident_bytes()), 16u * 1024 * 1024);
+  stalled.clear();
+  EXPECT_TRUE(eventually([&] { return server_->budget().body_bytes_in_flight() == 0; }))
+      << "closed bodies give their bytes back";
+  expect_still_serving();
+}
+
+TEST_F(WebServerTest, BodiesThatTrickleAreCutOffByTheirDeadline) {
+  ShellLimits limits;
+  limits.body_grace = std::chrono::milliseconds(300);
+  limits.min_body_bytes_per_second = 64 * 1024;
+  restart_server(limits);
+  // 25 peers announce a body each and send it a byte at a time: the deadline, not the pace of the
+  // bytes, decides when they end.
+  constexpr int kPeers = 25;
+  std::vector<tcp::socket> peers;
+  std::vector<bool> closed(kPeers, false);
+  std::vector<char> bytes(kPeers);
+  for (int i = 0; i < kPeers; ++i) {
+    peers.push_back(connect());
+    asio::write(peers.back(), asio::buffer(body_size_head(1'000'000)));
+    peers.back().async_read_some(asio::buffer(&bytes[i], 1), [&closed, i](beast::error_code error, std::size_t) {
+      closed[i] = static_cast<bool>(error);
+    });
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const auto all_closed = [&] { return std::all_of(closed.begin(), closed.end(), [](bool c) { return c; }); };
+  while (!all_closed() && std::chrono::steady_clock::now() - started < std::chrono::seconds(30)) {
+    for (int i = 0; i < kPeers; ++i) {
+      beast::error_code ignored;  // a peer the server closed fails to write; that is the point
+      if (!closed[i]) asio::write(peers[i], asio::buffer("x", 1), ignored);
+    }
+    client_.restart();
+    client_.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the trickle's pace, not a wait for the server
+  }
+  EXPECT_TRUE(all_closed());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+  expect_still_serving();
+}
+
+TEST_F(WebServerTest, BodiesPastTheirCommandsLimitAreRefused) {
+  ShellLimits limits;
+  limits.max_argument_body_bytes = 1024;
+  limits.max_raw_body_bytes = 64 * 1024;
+  restart_server(limits);
+  const std::string arguments = R"({"padding":")" + std::string(2000, 'x') + R"("})";
+  auto too_long = call("platform_info", arguments, main_token_);
+  EXPECT_EQ(too_long.result(), http::status::payload_too_large);
+  EXPECT_EQ(too_long.body(), R"("Request body too large")");
+  EXPECT_EQ(call("body_size", std::string(2000, 'x'), main_token_, "application/octet-stream").body(), "2000")
+      << "a raw-body command takes more";
+  EXPECT_EQ(call("body_size", std::string(64 * 1024 + 1, 'x'), main_token_, "application/octet-stream").result(),
+            http::status::payload_too_large);
+  expect_still_serving();
+}
+
+TEST_F(WebServerTest, ABodyPastTheBudgetIsRefusedAtOnceAndOthersStillServed) {
+  ShellLimits limits;
+  limits.max_body_bytes_in_flight = 1024 * 1024;
+  restart_server(limits);
+  auto holder = connect();
+  asio::write(holder, asio::buffer(body_size_head(2 * 1024 * 1024) + std::string(600 * 1024, 'x')));
+  ASSERT_TRUE(eventually([&] { return server_->budget().is_body_budget_spent(); }));
+
+  // Refused before its body is sent; a call whose arguments came with its header is still served.
+  auto latecomer = connect();
+  asio::write(latecomer, asio::buffer(body_size_head(10)));
+  beast::flat_buffer latecomer_buffer;
+  http::response<http::string_body> refused;
+  http::read(latecomer, latecomer_buffer, refused);
+  EXPECT_EQ(refused.result(), http::status::service_unavailable);
+  EXPECT_EQ(refused.body(), R"("The application is busy receiving other requests; try again")");
+  expect_still_serving();
+
+  // The holder's body cannot grow past the budget either: it is refused, and gives its bytes back.
+  beast::error_code error;
+  asio::write(holder, asio::buffer(std::string(600 * 1024, 'x')), error);
+  beast::flat_buffer buffer;
+  http::response<http::string_body> answer;
+  http::read(holder, buffer, answer, error);
+  EXPECT_EQ(answer.result(), http::status::service_unavailable);
+  holder.close();
+  ASSERT_TRUE(eventually([&] { return server_->budget().body_bytes_in_flight() == 0; }));
+  EXPECT_EQ(call("body_size", "0123456789", main_token_, "application/octet-stream").body(), "10");
+}
+
+TEST_F(WebServerTest, AConnectionPastTheCapIsAnsweredCleanly) {
+  ShellLimits limits;
+  limits.max_connections = 3;
+  restart_server(limits);
+  std::vector<tcp::socket> open;
+  for (int i = 0; i < 3; ++i) {
+    open.push_back(connect());
+    http::request<http::string_body> request(http::verb::post, "/ipc/platform_info", 11);
+    request.set("X-Vantorix-Token", main_token_);
+    request.set(http::field::content_type, "application/json");
+    request.body() = "{}";
+    ASSERT_EQ(send(open.back(), request).result(), http::status::ok) << i;
+  }
+  const std::string busy = exchange("GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n");
+  EXPECT_TRUE(busy.starts_with("HTTP/1.1 503")) << busy;
+  EXPECT_TRUE(busy.ends_with(R"("The application has too many connections; try again")")) << busy;
+
+  open.pop_back();
+  ASSERT_TRUE(eventually([&] { return server_->budget().open_connections() == 2; }));
   expect_still_serving();
 }
 
@@ -265,28 +447,81 @@ TEST_F(WebServerTest, ServesLocalFilesOnlyInsideOpenedFolders) {
   std::ofstream(root.path() / "library2" / "x.txt") << "x";
   ASSERT_TRUE(folders_.open_folder(opened));
 
-  const std::string token = "?token=" + main_token_;
+  const std::string token = "?fileToken=" + main_file_token_;
   auto inside = get("/asset" + (opened / "sub" / "clip%20one.mp4").string() + token);
   EXPECT_EQ(inside.result(), http::status::ok);
   EXPECT_EQ(inside.body(), "0123456789");
   EXPECT_EQ(inside[http::field::content_type], "video/mp4");
 
-  for (const std::string& path : std::vector<std::string>{(opened / "sub" / ".." / ".." / "private" / "secret.txt").string(),
-                                  (opened / "link.txt").string(), (root.path() / "library2" / "x.txt").string(),
-                                  (opened / "missing").string(), std::string("/etc/passwd")}) {
+  for (const std::string& path : std::vector<std::string>{
+           (opened / "sub" / ".." / ".." / "private" / "secret.txt").string(), (opened / "link.txt").string(),
+           (root.path() / "library2" / "x.txt").string(), (opened / "missing").string(), std::string("/etc/passwd")}) {
     auto response = get("/asset" + path + token);
     EXPECT_EQ(response.result(), http::status::not_found) << path;
     EXPECT_EQ(response.body().find("secret"), std::string::npos);
   }
-  EXPECT_EQ(get("/asset" + (opened / "sub" / "clip%20one.mp4").string()).result(), http::status::forbidden);
 
   auto socket = connect();
-  http::request<http::string_body> ranged(http::verb::get, "/asset" + (opened / "sub" / "clip%20one.mp4").string() + token, 11);
+  http::request<http::string_body> ranged(http::verb::get,
+                                          "/asset" + (opened / "sub" / "clip%20one.mp4").string() + token, 11);
   ranged.set(http::field::range, "bytes=2-4");
   auto part = send(socket, ranged);
   EXPECT_EQ(part.result(), http::status::partial_content);
   EXPECT_EQ(part.body(), "234");
   EXPECT_EQ(part[http::field::content_range], "bytes 2-4/10");
+}
+
+TEST_F(WebServerTest, LocalFilesNeverActAsTheApplication) {
+  test_support::TemporaryFolder root;
+  const auto opened = root.path() / "library";
+  std::filesystem::create_directories(opened);
+  const std::string page = "<script>fetch('/ipc/platform_info')</script>";
+  for (const char* name : {"page.html", "logo.svg", "notes.txt", "shot.PNG", "voice.m4a", "clip.webm"}) {
+    std::ofstream(opened / name) << page;
+  }
+  ASSERT_TRUE(folders_.open_folder(opened));
+  const auto address = [&](std::string_view name, std::string_view query) {
+    return "/asset" + (opened / name).string() + std::string(query);
+  };
+
+  struct Case {
+    std::string name;
+    std::string content_type;
+    bool is_attachment;
+  };
+  const std::vector<Case> cases = {
+      {"page.html", "application/octet-stream", true},
+      {"logo.svg", "application/octet-stream", true},
+      {"notes.txt", "application/octet-stream", true},
+      {"shot.PNG", "image/png", false},
+      {"voice.m4a", "audio/mp4", false},
+      {"clip.webm", "video/webm", false},
+  };
+  const std::string policy = "sandbox; default-src 'none'; media-src 'self'; img-src 'self'";
+  for (const auto& c : cases) {
+    auto response = get(address(c.name, "?fileToken=" + main_file_token_));
+    EXPECT_EQ(response.result(), http::status::ok) << c.name;
+    EXPECT_EQ(response[http::field::content_type], c.content_type) << c.name;
+    EXPECT_EQ(response[http::field::content_disposition], c.is_attachment ? "attachment" : "") << c.name;
+    EXPECT_EQ(response["X-Content-Type-Options"], "nosniff") << c.name;
+    EXPECT_EQ(response["Content-Security-Policy"], policy) << c.name;
+  }
+
+  // Each token works for its own use only, and refusals carry the policy too.
+  for (const std::string& query : {"?token=" + main_token_, "?fileToken=" + main_token_, std::string()}) {
+    auto refused = get(address("clip.webm", query));
+    EXPECT_EQ(refused.result(), http::status::forbidden) << query;
+    EXPECT_EQ(refused["Content-Security-Policy"], policy) << query;
+  }
+  auto call_with_file_token = call("platform_info", "{}", main_file_token_);
+  EXPECT_EQ(call_with_file_token.result(), http::status::forbidden);
+  EXPECT_EQ(call_with_file_token.body(), R"("Unknown window token")");
+  EXPECT_THROW(
+      {
+        websocket::stream<tcp::socket> events(connect());
+        events.handshake(host(), "/events?token=" + main_file_token_);
+      },
+      beast::system_error);
 }
 
 TEST_F(WebServerTest, DeliversEventsOnlyToOwnPages) {
@@ -307,7 +542,8 @@ TEST_F(WebServerTest, DeliversEventsOnlyToOwnPages) {
   page->write(asio::buffer(std::string(R"({"emit":"countdown-value","target":null,"payload":3})")));
   beast::flat_buffer buffer;
   page->read(buffer);
-  EXPECT_EQ(beast::buffers_to_string(buffer.data()), R"({"event":"countdown-value","id":1,"payload":3})");
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()),
+            R"({"event":"countdown-value","id":1,"payload":3,"sender":"main"})");
 
   buffer.clear();
   events_.emit_to("main", "open-project", *common::json::parse(R"({"projectId":"p"})"));
@@ -321,6 +557,35 @@ TEST_F(WebServerTest, DeliversEventsOnlyToOwnPages) {
   expect_still_serving();
 }
 
+TEST_F(WebServerTest, AWindowCannotPassForTheCore) {
+  auto open_events = [&](const std::string& token) {
+    auto socket = std::make_unique<websocket::stream<tcp::socket>>(connect());
+    socket->handshake(host(), "/events?token=" + token);
+    return socket;
+  };
+  auto main = open_events(main_token_);
+  auto picker = open_events(picker_token_);
+  // Frames of one connection are relayed in order: had any forged one gone through, it would
+  // reach the main window before the declared emit that follows them.
+  for (const std::string forged :
+       {R"({"emit":"open-project","target":"main","payload":{"projectId":"p"}})",
+        R"({"emit":"desktop-link","target":null,"payload":{}})", R"({"emit":"Area-state","target":"main","payload":1})",
+        R"({"emit":"area-state","target":7,"payload":1})", R"({"event":"open-project"})", R"(not json)"}) {
+    picker->write(asio::buffer(forged));
+  }
+  picker->write(asio::buffer(std::string(R"({"emit":"area-state","target":"main","payload":{"x":1}})")));
+  beast::flat_buffer buffer;
+  main->read(buffer);
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()),
+            R"({"event":"area-state","id":1,"payload":{"x":1},"sender":"area-picker-1"})");
+
+  // The core's own events carry no sender.
+  buffer.clear();
+  events_.emit_to("main", "open-project", *common::json::parse(R"({"projectId":"p"})"));
+  main->read(buffer);
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()), R"({"event":"open-project","id":2,"payload":{"projectId":"p"}})");
+}
+
 TEST_F(WebServerTest, AnEventSentOnceThePageSeesItsSocketOpenReachesIt) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     websocket::stream<tcp::socket> page(connect());
@@ -329,7 +594,7 @@ TEST_F(WebServerTest, AnEventSentOnceThePageSeesItsSocketOpenReachesIt) {
     events_.emit_to("main", "probe", common::json::Value(attempt));
     // The page's own emit comes back after the probe, so a missed probe shows as that frame first.
     // Frames of earlier attempts' pages, which are still going away, carry other marks.
-    page.write(asio::buffer(R"({"emit":"relayed","target":"main","payload":)" + mark + "}"));
+    page.write(asio::buffer(R"({"emit":"area-rect","target":"main","payload":)" + mark + "}"));
     std::string first;
     while (first.empty()) {
       beast::flat_buffer buffer;

@@ -4,7 +4,7 @@ import type { SocketCallbacks } from './event_channel';
 import { file_url } from './file_url';
 import { readWindowAddress } from './window_address';
 
-const PAGE = 'http://127.0.0.1:47900/?token=s3cr%2Bt#recorder?mode=gif';
+const PAGE = 'http://127.0.0.1:47900/?token=s3cr%2Bt&fileToken=f1le#recorder?mode=gif';
 
 interface Sent {
   readonly url: string;
@@ -34,9 +34,10 @@ function headersOf(init: RequestInit): Record<string, string> {
 }
 
 describe('window address', () => {
-  it('takes the token from the query and keeps the origin', () => {
-    expect(readWindowAddress(PAGE)).toEqual({ origin: 'http://127.0.0.1:47900', token: 's3cr+t' });
-    expect(readWindowAddress('http://127.0.0.1:1/#countdown?n=3&token=x').token).toBe('');
+  it('takes the two tokens from the query and keeps the origin', () => {
+    expect(readWindowAddress(PAGE)).toEqual({ origin: 'http://127.0.0.1:47900', token: 's3cr+t', fileToken: 'f1le' });
+    const inFragment = readWindowAddress('http://127.0.0.1:1/#countdown?n=3&token=x&fileToken=y');
+    expect([inFragment.token, inFragment.fileToken]).toEqual(['', '']);
   });
 });
 
@@ -137,6 +138,19 @@ describe('events', () => {
     expect(seen).toEqual(['a:1:{"projectId":"p"}', 'b:1', 'b:3']);
   });
 
+  it("gives a relayed event the label of the window that sent it, and the core's none", async () => {
+    const { network, sockets } = fakeNetwork();
+    const bridge = createBridge(readWindowAddress(PAGE), network);
+    const seen: (string | undefined)[] = [];
+    const pending = bridge.listen('area-state', (m) => seen.push(m.sender));
+    sockets[0]?.callbacks.opened();
+    await pending;
+    sockets[0]?.callbacks.received('{"event":"area-state","id":1,"payload":{},"sender":"area-picker-2"}');
+    sockets[0]?.callbacks.received('{"event":"area-state","id":2,"payload":{}}');
+    sockets[0]?.callbacks.received('{"event":"area-state","id":3,"payload":{},"sender":7}');
+    expect(seen).toEqual(['area-picker-2', undefined, undefined]);
+  });
+
   it('rejects listen when the socket closes before it opens, and connects again on the next use', async () => {
     const { network, sockets } = fakeNetwork();
     const bridge = createBridge(readWindowAddress(PAGE), network);
@@ -174,13 +188,13 @@ describe('events', () => {
     const bridge = createBridge(readWindowAddress(PAGE), network);
     const sentAll = bridge.emit('area-confirm', {});
     const sentOne = bridge.emitTo('countdown', 'countdown-value', 3);
-    const sentEmpty = bridge.emit('area-cancelled');
+    const sentEmpty = bridge.emit('area-cancel');
     sockets[0]?.callbacks.opened();
     await Promise.all([sentAll, sentOne, sentEmpty]);
     expect(sockets[0]?.frames.map((f) => JSON.parse(f))).toEqual([
       { emit: 'area-confirm', target: null, payload: {} },
       { emit: 'countdown-value', target: 'countdown', payload: 3 },
-      { emit: 'area-cancelled', target: null, payload: null },
+      { emit: 'area-cancel', target: null, payload: null },
     ]);
   });
 });
@@ -192,9 +206,9 @@ describe('file_url', () => {
     expect(file_url(bridge, path)).toBeNull();
   });
 
-  it('loads a file through the local-file protocol at its encoded path with the token', () => {
+  it('loads a file through the local-file protocol at its encoded path with the file-read token only', () => {
     expect(file_url(bridge, '/home/ann/Videos/Vantorix/a b#1?.vantorix/100%.mp4')).toBe(
-      'http://127.0.0.1:47900/asset/home/ann/Videos/Vantorix/a%20b%231%3F.vantorix/100%25.mp4?token=s3cr%2Bt',
+      'http://127.0.0.1:47900/asset/home/ann/Videos/Vantorix/a%20b%231%3F.vantorix/100%25.mp4?fileToken=f1le',
     );
   });
 });

@@ -1,6 +1,7 @@
 import { createInvoke, type Fetch, type Invoke } from './command_transport';
 import { EventChannel, type EventHandler, type OpenSocket, type Unlisten } from './event_channel';
-import { tokenAddress, type WindowAddress } from './window_address';
+import type { InterfaceEvent } from './interface_events';
+import { fileReadAddress, tokenAddress, type WindowAddress } from './window_address';
 
 /**
  * The one door of a window to the core: commands, events and local files, all on the loopback
@@ -10,10 +11,10 @@ export interface Bridge {
   readonly invoke: Invoke;
   /** Listens for an event to this window; resolves with the unlisten operation. */
   listen(event: string, handler: EventHandler): Promise<Unlisten>;
-  /** Sends an event to every window. */
-  emit(event: string, payload?: unknown): Promise<void>;
-  /** Sends an event to the windows with this label. */
-  emitTo(label: string, event: string, payload?: unknown): Promise<void>;
+  /** Sends one of the interface's own events to every window. */
+  emit(event: InterfaceEvent, payload?: unknown): Promise<void>;
+  /** Sends one of the interface's own events to the windows with this label. */
+  emitTo(label: string, event: InterfaceEvent, payload?: unknown): Promise<void>;
   /** The address through which the page loads a local file under the folders opened to it. */
   convertFileSrc(path: string, protocol?: string): string;
 }
@@ -39,6 +40,6 @@ export function createBridge(address: WindowAddress, network: Network): Bridge {
     listen: (event, handler) => events.listen(event, handler),
     emit: (event, payload) => events.emit(event, null, payload),
     emitTo: (label, event, payload) => events.emit(event, label, payload),
-    convertFileSrc: (path, protocol = DEFAULT_FILE_PROTOCOL) => tokenAddress(address, fileAddressPath(protocol, path)),
+    convertFileSrc: (path, protocol = DEFAULT_FILE_PROTOCOL) => fileReadAddress(address, fileAddressPath(protocol, path)),
   };
 }

@@ -1,8 +1,12 @@
-/** An event as the core delivers it: its name, the core's id for it and its JSON payload. */
+/**
+ * An event as the core delivers it: its name, the core's id for it and its JSON payload, and for
+ * an event that another window sent, that window's label.
+ */
 export interface EventMessage {
   readonly event: string;
   readonly id: number;
   readonly payload: unknown;
+  readonly sender?: string;
 }
 
 export type EventHandler = (message: EventMessage) => void;
@@ -28,9 +32,9 @@ export function readEventFrame(text: string): EventMessage | null {
     return null;
   }
   if (typeof frame !== 'object' || frame === null) return null;
-  const { event, id, payload } = frame as Record<string, unknown>;
+  const { event, id, payload, sender } = frame as Record<string, unknown>;
   if (typeof event !== 'string' || typeof id !== 'number') return null;
-  return { event, id, payload };
+  return typeof sender === 'string' ? { event, id, payload, sender } : { event, id, payload };
 }
 
 /**

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/web_shell/shell_limits.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace vantorix::app::web_shell {
+
+// The server's shared account of open connections and of body bytes in flight, against its
+// limits. Sessions hold their share through the two handles below, which give it back when they
+// go away, so that a session that ends in any way never keeps it.
+// Thread-safe.
+class RequestBudget : public std::enable_shared_from_this<RequestBudget> {
+ public:
+  explicit RequestBudget(ShellLimits limits) : limits_(limits) {}
+
+  // One open connection; empty ends nothing. Moving it moves the share.
+  class Connection {
+   public:
+    Connection() = default;
+    Connection(Connection&& other) noexcept : budget_(std::move(other.budget_)) {}
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { release(); }
+    explicit operator bool() const { return budget_ != nullptr; }
+
+   private:
+    friend class RequestBudget;
+    explicit Connection(std::shared_ptr<RequestBudget> budget) : budget_(std::move(budget)) {}
+    void release();
+    std::shared_ptr<RequestBudget> budget_;
+  };
+
+  // The body bytes one request holds; grows as its body arrives.
+  class BodyBytes {
+   public:
+    BodyBytes() = default;
+    explicit BodyBytes(std::shared_ptr<RequestBudget> budget) : budget_(std::move(budget)) {}
+    BodyBytes(BodyBytes&& other) noexcept : budget_(std::move(other.budget_)), bytes_(other.bytes_) {
+      other.bytes_ = 0;
+    }
+    BodyBytes& operator=(BodyBytes&& other) noexcept;
+    BodyBytes(const BodyBytes&) = delete;
+    BodyBytes& operator=(const BodyBytes&) = delete;
+    ~BodyBytes() { release(); }
+
+    // Takes `more` bytes more; false, taking nothing, when that would pass the limit.
+    bool grow(std::uint64_t more);
+    std::uint64_t bytes() const { return bytes_; }
+    void release();
+
+   private:
+    std::shared_ptr<RequestBudget> budget_;
+    std::uint64_t bytes_ = 0;
+  };
+
+  const ShellLimits& limits() const { return limits_; }
+
+  // A connection's share, or an empty handle when the server has as many as it may.
+  Connection open_connection();
+  // An empty account for the body of one request.
+  BodyBytes body_bytes() { return BodyBytes(shared_from_this()); }
+  // Whether every byte that bodies may hold is held: a new body is refused at once then.
+  bool is_body_budget_spent() const { return bytes_in_flight_.load() >= limits_.max_body_bytes_in_flight; }
+
+  std::size_t open_connections() const { return connections_.load(); }
+  std::uint64_t body_bytes_in_flight() const { return bytes_in_flight_.load(); }
+
+ private:
+  const ShellLimits limits_;
+  std::atomic<std::size_t> connections_ = 0;
+  std::atomic<std::uint64_t> bytes_in_flight_ = 0;
+};
+
+}  // namespace vantorix::app::web_shell
