@@ -228,4 +228,69 @@ describe('render compositor in Chromium', () => {
     // The first frame is due at once; the next, offered at the same moment, is not; a forced one is.
     assert.deepEqual(result, { manual: true, taken: [true, false, true], tracks: 1 });
   });
+
+  it('keeps windows end-exclusive and texts to their line limits, and lays a camera of unknown size out as 640 × 480', async () => {
+    const result = await page.evaluate(async (address) => {
+      const compositor = await import(address);
+      const canvas = document.createElement('canvas');
+      canvas.width = 1280;
+      canvas.height = 720;
+      const context = canvas.getContext('2d', { willReadFrequently: true });
+      const frame = (editState, time, sources = {}) => {
+        const input = compositor.prepare_render_input({ editState: { version: 2, ...editState }, durationMs: 10_000, separateLayers: true });
+        compositor.draw_frame(context, input, { width: 1280, height: 720, sourceTimeMs: time }, sources);
+        return context.getImageData(0, 0, 1280, 720).data;
+      };
+      const at = (data, x, y) => Array.from(data.slice((y * 1280 + x) * 4, (y * 1280 + x) * 4 + 4));
+      const rows = (data, test) => {
+        let count = 0;
+        for (let y = 0; y < 720; y += 1) {
+          let hit = false;
+          for (let x = 0; x < 1280 && !hit; x += 1) hit = test(data.subarray((y * 1280 + x) * 4, (y * 1280 + x) * 4 + 4));
+          if (hit) count += 1;
+        }
+        return count;
+      };
+      const white = (pixel) => pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
+      const rect = { id: 'r', kind: 'callout', startMs: 0, endMs: 1000, x: 0.5, y: 0.5, width: 0.5, height: 0.8, fill: '#0000ff', stroke: 'transparent', strokeWidth: 0, textColor: '#ffffff', fontSize: 32, text: Array.from({ length: 9 }, () => 'MMMMMMMM').join('\n') };
+      const inside = frame({ objects: [rect] }, 999);
+      const atEnd = frame({ objects: [rect] }, 1000);
+      // Seven lines of 37.12 px centred on 360 end at about 490; an eighth would reach 509.
+      let textBelow = 0;
+      let textInside = 0;
+      for (let y = 495; y < 530; y += 1) for (let x = 500; x < 780; x += 1) if (white(at(inside, x, y))) textBelow += 1;
+      for (let y = 455; y < 485; y += 1) for (let x = 500; x < 780; x += 1) if (white(at(inside, x, y))) textInside += 1;
+      const text = { id: 't', startMs: 0, endMs: 5000, text: Array.from({ length: 12 }, (_, i) => `line ${i}`).join('\n'), x: 0.5, y: 0.5, fontSize: 40, color: '#ffffff', background: '#00ff00' };
+      const textFrame = frame({ textOverlays: [text] }, 100);
+      const boxRows = rows(textFrame, (pixel) => pixel[1] === 255 && pixel[0] === 0 && pixel[2] === 0);
+      // A camera picture whose size is not known yet: its centred square of 640 × 480 (x 80 to 560).
+      const picture = document.createElement('canvas');
+      picture.width = 640;
+      picture.height = 480;
+      const paint = picture.getContext('2d');
+      paint.fillStyle = '#ff0000';
+      paint.fillRect(0, 0, 640, 480);
+      paint.fillStyle = '#0000ff';
+      paint.fillRect(80, 0, 480, 480);
+      const camera = { x: 0.5, y: 0.5, size: 0.5, shape: 'square', strokeWidth: 0, strokeColor: '#ffffff', mirror: false, visible: true };
+      const cameraFrame = frame({ camera }, 0, { screen: { image: picture, width: 0, height: 0 }, camera: { image: picture, width: 0, height: 0 } });
+      return {
+        inside: at(inside, 640, 200),
+        atEnd: at(atEnd, 640, 200),
+        textBelow,
+        textInside,
+        boxRows,
+        cameraLeft: at(cameraFrame, 640 - 170, 360),
+        cameraRight: at(cameraFrame, 640 + 170, 360),
+      };
+    }, COMPOSITOR);
+    assertColour(result.inside, BLUE, 0, 'an object just before its end');
+    assertColour(result.atEnd, BLACK, 0, 'an object exactly at its end');
+    assert.ok(result.textInside > 100, `the seventh line shows: ${result.textInside}`);
+    assert.equal(result.textBelow, 0, 'no eighth line');
+    // Eight lines of 1.18 × 40 px and 0.22 × 40 px padding above and below: 395.2 px.
+    assert.ok(Math.abs(result.boxRows - 395.2) <= 2, `a text overlay of twelve lines shows eight: ${result.boxRows} rows`);
+    assertColour(result.cameraLeft, BLUE, 0, 'camera, left of its square');
+    assertColour(result.cameraRight, BLUE, 0, 'camera, right of its square');
+  });
 });
