@@ -197,7 +197,9 @@ describe('the video editor', () => {
     await page.locator('[data-timeline-readout]', { hasText: '/ 0:02.0 final' }).waitFor();
   });
 
-  it("reloads an agent's edit announced on the events socket, with its notice", async () => {
+  // Only the core sends "project-edited" (windows may not emit it), after an agent's edit: this
+  // runs again once agent_save_edits is served and can make that edit here.
+  it.skip("reloads an agent's edit announced on the events socket, with its notice", async () => {
     const theirs = await secondWriterSaves(4000);
     await emitAsWindow(page, 'project-edited', { projectId: IDS.walkthrough, editRevision: theirs, summary: 'MCP: Trimmed the ending' });
     await page.getByText('Updated by an AI agent').waitFor();
