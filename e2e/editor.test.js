@@ -207,6 +207,24 @@ describe('the video editor', () => {
     await waitFor('the editor to load the agent\'s revision', async () => ((await revision()) === theirs ? true : undefined));
   });
 
+  it('makes a clip of a stretch and opens it', async () => {
+    await page.locator('[data-tool="cut"]').click();
+    await page.getByRole('button', { name: 'Create clip…' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Create clip' });
+    await dialog.getByLabel('Name').fill('Intro');
+    await dialog.getByLabel('Starts at (seconds)').fill('0');
+    await dialog.getByLabel('Ends at (seconds)').fill('0.4');
+    await dialog.getByText('At least 0.5 seconds, inside the recording (0–6.0 s).').waitFor();
+    await dialog.getByLabel('Ends at (seconds)').fill('1.2');
+    await dialog.getByText('0:00 to 0:01 of the recording.').waitFor();
+    await dialog.getByRole('button', { name: 'Create clip' }).click();
+    await page.getByText('Intro made').waitFor();
+    const clip = await waitFor('the clip to be stored', async () => (await stored(walkthrough.file)).versions?.find((version) => version.name === 'Intro'));
+    assert.equal(clip.kind, 'clip');
+    assert.deepEqual([clip.editState.trim.startMs, clip.editState.trim.endMs], [0, 1200]);
+    await page.locator(`[data-screen="editor"][data-version-id="${clip.id}"] [data-editor-state="ready"]`).waitFor();
+  });
+
   it('keeps the camera layer in step with the screen, and plays the combined recording when the camera fails', async () => {
     await writeRecording(app.libraryDir, IDS.withCamera, { title: 'With camera', camera: 'good' });
     await writeRecording(app.libraryDir, IDS.brokenCamera, { title: 'Broken camera', camera: 'broken' });

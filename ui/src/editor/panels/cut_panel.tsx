@@ -1,4 +1,5 @@
-import { RotateCcw } from 'lucide-react';
+import { Film, RotateCcw } from 'lucide-react';
+import type { TimeRange } from '../model/edit_state_types';
 import { Button } from '../../common/ui/button';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
@@ -6,17 +7,23 @@ import { type PanelProps, replace_item, selected_item } from './panel_props';
 import { TimeFields } from './time_fields';
 
 /** "Trim & cut": the trim's ends, and the selected cut's. */
-export function CutPanel({ document, durationMs, selection, update, select }: PanelProps) {
+export function CutPanel({ document, durationMs, selection, update, select, onCreateClip }: PanelProps & { readonly onCreateClip: (range: TimeRange) => void }) {
   const { trim, cuts } = document.editState;
   const cut = selected_item(cuts, selection, 'cut');
   return (
     <PanelFrame title="Trim & cut" description="Trim the ends, or drag on the Cuts row to remove a stretch in the middle.">
       <PanelSection title="Trim">
         <TimeFields range={trim} durationMs={durationMs} onChange={(range) => update((state) => ({ ...state, trim: range }))} />
-        <Button size="sm" onClick={() => update((state) => ({ ...state, trim: { startMs: 0, endMs: durationMs } }))}>
-          <RotateCcw />
-          Reset trim
-        </Button>
+        <div className="flex gap-2">
+          <Button size="sm" onClick={() => update((state) => ({ ...state, trim: { startMs: 0, endMs: durationMs } }))}>
+            <RotateCcw />
+            Reset trim
+          </Button>
+          <Button size="sm" onClick={() => onCreateClip(cut ?? trim)}>
+            <Film />
+            Create clip…
+          </Button>
+        </div>
       </PanelSection>
       <PanelSection title="Selected cut">
         {cut === null ? (

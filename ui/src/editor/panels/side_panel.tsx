@@ -1,6 +1,7 @@
 import { FileText, Palette } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { EmptyState } from '../../common/ui/empty_state';
+import type { TimeRange } from '../model/edit_state_types';
 import type { EditTimelineMap } from '../model/edit_timeline';
 import type { ToolId } from '../shell/editor_tools';
 import { AudioPanel } from './audio_panel';
@@ -11,6 +12,8 @@ import { InteractionsPanel } from './interactions_panel';
 import { ObjectsPanel } from './objects_panel';
 import type { PanelProps } from './panel_props';
 import { ScreenPanel } from './screen_panel';
+import { app_config } from '../../shell/app_config';
+import { OutputShapePicker } from './output_shape_picker';
 import { SelectPanel } from './select_panel';
 import { TextPanel } from './text_panel';
 import { ZoomPanel } from './zoom_panel';
@@ -21,6 +24,7 @@ export interface SidePanelProps extends PanelProps {
   readonly layersPlayable: boolean;
   /** The title templates, shown under the select and text panels. */
   readonly titles: ReactNode;
+  readonly onCreateClip: (range: TimeRange) => void;
 }
 
 /** The panel of the open tool. */
@@ -51,6 +55,19 @@ export function SidePanel(props: SidePanelProps) {
     default:
       return (
         <SelectPanel editState={props.document.editState} zoomEffects={props.document.zoomEffects} map={props.map}>
+          {app_config.features.outputAspectRatios && (
+            <OutputShapePicker
+              aspect={props.document.editState.outputAspect}
+              fit={props.document.editState.outputFit}
+              onAspectChange={(outputAspect) =>
+                props.update((state) => {
+                  const { outputAspect: _old, ...rest } = state;
+                  return outputAspect === undefined ? rest : { ...rest, outputAspect };
+                })
+              }
+              onFitChange={(outputFit) => props.update((state) => ({ ...state, outputFit }))}
+            />
+          )}
           {props.titles}
         </SelectPanel>
       );

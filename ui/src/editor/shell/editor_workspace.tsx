@@ -5,9 +5,11 @@ import { app_config } from '../../shell/app_config';
 import { useWindowServices } from '../../shell/window_context';
 import { create_over_range } from '../actions/create_items';
 import { new_item_range } from '../actions/new_items';
+import type { TimeRange } from '../model/edit_state_types';
 import { edit_timeline_map } from '../model/edit_timeline';
 import { aspect_ratio } from '../model/output_aspect';
 import { list_overlay_tracks, place_item, TrackOpError } from '../model/overlay_tracks';
+import { ClipMakerDialog } from '../panels/clip_maker_dialog';
 import { SidePanel } from '../panels/side_panel';
 import { TitleTemplatesPanel } from '../panels/title_templates_panel';
 import { type LayerStatus, layer_state_text, layers_editable } from '../preview/layer_status';
@@ -72,6 +74,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
   const [railCollapsed] = useFlagPreference(RAIL_COLLAPSED_KEY);
   const [insertCollapsed, setInsertCollapsed] = useFlagPreference(INSERT_COLLAPSED_KEY);
   const [deleting, setDeleting] = useState<string | null>(null);
+  const [clipProposal, setClipProposal] = useState<TimeRange | null>(null);
   const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting);
 
   const fileUrl = (name: string | null) => (name === null || name === '' ? null : bridge.convertFileSrc(project_file_path(project, name), 'asset'));
@@ -197,6 +200,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
             tool={state.tool}
             map={map}
             layersPlayable={layersPlayable}
+            onCreateClip={setClipProposal}
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={load.version?.title ?? project.title} accent={app_config.brandColor} /> : null}
           />
         </aside>
@@ -224,6 +228,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
         onCancel={() => setDeleting(null)}
         onDelete={confirmDelete}
       />
+      <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />
     </div>
   );

@@ -4,7 +4,10 @@ import { project_file_path, type ProjectEntry } from '../../common/project/proje
 import { fields } from '../../common/record_values';
 import { toast } from '../../common/ui/toast';
 import { useListen } from '../../common/use_listen';
+import { useNavigate } from '../../shell/router/router_context';
 import { useWindowServices } from '../../shell/window_context';
+import { clip_edit } from '../versions/clip_edit';
+import { new_version_id, next_default_version_name } from '../versions/version_rules';
 import { normalize_edit_state } from '../model/edit_state_normalize';
 import type { WorkingEditState } from '../model/edit_state_types';
 import type { ZoomEffect } from '../model/zoom_effects';
@@ -23,6 +26,7 @@ export const AGENT_RELOAD_DELAY_MS = 150;
 export const UPDATED_BY_AGENT = 'Updated by an AI agent';
 export const LATEST_FAILED = 'The latest version could not be loaded';
 export const RENAME_FAILED = 'Could not rename the recording';
+export const CLIP_FAILED = 'The clip could not be made';
 const CAMERA_WARNING_MS = 12_000;
 const MAIN = 'main';
 /** The one notice the timeline's refusals share, so that a new one replaces the last. */
@@ -39,6 +43,7 @@ function same_document(a: EditorDocument, b: EditorDocument): boolean {
 export function useVideoEditor(projectId: string, versionId: string) {
   const { desktop_api, bridge, listeners } = useWindowServices();
   const [state, dispatch] = useReducer(editor_reducer, INITIAL_EDITOR_STATE);
+  const navigate = useNavigate();
   const baseRevision = useRef(0);
   const latest = useRef(state);
   latest.current = state;
@@ -199,6 +204,22 @@ export function useVideoEditor(projectId: string, versionId: string) {
           dispatch({ type: 'busy', busy: false });
         }
       },
+      createClip: async (request: { readonly name: string | null; readonly startMs: number; readonly endMs: number }) => {
+        const current = latest.current;
+        if (current.project === null || current.document === null || current.load === null) return;
+        try {
+          await queue.flush();
+          const made = clip_edit(current.document.editState, current.document.zoomEffects, request, current.load.durationMs, current.load.hasCameraLayer);
+          const id = new_version_id();
+          const name = request.name ?? next_default_version_name('clip', current.project.versions.map((version) => version.name));
+          await desktop_api.createVersions(projectId, [{ id, name, kind: 'clip', editState: made.editState, zoomEffects: made.zoomEffects }]);
+          toast.success(`${request.name ?? 'Clip'} made`);
+          navigate({ name: 'editor', id: projectId, version: id });
+        } catch (error) {
+          toast.error(error_text(error, CLIP_FAILED));
+          throw error;
+        }
+      },
       rename: async (title: string) => {
         const project = latest.current.project;
         if (project === null) return;
@@ -214,7 +235,7 @@ export function useVideoEditor(projectId: string, versionId: string) {
         }
       },
     }),
-    [updateDocument, queue, saver, load, desktop_api, projectId, editedVersion],
+    [updateDocument, queue, saver, load, desktop_api, projectId, editedVersion, navigate],
   );
 
   return { state, ...operations };
