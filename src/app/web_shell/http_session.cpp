@@ -97,10 +97,34 @@ HttpSession::HttpSession(beast::tcp_stream&& stream, std::shared_ptr<const Shell
       port_(port),
       budget_(std::move(budget)),
       connection_(std::move(connection)),
-      body_bytes_(budget_->body_bytes()) {}
+      body_bytes_(budget_->body_bytes()),
+      watchdog_(stream_.get_executor()) {}
 
 void HttpSession::start() {
+  // Deadlines are the session's own watchdog's: one timer for the connection, re-armed only when
+  // a deadline comes earlier, where a timeout on every read and write would cost a timer each.
+  stream_.expires_never();
   asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read_header(); });
+}
+
+void HttpSession::set_deadline(std::chrono::steady_clock::time_point deadline) {
+  deadline_ = deadline;
+  if (!is_watching_ || deadline < watchdog_.expiry()) watch();
+}
+
+void HttpSession::watch() {
+  is_watching_ = true;
+  watchdog_.expires_at(deadline_);
+  watchdog_.async_wait([self = shared_from_this()](beast::error_code error) {
+    // Re-armed or stopped: the wait that replaced this one, if any, is the live one.
+    if (error == asio::error::operation_aborted) return;
+    if (std::chrono::steady_clock::now() < self->deadline_) return self->watch();
+    self->is_watching_ = false;
+    // What the peer was given time for did not happen: its pending read or write fails, and its
+    // handler ends the connection.
+    beast::error_code ignored;  // a socket already closed has nothing to cancel
+    self->stream_.socket().cancel(ignored);
+  });
 }
 
 void HttpSession::read_header() {
@@ -109,7 +133,7 @@ void HttpSession::read_header() {
   parser_->header_limit(kHeaderLimit);
   // Each route sets its own limit before it reads a body; the header alone is never refused for it.
   parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
-  stream_.expires_after(kIdleTimeout);
+  set_deadline(std::chrono::steady_clock::now() + kIdleTimeout);
   http::async_read_header(
       stream_, buffer_, *parser_,
       [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
@@ -144,7 +168,7 @@ void HttpSession::route() {
     if (!services_->authority.allows_shell(*label, {}, context::ShellPermission::CoreDefaults)) {
       return refuse(403, "This window may not listen for events");
     }
-    stream_.expires_never();
+    watchdog_.cancel();
     auto session = std::make_shared<EventSession>(std::move(stream_), services_, std::move(connection_));
     session->start(parser_->release(), std::move(*label));
     return;
@@ -279,7 +303,7 @@ void HttpSession::read_sized_body() {
     parser_->get().body() = std::move(body_);
     return std::exchange(body_done_, {})();
   }
-  stream_.expires_at(body_deadline(received));
+  set_deadline(body_deadline(received));
   if (received == body_.capacity()) {
     // Nothing is held for bytes that have not come: the next ones land in the session's own
     // buffer, and the body grows once they are there.
@@ -308,7 +332,7 @@ void HttpSession::read_sized_body() {
 void HttpSession::read_chunked_body() {
   if (parser_->is_done()) return std::exchange(body_done_, {})();
   const std::string& body = parser_->get().body();
-  stream_.expires_at(body_deadline(body.size()));
+  set_deadline(body_deadline(body.size()));
   http::async_read_some(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
     if (error == http::error::body_limit) return self->refuse(413, kBodyTooLarge);
     // A body that stops short (closed, reset, slower than the deadline allows): nobody waits.
@@ -375,6 +399,8 @@ void HttpSession::serve_asset(const std::string& path, const std::string& query)
                "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size));
   }
   header.keep_alive(keep_alive_);
+  // The file is sent under timeouts of its own, chunk by chunk, however long it takes.
+  set_deadline(std::chrono::steady_clock::time_point::max());
   send_file_part(stream_, std::move(header), std::move(opened), first, length,
                  [self = shared_from_this()](beast::error_code failed) {
                    if (failed || !self->keep_alive_) return self->close();
@@ -419,7 +445,7 @@ template <class Message>
 void HttpSession::write(std::shared_ptr<Message> response, std::function<void()> after_sent) {
   response->keep_alive(keep_alive_);
   response->prepare_payload();
-  stream_.expires_after(kIdleTimeout);
+  set_deadline(std::chrono::steady_clock::now() + kIdleTimeout);
   http::async_write(
       stream_, *response,
       [self = shared_from_this(), response, after_sent = std::move(after_sent)](beast::error_code error, std::size_t) {
@@ -433,9 +459,11 @@ void HttpSession::write(std::shared_ptr<Message> response, std::function<void()>
 }
 
 void HttpSession::close() {
-  // What follows a body holds this session: dropping it lets the session end with its peer.
+  // What follows a body and the watchdog's wait hold this session: dropping them lets the
+  // session end with its peer.
   body_done_ = nullptr;
   body_bytes_.release();
+  watchdog_.cancel();
   beast::error_code ignored;  // the peer may be gone already; the socket closes either way
   stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
   // Closing with unread input makes the system send a reset, which can destroy the answer before

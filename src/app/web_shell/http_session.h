@@ -4,6 +4,7 @@
 #include "app/web_shell/request_budget.h"
 #include "app/web_shell/shell_services.h"
 
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
@@ -52,6 +53,9 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   bool grow_body(std::size_t at_least);
   // A chunked body, through the parser.
   void read_chunked_body();
+  // The time by which the pending read or write must be done; the watchdog cancels it then.
+  void set_deadline(std::chrono::steady_clock::time_point deadline);
+  void watch();
   // When a body that has `received` bytes so far must be complete.
   std::chrono::steady_clock::time_point body_deadline(std::uint64_t received) const;
 
@@ -77,6 +81,9 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   std::uint64_t body_length_ = 0;
   std::chrono::steady_clock::time_point body_started_;
   std::function<void()> body_done_;
+  boost::asio::steady_timer watchdog_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool is_watching_ = false;
   // Where bytes land that have no buffer of their own yet, and what a closing connection drops.
   std::array<char, 16 * 1024> scratch_;
 };
