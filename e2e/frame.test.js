@@ -2,6 +2,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
+import { writeRecording } from './support/editor_fixture.js';
 import { shoot as shootPage } from './support/screenshots.js';
 
 const WINDOW_CLIENT = '/assets/window_client.js';
@@ -110,6 +111,7 @@ describe("the main window's frame for a signed-out user", () => {
   });
 
   it('opens the project that show_main names', async () => {
+    await writeRecording(app.libraryDir, PROJECT, { title: 'Frame walkthrough', seconds: 2 });
     await page.evaluate(
       async ({ module, project }) => {
         const { browserNetwork, create_window_client } = await import(module);
@@ -117,8 +119,9 @@ describe("the main window's frame for a signed-out user", () => {
       },
       { module: WINDOW_CLIENT, project: PROJECT },
     );
-    await screen('editor').waitFor();
-    assert.match(await screen('editor').textContent(), new RegExp(`Project ${PROJECT}`));
+    const editor = page.locator(`[data-screen="editor"][data-project-id="${PROJECT}"]`);
+    await editor.locator('[data-editor-state="ready"]').waitFor({ timeout: 30_000 });
+    assert.equal(await editor.locator('[data-editor-title]').textContent(), 'Frame walkthrough');
   });
 
   it('opens the settings that the tray asks for', async () => {
