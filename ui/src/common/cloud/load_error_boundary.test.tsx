@@ -5,7 +5,7 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { LoadErrorBoundary } from './load_error_boundary';
 
-describe('LoadErrorBoundary', () => {
+describe('LoadErrorBoundary', { timeout: 30_000 }, () => {
   it('shows the failure in the error panel and draws the part afresh on "Try again"', async () => {
     const logged = vi.spyOn(console, 'error').mockImplementation(() => undefined);
     let failing = true;

@@ -31,4 +31,9 @@ HTMLElement.prototype.scrollTo ??= function scrollTo() {};
 // A loaded machine (the whole suite runs in parallel) draws slowly; waits end on the condition.
 configure({ asyncUtilTimeout: 10_000 });
 
+// jsdom parses its whole default stylesheet on the first getComputedStyle, which role queries and
+// user-event clicks make: a third of a second here, seconds on a loaded machine. Paid once while
+// the file loads, it stays out of the first test's time.
+getComputedStyle(document.documentElement);
+
 afterEach(() => cleanup());
