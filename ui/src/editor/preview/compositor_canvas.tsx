@@ -54,7 +54,10 @@ export function CompositorCanvas({ time, frameKey, version, draw, name }: Compos
     const context = element.getContext('2d');
     if (context === null) return;
     context.clearRect(0, 0, width, height);
-    if (key !== 'removed') draw(context, width, height, t);
+    // An empty canvas is hidden, so that the page does not blend it over the video every frame.
+    const empty = key === 'removed' || key === '';
+    element.style.visibility = empty ? 'hidden' : 'visible';
+    if (!empty) draw(context, width, height, t);
     draws.current += 1;
     element.dataset.draws = String(draws.current);
   });

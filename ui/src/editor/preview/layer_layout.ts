@@ -34,7 +34,9 @@ export function layer_styles(geometry: FrameGeometry, sourceAspect: number, crop
   const placed = screen_rect(fit_rect(sourceAspect, width, height), width, height, screen.x, screen.y, screen.scale);
   const radius = geometry.frame !== null ? (geometry.fill ? 0 : geometry.frame.radius) : at_1080p(cornerRadius, Math.min(width, height));
   const side = (value: number) => `${(value * 100).toFixed(4)}%`;
-  const screenClip = `inset(${side(crop.top)} ${side(crop.right)} ${side(crop.bottom)} ${side(crop.left)} round ${pct(radius, placed.width)} / ${pct(radius, placed.height)})`;
+  const uncut = crop.top === 0 && crop.right === 0 && crop.bottom === 0 && crop.left === 0 && radius === 0;
+  // A clip path takes the video off the compositor's fast path, so an uncut screen has none.
+  const screenClip = uncut ? 'none' : `inset(${side(crop.top)} ${side(crop.right)} ${side(crop.bottom)} ${side(crop.left)} round ${pct(radius, placed.width)} / ${pct(radius, placed.height)})`;
   const camera = geometry.camera;
   const layout = geometry.layoutFrame;
   let cameraStyle: LayerStyles['camera'] = null;

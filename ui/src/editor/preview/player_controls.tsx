@@ -37,7 +37,7 @@ export function PlayerControls({ controller, snapshot, map, monitor, onMonitorCh
   useAnimationFrame(() => {
     const edited = source_to_edited_ms(map, controller.currentMs());
     const fraction = map.durationMs > 0 ? edited / map.durationMs : 0;
-    if (fill.current !== null) fill.current.style.width = `${(fraction * 100).toFixed(3)}%`;
+    if (fill.current !== null) fill.current.style.transform = `scaleX(${fraction.toFixed(4)})`;
     const text = `${clock_text(edited)} / ${total}`;
     if (clock.current !== null && clock.current.textContent !== text) clock.current.textContent = text;
   });
@@ -78,7 +78,7 @@ export function PlayerControls({ controller, snapshot, map, monitor, onMonitorCh
         onPointerCancel={() => setDragging(false)}
       >
         <div className="h-1 w-full overflow-hidden rounded-full bg-line-strong">
-          <div ref={fill} className="h-full rounded-full bg-primary" style={{ width: '0%' }} />
+          <div ref={fill} className="h-full w-full origin-left rounded-full bg-primary" style={{ transform: 'scaleX(0)' }} />
         </div>
       </div>
       <Tooltip content={monitor.muted ? 'Unmute' : 'Mute'}>

@@ -47,11 +47,17 @@ function picture(video: HTMLVideoElement | null) {
   return video === null ? null : { image: video, width: video.videoWidth, height: video.videoHeight };
 }
 
-function write_style(element: HTMLElement | null, styles: Readonly<Record<string, string>>): void {
+// The browser rewrites style values in its own form, so what was written last is kept to compare
+// with: a style written again unchanged would still cost a style and layout pass per frame.
+function write_style(written: WeakMap<HTMLElement, Record<string, string>>, element: HTMLElement | null, styles: Readonly<Record<string, string>>): void {
   if (element === null) return;
+  const last = written.get(element) ?? {};
   for (const [name, value] of Object.entries(styles)) {
-    if (element.style.getPropertyValue(name) !== value) element.style.setProperty(name, value);
+    if (last[name] === value) continue;
+    element.style.setProperty(name, value);
+    last[name] = value;
   }
+  written.set(element, last);
 }
 
 /**
@@ -63,6 +69,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const frame = useRef<HTMLDivElement>(null);
   const zoomLayer = useRef<HTMLDivElement>(null);
   const screenVideo = useRef<HTMLVideoElement | null>(null);
+  const written = useRef(new WeakMap<HTMLElement, Record<string, string>>());
   const camera = useRef<HTMLVideoElement>(null);
   const [monitor, setMonitor] = useState<MonitorVolume>({ volume: 1, muted: false });
   const [speed, setSpeed] = useState(1);
@@ -110,9 +117,9 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   useAnimationFrame(() => {
     const t = controller.currentMs();
     const styles = layer_styles(geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, t), sourceAspect, editState.crop, editState.screen.cornerRadius, separate);
-    write_style(zoomLayer.current, { transform: styles.zoom, 'clip-path': styles.stageClip });
-    write_style(screenVideo.current, { left: styles.screen.left, top: styles.screen.top, width: styles.screen.width, height: styles.screen.height, 'clip-path': styles.screen.clipPath, opacity: styles.screen.opacity });
-    if (styles.camera !== null) write_style(camera.current, { ...styles.camera, 'border-radius': styles.camera.borderRadius, opacity: separate ? styles.camera.opacity : '0' });
+    write_style(written.current, zoomLayer.current, { transform: styles.zoom, 'clip-path': styles.stageClip });
+    write_style(written.current, screenVideo.current, { left: styles.screen.left, top: styles.screen.top, width: styles.screen.width, height: styles.screen.height, 'clip-path': styles.screen.clipPath, opacity: styles.screen.opacity });
+    if (styles.camera !== null) write_style(written.current, camera.current, { ...styles.camera, 'border-radius': styles.camera.borderRadius, opacity: separate ? styles.camera.opacity : '0' });
     const video = screenVideo.current;
     if (video !== null) {
       const { volume, muted } = recording_volume(editState.audio, map, t, monitor);

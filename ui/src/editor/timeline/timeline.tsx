@@ -101,7 +101,8 @@ export function Timeline(props: TimelineProps) {
     const last = drawn.current;
     if (Math.abs(ms - last.ms) < 0.5 && width === last.width && map === last.map && draggedTrim === last.trim) return;
     drawn.current = { ms, width, map, trim: draggedTrim };
-    if (playhead.current !== null) playhead.current.style.left = `calc(${laneLeft}px + (100% - ${laneLeft}px) * ${Math.min(1, Math.max(0, ms / Math.max(1, D)))})`;
+    const fraction = Math.min(1, Math.max(0, ms / Math.max(1, D)));
+    if (playhead.current !== null) playhead.current.style.transform = `translateX(${((width - laneLeft) * fraction).toFixed(2)}px)`;
     const text = timeline_readout(map, ms, draggedTrim, editState.cuts);
     if (readout.current !== null) readout.current.textContent = text.text;
     if (hint.current !== null) hint.current.textContent = text.hint;
