@@ -32,6 +32,9 @@ debian_packages=(
   libxcb-xfixes0-dev
   libxcb-composite0-dev
   libxcb-damage0-dev
+  libxcb-xinput-dev
+  libxkbcommon-x11-dev
+  libicu-dev
   libavformat-dev
   libavcodec-dev
   libswscale-dev

@@ -33,7 +33,8 @@ void remove_project_folder(const std::filesystem::path& folder) {
 
 common::Result<library::ProjectEntry> start_recording(common::Guarded<Recorder>& recorder,
                                                       const library::Library& library,
-                                                      const CaptureServices& services, StartOptions options) {
+                                                      const CaptureServices& services, StartOptions options,
+                                                      const std::optional<settings::KeystrokeSettings>& keys) {
   {
     auto state = recorder.lock();
     if (state.is_poisoned() || state->session) return AppError::message(std::string(kRecordingAlreadyRunning));
@@ -56,7 +57,7 @@ common::Result<library::ProjectEntry> start_recording(common::Guarded<Recorder>&
   auto folder = library::project_dir_for_id(library, project->id);
   if (!folder) return folder.error();
 
-  auto session = start_stream_recording(services, project->id, *folder, options);
+  auto session = start_stream_recording(services, project->id, *folder, options, keys);
   if (!session) {
     remove_project_folder(*folder);
     return session.error();

@@ -116,7 +116,8 @@ bool is_empty_file(const std::filesystem::path& file) {
 
 common::Result<RecordingSession> start_stream_recording(const CaptureServices& services, std::string project_id,
                                                         const std::filesystem::path& project_folder,
-                                                        const StartOptions& options) {
+                                                        const StartOptions& options,
+                                                        const std::optional<settings::KeystrokeSettings>& keys) {
   auto resolved = resolve_capture_source(*services.capture, *services.pointer, options.source, options.display_id,
                                          options.quick);
   if (!resolved) return resolved.error();
@@ -139,11 +140,13 @@ common::Result<RecordingSession> start_stream_recording(const CaptureServices& s
                            .started_at = MonotonicClock::now(),
                            .open_pause = std::nullopt,
                            .cursor_log = {},
+                           .key_log = std::nullopt,
                            .recording_filter = resolved->filter,
                            .display = resolved->display,
                            .width = resolved->pixel_width,
                            .height = resolved->pixel_height};
   session.cursor_log = start_cursor_log(*session.pointer, resolved->region, session.started_at);
+  if (services.keys) session.key_log = start_key_log(services.keys, keys, session.started_at);
 
   auto started = session.stream->start_capture();
   if (!started) {
@@ -188,7 +191,6 @@ common::Result<StoppedRecording> stop_stream_recording(const CaptureServices& se
                            .duration_ms = 0,
                            .width = session.width,
                            .height = session.height,
-                           // TODO: set once the keystroke log writes `keys.json` beside the cursor log.
                            .keys_written = false};
   for (const auto& [start, end] : session.completed_pauses) {
     const std::uint64_t from = ms_after(base, start);
@@ -198,6 +200,9 @@ common::Result<StoppedRecording> stop_stream_recording(const CaptureServices& se
 
   auto cursor = write_cursor_json(std::move(session.cursor_log), project_folder / kCursorFileName, offset_ms);
   if (!cursor) return cursor.error();
+  if (session.key_log) {
+    stopped.keys_written = write_keys_json(*std::move(session.key_log), project_folder / kKeysFileName, offset_ms);
+  }
 
   const auto file = project_folder / kScreenFileName;
   if (ending.failure) return AppError::message("The recording could not be saved: " + *ending.failure);

@@ -5,6 +5,7 @@
 #include "platform/screen_capture.h"
 #include "recording/capture_services.h"
 #include "recording/cursor_log.h"
+#include "recording/key_log.h"
 #include "recording/start_options.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct RecordingSession {
   MonotonicClock::time_point started_at;
   std::optional<MonotonicClock::time_point> open_pause;
   CursorLogHandle cursor_log;
+  std::optional<KeyLogHandle> key_log;  // none: keys are not logged
   platform::ContentFilter recording_filter;  // put back when a pause ends
   platform::DisplayInfo display;             // the pause filter shows it without any application
   std::uint32_t width = 0;
@@ -57,14 +59,17 @@ struct StoppedRecording {
   bool keys_written = false;
 };
 
-// Starts recording `options` into `project_folder`. Errors are the user's sentences, from the
-// source resolution or from setting up and starting the stream; everything acquired is released
-// then. Blocks: call it on the blocking pool.
+// Starts recording `options` into `project_folder`, with a key log when `keys` asks for one and
+// the keyboard can be heard. Errors are the user's sentences, from the source resolution or from
+// setting up and starting the stream; everything acquired is released then.
+// Blocks: call it on the blocking pool.
 common::Result<RecordingSession> start_stream_recording(const CaptureServices& services, std::string project_id,
                                                         const std::filesystem::path& project_folder,
-                                                        const StartOptions& options);
+                                                        const StartOptions& options,
+                                                        const std::optional<settings::KeystrokeSettings>& keys = {});
 
-// Stops the session and writes `cursor.json`. Every error means the recording failed: the
+// Stops the session and writes `cursor.json` (and `keys.json` when keys were logged; its failure
+// only leaves `keys_written` false). Every error means the recording failed: the
 // cursor log's write error, "The recording could not be saved: {}", "Stopping capture failed: {}"
 // or "The recording file is empty". The session is consumed whatever happens.
 // Blocks: call it on the blocking pool.

@@ -45,7 +45,7 @@ class StartRecordingTest : public ::testing::Test {
   fs::path root() const { return folder_.path() / "Vantorix"; }
 
   common::Result<library::ProjectEntry> start(StartOptions options = {}) {
-    return start_recording(recorder_, library_, services_, std::move(options));
+    return start_recording(recorder_, library_, services_, std::move(options), std::nullopt);
   }
 
   // The project folders in the library, by name.
@@ -100,7 +100,7 @@ TEST_F(StartRecordingTest, TitleIsKeptUnlessOnlyWhiteSpaceIsLeft) {
   };
   for (const auto& row : rows) {
     common::Guarded<Recorder> idle;
-    auto entry = start_recording(idle, library_, services_, {.title = row.title});
+    auto entry = start_recording(idle, library_, services_, {.title = row.title}, std::nullopt);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->project.title, row.expected);
   }
@@ -121,7 +121,7 @@ TEST_F(StartRecordingTest, ModeAndClickHighlightsFollowCameraQuickAndTheOption) 
   };
   for (const auto& row : rows) {
     common::Guarded<Recorder> idle;
-    auto entry = start_recording(idle, library_, services_, row.options);
+    auto entry = start_recording(idle, library_, services_, row.options, std::nullopt);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->project.mode, row.mode);
     EXPECT_EQ(entry->project.click_highlights, row.click_highlights);

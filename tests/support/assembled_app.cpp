@@ -3,9 +3,11 @@
 #include "app/commands/application_commands.h"
 #include "app/startup/desktop_setup_steps.h"
 #include "app/startup/setup_app.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_global_shortcuts.h"
 #include "platform/fake/fake_input_monitoring.h"
+#include "platform/fake/fake_key_events.h"
 #include "platform/fake/fake_media_files.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
@@ -25,7 +27,9 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeDialogs>(),
                 std::make_shared<platform::fake::FakeGlobalShortcuts>(),
                 std::make_shared<platform::fake::FakeTray>(),
-                std::make_shared<platform::fake::FakeMediaFiles>()} {}
+                std::make_shared<platform::fake::FakeMediaFiles>(),
+                std::make_shared<platform::fake::FakeKeyEvents>(),
+                std::make_shared<platform::fake::FakeClipboard>()} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);

@@ -4,10 +4,14 @@
 #include "library/project/library.h"
 #include "recording/capture_services.h"
 #include "recording/display_list.h"
+#include "recording/pause_resume.h"
+#include "recording/quick_recording.h"
+#include "recording/recorded_files.h"
 #include "recording/recorder.h"
 #include "recording/screen_permission.h"
 #include "recording/start_options.h"
 #include "recording/start_recording.h"
+#include "recording/stop_recording.h"
 #include "settings/keystroke_settings_store.h"
 
 #include <utility>
@@ -19,12 +23,45 @@ using common::Guarded;
 using recording::CaptureServices;
 using recording::Recorder;
 
-// The keystroke settings are part of the command's contract: they will drive the key log, which
-// is not recorded yet.
+// Keys are logged only with a capture mode other than "off" and the desktop's access at the start.
 auto start_recording(const library::Library& library, Guarded<Recorder>& recorder,
-                     Guarded<settings::KeystrokeSettingsStore>&, const CaptureServices& services,
+                     Guarded<settings::KeystrokeSettingsStore>& keystrokes, const CaptureServices& services,
                      recording::StartOptions options) {
-  return recording::start_recording(recorder, library, services, std::move(options));
+  std::optional<settings::KeystrokeSettings> keys = settings::current_keystroke_settings(keystrokes);
+  if (keys->capture == settings::KeyCapture::Off) keys.reset();
+  if (keys) {
+    std::shared_ptr<platform::InputMonitoring> access;
+    if (auto store = keystrokes.lock(); !store.is_poisoned()) access = store->input_monitoring;
+    if (!access || !access->has_access()) keys.reset();
+  }
+  return recording::start_recording(recorder, library, services, std::move(options), keys);
+}
+
+auto stop_recording(const library::Library& library, Guarded<Recorder>& recorder, const CaptureServices& services) {
+  return recording::stop_recording(recorder, library, services);
+}
+
+auto pause_recording(Guarded<Recorder>& recorder, const CaptureServices& services) {
+  return recording::pause_recording(recorder, services);
+}
+
+auto discard_recording(const library::Library& library, Guarded<Recorder>& recorder,
+                       const CaptureServices& services) {
+  return recording::discard_recording(recorder, library, services);
+}
+
+auto finish_quick_recording(const library::Library& library, const CaptureServices& services, std::string id,
+                            std::string name) {
+  return recording::finish_quick_recording(library, *services.media, id, name);
+}
+
+auto copy_file(const library::Library& library, const CaptureServices& services, std::string path) {
+  return recording::copy_recorded_file(library, *services.clipboard, path);
+}
+
+auto save_file_as(const library::Library& library, const CaptureServices& services, std::string path,
+                  std::optional<std::string> suggested) {
+  return recording::save_recorded_file_as(library, *services.dialogs, path, suggested);
 }
 
 auto list_displays(const CaptureServices& services) {
@@ -50,6 +87,18 @@ std::vector<CommandSpec> recording_commands() {
                       arg<recording::StartOptions>("options"))
                      .blocking());
   rows.push_back(in_place("recording_state", &recording::recording_state, recorder));
+  constexpr auto projects = state<library::Library>("Library");
+  rows.push_back(task("stop_recording", &stop_recording, projects, recorder, services).blocking());
+  rows.push_back(task("pause_recording", &pause_recording, recorder, services).blocking());
+  rows.push_back(task("resume_recording", &recording::resume_recording, recorder).blocking());
+  rows.push_back(task("discard_recording", &discard_recording, projects, recorder, services).blocking());
+  rows.push_back(task("finish_quick_recording", &finish_quick_recording, projects, services, arg<std::string>("id"),
+                      arg<std::string>("name"))
+                     .blocking());
+  rows.push_back(task("copy_file", &copy_file, projects, services, arg<std::string>("path")).blocking());
+  rows.push_back(task("save_file_as", &save_file_as, projects, services, arg<std::string>("path"),
+                      optional_arg<std::string>("suggested"))
+                     .blocking());
   rows.push_back(task("list_displays", &list_displays, services).blocking());
   rows.push_back(task("screen_permission", &screen_permission, services).blocking());
   rows.push_back(task("request_screen_permission", &request_screen_permission, services).blocking());

@@ -80,13 +80,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("show_recorder", Runs::InPlace, {maybe("mode", kText)}));
   rows.push_back(row("list_windows", Runs::Task, {window_previews_folder}));
   rows.push_back(row("area_snap_targets", Runs::Task));
-  rows.push_back(row("stop_recording", Runs::Task, {library, recorder}));
-  rows.push_back(row("pause_recording", Runs::Task, {recorder}));
-  rows.push_back(row("resume_recording", Runs::Task, {recorder}));
-  rows.push_back(row("discard_recording", Runs::Task, {library, recorder}));
-  rows.push_back(row("finish_quick_recording", Runs::Task, {library, required("id", kText), required("name", kText)}));
-  rows.push_back(row("copy_file", Runs::Task, {library, required("path", kText)}));
-  rows.push_back(row("save_file_as", Runs::Task, {library, required("path", kText), maybe("suggested", kText)}));
   rows.push_back(row("set_recorder_compact", Runs::InPlace, {required("compact", kBoolean)}));
   rows.push_back(row("set_recorder_size", Runs::InPlace, {required("width", kNumber), required("height", kNumber)}));
   rows.push_back(row("show_teleprompter", Runs::InPlace, {required("focus", kBoolean)}));

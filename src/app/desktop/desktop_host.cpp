@@ -1,9 +1,11 @@
 #include "app/desktop/desktop_host.h"
 
+#include "app/host/logged_clipboard.h"
 #include "app/host/logged_global_shortcuts.h"
 #include "app/host/logged_tray.h"
 #include "common/json/json.h"
 #include "platform/linux/appindicator_tray.h"
+#include "platform/linux/gtk_clipboard.h"
 #include "platform/linux/gtk_file_dialogs.h"
 #include "platform/linux/unavailable_global_shortcuts.h"
 #include "platform/linux/x11_global_shortcuts.h"
@@ -85,7 +87,8 @@ DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views, const st
   services_ = HostServices{
       std::make_shared<platform::linux::GtkFileDialogs>(),
       std::make_shared<LoggedGlobalShortcuts>(desktop_shortcuts(), log_),
-      std::make_shared<LoggedTray>(std::make_shared<platform::linux::AppIndicatorTray>(tray_images), log_)};
+      std::make_shared<LoggedTray>(std::make_shared<platform::linux::AppIndicatorTray>(tray_images), log_),
+      std::make_shared<LoggedClipboard>(std::make_shared<platform::linux::GtkClipboard>(), log_)};
   if (GdkDisplay* display = gdk_display_get_default(); GDK_IS_X11_DISPLAY(display)) {
     // GDK's own handler ends the process at once; ours leaves by the exit path.
     XSetIOErrorHandler([](Display*) { return 0; });

@@ -1,5 +1,6 @@
 #include "app/headless/headless_host.h"
 
+#include "app/host/logged_clipboard.h"
 #include "app/host/logged_global_shortcuts.h"
 #include "app/host/logged_tray.h"
 #include "common/json/json.h"
@@ -51,6 +52,7 @@ HeadlessHost::HeadlessHost(std::unique_ptr<platform::PrivateLineFile> log, Runti
       logged_shortcuts_(std::make_shared<LoggedGlobalShortcuts>(shortcuts_, log_)),
       tray_(std::make_shared<HeadlessTray>()),
       logged_tray_(std::make_shared<LoggedTray>(tray_, log_)),
+      clipboard_(std::make_shared<LoggedClipboard>(nullptr, log_)),
       runtime_(runtime) {}
 
 void HeadlessHost::ready(std::uint16_t port, const std::string& control_token) { log_.ready(port, control_token); }

@@ -35,7 +35,8 @@ class HeadlessHost final : public HostShell {
   void setup_done() override;
   // The file panels answer the control endpoint's "dialog-answer", the shortcuts its "shortcut"
   // and the tray its "tray-click".
-  HostServices services() const override { return {dialogs_, logged_shortcuts_, logged_tray_}; }
+  // The clipboard only writes its host-log lines.
+  HostServices services() const override { return {dialogs_, logged_shortcuts_, logged_tray_, clipboard_}; }
   void run_main_loop() override;
   void stop_main_loop() override;
 
@@ -55,6 +56,7 @@ class HeadlessHost final : public HostShell {
   std::shared_ptr<platform::GlobalShortcuts> logged_shortcuts_;
   std::shared_ptr<HeadlessTray> tray_;
   std::shared_ptr<platform::Tray> logged_tray_;
+  std::shared_ptr<platform::Clipboard> clipboard_;
   Runtime& runtime_;
   HostReceivers receivers_;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keep_running_;

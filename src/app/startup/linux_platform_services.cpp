@@ -3,6 +3,7 @@
 #include "platform/linux/ffmpeg_media_files.h"
 #include "platform/linux/gio_trash.h"
 #include "platform/linux/x11_input_monitoring.h"
+#include "platform/linux/x11_key_events.h"
 #include "platform/linux/x11_pointer.h"
 #include "platform/linux/x11_screen_capture.h"
 
@@ -18,7 +19,9 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::move(host.dialogs),
                           std::move(host.global_shortcuts),
                           std::move(host.tray),
-                          std::make_shared<platform::linux::FfmpegMediaFiles>()};
+                          std::make_shared<platform::linux::FfmpegMediaFiles>(),
+                          std::make_shared<platform::linux::X11KeyEvents>(),
+                          std::move(host.clipboard)};
 }
 
 }  // namespace vantorix::app

@@ -15,7 +15,8 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
   states.manage(screenshots::ScreenshotDir{std::move(sources.screenshot_folder)});
   states.manage(std::move(sources.library));
   states.manage(recording::Recorder{});
-  states.manage(recording::CaptureServices{services.screen_capture, services.pointer});
+  states.manage(recording::CaptureServices{services.screen_capture, services.pointer, services.key_events,
+                                           services.media_files, services.clipboard, services.dialogs});
   // TODO: the scrolling capture (none), the capture stack (recent captures and stack settings
   // from the data folder) and the area picker (no open pickers) are registered here once the
   // screenshot and area-picker subsystems keep their state.

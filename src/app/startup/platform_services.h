@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/global_shortcuts.h"
 #include "platform/input_monitoring.h"
+#include "platform/key_events.h"
 #include "platform/media_files.h"
 #include "platform/pointer.h"
 #include "platform/screen_capture.h"
@@ -24,6 +26,8 @@ struct PlatformServices {
   std::shared_ptr<platform::GlobalShortcuts> global_shortcuts;
   std::shared_ptr<platform::Tray> tray;  // main thread only
   std::shared_ptr<platform::MediaFiles> media_files;
+  std::shared_ptr<platform::KeyEvents> key_events;
+  std::shared_ptr<platform::Clipboard> clipboard;  // the host's
 };
 
 // What the host gives of the desktop.
@@ -31,6 +35,7 @@ struct HostServices {
   std::shared_ptr<platform::Dialogs> dialogs;
   std::shared_ptr<platform::GlobalShortcuts> global_shortcuts;
   std::shared_ptr<platform::Tray> tray;
+  std::shared_ptr<platform::Clipboard> clipboard;
 };
 
 // The Linux layers, with the host's own.

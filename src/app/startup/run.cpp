@@ -9,6 +9,7 @@
 #include "app/host/host_shell.h"
 #include "app/startup/application.h"
 #include "app/startup/desktop_setup_steps.h"
+#include "app/startup/exit_recording.h"
 #include "app/startup/fatal_stop.h"
 #include "app/startup/platform_services.h"
 #include "app/startup/run_events.h"
@@ -175,10 +176,12 @@ void run(const LaunchOptions& options) {
     }
     host.setup_done();
   });
-  // In order: no new calls, every running command ended, then the state objects gone.
+  // In order: no new calls, every running command ended, a recording still running stopped, then
+  // the state objects gone.
   const auto finish = [&] {
     (*server)->stop();
     runtime.shutdown();
+    stop_recording_on_exit(*states);
     states.reset();
   };
   if (desktop_host != nullptr) {

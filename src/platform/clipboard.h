@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace vantorix::platform {
+
+// The desktop's clipboard.
+// Thread-safe: calls from any thread are carried out one after another.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+
+  // Puts the files on the clipboard as files (text/uri-list), so that pasting into a file
+  // manager, a chat or a mail copies them. Fails with the desktop's reason.
+  virtual common::Result<void> copy_files(std::span<const std::filesystem::path> files) = 0;
+};
+
+// The text/uri-list of absolute paths: one "file://" address a line, ended by CR LF, with every
+// byte of the path but ASCII letters, digits, "-", ".", "_", "~" and "/" percent-encoded. Quotes,
+// spaces and line breaks in a path therefore never reach a reader as they are.
+std::string file_uri_list(std::span<const std::filesystem::path> files);
+
+}  // namespace vantorix::platform

@@ -1,0 +1,73 @@
+#include "screenshots/screenshot_names.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace vantorix::screenshots {
+
+namespace {
+
+constexpr std::size_t kTitleCharacters = 120;
+constexpr std::string_view kPngSuffix = ".png";
+
+bool is_kept(UChar32 character) {
+  if (character == ' ' || character == '-' || character == '_' || character == '.' || character == '(' ||
+      character == ')') {
+    return true;
+  }
+  if (u_hasBinaryProperty(character, UCHAR_ALPHABETIC)) return true;
+  const auto type = static_cast<UCharCategory>(u_charType(character));
+  return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+}
+
+// The text without Unicode white space at either end.
+std::string trim_white_space(std::string_view text) {
+  std::int32_t begin = 0;
+  const auto length = static_cast<std::int32_t>(text.size());
+  while (begin < length) {
+    std::int32_t next = begin;
+    UChar32 character = 0;
+    U8_NEXT(text.data(), next, length, character);
+    if (character < 0 || !u_isUWhiteSpace(character)) break;
+    begin = next;
+  }
+  std::int32_t end = length;
+  while (end > begin) {
+    std::int32_t previous = end;
+    UChar32 character = 0;
+    U8_PREV(text.data(), begin, previous, character);
+    if (character < 0 || !u_isUWhiteSpace(character)) break;
+    end = previous;
+  }
+  return std::string(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+}
+
+}  // namespace
+
+std::string trim_png_suffix(std::string_view name) {
+  while (name.ends_with(kPngSuffix)) name.remove_suffix(kPngSuffix.size());
+  return std::string(name);
+}
+
+std::string sanitize_file_name(std::string_view title) {
+  std::string walked;
+  const auto length = static_cast<std::int32_t>(title.size());
+  std::int32_t at = 0;
+  for (std::size_t count = 0; at < length && count < kTitleCharacters; ++count) {
+    const std::int32_t start = at;
+    UChar32 character = 0;
+    U8_NEXT(title.data(), at, length, character);
+    if (character >= 0 && is_kept(character)) {
+      walked.append(title.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+    } else {
+      walked.push_back('-');
+    }
+  }
+  std::string base = trim_white_space(trim_png_suffix(trim_white_space(walked)));
+  if (base.empty()) base = std::string(kScreenshotNameFallback);
+  return base + std::string(kPngSuffix);
+}
+
+}  // namespace vantorix::screenshots
