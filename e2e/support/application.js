@@ -37,9 +37,9 @@ async function hostLogLines(file) {
 
 /**
  * Starts `vantorix --headless` with a home and XDG folders of its own and a free port, and waits
- * for the host log to announce the server and the main window.
+ * for the host log to announce the server and the main window. `env` adds variables (a DISPLAY).
  */
-export async function startApplication() {
+export async function startApplication({ env = {} } = {}) {
   const scratch = await mkdtemp(join(tmpdir(), 'vantorix-e2e-'));
   const folders = Object.fromEntries(
     ['home', 'config', 'data', 'cache', 'state', 'runtime'].map((name) => [name, join(scratch, name)]),
@@ -58,6 +58,7 @@ export async function startApplication() {
       XDG_STATE_HOME: folders.state,
       XDG_RUNTIME_DIR: folders.runtime,
       VANTORIX_UI_PORT: String(port),
+      ...env,
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });

@@ -5,8 +5,8 @@ import { startBrowser } from './browser.js';
  * The headless application with its main window open in a fresh Chromium; `close` ends both. A
  * failure half-way cleans up what was started.
  */
-export async function openMainPage() {
-  const app = await startApplication();
+export async function openMainPage(options) {
+  const app = await startApplication(options);
   let browser;
   try {
     browser = await startBrowser();
