@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import { openMainPage } from './support/main_page.js';
 import { waitFor } from './support/deadline.js';
 import { writeRecording } from './support/editor_fixture.js';
-import { emitAsWindow, invokeAsWindow, openInEditor } from './support/editor_page.js';
+import { invokeAsWindow, openInEditor } from './support/editor_page.js';
 import { shoot as shootPage } from './support/screenshots.js';
 
 const IDS = {
@@ -197,11 +197,17 @@ describe('the video editor', () => {
     await page.locator('[data-timeline-readout]', { hasText: '/ 0:02.0 final' }).waitFor();
   });
 
-  // Only the core sends "project-edited" (windows may not emit it), after an agent's edit: this
-  // runs again once agent_save_edits is served and can make that edit here.
-  it.skip("reloads an agent's edit announced on the events socket, with its notice", async () => {
-    const theirs = await secondWriterSaves(4000);
-    await emitAsWindow(page, 'project-edited', { projectId: IDS.walkthrough, editRevision: theirs, summary: 'MCP: Trimmed the ending' });
+  it("reloads an agent's edit announced on the events socket, with its notice", async () => {
+    const project = await stored(walkthrough.file);
+    const reply = await invokeAsWindow(page, 'agent_save_edits', {
+      id: IDS.walkthrough,
+      expectedRevision: project.editRevision,
+      editState: { ...project.editState, trim: { startMs: 0, endMs: 4000 } },
+      zoomEffects: project.zoomEffects,
+      summary: 'MCP: Trimmed the ending',
+    });
+    assert.equal(reply.changed, true);
+    const theirs = reply.project.editRevision;
     await page.getByText('Updated by an AI agent').waitFor();
     await page.getByText('Trimmed the ending').waitFor();
     await waitFor('the editor to load the agent\'s revision', async () => ((await revision()) === theirs ? true : undefined));

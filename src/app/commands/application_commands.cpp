@@ -1,5 +1,6 @@
 #include "app/commands/application_commands.h"
 
+#include "app/commands/agent_edit_commands.h"
 #include "app/commands/edit_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/commands/library_commands.h"
@@ -29,6 +30,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, recording_commands());
   append(all, publish_commands());
   append(all, export_commands());
+  append(all, agent_edit_commands());
   return all;
 }
 

@@ -219,15 +219,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("local_mcp_host_ready", Runs::InPlace, {local_mcp}));
   rows.push_back(row("local_mcp_respond", Runs::InPlace,
                      {local_mcp, required("requestId", kUnsigned64), maybe("response", kAnyJson)}));
-  rows.push_back(
-      row("agent_save_edits", Runs::InPlace,
-          {library, required("id", kText), required("expectedRevision", kUnsigned64), required("editState", kAnyJson),
-           required("zoomEffects", kJsonArray), required("summary", kText), maybe("versionId", kText)}));
-  rows.push_back(row("agent_history", Runs::InPlace, {library, required("id", kText), maybe("versionId", kText)}));
-  rows.push_back(row("agent_undo", Runs::InPlace, {library, required("id", kText), maybe("versionId", kText)}));
-  rows.push_back(row("agent_restore", Runs::InPlace,
-                     {library, required("id", kText), required("snapshotId", kText),
-                      maybe("expectedRevision", kUnsigned64), maybe("versionId", kText)}));
   rows.push_back(row("agent_create_sop", Runs::InPlace, {library}));
   rows.push_back(row("agent_save_sop", Runs::InPlace,
                      {library, required("id", kText), required("document", kAnyJson),
