@@ -70,6 +70,32 @@ describe('LibraryScreen', { timeout: 30_000 }, () => {
     expect((await screen.findByRole('progressbar')).getAttribute('aria-valuenow')).toBe('25');
   });
 
+  it('covers the library while files are dragged, and opens the import dialog with the dropped pair', async () => {
+    const fake = core([project('a', 'Talk')]);
+    render_in_main_window(<LibraryScreen />, { core: fake });
+    await waitFor(() => expect(titles()).toEqual(['Talk']));
+    fake.emit('file-drop', { type: 'enter', paths: [] });
+    expect(await screen.findByText('Drop a video to import it')).toBeTruthy();
+    fake.emit('file-drop', { type: 'leave', paths: [] });
+    await waitFor(() => expect(screen.queryByText('Drop a video to import it')).toBeNull());
+    fake.emit('file-drop', { type: 'over', paths: [] });
+    fake.emit('file-drop', { type: 'drop', paths: ['/in/facecam.mov', '/in/notes.txt', '/in/demo.mp4'] });
+    const dialog = await screen.findByRole('dialog', { name: 'Import a video' });
+    expect(screen.queryByText('Drop a video to import it')).toBeNull();
+    expect(within(dialog).getByText('demo.mp4')).toBeTruthy();
+    expect(within(dialog).getByText('facecam.mov')).toBeTruthy();
+    expect((within(dialog).getByLabelText('Title') as HTMLInputElement).value).toBe('demo');
+  });
+
+  it('says what a drop without a video would need', async () => {
+    const fake = core([project('a', 'Talk')]);
+    render_in_main_window(<LibraryScreen />, { core: fake });
+    await waitFor(() => expect(titles()).toEqual(['Talk']));
+    fake.emit('file-drop', { type: 'drop', paths: ['/in/shot.png'] });
+    expect(await screen.findByText('Drop an MP4, MOV or WebM video to import it.')).toBeTruthy();
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
   it('keeps the Trash confirmation open with the sentence when the move fails', async () => {
     const fake = core([project('a', 'Talk')], { delete_project: () => Promise.reject('The AppleScript exited with error. stderr: busy') });
     render_in_main_window(<LibraryScreen />, { core: fake });

@@ -9,6 +9,7 @@ import { EmptyState } from '../common/ui/empty_state';
 import { PageHeader } from '../common/ui/page_header';
 import type { TabItem } from '../common/ui/tabs';
 import { toast } from '../common/ui/toast';
+import { useListen } from '../common/use_listen';
 import { app_config } from '../shell/app_config';
 import { platform_feature_on, platform_unavailable_text } from '../shell/platform_info';
 import { useNavigate } from '../shell/router/router_context';
@@ -16,7 +17,8 @@ import { useWindowServices } from '../shell/window_context';
 import { cloud_link } from './cloud_link';
 import { can_open, item_actions, open_label } from './item_actions';
 import { ItemMenu } from './item_menu';
-import type { ImportChoice } from './import_choice';
+import { DropOverlay } from './drop_overlay';
+import { drop_choice, type ImportChoice } from './import_choice';
 import { ImportDialog } from './import_dialog';
 import { LibraryActionsMenu } from './library_actions_menu';
 import { shown_items, view_heading } from './library_filter';
@@ -33,6 +35,7 @@ import { useItemAction } from './use_item_action';
 import { useLibraryView, useLibraryViewStore } from './use_library_view';
 
 const SOP_FAILED = 'Could not start Rizerer IZE';
+const MEDIA_DROP = 'To add media, use Upload media → Choose files.';
 
 const TAB_LABELS: Readonly<Record<LibraryTab, string>> = { all: 'All', videos: 'Videos', screenshots: 'Screenshots', sops: 'SOPs', media: 'Media' };
 
@@ -47,7 +50,7 @@ type ShareFirst = { readonly item: Extract<LibraryItem, { kind: 'video' }>; read
 
 /** The library: every recording, screenshot and SOP draft of this Mac, with their tabs, filters and menus. */
 export function LibraryScreen() {
-  const { desktop_api, platform } = useWindowServices();
+  const { desktop_api, platform, listeners } = useWindowServices();
   const cloud = useCloud();
   const webUrl = cloud.settings?.webUrl ?? null;
   const { view, search, cloud: cloudLibrary } = useLibraryView();
@@ -61,6 +64,7 @@ export function LibraryScreen() {
   const [trashing, setTrashing] = useState<TrashTarget | null>(null);
   const [shareFirst, setShareFirst] = useState<ShareFirst | null>(null);
   const [importing, setImporting] = useState<{ readonly initial: ImportChoice | null } | null>(null);
+  const [dragging, setDragging] = useState(false);
   const flags = app_config.features;
 
   const tabs = visibleTabs();
@@ -103,6 +107,18 @@ export function LibraryScreen() {
     return { id, label: TAB_LABELS[id], badge: id !== 'all' && count > 0 ? count : undefined };
   });
 
+  useListen(listeners.on_file_drop, (drop) => {
+    setDragging(drop.type === 'enter' || drop.type === 'over');
+    if (drop.type !== 'drop') return;
+    if (tab === 'media') {
+      toast(MEDIA_DROP);
+      return;
+    }
+    const dropped = drop_choice(drop.paths);
+    if ('error' in dropped) toast.error(dropped.error);
+    else setImporting({ initial: dropped.choice });
+  });
+
   const heading = view_heading(view, cloudLibrary);
   const countText = tab === 'media' ? undefined : loaded ? item_count_text(shown.items.length) : 'Loading…';
   const sopOn = platform_feature_on(platform, 'sopCapture');
@@ -125,7 +141,8 @@ export function LibraryScreen() {
   );
 
   return (
-    <div className="flex min-h-0 flex-1 flex-col" data-screen="library">
+    <div className="relative flex min-h-0 flex-1 flex-col" data-screen="library">
+      {dragging && <DropOverlay />}
       <PageHeader title={heading} description={countText} actions={actionsMenu} />
       <div className="min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex w-full max-w-content flex-col gap-6 px-8 pt-4 pb-10">

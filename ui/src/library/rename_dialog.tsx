@@ -1,8 +1,6 @@
-import { type FormEvent, useState } from 'react';
+import { useState } from 'react';
 import { error_text } from '../common/error_text';
-import { Button } from '../common/ui/button';
-import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../common/ui/dialog';
-import { Field, Input } from '../common/ui/field';
+import { NameDialog } from '../common/name_dialog';
 import { toast } from '../common/ui/toast';
 
 export const RENAME_FAILED = 'Could not rename it';
@@ -20,13 +18,10 @@ const TEXTS = {
 
 /** "Rename recording" or "Rename screenshot": an empty or unchanged name just closes it. */
 export function RenameDialog({ target, onClose, onRenamed }: { readonly target: RenameTarget; readonly onClose: () => void; readonly onRenamed: () => void }) {
-  const [name, setName] = useState(target.title);
   const [busy, setBusy] = useState(false);
   const { body, limit } = TEXTS[target.kind];
 
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    const wanted = name.trim();
+  const submit = (wanted: string) => {
     if (wanted === '' || wanted === target.title) {
       onClose();
       return;
@@ -45,27 +40,5 @@ export function RenameDialog({ target, onClose, onRenamed }: { readonly target: 
     );
   };
 
-  return (
-    <Dialog open onOpenChange={(open) => !open && !busy && onClose()}>
-      <DialogContent closeLabel="Close">
-        <form onSubmit={submit} className="flex flex-col gap-5">
-          <DialogHeader>
-            <DialogTitle>Rename {target.kind}</DialogTitle>
-            <DialogDescription>{body}</DialogDescription>
-          </DialogHeader>
-          <Field label="Name">
-            <Input value={name} maxLength={limit} autoFocus onFocus={(event) => event.currentTarget.select()} onChange={(event) => setName(event.target.value)} />
-          </Field>
-          <DialogFooter>
-            <Button onClick={onClose} disabled={busy}>
-              Cancel
-            </Button>
-            <Button type="submit" variant="primary" disabled={busy || name.trim() === ''}>
-              Rename
-            </Button>
-          </DialogFooter>
-        </form>
-      </DialogContent>
-    </Dialog>
-  );
+  return <NameDialog title={`Rename ${target.kind}`} description={body} label="Name" name={target.title} maxLength={limit} busy={busy} onSubmit={submit} onClose={onClose} />;
 }

@@ -27,6 +27,10 @@ describe('listen functions', () => {
     ['no settings section: the top', (l, seen) => l.on_open_settings((s) => seen.push(s)), 'open-settings', {}, [null]],
     ['no settings payload: the top', (l, seen) => l.on_open_settings((s) => seen.push(s)), 'open-settings', null, [null]],
     ['the guide id', (l, seen) => l.on_open_sop((id) => seen.push(id)), 'open-sop', { id: 's1' }, ['s1']],
+    ['a file drop', (l, seen) => l.on_file_drop((d) => seen.push(d)), 'file-drop', { type: 'drop', paths: ['/a.mp4'] }, [{ type: 'drop', paths: ['/a.mp4'] }]],
+    ['a drag without paths', (l, seen) => l.on_file_drop((d) => seen.push(d)), 'file-drop', { type: 'leave' }, [{ type: 'leave', paths: [] }]],
+    ['no drop of an unknown type', (l, seen) => l.on_file_drop((d) => seen.push(d)), 'file-drop', { type: 'hover', paths: [] }, []],
+    ['no drop with paths that are not text', (l, seen) => l.on_file_drop((d) => seen.push(d)), 'file-drop', { type: 'drop', paths: [1] }, []],
     ['nothing when the member is not text', (l, seen) => l.on_open_project((id) => seen.push(id)), 'open-project', { projectId: 7 }, []],
     ['nothing for a payload that is not an object', (l, seen) => l.on_open_sop((id) => seen.push(id)), 'open-sop', null, []],
     [
@@ -62,6 +66,6 @@ describe('listen functions', () => {
     const { listeners, handlers } = eventsBridge();
     for (const listen of Object.values(listeners)) void listen(() => undefined);
     expect(Object.keys(listeners).sort()).toEqual([...handlers.keys()].map((e) => `on_${e.replaceAll('-', '_')}`).sort());
-    expect(handlers.size).toBe(25);
+    expect(handlers.size).toBe(26);
   });
 });

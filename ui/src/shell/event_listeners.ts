@@ -31,6 +31,14 @@ const FIELD_EVENTS = { 'open-sop': 'id', 'open-project': 'projectId' } as const;
 
 const GLOBAL_SHORTCUT = 'global-shortcut';
 const OPEN_SETTINGS = 'open-settings';
+const FILE_DROP = 'file-drop';
+const FILE_DROP_TYPES: ReadonlySet<string> = new Set(['enter', 'over', 'leave', 'drop']);
+
+/** Files dragged onto the window: entering, moving over, leaving it, or let go with their paths. */
+export interface FileDrop {
+  readonly type: 'enter' | 'over' | 'leave' | 'drop';
+  readonly paths: readonly string[];
+}
 
 type ListenName<Event extends string> = `on_${Underscored<Event>}`;
 type Underscored<Text extends string> = Text extends `${infer Head}-${infer Tail}` ? `${Head}_${Underscored<Tail>}` : Text;
@@ -48,6 +56,8 @@ export type EventListeners = {
   readonly on_global_shortcut: Listen<(action: string, immediate: boolean) => void>;
   /** The section to open, or null for the settings' top when the payload names none. */
   readonly on_open_settings: Listen<(section: string | null) => void>;
+  /** The window's file drags; a payload of another form is not delivered. */
+  readonly on_file_drop: Listen<(drop: FileDrop) => void>;
 };
 
 function listenName(event: string): string {
@@ -56,6 +66,14 @@ function listenName(event: string): string {
 
 function member(payload: unknown, key: string): unknown {
   return typeof payload === 'object' && payload !== null ? (payload as Record<string, unknown>)[key] : undefined;
+}
+
+function file_drop(payload: unknown): FileDrop | null {
+  const type = member(payload, 'type');
+  const paths = member(payload, 'paths') ?? [];
+  if (typeof type !== 'string' || !FILE_DROP_TYPES.has(type)) return null;
+  if (!Array.isArray(paths) || !paths.every((path): path is string => typeof path === 'string')) return null;
+  return { type: type as FileDrop['type'], paths };
 }
 
 /**
@@ -87,6 +105,11 @@ export function create_event_listeners(bridge: Pick<Bridge, 'listen'>): EventLis
     bridge.listen(OPEN_SETTINGS, (message) => {
       const section = member(message.payload, 'section');
       handler(typeof section === 'string' ? section : null);
+    });
+  listeners[listenName(FILE_DROP)] = (handler: (drop: FileDrop) => void) =>
+    bridge.listen(FILE_DROP, (message) => {
+      const drop = file_drop(message.payload);
+      if (drop !== null) handler(drop);
     });
   // Built from the same tables that the type is mapped from, so every listen function is there.
   return listeners as unknown as EventListeners;

@@ -1,4 +1,5 @@
 import { Download, Ellipsis, FolderOpen, Keyboard, Redo2, Undo2, WandSparkles } from 'lucide-react';
+import type { ReactNode } from 'react';
 import { CopyIdButton } from '../../common/copy_id_button';
 import type { ProjectEntry } from '../../common/project/project_entry';
 import { Button } from '../../common/ui/button';
@@ -23,6 +24,8 @@ export interface EditorHeaderProps {
   readonly onExport: () => void;
   readonly onShortcuts: () => void;
   readonly onShowFolder: () => void;
+  /** The versions menu of the recording, beside the title. */
+  readonly versions?: ReactNode;
 }
 
 /** The editor's bar: back to the library, the title, the save state, history and the menus. */
@@ -33,6 +36,7 @@ export function EditorHeader(props: EditorHeaderProps) {
       title={
         <span className="flex min-w-0 items-center gap-3">
           <EditableTitle title={props.title} onRename={props.onRename} />
+          {props.versions}
           <SaveStateButton status={props.status} onSave={props.onSave} />
         </span>
       }

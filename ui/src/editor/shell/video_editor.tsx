@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { Spinner } from '../../common/ui/spinner';
 import { useNavigate } from '../../shell/router/router_context';
 import { useWindowServices } from '../../shell/window_context';
+import { EditorVersionsMenu } from '../versions/editor_versions_menu';
 import { AgentBanner } from './agent_banner';
 import { EditorHeader } from './editor_header';
 import { EditorUnavailable } from './editor_unavailable';
@@ -66,6 +67,16 @@ function ReadyEditor({ editor, shortcutsOpen, onShortcutsOpenChange: setShortcut
         }
         onShortcuts={() => setShortcutsOpen(true)}
         onShowFolder={() => void desktop_api.revealPath(project.dir).catch(() => undefined)}
+        versions={
+          <EditorVersionsMenu
+            project={project}
+            versionId={version?.id ?? 'main'}
+            durationMs={load.durationMs}
+            mainDocument={() => (version === null ? (state.document ?? load.mainDocument) : load.mainDocument)}
+            trim={state.document?.editState.trim ?? { startMs: 0, endMs: load.durationMs }}
+            flush={editor.flush}
+          />
+        }
       />
       {showBanner && (
         <AgentBanner
