@@ -52,7 +52,7 @@ class Shell {
         [this](std::string_view name) { return table_.find(name) != nullptr && table_.find(name)->takes_raw_body(); },
         {},
         {}});
-    server_ = std::move(*web_shell::WebServer::start(runtime_.workers(), 0, services_));
+    server_ = std::move(*web_shell::WebServer::start(2, 0, services_));
     token_ = tokens_.issue("main").command;
     main_thread_ = std::thread([this] { runtime_.main_loop().run(); });
     socket_.connect({asio::ip::address_v4::loopback(), server_->port()});

@@ -31,6 +31,9 @@ namespace vantorix::app {
 namespace {
 
 constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+// The loopback server's threads: every window's calls, files and events pass there, while the
+// commands themselves run on the main thread and the runtime's pools.
+constexpr std::size_t kWebShellThreads = 2;
 constexpr std::string_view kBuildFailed = "error while building Vantorix Desktop";
 
 context::ApplicationContext build_context_on_large_stack() {
@@ -135,7 +138,7 @@ void run(const LaunchOptions& options) {
       },
       web_shell::random_hex(32)});
 
-  auto server = web_shell::WebServer::start(runtime.workers(), *port, services);
+  auto server = web_shell::WebServer::start(kWebShellThreads, *port, services);
   if (!server) fatal_stop(std::string(kBuildFailed) + ": " + server.error().display());
 
   if (desktop_host != nullptr) desktop_host->set_origin("http://127.0.0.1:" + std::to_string((*server)->port()));

@@ -5,7 +5,6 @@
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
@@ -74,18 +73,23 @@ bool is_out_of_descriptors(const beast::error_code& error) {
 // Shared with the pending accept, so that stopping and destroying the server are safe while an
 // accept is in flight.
 struct WebServer::Listener : std::enable_shared_from_this<Listener> {
-  Listener(tcp::acceptor a, std::shared_ptr<const ShellServices> s, std::uint16_t p, std::shared_ptr<RequestBudget> b)
-      : acceptor(std::move(a)), pause(acceptor.get_executor()), services(std::move(s)), port(p), budget(std::move(b)) {}
+  Listener(IoThreads& t, tcp::acceptor a, std::shared_ptr<const ShellServices> s, std::uint16_t p,
+           std::shared_ptr<RequestBudget> b)
+      : threads(t),
+        acceptor(std::move(a)),
+        pause(acceptor.get_executor()),
+        services(std::move(s)),
+        port(p),
+        budget(std::move(b)) {}
 
   void accept_next() {
-    acceptor.async_accept(asio::make_strand(acceptor.get_executor()),
-                          [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
-                            if (error == asio::error::operation_aborted || !self->acceptor.is_open()) return;
-                            if (!error) self->serve(std::move(socket));
-                            if (is_out_of_descriptors(error)) return self->accept_after_pause();
-                            // Any other failed accept affects that one peer only.
-                            self->accept_next();
-                          });
+    acceptor.async_accept(threads.next(), [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
+      if (error == asio::error::operation_aborted || !self->acceptor.is_open()) return;
+      if (!error) self->serve(std::move(socket));
+      if (is_out_of_descriptors(error)) return self->accept_after_pause();
+      // Any other failed accept affects that one peer only.
+      self->accept_next();
+    });
   }
 
   void serve(tcp::socket socket) {
@@ -102,6 +106,7 @@ struct WebServer::Listener : std::enable_shared_from_this<Listener> {
     });
   }
 
+  IoThreads& threads;  // the server's, which outlives the listener's work
   tcp::acceptor acceptor;
   asio::steady_timer pause;
   std::shared_ptr<const ShellServices> services;
@@ -109,10 +114,11 @@ struct WebServer::Listener : std::enable_shared_from_this<Listener> {
   std::shared_ptr<RequestBudget> budget;
 };
 
-common::Result<std::unique_ptr<WebServer>> WebServer::start(asio::thread_pool& workers, std::uint16_t port,
+common::Result<std::unique_ptr<WebServer>> WebServer::start(std::size_t threads, std::uint16_t port,
                                                             std::shared_ptr<const ShellServices> services,
                                                             ShellLimits limits) {
-  tcp::acceptor acceptor(asio::make_strand(workers));
+  auto loops = std::make_unique<IoThreads>(threads);
+  tcp::acceptor acceptor(loops->next());
   beast::error_code error;
   const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
   acceptor.open(endpoint.protocol(), error);
@@ -121,17 +127,17 @@ common::Result<std::unique_ptr<WebServer>> WebServer::start(asio::thread_pool& w
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error)
     return common::AppError::message("Could not listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message());
-  std::unique_ptr<WebServer> server(
-      new WebServer(std::move(acceptor), std::move(services), std::make_shared<RequestBudget>(limits)));
+  std::unique_ptr<WebServer> server(new WebServer(std::move(loops), std::move(acceptor), std::move(services),
+                                                  std::make_shared<RequestBudget>(limits)));
   server->accept_next();
   return server;
 }
 
-WebServer::WebServer(tcp::acceptor acceptor, std::shared_ptr<const ShellServices> services,
-                     std::shared_ptr<RequestBudget> budget)
-    : budget_(std::move(budget)) {
+WebServer::WebServer(std::unique_ptr<IoThreads> threads, tcp::acceptor acceptor,
+                     std::shared_ptr<const ShellServices> services, std::shared_ptr<RequestBudget> budget)
+    : threads_(std::move(threads)), budget_(std::move(budget)) {
   const std::uint16_t bound = acceptor.local_endpoint().port();
-  listener_ = std::make_shared<Listener>(std::move(acceptor), std::move(services), bound, budget_);
+  listener_ = std::make_shared<Listener>(*threads_, std::move(acceptor), std::move(services), bound, budget_);
   port_ = bound;
 }
 

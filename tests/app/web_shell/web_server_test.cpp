@@ -85,7 +85,7 @@ class WebServerTest : public ::testing::Test {
                                                               },
                                                               {},
                                                               {}});
-    auto server = WebServer::start(runtime_.workers(), 0, services_);
+    auto server = WebServer::start(2, 0, services_);
     EXPECT_TRUE(server);
     server_ = std::move(*server);
     const WindowSecrets main = tokens_.issue("main");
@@ -106,7 +106,7 @@ class WebServerTest : public ::testing::Test {
   // The server again, within other limits.
   void restart_server(ShellLimits limits) {
     server_->stop();
-    auto server = WebServer::start(runtime_.workers(), 0, services_, limits);
+    auto server = WebServer::start(2, 0, services_, limits);
     ASSERT_TRUE(server);
     server_ = std::move(*server);
   }
