@@ -14,7 +14,7 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes 
 # layout (xkbcommon), and full upper-casing of key labels (ICU).
 pkg_check_modules(KEYS REQUIRED IMPORTED_TARGET xcb-xinput xkbcommon xkbcommon-x11 icu-uc)
 # H.264 and AAC in MP4 for recordings, colour conversion, and reading media back.
-pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 # Microphone and system sound for recordings.
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 # The desktop host: GTK 3 windows with WebKitGTK web views, Xlib for the display's loss, and the

@@ -37,6 +37,7 @@ debian_packages=(
   libicu-dev
   libavformat-dev
   libavcodec-dev
+  libswresample-dev
   libswscale-dev
   libavutil-dev
   libpulse-dev

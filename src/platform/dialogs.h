@@ -15,11 +15,18 @@ struct FolderDialogOptions {
   std::filesystem::path start_folder;  // empty: the desktop's own choice
 };
 
-// One entry of a save panel's type list: its title ("PDF") and the extensions it shows, without
+// One entry of a file panel's type list: its title ("PDF") and the extensions it shows, without
 // the leading dot.
 struct FileFilter {
   std::string title;
   std::vector<std::string> extensions;
+};
+
+// A panel for choosing one existing file.
+struct OpenDialogOptions {
+  std::string title;                   // empty: the desktop's own title
+  std::filesystem::path start_folder;  // empty: the desktop's own choice
+  std::vector<FileFilter> filters;
 };
 
 // A panel for choosing where to save one file.
@@ -54,6 +61,7 @@ class Dialogs {
 
   virtual common::Result<DialogAnswer> choose_folder(const FolderDialogOptions& options) = 0;
   virtual common::Result<DialogAnswer> choose_save_location(const SaveDialogOptions& options) = 0;
+  virtual common::Result<DialogAnswer> choose_file(const OpenDialogOptions& options) = 0;
 };
 
 }  // namespace vantorix::platform

@@ -17,10 +17,11 @@ CommandHarness::CommandHarness(std::vector<app::CommandSpec> rows)
       table_(std::move(rows)),
       dispatcher_(table_, app_, states_, runtime_) {}
 
-std::optional<app::Reply> CommandHarness::call(std::string name, std::string_view arguments, std::string label) {
+std::optional<app::Reply> CommandHarness::call(std::string name, std::string_view arguments, std::string label,
+                                               std::chrono::seconds reply_within) {
   auto parsed = common::json::parse(arguments);
   if (!parsed) return std::nullopt;
-  return dispatch(app::CommandRequest{std::move(name), std::move(label), *std::move(parsed), {}});
+  return dispatch(app::CommandRequest{std::move(name), std::move(label), *std::move(parsed), {}}, reply_within);
 }
 
 std::optional<app::Reply> CommandHarness::call_raw(std::string name,
@@ -31,19 +32,22 @@ std::optional<app::Reply> CommandHarness::call_raw(std::string name,
   return dispatch(std::move(request));
 }
 
-std::optional<app::Reply> CommandHarness::dispatch(app::CommandRequest request) {
+std::optional<app::Reply> CommandHarness::dispatch(app::CommandRequest request, std::chrono::seconds reply_within) {
   auto promise = std::make_shared<std::promise<app::Reply>>();
   auto future = promise->get_future();
-  const bool served = dispatcher_.dispatch(std::move(request), app::Responder([promise](app::Reply reply) { promise->set_value(std::move(reply)); }));
-  if (!served || future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+  const bool served = dispatcher_.dispatch(
+      std::move(request), app::Responder([promise](app::Reply reply) { promise->set_value(std::move(reply)); }));
+  if (!served || future.wait_for(reply_within) != std::future_status::ready) return std::nullopt;
   return future.get();
 }
 
 std::string CommandHarness::text_of(const app::Reply& reply) {
   return std::visit(
       [](const auto& r) -> std::string {
-        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, app::BytesReply>) return r.bytes;
-        else return r.text;
+        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, app::BytesReply>)
+          return r.bytes;
+        else
+          return r.text;
       },
       reply);
 }

@@ -13,6 +13,7 @@
 #include "app/windows/host.h"
 #include "app/windows/windows.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ class CommandHarness {
   app::web_shell::AssetScope& opened_folders() { return folders_; }
 
   // The one reply of a call with a JSON argument object from window `label`; none when the
-  // name is not served or no reply came within 10 s.
-  std::optional<app::Reply> call(std::string name, std::string_view arguments, std::string label = "main");
+  // name is not served or no reply came within `reply_within`.
+  std::optional<app::Reply> call(std::string name, std::string_view arguments, std::string label = "main",
+                                 std::chrono::seconds reply_within = std::chrono::seconds(10));
   // The same for a raw-body call: the bytes, and the headers in the order given.
   std::optional<app::Reply> call_raw(std::string name, const std::vector<std::pair<std::string, std::string>>& headers,
                                      std::string bytes, std::string label = "main");
@@ -45,7 +47,8 @@ class CommandHarness {
   static std::string marked_text(const std::optional<app::Reply>& reply);
 
  private:
-  std::optional<app::Reply> dispatch(app::CommandRequest request);
+  std::optional<app::Reply> dispatch(app::CommandRequest request,
+                                     std::chrono::seconds reply_within = std::chrono::seconds(10));
 
   struct SilentHost : app::Host {
     void window_changed(std::string_view, const app::WindowRecord&) override {}

@@ -3,6 +3,7 @@
 #include "app/commands/agent_edit_commands.h"
 #include "app/commands/edit_commands.h"
 #include "app/commands/export_commands.h"
+#include "app/commands/import_commands.h"
 #include "app/commands/library_commands.h"
 #include "app/commands/publish_commands.h"
 #include "app/commands/recording_commands.h"
@@ -31,6 +32,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, publish_commands());
   append(all, export_commands());
   append(all, agent_edit_commands());
+  append(all, import_commands());
   return all;
 }
 

@@ -88,8 +88,6 @@ std::vector<CommandSpec> unserved_commands() {
       row("show_countdown", Runs::InPlace, {maybe("source", "CaptureSource"), required("seconds", kUnsigned32)}));
   rows.push_back(row("hide_countdown", Runs::InPlace));
   // Project library, import, versions and export
-  rows.push_back(row("import_video", Runs::Task, {required("request", "LocalImport")}));
-  rows.push_back(row("pick_video_file", Runs::Task, {maybe("title", kText)}));
   rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
   rows.push_back(row("import_cloud_video", Runs::Task, {library, cloud, required("videoId", kText)}));
   rows.push_back(row("enhance_call", Runs::Task,

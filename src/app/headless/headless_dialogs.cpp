@@ -49,6 +49,26 @@ constexpr auto json_record(json::Tag<SaveDialogLine>) {
                          json::required("proposedName", &L::proposed_name), json::required("filters", &L::filters));
 }
 
+struct OpenDialogLine {
+  std::string op = "dialog";
+  std::string kind = "open";
+  std::string title;
+  std::string start_folder;
+  std::vector<FilterLine> filters;
+};
+constexpr auto json_record(json::Tag<OpenDialogLine>) {
+  using L = OpenDialogLine;
+  return json::record<L>("OpenDialogLine", json::required("op", &L::op), json::required("kind", &L::kind),
+                         json::required("title", &L::title), json::required("startFolder", &L::start_folder),
+                         json::required("filters", &L::filters));
+}
+
+std::vector<FilterLine> filter_lines(const std::vector<platform::FileFilter>& filters) {
+  std::vector<FilterLine> lines;
+  for (const auto& filter : filters) lines.push_back({filter.title, filter.extensions});
+  return lines;
+}
+
 DialogAnswer location_of(const std::string& path) {
   if (std::filesystem::path(path).is_absolute()) return ChosenLocation{path, {}};
   return ChosenLocation{{}, path + " is not an absolute path"};
@@ -68,7 +88,16 @@ Result<DialogAnswer> HeadlessDialogs::choose_save_location(const platform::SaveD
   SaveDialogLine line;
   line.start_folder = options.start_folder.string();
   line.proposed_name = options.proposed_name;
-  for (const auto& filter : options.filters) line.filters.push_back({filter.title, filter.extensions});
+  line.filters = filter_lines(options.filters);
+  if (log_) log_->write_line(json::to_compact(line));
+  return wait_for_answer();
+}
+
+Result<DialogAnswer> HeadlessDialogs::choose_file(const platform::OpenDialogOptions& options) {
+  OpenDialogLine line;
+  line.title = options.title;
+  line.start_folder = options.start_folder.string();
+  line.filters = filter_lines(options.filters);
   if (log_) log_->write_line(json::to_compact(line));
   return wait_for_answer();
 }

@@ -28,6 +28,7 @@ class HeadlessDialogs final : public platform::Dialogs {
 
   common::Result<platform::DialogAnswer> choose_folder(const platform::FolderDialogOptions& options) override;
   common::Result<platform::DialogAnswer> choose_save_location(const platform::SaveDialogOptions& options) override;
+  common::Result<platform::DialogAnswer> choose_file(const platform::OpenDialogOptions& options) override;
 
   // The user's choice for one panel: the paths picked, none (or an empty list) for cancel. A path
   // that is not absolute is no local file.

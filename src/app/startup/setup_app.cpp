@@ -4,6 +4,7 @@
 #include "app/startup/managed_state.h"
 #include "app/tray/application_tray.h"
 #include "library/export/export_state.h"
+#include "library/import/import_state.h"
 #include "library/project/library.h"
 #include "recording/window_previews_dir.h"
 #include "screenshots/screenshot_dir.h"
@@ -60,6 +61,7 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   // TODO: once the local MCP server exists, its state ("local-mcp.json", "local-mcp-tokens.json")
   // is built here, the server started when enabled (a failure kept in the state), and registered.
   states.manage(library::ExportState(services.dialogs));
+  states.manage(library::ImportState(services.dialogs, services.media_files));
   // TODO: once desktop links exist, the pending link (none) is registered here and a link among
   // the launch arguments stored, the library window shown and the link announced.
   // TODO: once windows report their events, the main window's close handling is attached here

@@ -1,6 +1,6 @@
 #include "library/camera/camera_files.h"
 
-#include "library/files/file_descriptor.h"
+#include "common/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +13,8 @@ namespace vantorix::library {
 namespace {
 
 using common::AppError;
+using common::FileDescriptor;
+using common::last_system_error;
 using common::Result;
 
 std::string missing_bytes(std::uint64_t size, std::uint64_t offset) {

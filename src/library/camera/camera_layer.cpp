@@ -1,7 +1,7 @@
 #include "library/camera/camera_layer.h"
 
+#include "common/file_descriptor.h"
 #include "library/camera/camera_files.h"
-#include "library/files/file_descriptor.h"
 #include "library/project/project_store.h"
 
 #include <fcntl.h>
@@ -14,6 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using common::AppError;
+using common::FileDescriptor;
+using common::last_system_error;
 using common::Result;
 
 std::string incomplete(std::uint64_t on_disk, std::uint64_t expected) {

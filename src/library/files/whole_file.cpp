@@ -1,6 +1,6 @@
 #include "library/files/whole_file.h"
 
-#include "library/files/file_descriptor.h"
+#include "common/file_descriptor.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +8,9 @@
 #include <cerrno>
 
 namespace vantorix::library {
+
+using common::FileDescriptor;
+using common::last_system_error;
 
 common::Result<std::string> read_whole_file(const std::filesystem::path& path) {
   auto file = FileDescriptor::open(path, O_RDONLY);

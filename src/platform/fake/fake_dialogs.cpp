@@ -24,6 +24,12 @@ common::Result<DialogAnswer> FakeDialogs::choose_save_location(const SaveDialogO
   return take_next(*state);
 }
 
+common::Result<DialogAnswer> FakeDialogs::choose_file(const OpenDialogOptions& options) {
+  auto state = state_.lock_ignoring_poison();
+  state->open_panels.push_back(options);
+  return take_next(*state);
+}
+
 void FakeDialogs::choose_next(std::filesystem::path path) {
   state_.lock_ignoring_poison()->script.emplace_back(ChosenLocation{std::move(path), {}});
 }
@@ -41,5 +47,7 @@ std::vector<FolderDialogOptions> FakeDialogs::folder_panels() const {
 }
 
 std::vector<SaveDialogOptions> FakeDialogs::save_panels() const { return state_.lock_ignoring_poison()->save_panels; }
+
+std::vector<OpenDialogOptions> FakeDialogs::open_panels() const { return state_.lock_ignoring_poison()->open_panels; }
 
 }  // namespace vantorix::platform::fake

@@ -17,6 +17,7 @@ class FakeDialogs final : public Dialogs {
  public:
   common::Result<DialogAnswer> choose_folder(const FolderDialogOptions& options) override;
   common::Result<DialogAnswer> choose_save_location(const SaveDialogOptions& options) override;
+  common::Result<DialogAnswer> choose_file(const OpenDialogOptions& options) override;
 
   // Script: the next panel's user picks this absolute path.
   void choose_next(std::filesystem::path path);
@@ -28,6 +29,7 @@ class FakeDialogs final : public Dialogs {
   // Observe: the panels shown, in order, failed ones included.
   std::vector<FolderDialogOptions> folder_panels() const;
   std::vector<SaveDialogOptions> save_panels() const;
+  std::vector<OpenDialogOptions> open_panels() const;
 
  private:
   struct Failure {
@@ -39,6 +41,7 @@ class FakeDialogs final : public Dialogs {
     std::deque<Scripted> script;
     std::vector<FolderDialogOptions> folder_panels;
     std::vector<SaveDialogOptions> save_panels;
+    std::vector<OpenDialogOptions> open_panels;
   };
 
   static common::Result<DialogAnswer> take_next(State& state);

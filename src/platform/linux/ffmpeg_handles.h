@@ -3,8 +3,10 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
 #include <libavutil/buffer.h>
 #include <libavutil/frame.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -14,10 +16,13 @@ extern "C" {
 // Owners of the FFmpeg objects the capture uses. Each kind is wrapped once, here.
 namespace vantorix::platform::linux {
 
-// An output context: closes its file when one was opened, then frees the context.
+// An output context: closes its file when it opened one itself (not with I/O of the caller's,
+// which the caller frees), then frees the context.
 struct OutputFormatCloser {
   void operator()(AVFormatContext* context) const {
-    if (context->pb != nullptr && (context->oformat->flags & AVFMT_NOFILE) == 0) avio_closep(&context->pb);
+    const bool owns_file =
+        (context->oformat->flags & AVFMT_NOFILE) == 0 && (context->flags & AVFMT_FLAG_CUSTOM_IO) == 0;
+    if (context->pb != nullptr && owns_file) avio_closep(&context->pb);
     avformat_free_context(context);
   }
 };
@@ -47,6 +52,25 @@ struct ScaleContextCloser {
   void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 using ScaleContext = std::unique_ptr<SwsContext, ScaleContextCloser>;
+
+struct ResampleContextCloser {
+  void operator()(SwrContext* context) const { swr_free(&context); }
+};
+using ResampleContext = std::unique_ptr<SwrContext, ResampleContextCloser>;
+
+struct AudioFifoCloser {
+  void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
+};
+using AudioFifo = std::unique_ptr<AVAudioFifo, AudioFifoCloser>;
+
+// An I/O context of the caller's own (avio_alloc_context) with the buffer it holds.
+struct IoContextCloser {
+  void operator()(AVIOContext* context) const {
+    av_freep(&context->buffer);
+    avio_context_free(&context);
+  }
+};
+using IoContext = std::unique_ptr<AVIOContext, IoContextCloser>;
 
 // Buffers handed out by a pool keep it alive until they are returned, as FFmpeg documents.
 struct BufferPoolCloser {

@@ -23,6 +23,13 @@ struct Panel {
   std::promise<DialogAnswer> answer;
 };
 
+std::string upper_case(std::string text) {
+  for (char& character : text) {
+    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+  }
+  return text;
+}
+
 DialogAnswer chosen(GtkFileChooser* chooser) {
   gchar* filename = gtk_file_chooser_get_filename(chooser);
   if (filename != nullptr) {
@@ -58,8 +65,11 @@ gboolean show_panel(gpointer data) {
     GtkFileFilter* entry = gtk_file_filter_new();
     gtk_file_filter_set_name(entry, filter.title.c_str());
     for (const auto& extension : filter.extensions) {
-      const std::string pattern = "*." + extension;
-      gtk_file_filter_add_pattern(entry, pattern.c_str());
+      // Patterns match case for case; a camera's CLIP.MOV must show as well as clip.mov.
+      for (const std::string& form : {extension, upper_case(extension)}) {
+        const std::string pattern = "*." + form;
+        gtk_file_filter_add_pattern(entry, pattern.c_str());
+      }
     }
     gtk_file_chooser_add_filter(chooser, entry);  // takes the floating reference
   }
@@ -94,6 +104,16 @@ common::Result<DialogAnswer> GtkFileDialogs::choose_save_location(const SaveDial
   panel->accept_label = "_Save";
   panel->start_folder = options.start_folder;
   panel->proposed_name = options.proposed_name;
+  panel->filters = options.filters;
+  return run_panel(std::move(panel), mutex_);
+}
+
+common::Result<DialogAnswer> GtkFileDialogs::choose_file(const OpenDialogOptions& options) {
+  auto panel = std::make_unique<Panel>();
+  panel->action = GTK_FILE_CHOOSER_ACTION_OPEN;
+  panel->title = options.title.empty() ? "Open" : options.title;
+  panel->accept_label = "_Open";
+  panel->start_folder = options.start_folder;
   panel->filters = options.filters;
   return run_panel(std::move(panel), mutex_);
 }

@@ -15,6 +15,7 @@ class GtkFileDialogs final : public Dialogs {
  public:
   common::Result<DialogAnswer> choose_folder(const FolderDialogOptions& options) override;
   common::Result<DialogAnswer> choose_save_location(const SaveDialogOptions& options) override;
+  common::Result<DialogAnswer> choose_file(const OpenDialogOptions& options) override;
 
  private:
   std::mutex mutex_;  // held while a panel is up: one at a time

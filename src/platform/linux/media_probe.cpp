@@ -12,6 +12,8 @@ namespace vantorix::platform::linux {
 
 namespace {
 
+constexpr const char* kMediaContainers = "mov,matroska";
+
 std::uint64_t big_endian(const unsigned char* bytes, std::size_t count) {
   std::uint64_t value = 0;
   for (std::size_t i = 0; i < count; ++i) value = (value << 8) | bytes[i];
@@ -22,7 +24,12 @@ std::uint64_t big_endian(const unsigned char* bytes, std::size_t count) {
 
 common::Result<InputFormat> open_media_file(const std::filesystem::path& file) {
   AVFormatContext* raw = nullptr;
-  const int opened = avformat_open_input(&raw, ffmpeg_file_url(file).c_str(), nullptr, nullptr);
+  // Only the containers this build records and imports: MP4 and MOV, and WebM. Guessing among
+  // every format FFmpeg knows takes long on a large file of anything else.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "format_whitelist", kMediaContainers, 0);
+  const int opened = avformat_open_input(&raw, ffmpeg_file_url(file).c_str(), nullptr, &options);
+  av_dict_free(&options);
   if (opened < 0) return common::AppError::message("the file cannot be opened: " + ffmpeg_error_text(opened));
   InputFormat input(raw);
   const int found = avformat_find_stream_info(input.get(), nullptr);
@@ -49,10 +56,26 @@ common::Result<MediaFacts> probe_media(const std::filesystem::path& file) {
     facts.has_video = true;
     facts.width = static_cast<std::uint32_t>(parameters.width);
     facts.height = static_cast<std::uint32_t>(parameters.height);
+    facts.plays_in_web_views = is_web_video_codec(parameters.codec_id);
     break;
   }
+  facts.has_audio = first_stream_of(**input, AVMEDIA_TYPE_AUDIO) != nullptr;
   facts.is_fragmented = is_fragmented_mp4(file);
   return facts;
+}
+
+AVStream* first_stream_of(const AVFormatContext& input, AVMediaType type) {
+  for (unsigned index = 0; index < input.nb_streams; ++index) {
+    AVStream* stream = input.streams[index];
+    if (stream->codecpar->codec_type != type) continue;
+    if (type == AVMEDIA_TYPE_VIDEO && (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0) continue;
+    return stream;
+  }
+  return nullptr;
+}
+
+bool is_web_video_codec(AVCodecID codec) {
+  return codec == AV_CODEC_ID_H264 || codec == AV_CODEC_ID_VP8 || codec == AV_CODEC_ID_VP9 || codec == AV_CODEC_ID_AV1;
 }
 
 bool is_fragmented_mp4(const std::filesystem::path& file) {

@@ -58,13 +58,14 @@ common::Result<CodecContext, StreamError> open_video_encoder(const AVCodec& code
   if (needs_global_header) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "preset", video.preset.c_str(), 0);
-  av_dict_set(&options, "crf", "23", 0);
+  av_dict_set(&options, "crf", kX264Crf, 0);
   // A picture marked as a key frame starts a closed group of pictures that decodes alone.
   av_dict_set(&options, "forced-idr", "1", 0);
   const int opened = avcodec_open2(encoder.get(), &codec, &options);
   av_dict_free(&options);
   if (opened < 0) {
-    return failure(StreamFailure::RecordingOutput, "the H.264 encoder refused the settings: " + ffmpeg_error_text(opened));
+    return failure(StreamFailure::RecordingOutput,
+                   "the H.264 encoder refused the settings: " + ffmpeg_error_text(opened));
   }
   return encoder;
 }
@@ -80,7 +81,8 @@ common::Result<CodecContext, StreamError> open_audio_encoder(const AVCodec& code
   if (needs_global_header) encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   const int opened = avcodec_open2(encoder.get(), &codec, nullptr);
   if (opened < 0) {
-    return failure(StreamFailure::RecordingOutput, "the AAC encoder refused the settings: " + ffmpeg_error_text(opened));
+    return failure(StreamFailure::RecordingOutput,
+                   "the AAC encoder refused the settings: " + ffmpeg_error_text(opened));
   }
   return encoder;
 }
@@ -89,7 +91,8 @@ common::Result<AVStream*, StreamError> add_stream(AVFormatContext& output, const
   AVStream* stream = avformat_new_stream(&output, nullptr);
   if (stream == nullptr) return failure(StreamFailure::RecordingOutput, "out of memory for a track");
   const int copied = avcodec_parameters_from_context(stream->codecpar, &encoder);
-  if (copied < 0) return failure(StreamFailure::RecordingOutput, "a track cannot be set up: " + ffmpeg_error_text(copied));
+  if (copied < 0)
+    return failure(StreamFailure::RecordingOutput, "a track cannot be set up: " + ffmpeg_error_text(copied));
   stream->time_base = encoder.time_base;
   return stream;
 }
@@ -98,7 +101,7 @@ common::Result<AVStream*, StreamError> add_stream(AVFormatContext& output, const
 
 common::Result<Mp4Writer, StreamError> Mp4Writer::open(const std::filesystem::path& path, const VideoEncoding& video,
                                                        std::size_t audio_tracks) {
-  const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
+  const AVCodec* h264 = avcodec_find_encoder_by_name(kX264EncoderName);
   const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
   const AVOutputFormat* mp4 = av_guess_format("mp4", nullptr, nullptr);
   if (h264 == nullptr || mp4 == nullptr || (audio_tracks > 0 && aac == nullptr)) {
@@ -121,7 +124,8 @@ common::Result<Mp4Writer, StreamError> Mp4Writer::open(const std::filesystem::pa
   auto video_stream = add_stream(*writer.output_, *writer.video_encoder_);
   if (!video_stream) return video_stream.error();
   writer.video_stream_ = *video_stream;
-  writer.frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / std::max<std::uint32_t>(video.frames_per_second, 1));
+  writer.frame_interval_ =
+      std::chrono::nanoseconds(1'000'000'000 / std::max<std::uint32_t>(video.frames_per_second, 1));
 
   for (std::size_t i = 0; i < audio_tracks; ++i) {
     auto encoder = open_audio_encoder(*aac, needs_global_header);
@@ -138,7 +142,8 @@ common::Result<Mp4Writer, StreamError> Mp4Writer::open(const std::filesystem::pa
   if (!writer.packet_) return failure(StreamFailure::RecordingOutput, "out of memory for the MP4 writer");
   const std::string shown = path.string();
   const int opened = avio_open(&writer.output_->pb, name.c_str(), AVIO_FLAG_WRITE);
-  if (opened < 0) return failure(StreamFailure::AttachOutput, "cannot create " + shown + ": " + ffmpeg_error_text(opened));
+  if (opened < 0)
+    return failure(StreamFailure::AttachOutput, "cannot create " + shown + ": " + ffmpeg_error_text(opened));
   // Each fragment reaches the file when the muxer completes it, not when the I/O buffer fills.
   writer.output_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
   AVDictionary* options = nullptr;
@@ -146,7 +151,8 @@ common::Result<Mp4Writer, StreamError> Mp4Writer::open(const std::filesystem::pa
   av_dict_set(&options, "frag_duration", kFragmentMicroseconds, 0);
   const int header = avformat_write_header(writer.output_.get(), &options);
   av_dict_free(&options);
-  if (header < 0) return failure(StreamFailure::AttachOutput, "cannot write to " + shown + ": " + ffmpeg_error_text(header));
+  if (header < 0)
+    return failure(StreamFailure::AttachOutput, "cannot write to " + shown + ": " + ffmpeg_error_text(header));
   return writer;
 }
 
@@ -241,8 +247,7 @@ common::Result<void> Mp4Writer::finish() {
 
 std::chrono::duration<double> Mp4Writer::written_duration() const {
   if (last_video_pts_ < 0) return std::chrono::duration<double>(0);
-  return std::chrono::duration<double>(static_cast<double>(last_video_pts_) * av_q2d(kVideoTimeBase)) +
-         frame_interval_;
+  return std::chrono::duration<double>(static_cast<double>(last_video_pts_) * av_q2d(kVideoTimeBase)) + frame_interval_;
 }
 
 }  // namespace vantorix::platform::linux

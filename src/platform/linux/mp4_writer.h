@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 #include "platform/linux/ffmpeg_handles.h"
+#include "platform/linux/x264_settings.h"
 #include "platform/screen_capture.h"
 
 #include <chrono>
@@ -19,7 +20,7 @@ struct VideoEncoding {
   std::uint32_t width = 0;  // of the picture shown; odd sizes are coded one pixel larger
   std::uint32_t height = 0;
   std::uint32_t frames_per_second = 60;  // the most the stream delivers; timestamps decide
-  std::string preset = "veryfast";
+  std::string preset = kX264Preset;
   int threads = 0;  // 0: as many as the encoder likes
 };
 

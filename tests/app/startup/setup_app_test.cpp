@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "library/edit/edit_state_migration.h"
 #include "library/export/export_state.h"
+#include "library/import/import_state.h"
 #include "library/project/library.h"
 #include "library/project/project.h"
 #include "library/project/project_recovery.h"
@@ -50,6 +51,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(library::ExportState),
+                                                         typeid(library::ImportState),
                                                          typeid(TrayState)};
 
 // Records each step, with the number of state objects registered when it ran, and fails the one

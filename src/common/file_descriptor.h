@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-namespace vantorix::library {
+namespace vantorix::common {
 
 // An open file of the system, closed when the owner goes. Confined to one thread at a time.
 class FileDescriptor {
  public:
   // Opens with the system's flags (O_CLOEXEC is added); a File error with the system's text.
-  static common::Result<FileDescriptor> open(const std::filesystem::path& path, int flags, unsigned mode = 0);
+  static Result<FileDescriptor> open(const std::filesystem::path& path, int flags, unsigned mode = 0);
 
   FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FileDescriptor& operator=(FileDescriptor&& other) noexcept;
@@ -27,6 +27,6 @@ class FileDescriptor {
 };
 
 // The error of the system call that just failed, as the File error users read.
-common::AppError last_system_error();
+AppError last_system_error();
 
-}  // namespace vantorix::library
+}  // namespace vantorix::common

@@ -1,4 +1,4 @@
-#include "library/files/file_descriptor.h"
+#include "common/file_descriptor.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <system_error>
 #include <utility>
 
-namespace vantorix::library {
+namespace vantorix::common {
 
-common::Result<FileDescriptor> FileDescriptor::open(const std::filesystem::path& path, int flags, unsigned mode) {
+Result<FileDescriptor> FileDescriptor::open(const std::filesystem::path& path, int flags, unsigned mode) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   if (fd < 0) return last_system_error();
   return FileDescriptor(fd);
@@ -27,6 +27,6 @@ FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-common::AppError last_system_error() { return common::AppError::file(std::error_code(errno, std::system_category())); }
+AppError last_system_error() { return AppError::file(std::error_code(errno, std::system_category())); }
 
-}  // namespace vantorix::library
+}  // namespace vantorix::common

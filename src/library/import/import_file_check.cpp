@@ -1,0 +1,81 @@
+#include "library/import/import_file_check.h"
+
+#include "common/json/utf8.h"
+#include "library/project/user_text.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace vantorix::library {
+namespace {
+
+namespace fs = std::filesystem;
+using common::AppError;
+
+constexpr std::string_view kDefaultImportTitle = "Imported video";
+
+std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& character : lower) {
+    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::optional<std::string_view> normalised_extension(std::string_view extension) {
+  const std::string lower = ascii_lower(extension);
+  if (lower == "mp4" || lower == "m4v") return "mp4";
+  if (lower == "mov") return "mov";
+  if (lower == "webm") return "webm";
+  return std::nullopt;
+}
+
+// The components of a written path, without empty and "." ones; a leading "/" is kept as one.
+std::vector<std::string_view> written_components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  if (path.starts_with('/')) parts.emplace_back("/");
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
+}  // namespace
+
+common::Result<std::string> validate_import_file(std::string_view path) {
+  const fs::path file(path);
+  const std::string name = file.filename().string();
+  const bool has_name = !name.empty() && common::json::is_valid_utf8(name);
+  const std::string extension = file.extension().string();
+  const auto normalised = extension.size() > 1 && common::json::is_valid_utf8(extension)
+                              ? normalised_extension(std::string_view(extension).substr(1))
+                              : std::nullopt;
+  if (!normalised)
+    return AppError::message((has_name ? name : std::string(kThisFile)) + std::string(kNotASupportedVideo));
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (error || !fs::exists(status)) return AppError::message(std::string(path) + std::string(kCouldNotBeFound));
+  const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(file, error) : 0;
+  if (!fs::is_regular_file(status) || error || size == 0) {
+    return AppError::message(std::string(path) + std::string(kNotAVideoFile));
+  }
+  return std::string(*normalised);
+}
+
+bool is_same_written_path(std::string_view a, std::string_view b) {
+  return written_components(a) == written_components(b);
+}
+
+std::string imported_video_title(std::string_view path) {
+  const std::string stem = fs::path(path).stem().string();
+  const std::string title =
+      common::json::is_valid_utf8(stem) ? first_characters(trim_white_space(stem), kMaxTitleCharacters) : std::string();
+  return title.empty() ? std::string(kDefaultImportTitle) : title;
+}
+
+}  // namespace vantorix::library
