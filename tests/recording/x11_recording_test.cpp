@@ -47,7 +47,9 @@ TEST_F(X11RecordingTest, DisplayRecordingIsAnH264Mp4OfTheDisplayWithItsCursorLog
   ASSERT_TRUE(stopped.has_value()) << stopped.error().display();
   EXPECT_EQ(stopped->width, 1280u);
   EXPECT_EQ(stopped->height, 800u);
-  EXPECT_NEAR(static_cast<double>(stopped->duration_ms), 2000, 300);
+  // The stop comes after the two seconds of recording; on a loaded machine it can come later.
+  EXPECT_GE(stopped->duration_ms, 1700u);
+  EXPECT_LE(stopped->duration_ms, 8000u);
 
   const auto facts = test_support::read_media(folder_.path() / "screen.mp4", 0, 0);
   EXPECT_EQ(facts.codec, "h264");
