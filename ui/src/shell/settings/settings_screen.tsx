@@ -70,14 +70,12 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
   // Another request (the tray, another window) while the screen is open starts from its section.
   useEffect(() => setActive(settings_list_entry(opened)), [opened]);
 
-  // The requested card at the top, again once the growing page may have moved it; the list keeps
-  // showing the requested section until the user scrolls.
+  // The requested card at the top, again once the growing page may have moved it.
   useEffect(() => {
     if (opened === null) {
       page.current?.scrollTo({ top: 0 });
       return;
     }
-    scrollingByList.current = true;
     page.current?.querySelector(`#settings-${opened}`)?.scrollIntoView({ block: 'start' });
   }, [opened, connection, account]);
 
