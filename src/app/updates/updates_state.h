@@ -50,6 +50,7 @@ class Updates {
   // The endpoint when updates run, else the reason they are off.
   const UpdateEndpoint* endpoint() const { return std::get_if<UpdateEndpoint>(&parts_.endpoint); }
   std::optional<UpdateOffReason> off_reason() const;
+  const std::string& current_version() const { return parts_.current_version; }
   const std::filesystem::path& executable() const { return parts_.executable; }
   bool can_replace_executable() const {
     return parts_.can_replace_executable && parts_.can_replace_executable(parts_.executable);

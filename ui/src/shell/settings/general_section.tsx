@@ -18,8 +18,8 @@ export function GeneralSection({ libraryPath }: { readonly libraryPath: string }
           <Button
             variant="ghost"
             size="icon-xs"
-            aria-label="Show in the file manager"
-            title="Show in the file manager"
+            aria-label="Show the library folder"
+            title="Show the library folder"
             disabled={libraryPath === ''}
             // A folder the file manager cannot show is no reason to interrupt the user.
             onClick={() => void desktop_api.revealPath(libraryPath).catch(() => undefined)}

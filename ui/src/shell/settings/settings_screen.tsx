@@ -67,9 +67,6 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
     return () => window.removeEventListener('keydown', onKey);
   }, [navigate]);
 
-  // Another request (the tray, another window) while the screen is open starts from its section.
-  useEffect(() => setActive(settings_list_entry(opened)), [opened]);
-
   // The requested card at the top, again once the growing page may have moved it.
   useEffect(() => {
     if (opened === null) {

@@ -4,7 +4,7 @@ import { cn } from '../../common/ui/cn';
 /** One card of the settings page, found by its element id "settings-{id}". */
 export function SettingsSection({ id, children, className }: { readonly id: string; readonly children: ReactNode; readonly className?: string | undefined }) {
   return (
-    <section id={`settings-${id}`} data-settings-section={id} className={cn('scroll-mt-4 rounded-xl border border-line bg-surface shadow-xs', className)}>
+    <section id={`settings-${id}`} data-settings-section={id} className={cn('scroll-mt-6 rounded-xl border border-line bg-surface shadow-xs', className)}>
       {children}
     </section>
   );
