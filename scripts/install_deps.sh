@@ -22,7 +22,6 @@ debian_packages=(
   libboost-system-dev
   libssl-dev
   libcurl4-openssl-dev
-  libsodium-dev
   libbrotli-dev
   brotli
   zlib1g-dev

@@ -13,7 +13,6 @@
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/fake/fake_trash.h"
 #include "platform/fake/fake_tray.h"
-#include "platform/fake/fake_updater.h"
 
 #include <memory>
 
@@ -30,10 +29,7 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeTray>(),
                 std::make_shared<platform::fake::FakeMediaFiles>(),
                 std::make_shared<platform::fake::FakeKeyEvents>(),
-                std::make_shared<platform::fake::FakeClipboard>(),
-                platform::fake::factory_of(std::make_shared<platform::fake::FakeUpdater>()),
-                {},
-                [](const std::filesystem::path&) { return false; }} {}
+                std::make_shared<platform::fake::FakeClipboard>()} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);

@@ -1,9 +1,7 @@
 #include "app/startup/platform_services.h"
 
-#include "platform/linux/curl_updater.h"
 #include "platform/linux/ffmpeg_media_files.h"
 #include "platform/linux/gio_trash.h"
-#include "platform/linux/running_executable.h"
 #include "platform/linux/x11_input_monitoring.h"
 #include "platform/linux/x11_key_events.h"
 #include "platform/linux/x11_pointer.h"
@@ -23,10 +21,7 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::move(host.tray),
                           std::make_shared<platform::linux::FfmpegMediaFiles>(),
                           std::make_shared<platform::linux::X11KeyEvents>(),
-                          std::move(host.clipboard),
-                          &platform::linux::CurlUpdater::create,
-                          platform::linux::running_executable(),
-                          &platform::linux::can_replace_executable};
+                          std::move(host.clipboard)};
 }
 
 }  // namespace vantorix::app

@@ -10,10 +10,7 @@
 #include "platform/screen_capture.h"
 #include "platform/trash.h"
 #include "platform/tray.h"
-#include "platform/updater.h"
 
-#include <filesystem>
-#include <functional>
 #include <memory>
 
 namespace vantorix::app {
@@ -31,11 +28,6 @@ struct PlatformServices {
   std::shared_ptr<platform::MediaFiles> media_files;
   std::shared_ptr<platform::KeyEvents> key_events;
   std::shared_ptr<platform::Clipboard> clipboard;  // the host's
-  // Self-update: the updater of one check or install, the running executable it replaces and
-  // whether that can be replaced.
-  platform::UpdaterFactory make_updater;
-  std::filesystem::path executable;
-  std::function<bool(const std::filesystem::path& executable)> can_replace_executable;
 };
 
 // What the host gives of the desktop.

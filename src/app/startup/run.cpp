@@ -15,11 +15,9 @@
 #include "app/startup/run_events.h"
 #include "app/startup/setup_app.h"
 #include "app/startup/ui_port.h"
-#include "app/updates/updates_state.h"
 #include "app/web_shell/web_server.h"
 #include "common/app_folders.h"
 #include "context/application_context.h"
-#include "platform/linux/running_executable.h"
 #include "platform/thread_with_stack.h"
 
 #include <cstdio>
@@ -81,7 +79,6 @@ std::optional<std::string_view> environment(const char* name) {
 
 LaunchOptions parse_launch_options(int argc, const char* const* argv) {
   LaunchOptions options;
-  options.command_line.assign(argv, argv + argc);
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--headless") {
@@ -198,14 +195,7 @@ void run(const LaunchOptions& options) {
     });
   }
   host.run_main_loop();
-  Updates* updates = states->find<Updates>();
-  const bool restarts = updates != nullptr && updates->restart_requested().load();
   finish();
-  if (restarts) {
-    // An update replaced the executable: the new one starts where this one ends.
-    const common::AppError failed = vantorix::platform::linux::run_in_place_of_process(platform.executable, options.command_line);
-    std::fprintf(stderr, "[update] the new version could not be started: %s\n", failed.display().c_str());
-  }
   std::exit(0);
 }
 

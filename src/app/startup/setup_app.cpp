@@ -2,13 +2,7 @@
 
 #include "app/startup/application.h"
 #include "app/startup/managed_state.h"
-#include "app/shortcuts/application_shortcut_targets.h"
-#include "app/shortcuts/shortcut_registration.h"
 #include "app/tray/application_tray.h"
-#include "app/updates/update_check_loop.h"
-#include "app/updates/updates_state.h"
-#include "common/clock.h"
-#include "context/application_identity.h"
 #include "library/export/export_state.h"
 #include "library/import/import_state.h"
 #include "library/project/library.h"
@@ -73,13 +67,8 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   // TODO: once windows report their events, the main window's close handling is attached here
   // (until then the host's close request hides it, Windows::close_requested).
   if (auto tray = create_tray_icon(app, application_tray_link(app, services.tray)); !tray) return tray;
-  // TODO: once it exists, the recorder bar window here (its failure ends the start-up).
-  states.manage(application_shortcut_targets(app));
-  load_and_register_shortcuts(app, *data, services.global_shortcuts);
-  states.manage(Updates(Updates::Parts{configured_update_endpoint(configured_update_source()),
-                                       std::string(context::kVersion), services.make_updater, services.executable,
-                                       services.can_replace_executable, &common::now_unix_ms}));
-  start_update_check_task(app);
+  // TODO: once they exist, in this order: the recorder bar window (its failure ends the start-up),
+  // the global shortcuts ("shortcuts.json"), and the update state with its check task.
   return {};
 }
 
