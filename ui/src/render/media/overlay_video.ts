@@ -84,7 +84,8 @@ export function capture_still(element: HTMLVideoElement, previous: VideoStill | 
   const context = canvas.getContext('2d', { willReadFrequently: true })!;
   context.clearRect(0, 0, width, height);
   context.drawImage(element, 0, 0, width, height);
-  if (is_blank(context, width, height) && typeof VideoFrame !== 'undefined') {
+  // A VideoFrame can only be made from an element that holds a current frame (HAVE_CURRENT_DATA).
+  if (is_blank(context, width, height) && typeof VideoFrame !== 'undefined' && element.readyState >= 2) {
     const frame = new VideoFrame(element, { timestamp: Math.round(element.currentTime * 1e6) });
     try {
       context.drawImage(frame, 0, 0, width, height);
