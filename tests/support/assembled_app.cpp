@@ -4,7 +4,6 @@
 #include "app/startup/desktop_setup_steps.h"
 #include "app/startup/setup_app.h"
 #include "platform/fake/fake_clipboard.h"
-#include "platform/fake/fake_audio_inputs.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_global_shortcuts.h"
 #include "platform/fake/fake_input_monitoring.h"
@@ -12,7 +11,6 @@
 #include "platform/fake/fake_media_files.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
-#include "platform/fake/fake_system_settings.h"
 #include "platform/fake/fake_trash.h"
 #include "platform/fake/fake_tray.h"
 
@@ -31,9 +29,7 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeTray>(),
                 std::make_shared<platform::fake::FakeMediaFiles>(),
                 std::make_shared<platform::fake::FakeKeyEvents>(),
-                std::make_shared<platform::fake::FakeClipboard>(),
-                std::make_shared<platform::fake::FakeAudioInputs>(),
-                std::make_shared<platform::fake::FakeSystemSettings>()} {}
+                std::make_shared<platform::fake::FakeClipboard>()} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);

@@ -7,8 +7,6 @@
 #include "app/dispatch/main_thread_calls.h"
 #include "app/headless/headless_host.h"
 #include "app/host/host_shell.h"
-#include "app/host/shell_operation_performer.h"
-#include "app/links/desktop_link.h"
 #include "app/startup/application.h"
 #include "app/startup/desktop_setup_steps.h"
 #include "app/startup/exit_recording.h"
@@ -18,14 +16,10 @@
 #include "app/startup/setup_app.h"
 #include "app/startup/ui_port.h"
 #include "app/web_shell/web_server.h"
-#include "app/windows/window_events.h"
 #include "common/app_folders.h"
 #include "context/application_context.h"
-#include "platform/linux/unix_socket_instance.h"
-#include "platform/process_restart.h"
 #include "platform/thread_with_stack.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,11 +36,10 @@ constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
 constexpr std::size_t kWebShellThreads = 2;
 constexpr std::string_view kBuildFailed = "error while building Vantorix Desktop";
 
-context::ApplicationContext build_context_on_large_stack(std::span<const std::string_view> commands) {
+context::ApplicationContext build_context_on_large_stack() {
   std::optional<context::ApplicationContext> built;
-  auto finished = platform::run_on_thread_with_stack(kContextStackBytes, [&] {
-    built.emplace(context::build_generated_context(context::embedded_asset_table(), commands));
-  });
+  auto finished = platform::run_on_thread_with_stack(
+      kContextStackBytes, [&] { built.emplace(context::build_generated_context(context::embedded_asset_table())); });
   if (!finished) {
     if (finished.error().kind() == common::AppError::Kind::File) fatal_stop("unable to create thread with 8MiB stack");
     fatal_stop("the generated application context failed during its creation: " + finished.error().detail());
@@ -77,29 +70,6 @@ void install_desktop_entry() {
   }
 }
 
-// The claim of the one instance of this data folder, none when it cannot be made (the start
-// goes on without hand-overs). Ends the process with status 0 when a running instance took the
-// arguments.
-std::unique_ptr<platform::InstanceClaim> claim_instance(const std::vector<std::string>& arguments) {
-  auto data = common::app_data_dir();
-  if (!data) return nullptr;
-  auto claimed = platform::linux::UnixSocketInstance::claim(*data, arguments);
-  if (!claimed) {
-    std::fprintf(stderr, "[instance] %s; later launches start apart\n", claimed.error().display().c_str());
-    return nullptr;
-  }
-  if (!claimed->claim) std::exit(0);
-  return std::move(claimed->claim);
-}
-
-// A later launch's arguments: its links as addresses to open, or else a reopen.
-RunEvent hand_over_event(const std::vector<std::string>& arguments, const Windows& windows) {
-  const bool has_link =
-      std::ranges::any_of(arguments, [](const std::string& a) { return parse_deep_link(a).has_value(); });
-  if (has_link) return OpenUrlsEvent{arguments};
-  return ReopenEvent{windows.any_visible()};
-}
-
 std::optional<std::string_view> environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
@@ -109,7 +79,6 @@ std::optional<std::string_view> environment(const char* name) {
 
 LaunchOptions parse_launch_options(int argc, const char* const* argv) {
   LaunchOptions options;
-  options.command_line.assign(argv, argv + argc);
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--headless") {
@@ -126,17 +95,10 @@ LaunchOptions parse_launch_options(int argc, const char* const* argv) {
 }
 
 void run(const LaunchOptions& options) {
-  std::vector<CommandSpec> command_rows = commands::application_commands();
-  std::vector<std::string_view> command_names;
-  for (const auto& row : command_rows) command_names.push_back(row.name);  // views of literals
-  context::ApplicationContext context = build_context_on_large_stack(command_names);
+  context::ApplicationContext context = build_context_on_large_stack();
 
   auto port = ui_port(environment("VANTORIX_UI_PORT"));
   if (!port) fatal_stop(std::string(kBuildFailed) + ": " + port.error().display());
-
-  // A second launch hands its arguments to the running instance and ends here, before it could
-  // touch the first one's host log, port or display.
-  std::unique_ptr<platform::InstanceClaim> instance = claim_instance(options.arguments);
 
   Runtime runtime(Runtime::Sizes{});
   // Destroyed on the way out, after every command has ended, so that the objects that hold
@@ -165,18 +127,12 @@ void run(const LaunchOptions& options) {
   HostShell& host = *chosen_host;
 
   // Calls reach the dispatcher on the main thread, one at a time; the main loop runs only once
-  // the dispatcher and the application exist.
+  // the dispatcher exists.
   Dispatcher* dispatcher = nullptr;
-  Application* application = nullptr;
-  CommandTable table(std::move(command_rows));
+  CommandTable table(commands::application_commands());
   auto services = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
       tokens, events, opened_folders, context.assets, *context.authority, main_thread_calls(runtime, dispatcher),
       [&table](std::string_view name) { return table.find(name) != nullptr && table.find(name)->takes_raw_body(); },
-      [&](web_shell::ShellOperation operation, std::function<void(web_shell::ControlAnswer)> answer) {
-        runtime.post_main([&, operation = std::move(operation), answer = std::move(answer)] {
-          answer(perform_shell_operation(*application, host, *host.services().opener, operation));
-        });
-      },
       [&host](std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) {
         host.control(std::move(act), std::move(body), std::move(answer));
       },
@@ -188,7 +144,6 @@ void run(const LaunchOptions& options) {
   if (desktop_host != nullptr) desktop_host->set_origin("http://127.0.0.1:" + std::to_string((*server)->port()));
   Windows windows(host, tokens, (*server)->port());
   Application app(*states, runtime, windows, events, opened_folders);
-  application = &app;
   Dispatcher routing(table, app, *states, runtime);
   const PlatformServices platform = linux_platform_services(host.services());
   dispatcher = &routing;
@@ -200,25 +155,9 @@ void run(const LaunchOptions& options) {
       host.stop_main_loop();
     }
   };
-  host.set_receivers({on_run_event,
-                      [&](std::string_view label) -> common::Result<void> {
-                        if (!windows.exists(label))
-                          return common::AppError::message("No window labelled " + std::string(label));
-                        deliver_window_event(app, label, WindowEvent::CloseRequested);
-                        return {};
-                      },
-                      [&](std::string_view label) { deliver_window_event(app, label, WindowEvent::PageLoaded); },
-                      [&](std::string_view label, bool is_minimised) { windows.note_minimised(label, is_minimised); }});
+  host.set_receivers({on_run_event, [&windows](std::string_view label) { return windows.close_requested(label); }});
   // The exit path's status is 0 whatever is asked: the run ends with std::exit(0) below.
   app.set_exit_handler([&](int) { runtime.post_main([&] { on_run_event(ExitEvent{}); }); });
-  bool is_restarting = false;
-  app.set_restart_handler([&] {
-    runtime.post_main([&] {
-      is_restarting = true;
-      host.restarting();
-      on_run_event(ExitEvent{});
-    });
-  });
 
   // When the event loop is ready: the declared windows, then the setup hook.
   runtime.post_main([&] {
@@ -228,17 +167,12 @@ void run(const LaunchOptions& options) {
         fatal_stop(std::string(kBuildFailed) + ": " + created.error().display());
     }
     DesktopSetupSteps steps(opened_folders, *platform.media_files);
-    if (auto setup = setup_app(app, steps, platform, options.arguments); !setup)
+    if (auto setup = setup_app(app, steps, platform); !setup)
       fatal_stop(std::string(kSetupFailed) + setup.error().display());
     // A desktop has no Dock to click and may have no tray: a start that leaves nothing on screen
     // reopens, which shows the library window.
     if (desktop_host != nullptr && !windows.any_visible()) on_run_event(ReopenEvent{false});
     if (desktop_host != nullptr) install_desktop_entry();
-    if (instance) {
-      instance->serve([&](std::vector<std::string> arguments) {
-        runtime.post_main([&, arguments = std::move(arguments)] { on_run_event(hand_over_event(arguments, windows)); });
-      });
-    }
     if (const std::string* url = windows.url_of(kMainWindow)) {
       std::printf("%s\n", url->c_str());
       std::fflush(stdout);
@@ -248,7 +182,6 @@ void run(const LaunchOptions& options) {
   // In order: no new calls, every running command ended, a recording still running stopped, then
   // the state objects gone.
   const auto finish = [&] {
-    instance.reset();
     (*server)->stop();
     runtime.shutdown();
     stop_recording_on_exit(*states);
@@ -263,8 +196,6 @@ void run(const LaunchOptions& options) {
   }
   host.run_main_loop();
   finish();
-  // Without a desktop nobody would see the new run: the headless host's log line is the restart.
-  if (is_restarting && desktop_host != nullptr) platform::restart_process(options.command_line);
   std::exit(0);
 }
 

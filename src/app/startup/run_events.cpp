@@ -1,6 +1,5 @@
 #include "app/startup/run_events.h"
 
-#include "app/links/pending_desktop_link.h"
 #include "app/startup/application.h"
 #include "app/windows/library_window.h"
 #include "library/import/import_state.h"
@@ -18,9 +17,9 @@ void handle_run_event(Application& app, const RunEvent& event) {
   if (const auto* reopen = std::get_if<ReopenEvent>(&event)) {
     if (!reopen->has_visible_windows) (void)show_library_window(app, std::nullopt);
   }
-  if (const auto* opened = std::get_if<OpenUrlsEvent>(&event)) deliver_last_desktop_link(app, opened->urls);
-  // The exit branch installs a downloaded update; until the update service exists it has
-  // nothing to act on.
+  // The exit branch installs a downloaded update, and the open-addresses branch stores and emits
+  // desktop links; until the update service and desktop links exist, neither has anything to act
+  // on, so both events end here.
 }
 
 }  // namespace vantorix::app

@@ -1,6 +1,5 @@
 #include "app/startup/setup_app.h"
 
-#include "app/links/pending_desktop_link.h"
 #include "app/startup/application.h"
 #include "app/startup/managed_state.h"
 #include "app/tray/application_tray.h"
@@ -30,8 +29,7 @@ common::Result<void> prepare_opened_folder(SetupSteps& steps, const fs::path& fo
 
 }  // namespace
 
-common::Result<void> setup_app(Application& app, SetupSteps& steps, const PlatformServices& services,
-                               std::span<const std::string> launch_arguments) {
+common::Result<void> setup_app(Application& app, SetupSteps& steps, const PlatformServices& services) {
   StateRegistry& states = app.states();
 
   auto root = steps.prepare_library_root();
@@ -64,8 +62,10 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   // is built here, the server started when enabled (a failure kept in the state), and registered.
   states.manage(library::ExportState(services.dialogs));
   states.manage(library::ImportState(services.dialogs, services.media_files));
-  states.manage(PendingDesktopLink{});
-  handle_launch_desktop_links(app, launch_arguments);
+  // TODO: once desktop links exist, the pending link (none) is registered here and a link among
+  // the launch arguments stored, the library window shown and the link announced.
+  // TODO: once windows report their events, the main window's close handling is attached here
+  // (until then the host's close request hides it, Windows::close_requested).
   if (auto tray = create_tray_icon(app, application_tray_link(app, services.tray)); !tray) return tray;
   // TODO: once they exist, in this order: the recorder bar window (its failure ends the start-up),
   // the global shortcuts ("shortcuts.json"), and the update state with its check task.

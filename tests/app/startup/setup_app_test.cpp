@@ -1,7 +1,5 @@
 #include "app/startup/setup_app.h"
 
-#include "app/links/pending_desktop_link.h"
-#include "app/system/system_services.h"
 #include "app/tray/tray.h"
 #include "common/clock.h"
 #include "library/edit/edit_state_migration.h"
@@ -50,12 +48,10 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(library::Library),
                                                          typeid(recording::Recorder),
                                                          typeid(recording::CaptureServices),
-                                                         typeid(SystemServices),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(library::ExportState),
                                                          typeid(library::ImportState),
-                                                         typeid(PendingDesktopLink),
                                                          typeid(TrayState)};
 
 // Records each step, with the number of state objects registered when it ran, and fails the one
