@@ -1,8 +1,8 @@
 import type { Rect } from '../common/frame_paint';
-import { apply_crop, fit_rect, keep_camera_inside, screen_rect } from '../editor/model/frame_geometry';
-import { frame_style_geometry, place_in_frame } from '../editor/model/frame_style';
-import { static_zoom_transform } from '../editor/model/static_zoom';
-import { fill_magnification, view_transform, type ScreenLayout } from '../editor/model/view_transform';
+import { apply_crop, fit_rect, keep_camera_inside, screen_rect } from '../editor/model/look/frame_geometry';
+import { frame_style_geometry, place_in_frame } from '../editor/model/look/frame_style';
+import { static_zoom_transform } from '../editor/model/zoom/static_zoom';
+import { fill_magnification, view_transform, type ScreenLayout } from '../editor/model/zoom/view_transform';
 import type { FrameGeometry, FrameRequest, PlacementInEffect, RenderInput, SourceFacts } from './render_types';
 
 /** Below this cover factor a filled output needs no enlarging and zooms as a fitted one does. */

@@ -1,5 +1,5 @@
 import { rounded_rect_path } from '../common/frame_paint';
-import type { ClickItem, KeyItem, KeyStyle } from '../editor/model/edit_state_types';
+import type { ClickItem, KeyItem, KeyStyle } from '../editor/model/state/edit_state_types';
 
 /** A click as a ripple: a widening, fading ring around a fading dot, centred on (x, y) in pixels. */
 export function draw_click_ripple(context: CanvasRenderingContext2D, click: ClickItem, x: number, y: number, width: number, height: number, time: number): void {

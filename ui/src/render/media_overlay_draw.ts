@@ -1,7 +1,7 @@
 import { draw_shadow_only, rounded_rect_path } from '../common/frame_paint';
-import type { OverlayObject } from '../editor/model/edit_state_types';
-import { media_time } from '../editor/model/media_timing';
-import { media_animation_state } from '../editor/model/overlay_animation';
+import type { OverlayObject } from '../editor/model/state/edit_state_types';
+import { media_time } from '../editor/model/overlays/media_timing';
+import { media_animation_state } from '../editor/model/overlays/overlay_animation';
 import type { MediaSource } from './media/media_source_types';
 import { draw_picture } from './picture_draw';
 

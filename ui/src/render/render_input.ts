@@ -1,7 +1,7 @@
-import { normalize_edit_state } from '../editor/model/edit_state_normalize';
-import { OverlayLayerCache } from '../editor/model/overlay_layers';
-import { build_reframe_track } from '../editor/model/reframe_track';
-import { read_zoom_effects } from '../editor/model/zoom_effects';
+import { normalize_edit_state } from '../editor/model/state/edit_state_normalize';
+import { OverlayLayerCache } from '../editor/model/tracks/overlay_layers';
+import { build_reframe_track } from '../editor/model/zoom/reframe_track';
+import { read_zoom_effects } from '../editor/model/zoom/zoom_effects';
 import type { CaptionOverlay } from './captions/caption_types';
 import type { RenderInput } from './render_types';
 

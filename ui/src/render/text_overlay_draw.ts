@@ -1,8 +1,8 @@
 import { rounded_rect_path } from '../common/frame_paint';
-import type { TextOverlay } from '../editor/model/edit_state_types';
-import { centred_inside } from '../editor/model/frame_geometry';
-import { text_animation_state } from '../editor/model/overlay_animation';
-import { TEXT_FONT_STACKS } from '../editor/model/text_presets';
+import type { TextOverlay } from '../editor/model/state/edit_state_types';
+import { centred_inside } from '../editor/model/look/frame_geometry';
+import { text_animation_state } from '../editor/model/overlays/overlay_animation';
+import { TEXT_FONT_STACKS } from '../editor/model/look/text_presets';
 import { canvas_measure, wrap_text } from './text_wrap';
 
 const MAX_LINES = 8;

@@ -2,7 +2,7 @@ import { RotateCcw } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
-import type { EditTimelineMap } from '../model/edit_timeline';
+import type { EditTimelineMap } from '../model/tracks/edit_timeline';
 import { PanelFrame, PanelSection } from './panel_frame';
 import type { PanelProps } from './panel_props';
 

@@ -4,8 +4,8 @@ import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
 import { Switch } from '../../common/ui/switch';
-import type { CameraPlacement, CameraShape } from '../model/edit_state_types';
-import { camera_from_placement } from '../model/initial_edit';
+import type { CameraPlacement, CameraShape } from '../model/state/edit_state_types';
+import { camera_from_placement } from '../model/state/initial_edit';
 import { PanelFrame, PanelSection } from './panel_frame';
 import type { PanelProps } from './panel_props';
 

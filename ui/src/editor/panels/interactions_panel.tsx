@@ -5,7 +5,7 @@ import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
 import { new_click, new_item_id, new_key, with_placed_item } from '../actions/new_items';
-import type { ClickItem, KeyItem, KeyStyle } from '../model/edit_state_types';
+import type { ClickItem, KeyItem, KeyStyle } from '../model/state/edit_state_types';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
 import { type PanelProps, replace_item, selected_item } from './panel_props';

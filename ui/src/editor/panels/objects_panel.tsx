@@ -5,7 +5,7 @@ import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
 import { toast } from '../../common/ui/toast';
 import { new_item_id, new_object, with_placed_item } from '../actions/new_items';
-import type { ObjectKind, OverlayObject } from '../model/edit_state_types';
+import type { ObjectKind, OverlayObject } from '../model/state/edit_state_types';
 import { swap_depth } from '../actions/object_depth';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';

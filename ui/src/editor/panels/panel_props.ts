@@ -1,5 +1,5 @@
-import type { WorkingEditState } from '../model/edit_state_types';
-import type { ZoomEffect } from '../model/zoom_effects';
+import type { WorkingEditState } from '../model/state/edit_state_types';
+import type { ZoomEffect } from '../model/zoom/zoom_effects';
 import type { EditorDocument, Selection } from '../shell/editor_document';
 
 /** What every side panel gets of the editor: the document, the playhead and the ways to change them. */

@@ -1,7 +1,7 @@
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
 import { new_item_id, new_zoom } from '../actions/new_items';
-import type { ZoomEffect } from '../model/zoom_effects';
+import type { ZoomEffect } from '../model/zoom/zoom_effects';
 import { clock_text } from '../preview/time_text';
 import { AddButton, DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';

@@ -1,6 +1,6 @@
-import type { ItemAnimation, TimeRange } from '../model/edit_state_types';
-import type { EditTimelineMap } from '../model/edit_timeline';
-import type { OverlayLayer } from '../model/overlay_layers';
+import type { ItemAnimation, TimeRange } from '../model/state/edit_state_types';
+import type { EditTimelineMap } from '../model/tracks/edit_timeline';
+import type { OverlayLayer } from '../model/tracks/overlay_layers';
 import { playback_step } from './playback_rules';
 
 /** How often a canvas with something moving on it redraws, in ms of media time. */

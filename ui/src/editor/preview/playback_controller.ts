@@ -1,4 +1,4 @@
-import type { EditTimelineMap } from '../model/edit_timeline';
+import type { EditTimelineMap } from '../model/tracks/edit_timeline';
 import { layer_correction } from './layer_sync';
 import { play_start_ms, playback_step } from './playback_rules';
 

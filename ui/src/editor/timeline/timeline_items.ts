@@ -1,6 +1,6 @@
-import type { LayoutView, WorkingEditState } from '../model/edit_state_types';
-import type { OverlayTrackView } from '../model/overlay_tracks';
-import type { ZoomEffect } from '../model/zoom_effects';
+import type { LayoutView, WorkingEditState } from '../model/state/edit_state_types';
+import type { OverlayTrackView } from '../model/tracks/overlay_tracks';
+import type { ZoomEffect } from '../model/zoom/zoom_effects';
 import type { Selection } from '../shell/editor_document';
 import type { LaneItem } from './lane_item';
 import { ITEM_LABELS, type RowKind } from './timeline_texts';

@@ -1,4 +1,4 @@
-import type { OutputAspect } from '../../editor/model/edit_state_types';
+import type { OutputAspect } from '../../editor/model/state/edit_state_types';
 import { quadratic_rect_path } from '../shape_paths';
 import { canvas_measure } from '../text_wrap';
 import { caption_font, caption_layout } from './caption_layout';
