@@ -1,5 +1,6 @@
 // The command path end to end on 127.0.0.1: HTTP parse, token and permission checks, the hop to
 // the main thread, the dispatcher and the reply, over one kept-alive connection.
+#include "app/commands/application_commands.h"
 #include "app/commands/shell_commands.h"
 #include "app/dispatch/command_binding.h"
 #include "app/dispatch/main_thread_calls.h"
@@ -28,6 +29,7 @@ std::size_t body_size(CommandRequest& request) {
 
 struct NoHost : Host {
   void window_changed(std::string_view, const WindowRecord&) override {}
+  std::optional<MonitorInfo> primary_monitor() const override { return std::nullopt; }
   void exiting() override {}
 };
 
@@ -37,19 +39,40 @@ std::vector<CommandSpec> rows() {
   return all;
 }
 
-// One running shell with a window "main" and a client connection to it.
+// The application's own grant table: the manifest of every command, the fixed capabilities,
+// and the benchmark's raw-body command granted to main beside them.
+std::unique_ptr<context::PermissionAuthority> application_authority() {
+  std::vector<std::string_view> names{"body_size"};
+  for (const auto& row : commands::application_commands()) names.push_back(row.name);
+  std::vector<context::PermissionManifest> manifests{context::application_manifest(names)};
+  for (auto& manifest : context::shell_manifests()) manifests.push_back(std::move(manifest));
+  auto capabilities = context::fixed_capabilities(context::DevelopmentServer::Refused);
+  capabilities.push_back({"bench", {"main"}, true, {}, {"allow-body-size"}});
+  return std::move(*context::PermissionAuthority::resolve(std::move(manifests), std::move(capabilities)));
+}
+
+// The least check that can pass: one grant of the two commands to any window, in a table of
+// nothing else. Against it, the full table's cost is what the grant lookup adds to a call.
+std::unique_ptr<context::PermissionAuthority> bypassing_authority() {
+  const std::string_view names[] = {"platform_info", "body_size"};
+  return std::move(*context::PermissionAuthority::resolve(
+      {context::application_manifest(names)}, {{"any", {"*"}, true, {}, {"allow-platform-info", "allow-body-size"}}}));
+}
+
+// One running shell with a window "main", the given grant table, and a client connection to it.
 class Shell {
  public:
-  Shell() {
+  explicit Shell(std::unique_ptr<context::PermissionAuthority> authority) : authority_(std::move(authority)) {
     dispatcher_pointer_ = &dispatcher_;
     services_ = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
         tokens_,
         events_,
         folders_,
         assets_,
-        authority_,
+        *authority_,
         main_thread_calls(runtime_, dispatcher_pointer_),
         [this](std::string_view name) { return table_.find(name) != nullptr && table_.find(name)->takes_raw_body(); },
+        {},
         {},
         {}});
     server_ = std::move(*web_shell::WebServer::start(2, 0, services_));
@@ -86,7 +109,7 @@ class Shell {
   asio::executor_work_guard<asio::io_context::executor_type> keep_running_ =
       asio::make_work_guard(runtime_.main_loop());
   context::AssetTable assets_{{}, 0};
-  context::PermissionAuthority authority_{{{"bench", {"main"}, true, {}, {"platform_info", "body_size"}, 0}}};
+  std::unique_ptr<context::PermissionAuthority> authority_;
   StateRegistry states_;
   web_shell::WindowTokens tokens_;
   web_shell::EventHub events_;
@@ -106,15 +129,19 @@ class Shell {
   boost::beast::flat_buffer buffer_;
 };
 
-void InPlaceCallsOnOneConnection(benchmark::State& state) {
-  Shell shell;
+void InPlaceCalls(benchmark::State& state, std::unique_ptr<context::PermissionAuthority> authority) {
+  Shell shell(std::move(authority));
   for (auto _ : state) benchmark::DoNotOptimize(shell.call("platform_info", "application/json", "{}"));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(InPlaceCallsOnOneConnection)->UseRealTime();
+// Same run, same calls: the application's grant table against the check all but bypassed.
+void InPlaceCallsWithTheGrantTable(benchmark::State& state) { InPlaceCalls(state, application_authority()); }
+void InPlaceCallsWithTheCheckBypassed(benchmark::State& state) { InPlaceCalls(state, bypassing_authority()); }
+BENCHMARK(InPlaceCallsWithTheGrantTable)->UseRealTime();
+BENCHMARK(InPlaceCallsWithTheCheckBypassed)->UseRealTime();
 
 void RawBodyCall(benchmark::State& state) {
-  Shell shell;
+  Shell shell(application_authority());
   const std::string body(static_cast<std::size_t>(state.range(0)), 'x');
   for (auto _ : state) benchmark::DoNotOptimize(shell.call("body_size", "application/octet-stream", body));
   state.SetBytesProcessed(state.iterations() * state.range(0));

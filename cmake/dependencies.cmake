@@ -17,6 +17,12 @@ pkg_check_modules(KEYS REQUIRED IMPORTED_TARGET xcb-xinput xkbcommon xkbcommon-x
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 # Microphone and system sound for recordings.
 pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
+# Self-update: the release manifest and archive over HTTPS, their minisign signatures, and the
+# gzip-compressed archive. libcurl's only include folder is the compiler's own multiarch folder,
+# so its libraries are linked without its flags.
+pkg_check_modules(CURL REQUIRED libcurl)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # The desktop host: GTK 3 windows with WebKitGTK web views, Xlib for the display's loss, and the
 # tray as a StatusNotifierItem.
 pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 x11 ayatana-appindicator3-0.1)
@@ -32,6 +38,9 @@ target_link_libraries(vantorix_dependencies INTERFACE
   PkgConfig::KEYS
   PkgConfig::FFMPEG
   PkgConfig::PULSE
+  ${CURL_LINK_LIBRARIES}
+  PkgConfig::SODIUM
+  PkgConfig::ZLIB
   PkgConfig::DESKTOP)
 # One Asio per program, without the deprecated interfaces, so that later Boost versions build alike.
 target_compile_definitions(vantorix_dependencies INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)

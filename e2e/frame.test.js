@@ -127,6 +127,6 @@ describe("the main window's frame for a signed-out user", () => {
   it('opens the settings that the tray asks for', async () => {
     await app.control('tray-click', { id: 'settings' });
     await page.locator('[data-screen="settings"][data-open-section="general"]').waitFor();
-    assert.equal(await page.locator('[data-settings-section="general"]').getAttribute('aria-current'), 'true');
+    assert.equal(await page.locator('[data-settings-nav="general"]').getAttribute('aria-current'), 'true');
   });
 });

@@ -147,4 +147,41 @@ describe('the interface in Chromium against the headless application', () => {
       assert.equal(reason, text, name);
     }
   });
+  it('hands a _blank https link to the desktop opener and keeps an ftp one from it', async () => {
+    await page.evaluate(() => {
+      for (const [id, href] of [
+        ['ftp-link', 'ftp://example.com/file'],
+        ['https-link', 'https://vantorix.com/help?from=e2e'],
+      ]) {
+        const link = document.createElement('a');
+        link.id = id;
+        link.href = href;
+        link.target = '_blank';
+        link.textContent = id;
+        document.body.prepend(link);
+      }
+    });
+    // Chromium may open a view of its own for the ftp link, which the opener left alone.
+    const popups = [];
+    page.context().on('page', (opened) => popups.push(opened));
+    await page.locator('#ftp-link').click();
+    await page.locator('#https-link').click();
+    const opened = await app.hostLine('the host log to open the https link', (line) => line.op === 'open');
+    assert.equal(opened.url, 'https://vantorix.com/help?from=e2e');
+    const refusal = await page.evaluate(async (module) => {
+      const { browserNetwork, create_window_client } = await import(module);
+      const client = create_window_client(location.href, browserNetwork());
+      return client.bridge.shell.openUrl('ftp://example.com/file').then(
+        () => null,
+        (failure) => failure,
+      );
+    }, WINDOW_CLIENT);
+    assert.equal(refusal, 'That address may not be opened');
+    // The ftp link was clicked first: by the time the https line is written, an ftp one would be too.
+    const ftpOpen = await app
+      .hostLine('an open line for ftp', (line) => line.op === 'open' && line.url.startsWith('ftp:'), 0)
+      .catch(() => null);
+    assert.equal(ftpOpen, null);
+    await Promise.all(popups.map((popup) => popup.close()));
+  });
 });

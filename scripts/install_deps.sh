@@ -22,6 +22,7 @@ debian_packages=(
   libboost-system-dev
   libssl-dev
   libcurl4-openssl-dev
+  libsodium-dev
   libbrotli-dev
   brotli
   zlib1g-dev

@@ -37,9 +37,11 @@ async function hostLogLines(file) {
 
 /**
  * Starts `vantorix --headless` with a home and XDG folders of its own and a free port, and waits
- * for the host log to announce the server and the main window. `env` adds variables (a DISPLAY).
+ * for the host log to announce the server and the main window. `env` adds variables (a DISPLAY,
+ * the update settings); `executable` runs another file than the build's (a copy an update may
+ * replace).
  */
-export async function startApplication({ env = {} } = {}) {
+export async function startApplication({ executable = executablePath(), env = {} } = {}) {
   const scratch = await mkdtemp(join(tmpdir(), 'vantorix-e2e-'));
   const folders = Object.fromEntries(
     ['home', 'config', 'data', 'cache', 'state', 'runtime'].map((name) => [name, join(scratch, name)]),
@@ -48,7 +50,7 @@ export async function startApplication({ env = {} } = {}) {
   const hostLog = join(scratch, 'host.log');
   const port = await freePort();
 
-  const child = spawn(executablePath(), ['--headless', '--host-log', hostLog], {
+  const child = spawn(executable, ['--headless', '--host-log', hostLog], {
     env: {
       PATH: process.env.PATH,
       HOME: folders.home,
@@ -114,7 +116,16 @@ export async function startApplication({ env = {} } = {}) {
     // The first host-log line that `matches`, waited for.
     const hostLine = (what, matches, ms) => waitFor(what, async () => (await lines()).find(matches), ms);
     // The library is the home folder's "Vantorix" (the test home has no videos folder of its own).
-    return { mainUrl: main.url, stop, control, hostLine, home: folders.home, libraryDir: join(folders.home, 'Vantorix') };
+    return {
+      mainUrl: main.url,
+      stop,
+      control,
+      hostLine,
+      home: folders.home,
+      libraryDir: join(folders.home, 'Vantorix'),
+      exited,
+      hostLines: () => hostLogLines(hostLog),
+    };
   } catch (error) {
     await stop();
     throw error;

@@ -1,5 +1,7 @@
 #include "context/application_context.h"
 
+#include "context/deployment.h"
+
 #include "context/application_identity.h"
 
 #include <charconv>
@@ -37,11 +39,14 @@ WindowConfig main_window_config() {
   return window;
 }
 
-ApplicationContext build_generated_context(AssetTable assets) {
+ApplicationContext build_generated_context(AssetTable assets, std::span<const std::string_view> commands) {
   auto version = parse_semantic_version(kVersion);
   if (!version) throw std::logic_error("the built-in version is not a semantic version");
-  ApplicationContext context{*version, {main_window_config()}, assets,
-                             std::make_unique<PermissionAuthority>(fixed_capabilities())};
+  std::vector<PermissionManifest> manifests{application_manifest(commands)};
+  for (auto& manifest : shell_manifests()) manifests.push_back(std::move(manifest));
+  auto authority = PermissionAuthority::resolve(std::move(manifests), fixed_capabilities(kDevelopmentServer));
+  if (!authority) throw std::logic_error(authority.error().display());
+  ApplicationContext context{*version, {main_window_config()}, assets, std::move(*authority)};
   return context;
 }
 

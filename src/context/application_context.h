@@ -5,6 +5,7 @@
 #include "context/window_config.h"
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,8 +35,10 @@ std::optional<SemanticVersion> parse_semantic_version(std::string_view text);
 // The declared window `main`: hidden, 1440 × 900, at least 1024 × 680, placed by the desktop.
 WindowConfig main_window_config();
 
-// Assembles the context from constants only: no file, setting or environment variable. Throws
-// only on a broken literal (a bug), which start-up reports as a failed context.
-ApplicationContext build_generated_context(AssetTable assets);
+// Assembles the context from constants only: no file, setting or environment variable. The
+// application's permission manifest is derived from its command names. Throws only on a broken
+// literal or a capability naming an unknown permission (a bug), which start-up reports as a
+// failed context.
+ApplicationContext build_generated_context(AssetTable assets, std::span<const std::string_view> commands);
 
 }  // namespace vantorix::context

@@ -1,8 +1,27 @@
 #include "context/permission_authority.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace vantorix::context {
+namespace {
+
+bool window_matches(const CommandGrant& grant, std::string_view label) {
+  return std::ranges::any_of(grant.windows,
+                             [&](const std::string& pattern) { return matches_pattern(pattern, label); });
+}
+
+bool page_matches(const CommandGrant& grant, const PageOrigin& page) {
+  if (page.is_local) return grant.is_local;
+  return !grant.is_local && matches_pattern(grant.remote_url, page.url);
+}
+
+bool any_grant_matches(const std::vector<CommandGrant>& grants, std::string_view label, const PageOrigin& page) {
+  return std::ranges::any_of(grants,
+                             [&](const CommandGrant& g) { return page_matches(g, page) && window_matches(g, label); });
+}
+
+}  // namespace
 
 bool matches_pattern(std::string_view pattern, std::string_view text) {
   // Greedy matching with one backtrack point per "*": linear enough for labels and addresses.
@@ -25,43 +44,108 @@ bool matches_pattern(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-bool PermissionAuthority::applies(const Capability& capability, std::string_view window_label, const PageOrigin& page) {
-  const bool window_matches = std::any_of(capability.windows.begin(), capability.windows.end(),
-                                          [&](const std::string& pattern) { return matches_pattern(pattern, window_label); });
-  if (!window_matches) return false;
-  if (page.is_local) return capability.local;
-  return std::any_of(capability.remote_urls.begin(), capability.remote_urls.end(),
-                     [&](const std::string& pattern) { return matches_pattern(pattern, page.url); });
+common::Result<std::unique_ptr<PermissionAuthority>> PermissionAuthority::resolve(
+    std::vector<PermissionManifest> manifests, std::vector<Capability> capabilities) {
+  std::unique_ptr<PermissionAuthority> authority(new PermissionAuthority(std::move(manifests)));
+  for (const auto& capability : capabilities) {
+    if (auto resolved = authority->resolve_into_tables(capability); !resolved) return resolved.error();
+  }
+  return authority;
 }
 
-bool PermissionAuthority::allows_command(std::string_view window_label, const PageOrigin& page,
-                                         std::string_view command) const {
-  std::lock_guard lock(mutex_);
-  return std::any_of(capabilities_.begin(), capabilities_.end(), [&](const Capability& capability) {
-    return applies(capability, window_label, page) &&
-           std::find(capability.commands.begin(), capability.commands.end(), command) != capability.commands.end();
-  });
+const Permission* PermissionAuthority::find_permission(std::string_view identifier,
+                                                       const PermissionManifest** owner) const {
+  for (const auto& manifest : manifests_) {
+    if (auto it = manifest.permissions.find(identifier); it != manifest.permissions.end()) {
+      *owner = &manifest;
+      return &it->second;
+    }
+  }
+  return nullptr;
 }
 
-bool PermissionAuthority::grants_anywhere(std::string_view command) const {
-  std::lock_guard lock(mutex_);
-  return std::any_of(capabilities_.begin(), capabilities_.end(), [&](const Capability& capability) {
-    return std::find(capability.commands.begin(), capability.commands.end(), command) != capability.commands.end();
-  });
+common::Result<void> PermissionAuthority::resolve_into_tables(const Capability& capability) {
+  // Every permission is found before anything is added, so a failed capability adds nothing.
+  std::vector<std::pair<const Permission*, const PermissionManifest*>> found;
+  for (const auto& identifier : capability.permissions) {
+    const PermissionManifest* owner = nullptr;
+    const Permission* permission = find_permission(identifier, &owner);
+    if (permission == nullptr) {
+      return common::AppError::message("capability " + capability.identifier + " names an unknown permission " +
+                                       identifier);
+    }
+    found.emplace_back(permission, owner);
+  }
+  std::vector<CommandGrant> grants;
+  if (capability.local) grants.push_back({true, {}, capability.windows});
+  for (const auto& url : capability.remote_urls) grants.push_back({false, url, capability.windows});
+  for (const auto& [permission, owner] : found) {
+    for (const auto& command : permission->commands_allowed) {
+      auto& list = allowed_[command];
+      list.insert(list.end(), grants.begin(), grants.end());
+    }
+    for (const auto& command : permission->commands_denied) {
+      auto& list = denied_[command];
+      list.insert(list.end(), grants.begin(), grants.end());
+    }
+    if (!owner->facility.empty() && !permission->scope_allowed.empty()) {
+      auto& scope = scopes_[owner->facility];
+      scope.insert(scope.end(), permission->scope_allowed.begin(), permission->scope_allowed.end());
+    }
+  }
+  return {};
 }
 
-bool PermissionAuthority::allows_shell(std::string_view window_label, const PageOrigin& page,
-                                       ShellPermission permission) const {
-  std::lock_guard lock(mutex_);
-  return std::any_of(capabilities_.begin(), capabilities_.end(), [&](const Capability& capability) {
-    return (capability.shell_permissions & static_cast<unsigned>(permission)) != 0 &&
-           applies(capability, window_label, page);
-  });
+bool PermissionAuthority::allows(std::string_view window_label, const PageOrigin& page, std::string_view key) const {
+  std::shared_lock lock(mutex_);
+  if (auto denied = denied_.find(key);
+      denied != denied_.end() && any_grant_matches(denied->second, window_label, page)) {
+    return false;
+  }
+  auto allowed = allowed_.find(key);
+  return allowed != allowed_.end() && any_grant_matches(allowed->second, window_label, page);
 }
 
-void PermissionAuthority::add_capability(Capability capability) {
-  std::lock_guard lock(mutex_);
-  capabilities_.push_back(std::move(capability));
+bool PermissionAuthority::is_command(std::string_view name) const {
+  // The application's manifest is the first and never changes: no lock needed.
+  return !manifests_.empty() && manifests_.front().permissions.contains(allow_permission(name));
+}
+
+bool PermissionAuthority::scope_allows(std::string_view facility, std::string_view value) const {
+  std::shared_lock lock(mutex_);
+  auto scope = scopes_.find(facility);
+  return scope != scopes_.end() && std::ranges::any_of(scope->second, [&](const std::string& pattern) {
+           return matches_pattern(pattern, value);
+         });
+}
+
+std::vector<CommandGrant> PermissionAuthority::grants_of(std::string_view key) const {
+  std::shared_lock lock(mutex_);
+  auto it = allowed_.find(key);
+  return it == allowed_.end() ? std::vector<CommandGrant>() : it->second;
+}
+
+common::Result<void> PermissionAuthority::add_capability(const Capability& capability) {
+  std::unique_lock lock(mutex_);
+  return resolve_into_tables(capability);
+}
+
+Capability sign_in_capability(std::string_view web_url) {
+  std::string form;
+  for (char c : web_url) {
+    if (c >= 'A' && c <= 'Z') {
+      form += static_cast<char>(c - 'A' + 'a');
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      form += c;
+    } else {
+      form += '-';
+    }
+  }
+  return Capability{"vantorix-auth-" + form,
+                    {"vantorix-auth"},
+                    true,
+                    {std::string(web_url) + "/*"},
+                    {allow_permission("auth_token_ready")}};
 }
 
 }  // namespace vantorix::context

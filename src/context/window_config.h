@@ -23,6 +23,11 @@ struct WindowConfig {
   bool decorations = true;
   bool always_on_top = false;
   bool focus = true;
+  // The window and its web view's background are clear where the page draws nothing.
+  bool transparent = false;
+  bool shadow = true;
+  // Shown on every workspace of the desktop, not only the one it opened on.
+  bool visible_on_all_workspaces = false;
 };
 
 }  // namespace vantorix::context

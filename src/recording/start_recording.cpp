@@ -1,8 +1,8 @@
 #include "recording/start_recording.h"
 
+#include "common/white_space.h"
 #include "library/project/project.h"
 #include "library/project/project_store.h"
-#include "library/project/user_text.h"
 #include "recording/stream_recording.h"
 
 #include <filesystem>
@@ -18,7 +18,7 @@ using common::AppError;
 
 // The given title unchanged, unless nothing but white space is left of it.
 std::string recording_title(const std::optional<std::string>& title) {
-  if (!title || library::trim_white_space(*title).empty()) return std::string(kDefaultRecordingTitle);
+  if (!title || common::trim_white_space(*title).empty()) return std::string(kDefaultRecordingTitle);
   return *title;
 }
 

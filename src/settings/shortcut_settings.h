@@ -3,6 +3,8 @@
 #include "common/json/json.h"
 #include "common/result.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,12 +51,63 @@ constexpr auto json_record(json::Tag<ShortcutSettings>) {
                          json::defaulted("captureImmediately", &S::capture_immediately));
 }
 
+// The ten actions a global shortcut can start, in the order every list of them follows
+// (validation, registration, key-code lists).
+enum class ShortcutAction : std::uint8_t {
+  ToggleRecorder,
+  CaptureArea,
+  CapturePreviousArea,
+  CaptureScreen,
+  CaptureWindow,
+  Record,
+  ScrollCapture,
+  SelfTimer,
+  CaptureText,
+  CaptureSop,
+};
+
+struct ShortcutActionInfo {
+  ShortcutAction action;
+  std::string_view name;   // in the "global-shortcut" event and the reply's error map
+  std::string_view label;  // in messages
+  std::optional<std::string> ShortcutSettings::* field;
+};
+
+inline constexpr std::array<ShortcutActionInfo, 10> kShortcutActions = {{
+    {ShortcutAction::ToggleRecorder, "toggle-recorder", "Open Vantorix", &ShortcutSettings::toggle_recorder},
+    {ShortcutAction::CaptureArea, "capture-area", "Capture area", &ShortcutSettings::capture_area},
+    {ShortcutAction::CapturePreviousArea, "capture-previous-area", "Capture previous area",
+     &ShortcutSettings::capture_previous_area},
+    {ShortcutAction::CaptureScreen, "capture-screen", "Capture screen", &ShortcutSettings::capture_screen},
+    {ShortcutAction::CaptureWindow, "capture-window", "Capture window", &ShortcutSettings::capture_window},
+    {ShortcutAction::Record, "record", "Record screen", &ShortcutSettings::record},
+    {ShortcutAction::ScrollCapture, "scroll-capture", "Scrolling capture", &ShortcutSettings::scroll_capture},
+    {ShortcutAction::SelfTimer, "self-timer", "Self-timer", &ShortcutSettings::self_timer},
+    {ShortcutAction::CaptureText, "capture-text", "Capture text", &ShortcutSettings::capture_text},
+    {ShortcutAction::CaptureSop, "capture-sop", "Rizerer IZE", &ShortcutSettings::capture_sop},
+}};
+
+constexpr const ShortcutActionInfo& shortcut_action_info(ShortcutAction action) {
+  return kShortcutActions[static_cast<std::size_t>(action)];
+}
+
+// The action of an event name ("capture-area"); none for any other text.
+std::optional<ShortcutAction> shortcut_action_named(std::string_view name);
+
 // The built-in set, also used when `shortcuts.json` cannot be used.
 inline ShortcutSettings default_shortcut_settings() { return ShortcutSettings{}; }
 
-// `shortcuts.json` of the data folder; the built-in set when it is missing or does not read.
+// The action's text trimmed of Unicode white space; none when it is absent or only white space.
+std::optional<std::string> accelerator_for_action(const ShortcutSettings& settings, ShortcutAction action);
+
+// `shortcuts.json` of the data folder; none when it is missing, unreadable or does not read as
+// the record. Never writes.
+std::optional<ShortcutSettings> read_shortcut_settings(const std::filesystem::path& data_folder);
+// The same, with the built-in set in place of a file that cannot be used.
 ShortcutSettings load_shortcut_settings(const std::filesystem::path& data_folder);
-// Replaces `shortcuts.json` with the pretty record; a File error leaves the old file.
+// Replaces `shortcuts.json` (its folder created when missing) with the pretty record through a
+// temporary file and a rename, so a crash mid-write leaves the old settings or the new, never a
+// truncated file that would reset every shortcut. A File error leaves the old file.
 common::Result<void> write_shortcut_settings(const std::filesystem::path& data_folder, const ShortcutSettings& settings);
 
 }  // namespace vantorix::settings

@@ -32,7 +32,8 @@ constexpr auto kDeadline = std::chrono::seconds(30);
 
 }  // namespace
 
-ApplicationProcess::ApplicationProcess(std::filesystem::path root) : root_(std::move(root)) {
+ApplicationProcess::ApplicationProcess(std::filesystem::path root, std::string name)
+    : root_(std::move(root)), name_(std::move(name)) {
   for (const char* folder : {"home", "data", "cache", "config"}) std::filesystem::create_directories(root_ / folder);
 }
 
@@ -44,9 +45,10 @@ ApplicationProcess::~ApplicationProcess() {
   if (out_ != nullptr) std::fclose(out_);
 }
 
-std::string ApplicationProcess::standard_error() const { return read_file_text(root_ / "stderr.txt"); }
+std::string ApplicationProcess::standard_error() const { return read_file_text(root_ / (prefix() + "stderr.txt")); }
 
-bool ApplicationProcess::start(const std::map<std::string, std::string>& extra) {
+bool ApplicationProcess::start(const std::map<std::string, std::string>& extra,
+                               const std::vector<std::string>& extra_arguments) {
   if (out_ != nullptr) std::fclose(out_);
   out_ = nullptr;
   exit_status_.reset();
@@ -74,9 +76,10 @@ bool ApplicationProcess::start(const std::map<std::string, std::string>& extra) 
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string error_file = (root_ / "stderr.txt").string();
+  const std::string error_file = (root_ / (prefix() + "stderr.txt")).string();
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   std::vector<std::string> arguments = {VANTORIX_EXECUTABLE, "--headless", "--host-log", host_log().string()};
+  arguments.insert(arguments.end(), extra_arguments.begin(), extra_arguments.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantorix::test_support {
 
@@ -16,18 +17,21 @@ namespace vantorix::test_support {
 // It can be started again in the same home after it ended.
 class ApplicationProcess {
  public:
-  explicit ApplicationProcess(std::filesystem::path root);
+  // Processes of one root share their folders; a `name` keeps their host logs and standard error
+  // apart ("<name>.host.log", "<name>.stderr.txt").
+  explicit ApplicationProcess(std::filesystem::path root, std::string name = {});
   ApplicationProcess(const ApplicationProcess&) = delete;
   ApplicationProcess& operator=(const ApplicationProcess&) = delete;
   ~ApplicationProcess();  // kills a process still running
 
   std::filesystem::path home() const { return root_ / "home"; }
   std::filesystem::path library_root() const { return home() / "Vantorix"; }
-  std::filesystem::path host_log() const { return root_ / "host.log"; }
+  std::filesystem::path host_log() const { return root_ / (prefix() + "host.log"); }
   std::string standard_error() const;
 
-  // `extra` is added to (or replaces in) the test's own environment, e.g. DISPLAY.
-  bool start(const std::map<std::string, std::string>& extra = {});
+  // `extra` is added to (or replaces in) the test's own environment, e.g. DISPLAY; `arguments`
+  // follow the host's own.
+  bool start(const std::map<std::string, std::string>& extra = {}, const std::vector<std::string>& arguments = {});
 
   // The next line of standard output, none when the output ended or 30 s passed. The first is
   // the main window's address, printed once the setup hook is done.
@@ -39,7 +43,10 @@ class ApplicationProcess {
   std::optional<int> wait_for_exit();
 
  private:
+  std::string prefix() const { return name_.empty() ? std::string() : name_ + "."; }
+
   std::filesystem::path root_;
+  std::string name_;
   pid_t pid_ = -1;
   std::FILE* out_ = nullptr;
   std::optional<int> exit_status_;

@@ -4,6 +4,7 @@
 #include "app/startup/desktop_setup_steps.h"
 #include "app/startup/setup_app.h"
 #include "platform/fake/fake_clipboard.h"
+#include "platform/fake/fake_audio_inputs.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_global_shortcuts.h"
 #include "platform/fake/fake_input_monitoring.h"
@@ -11,8 +12,10 @@
 #include "platform/fake/fake_media_files.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
+#include "platform/fake/fake_system_settings.h"
 #include "platform/fake/fake_trash.h"
 #include "platform/fake/fake_tray.h"
+#include "platform/fake/fake_updater.h"
 
 #include <memory>
 
@@ -29,7 +32,12 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeTray>(),
                 std::make_shared<platform::fake::FakeMediaFiles>(),
                 std::make_shared<platform::fake::FakeKeyEvents>(),
-                std::make_shared<platform::fake::FakeClipboard>()} {}
+                std::make_shared<platform::fake::FakeClipboard>(),
+                std::make_shared<platform::fake::FakeAudioInputs>(),
+                std::make_shared<platform::fake::FakeSystemSettings>(),
+                platform::fake::factory_of(std::make_shared<platform::fake::FakeUpdater>()),
+                {},
+                [](const std::filesystem::path&) { return false; }} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);

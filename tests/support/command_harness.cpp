@@ -17,6 +17,12 @@ CommandHarness::CommandHarness(std::vector<app::CommandSpec> rows)
       table_(std::move(rows)),
       dispatcher_(table_, app_, states_, runtime_) {}
 
+std::vector<std::string> CommandHarness::take_window_log() {
+  std::vector<std::string> log;
+  for (const auto& [op, record] : take_window_changes()) log.push_back(op + " " + record.config.label);
+  return log;
+}
+
 std::optional<app::Reply> CommandHarness::call(std::string name, std::string_view arguments, std::string label,
                                                std::chrono::seconds reply_within) {
   auto parsed = common::json::parse(arguments);

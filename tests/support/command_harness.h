@@ -31,6 +31,16 @@ class CommandHarness {
   app::StateRegistry& states() { return states_; }
   app::Application& application() { return app_; }
   app::web_shell::AssetScope& opened_folders() { return folders_; }
+  app::Windows& windows() { return windows_; }
+  app::web_shell::EventHub& events() { return events_; }
+
+  // The changes of windows since the last take, as "op label", and with their records.
+  std::vector<std::string> take_window_log();
+  std::vector<std::pair<std::string, app::WindowRecord>> take_window_changes() {
+    return std::exchange(host_.changes, {});
+  }
+  // The host's primary monitor; none at first.
+  void set_primary_monitor(std::optional<app::MonitorInfo> monitor) { host_.monitor = monitor; }
 
   // The one reply of a call with a JSON argument object from window `label`; none when the
   // name is not served or no reply came within `reply_within`.
@@ -50,14 +60,20 @@ class CommandHarness {
   std::optional<app::Reply> dispatch(app::CommandRequest request,
                                      std::chrono::seconds reply_within = std::chrono::seconds(10));
 
-  struct SilentHost : app::Host {
-    void window_changed(std::string_view, const app::WindowRecord&) override {}
+  // Keeps every change of a window; shows a monitor when the test gives one.
+  struct RecordingHost : app::Host {
+    void window_changed(std::string_view op, const app::WindowRecord& window) override {
+      changes.emplace_back(std::string(op), window);
+    }
+    std::optional<app::MonitorInfo> primary_monitor() const override { return monitor; }
     void exiting() override {}
+    std::vector<std::pair<std::string, app::WindowRecord>> changes;
+    std::optional<app::MonitorInfo> monitor;
   };
 
   app::StateRegistry states_;
   app::Runtime runtime_;
-  SilentHost host_;
+  RecordingHost host_;
   app::web_shell::WindowTokens tokens_;
   app::web_shell::EventHub events_;
   app::web_shell::AssetScope folders_;

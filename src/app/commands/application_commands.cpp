@@ -9,7 +9,9 @@
 #include "app/commands/recording_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
+#include "app/commands/shortcut_commands.h"
 #include "app/commands/unserved_commands.h"
+#include "app/commands/update_commands.h"
 
 #include <algorithm>
 #include <iterator>
@@ -26,6 +28,8 @@ std::vector<CommandSpec> served_commands() {
   std::vector<CommandSpec> all;
   append(all, shell_commands());
   append(all, settings_commands());
+  append(all, shortcut_commands());
+  append(all, update_commands());
   append(all, library_commands());
   append(all, edit_commands());
   append(all, recording_commands());

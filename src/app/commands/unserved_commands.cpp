@@ -42,23 +42,15 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo cloud = needs("Cloud");
   const ArgumentInfo library = needs("Library");
   const ArgumentInfo local_mcp = needs("LocalMcpState");
-  const ArgumentInfo pending_desktop_link = needs("PendingDesktopLink");
   const ArgumentInfo recorder = needs("Recorder");
   const ArgumentInfo screenshot_folder = needs("ScreenshotDir");
   const ArgumentInfo scroll_capture = needs("ScrollCaptureState");
-  const ArgumentInfo shortcuts = needs("Shortcuts");
   const ArgumentInfo sop_capture = needs("SopCapture");
   const ArgumentInfo text_capture = needs("TextCaptureState");
   const ArgumentInfo transcriber = needs("Transcriber");
-  const ArgumentInfo updates = needs("Updates");
   const ArgumentInfo window_previews_folder = needs("WindowPreviewsDir");
   std::vector<CommandSpec> rows;
   // App shell, windows and IPC
-  rows.push_back(row("hide_recorder", Runs::InPlace));
-  rows.push_back(row("show_camera_preview", Runs::InPlace, {maybe("deviceId", kText)}));
-  rows.push_back(row("hide_camera_preview", Runs::InPlace));
-  rows.push_back(row("open_window_picker", Runs::InPlace));
-  rows.push_back(row("list_microphones", Runs::InPlace));
   rows.push_back(
       row("open_area_picker", Runs::InPlace,
           {area_picker, maybe("current", "AreaSelection"), maybe("purpose", kText), maybe("remembered", kBoolean)}));
@@ -67,15 +59,6 @@ std::vector<CommandSpec> unserved_commands() {
           {area_picker, required("x", kNumber), required("y", kNumber), required("width", kNumber),
            required("height", kNumber), maybe("pixelWidth", kUnsigned32), maybe("pixelHeight", kUnsigned32)}));
   rows.push_back(row("close_area_picker", Runs::InPlace, {area_picker}));
-  rows.push_back(row("open_privacy_settings", Runs::InPlace, {required("pane", kText)}));
-  rows.push_back(row("restart_app", Runs::InPlace, {recorder}));
-  rows.push_back(row("get_shortcuts", Runs::InPlace, {shortcuts}));
-  rows.push_back(row("save_shortcuts", Runs::InPlace, {shortcuts, required("settings", "ShortcutSettings")}));
-  rows.push_back(row("suspend_shortcuts", Runs::InPlace, {shortcuts, required("suspended", kBoolean)}));
-  rows.push_back(row("take_desktop_link", Runs::InPlace, {pending_desktop_link}));
-  rows.push_back(row("update_status", Runs::InPlace, {updates}));
-  rows.push_back(row("check_for_update", Runs::Task));
-  rows.push_back(row("restart_to_update", Runs::Task));
   // Recording
   rows.push_back(row("show_recorder", Runs::InPlace, {maybe("mode", kText)}));
   rows.push_back(row("list_windows", Runs::Task, {window_previews_folder}));

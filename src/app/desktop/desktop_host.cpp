@@ -2,10 +2,14 @@
 
 #include "app/host/logged_clipboard.h"
 #include "app/host/logged_global_shortcuts.h"
+#include "app/host/logged_opener.h"
+#include "app/host/logged_process_launcher.h"
 #include "app/host/logged_tray.h"
 #include "common/json/json.h"
 #include "platform/linux/appindicator_tray.h"
 #include "platform/linux/gtk_clipboard.h"
+#include "platform/linux/gio_opener.h"
+#include "platform/linux/glib_process_launcher.h"
 #include "platform/linux/gtk_file_dialogs.h"
 #include "platform/linux/unavailable_global_shortcuts.h"
 #include "platform/linux/x11_global_shortcuts.h"
@@ -74,21 +78,23 @@ DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views, const st
       auto closed = receivers_.close_window(label);
   };
   window_events_.open_externally = [this](const std::string& address) {
-    json::Value line = json::Value::object();
-    line.set("op", "open");
-    line.set("url", address);
-    log_.write(line);
-    GError* error = nullptr;
-    if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {
-      std::fprintf(stderr, "[desktop] could not open %s: %s\n", address.c_str(), error->message);
-      g_error_free(error);
+    if (auto opened = services_.opener->open_url(address); !opened) {
+      std::fprintf(stderr, "[desktop] could not open %s: %s\n", address.c_str(), opened.error().display().c_str());
     }
+  };
+  window_events_.page_loaded = [this](const std::string& label) {
+    if (receivers_.page_loaded) receivers_.page_loaded(label);
+  };
+  window_events_.minimised_changed = [this](const std::string& label, bool is_minimised) {
+    if (receivers_.minimised_changed) receivers_.minimised_changed(label, is_minimised);
   };
   services_ = HostServices{
       std::make_shared<platform::linux::GtkFileDialogs>(),
       std::make_shared<LoggedGlobalShortcuts>(desktop_shortcuts(), log_),
       std::make_shared<LoggedTray>(std::make_shared<platform::linux::AppIndicatorTray>(tray_images), log_),
-      std::make_shared<LoggedClipboard>(std::make_shared<platform::linux::GtkClipboard>(), log_)};
+      std::make_shared<LoggedClipboard>(std::make_shared<platform::linux::GtkClipboard>(), log_),
+      std::make_shared<LoggedProcessLauncher>(std::make_shared<platform::linux::GlibProcessLauncher>(), log_),
+      std::make_shared<LoggedOpener>(std::make_shared<platform::linux::GioOpener>(), log_)};
   if (GdkDisplay* display = gdk_display_get_default(); GDK_IS_X11_DISPLAY(display)) {
     // GDK's own handler ends the process at once; ours leaves by the exit path.
     XSetIOErrorHandler([](Display*) { return 0; });
@@ -123,15 +129,35 @@ void DesktopHost::window_changed(std::string_view op, const WindowRecord& window
     shown.hide();
   } else if (op == "focus") {
     shown.focus();
+  } else if (op == "unminimise") {
+    shown.unminimise();
+  } else if (op == "order-front") {
+    shown.order_front();
   } else {
     shown.apply(window);
   }
 }
 
-void DesktopHost::exiting() {
-  json::Value line = json::Value::object();
-  line.set("op", "exit");
-  log_.write(line);
+std::optional<MonitorInfo> DesktopHost::primary_monitor() const {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display == nullptr) return std::nullopt;
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  // Many X11 setups name no primary monitor; the first one is then the main one.
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return std::nullopt;
+  GdkRectangle area{};
+  gdk_monitor_get_geometry(monitor, &area);
+  // GDK gives points; the monitor's pixels are those times its scale.
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  return MonitorInfo{area.x * scale, area.y * scale, static_cast<std::uint32_t>(area.width * scale),
+                     static_cast<std::uint32_t>(area.height * scale), static_cast<double>(scale)};
+}
+
+void DesktopHost::exiting() { log_.act("exit"); }
+
+void DesktopHost::start_dragging(std::string_view label) {
+  log_.window_act("start-dragging", label);
+  if (auto it = windows_.find(label); it != windows_.end()) it->second->begin_move_drag();
 }
 
 void DesktopHost::control(std::string, std::string, std::function<void(web_shell::ControlAnswer)> answer) {

@@ -41,7 +41,10 @@ class DesktopHost final : public HostShell {
   ~DesktopHost() override;
 
   void window_changed(std::string_view op, const WindowRecord& window) override;
+  std::optional<MonitorInfo> primary_monitor() const override;
   void exiting() override;
+  void restarting() override { log_.act("restart"); }
+  void start_dragging(std::string_view label) override;
   void ready(std::uint16_t port, const std::string& control_token) override;
   void setup_done() override;
   void set_receivers(HostReceivers receivers) override { receivers_ = std::move(receivers); }

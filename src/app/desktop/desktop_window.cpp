@@ -45,6 +45,9 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
+  if (record.config.transparent) make_transparent();
   apply(record);
   gtk_widget_show(GTK_WIDGET(view_));
   webkit_web_view_load_uri(view_, record.url.c_str());
@@ -62,7 +65,15 @@ void DesktopWindow::apply(const WindowRecord& record) {
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_title(window, c.title.c_str());
   gtk_window_set_decorated(window, c.decorations ? TRUE : FALSE);
-  gtk_window_set_keep_above(window, c.always_on_top ? TRUE : FALSE);
+  // X11 has one layer above ordinary windows: the levels the application sets (floating at
+  // rest, raised) and always-on-top all sit in it, ordered within it by order_front().
+  const bool is_above = c.always_on_top || (record.level && *record.level > 0);
+  gtk_window_set_keep_above(window, is_above ? TRUE : FALSE);
+  if (c.visible_on_all_workspaces) {
+    gtk_window_stick(window);
+  } else {
+    gtk_window_unstick(window);
+  }
   gtk_window_set_focus_on_map(window, c.focus ? TRUE : FALSE);
   const int width = static_cast<int>(c.width);
   const int height = static_cast<int>(c.height);
@@ -90,6 +101,55 @@ void DesktopWindow::show(bool with_focus) {
 void DesktopWindow::hide() { gtk_widget_hide(window_); }
 
 void DesktopWindow::focus() { gtk_window_present(GTK_WINDOW(window_)); }
+
+void DesktopWindow::unminimise() { gtk_window_deiconify(GTK_WINDOW(window_)); }
+
+void DesktopWindow::order_front() {
+  // Only a window on screen has a place in the stack to change.
+  if (GdkWindow* native = gtk_widget_get_window(window_); native != nullptr) gdk_window_raise(native);
+}
+
+void DesktopWindow::begin_move_drag() {
+  if (gtk_widget_get_window(window_) == nullptr) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return;
+  int x = 0;
+  int y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  // The press that began the drag went to the page; the window manager takes the pointer from here.
+  gtk_window_begin_move_drag(GTK_WINDOW(window_), GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+}
+
+void DesktopWindow::make_transparent() {
+  // A window is clear only with a visual that has an alpha channel, chosen before it is shown,
+  // and a web view that paints no background of its own. Without a compositing manager the
+  // screen has no such visual and the window stays opaque.
+  GdkScreen* screen = gtk_widget_get_screen(window_);
+  if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen); visual != nullptr) {
+    gtk_widget_set_visual(window_, visual);
+  } else {
+    log_problem(label_, "the screen has no visual with transparency; the window is opaque");
+  }
+  gtk_widget_set_app_paintable(window_, TRUE);
+  const GdkRGBA clear{0, 0, 0, 0};
+  webkit_web_view_set_background_color(view_, &clear);
+}
+
+void DesktopWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  if (window->has_loaded_ && window->events_.page_loaded) window->events_.page_loaded(window->label_);
+  window->has_loaded_ = true;
+}
+
+gboolean DesktopWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0 && window->events_.minimised_changed) {
+    window->events_.minimised_changed(window->label_, (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+  }
+  return FALSE;
+}
 
 gboolean DesktopWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* window = static_cast<DesktopWindow*>(self);

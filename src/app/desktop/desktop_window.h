@@ -18,6 +18,10 @@ struct WindowEvents {
   // An address off the window's origin that a link click or a new window asked for, to hand to
   // the desktop's default application when its scheme allows it.
   std::function<void(const std::string& address)> open_externally;
+  // The window's page began to load anew (after its first load).
+  std::function<void(const std::string& label)> page_loaded;
+  // The user minimised the window or restored it.
+  std::function<void(const std::string& label, bool is_minimised)> minimised_changed;
 };
 
 // One window of the application on the desktop: a GTK window holding one web view that loads
@@ -33,11 +37,17 @@ class DesktopWindow {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
   ~DesktopWindow();
 
-  // Takes the record's title, size, minimum size, place, level and visibility.
+  // Takes the record's title, size, minimum size, place, decorations, level and workspaces.
+  // Transparency is fixed when the window is made.
   void apply(const WindowRecord& record);
   void show(bool with_focus);
   void hide();
   void focus();
+  void unminimise();
+  // Raises the window within its layer without giving it the focus.
+  void order_front();
+  // The window manager moves the window with the pointer until the primary button is released.
+  void begin_move_drag();
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -45,6 +55,9 @@ class DesktopWindow {
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
+  void make_transparent();
 
   std::string label_;
   std::string origin_;  // of the window's own address
@@ -52,6 +65,7 @@ class DesktopWindow {
   const WindowEvents& events_;
   GtkWidget* window_;
   WebKitWebView* view_;  // owned by the window
+  bool has_loaded_ = false;
 };
 
 // "scheme://host[:port]" of an absolute address, empty when it has none.

@@ -1,7 +1,11 @@
 #include "app/headless/headless_host.h"
 
 #include "app/host/logged_clipboard.h"
+#include "app/headless/headless_opener.h"
+#include "app/headless/headless_process_launcher.h"
 #include "app/host/logged_global_shortcuts.h"
+#include "app/host/logged_opener.h"
+#include "app/host/logged_process_launcher.h"
 #include "app/host/logged_tray.h"
 #include "common/json/json.h"
 #include "common/result.h"
@@ -53,6 +57,8 @@ HeadlessHost::HeadlessHost(std::unique_ptr<platform::PrivateLineFile> log, Runti
       tray_(std::make_shared<HeadlessTray>()),
       logged_tray_(std::make_shared<LoggedTray>(tray_, log_)),
       clipboard_(std::make_shared<LoggedClipboard>(nullptr, log_)),
+      processes_(std::make_shared<LoggedProcessLauncher>(std::make_shared<HeadlessProcessLauncher>(), log_)),
+      opener_(std::make_shared<LoggedOpener>(std::make_shared<HeadlessOpener>(), log_)),
       runtime_(runtime) {}
 
 void HeadlessHost::ready(std::uint16_t port, const std::string& control_token) { log_.ready(port, control_token); }
@@ -63,10 +69,12 @@ void HeadlessHost::window_changed(std::string_view op, const WindowRecord& windo
 
 void HeadlessHost::exiting() {
   dialogs_->close();
-  json::Value line = json::Value::object();
-  line.set("op", "exit");
-  log_.write(line);
+  log_.act("exit");
 }
+
+void HeadlessHost::restarting() { log_.act("restart"); }
+
+void HeadlessHost::start_dragging(std::string_view label) { log_.window_act("start-dragging", label); }
 
 void HeadlessHost::control(std::string act, std::string body, std::function<void(ControlAnswer)> answer) {
   auto parsed = json::parse(body.empty() ? std::string_view("{}") : std::string_view(body));

@@ -36,13 +36,19 @@ class HeadlessHost final : public HostShell {
   // The file panels answer the control endpoint's "dialog-answer", the shortcuts its "shortcut"
   // and the tray its "tray-click".
   // The clipboard only writes its host-log lines.
-  HostServices services() const override { return {dialogs_, logged_shortcuts_, logged_tray_, clipboard_}; }
+  HostServices services() const override {
+    return {dialogs_, logged_shortcuts_, logged_tray_, clipboard_, processes_, opener_};
+  }
   void run_main_loop() override;
   void stop_main_loop() override;
 
   void window_changed(std::string_view op, const WindowRecord& window) override;
+  // A browser shows the pages: there is no monitor to place windows on.
+  std::optional<MonitorInfo> primary_monitor() const override { return std::nullopt; }
   // Also closes the file panels still waiting, since nobody will answer them.
   void exiting() override;
+  void restarting() override;
+  void start_dragging(std::string_view label) override;
 
   // One act of the control endpoint ("reopen", "exit", …) with its JSON body.
   void control(std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) override;
@@ -57,6 +63,8 @@ class HeadlessHost final : public HostShell {
   std::shared_ptr<HeadlessTray> tray_;
   std::shared_ptr<platform::Tray> logged_tray_;
   std::shared_ptr<platform::Clipboard> clipboard_;
+  std::shared_ptr<platform::ProcessLauncher> processes_;
+  std::shared_ptr<platform::Opener> opener_;
   Runtime& runtime_;
   HostReceivers receivers_;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keep_running_;

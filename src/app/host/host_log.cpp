@@ -53,6 +53,19 @@ void HostLog::setup_done() const {
   write(line);
 }
 
+void HostLog::act(std::string_view op) const {
+  json::Value line = json::Value::object();
+  line.set("op", op);
+  write(line);
+}
+
+void HostLog::window_act(std::string_view op, std::string_view label) const {
+  json::Value line = json::Value::object();
+  line.set("op", op);
+  line.set("label", label);
+  write(line);
+}
+
 void HostLog::window(std::string_view op, const WindowRecord& window) const {
   if (!file_) return;
   const auto& c = window.config;
@@ -72,6 +85,11 @@ void HostLog::window(std::string_view op, const WindowRecord& window) const {
   line.set("decorations", c.decorations);
   line.set("alwaysOnTop", c.always_on_top);
   line.set("focus", c.focus);
+  line.set("transparent", c.transparent);
+  line.set("shadow", c.shadow);
+  line.set("allWorkspaces", c.visible_on_all_workspaces);
+  line.set("level", window.level ? json::Value(static_cast<std::int64_t>(*window.level)) : json::Value());
+  line.set("minimised", window.is_minimised);
   write(line);
 }
 

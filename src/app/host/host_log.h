@@ -37,6 +37,10 @@ class HostLog {
   // {"kind":"item","id","label","enabled","accelerator"}, {"kind":"separator"} or
   // {"kind":"submenu","id","label","enabled","items":[…]}.
   void tray(const platform::TrayMenu& menu) const;
+  // {"op":<op>}: an act that carries nothing more ("exit", "restart").
+  void act(std::string_view op) const;
+  // {"op":<op>,"label":<label>}: an act on one window beyond its record ("start-dragging").
+  void window_act(std::string_view op, std::string_view label) const;
   // Any other act: written as it stands.
   void write(const common::json::Value& line) const;
 

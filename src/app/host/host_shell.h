@@ -18,6 +18,10 @@ struct HostReceivers {
   std::function<void(const RunEvent&)> run_event;
   // The user asked to close the window; fails with the sentence for an unknown label.
   std::function<common::Result<void>(std::string_view label)> close_window;
+  // The window's page began to load anew (a reload, or a web process restarted).
+  std::function<void(std::string_view label)> page_loaded;
+  // The user minimised the window or restored it.
+  std::function<void(std::string_view label, bool is_minimised)> minimised_changed;
 };
 
 // A host as run() drives it: the windows, the desktop's services, the control endpoint and the
@@ -25,6 +29,10 @@ struct HostReceivers {
 // Main thread only, except control(), which is called on a worker and posts to the main thread.
 class HostShell : public Host {
  public:
+  // The application is about to end its event loop to start again.
+  virtual void restarting() = 0;
+  // The window follows the pointer until its button is released (a page's drag region).
+  virtual void start_dragging(std::string_view label) = 0;
   // The host log's first line, once the loopback server listens.
   virtual void ready(std::uint16_t port, const std::string& control_token) = 0;
   // The host log's line after the setup hook's last step: from then on the data folder and the

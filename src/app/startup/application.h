@@ -37,6 +37,12 @@ class Application {
   void exit(int status) {
     if (exit_handler_) exit_handler_(status);
   }
+  // Ends the application through its exit path, then starts it again with the same command
+  // line. Set once by the host like the exit handler. Main thread only.
+  void set_restart_handler(std::function<void()> handler) { restart_handler_ = std::move(handler); }
+  void restart() {
+    if (restart_handler_) restart_handler_();
+  }
 
  private:
   StateRegistry& states_;
@@ -45,6 +51,7 @@ class Application {
   web_shell::EventHub& events_;
   web_shell::AssetScope& opened_folders_;
   std::function<void(int)> exit_handler_;
+  std::function<void()> restart_handler_;
 };
 
 }  // namespace vantorix::app

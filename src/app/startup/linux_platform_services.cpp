@@ -1,15 +1,28 @@
 #include "app/startup/platform_services.h"
 
+#include "platform/linux/curl_updater.h"
+#include "platform/linux/desktop_settings_application.h"
 #include "platform/linux/ffmpeg_media_files.h"
 #include "platform/linux/gio_trash.h"
+#include "platform/linux/pulse_audio_inputs.h"
+#include "platform/linux/running_executable.h"
 #include "platform/linux/x11_input_monitoring.h"
 #include "platform/linux/x11_key_events.h"
 #include "platform/linux/x11_pointer.h"
 #include "platform/linux/x11_screen_capture.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace vantorix::app {
+namespace {
+
+std::string current_desktops() {
+  const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+  return desktops == nullptr ? std::string() : std::string(desktops);
+}
+
+}  // namespace
 
 PlatformServices linux_platform_services(HostServices host) {
   return PlatformServices{std::make_shared<platform::linux::GioTrash>(),
@@ -21,7 +34,13 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::move(host.tray),
                           std::make_shared<platform::linux::FfmpegMediaFiles>(),
                           std::make_shared<platform::linux::X11KeyEvents>(),
-                          std::move(host.clipboard)};
+                          std::move(host.clipboard),
+                          std::make_shared<platform::linux::PulseAudioInputs>(),
+                          std::make_shared<platform::linux::DesktopSettingsApplication>(
+                              std::move(host.processes), current_desktops(), &platform::linux::is_program_on_path),
+                          &platform::linux::CurlUpdater::create,
+                          platform::linux::running_executable(),
+                          &platform::linux::can_replace_executable};
 }
 
 }  // namespace vantorix::app

@@ -1,5 +1,6 @@
 #include "app/startup/managed_state.h"
 
+#include "app/system/system_services.h"
 #include "recording/capture_services.h"
 #include "recording/recorder.h"
 #include "screenshots/screenshot_dir.h"
@@ -17,6 +18,7 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
   states.manage(recording::Recorder{});
   states.manage(recording::CaptureServices{services.screen_capture, services.pointer, services.key_events,
                                            services.media_files, services.clipboard, services.dialogs});
+  states.manage(SystemServices{services.audio_inputs, services.system_settings});
   // TODO: the scrolling capture (none), the capture stack (recent captures and stack settings
   // from the data folder) and the area picker (no open pickers) are registered here once the
   // screenshot and area-picker subsystems keep their state.

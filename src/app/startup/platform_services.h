@@ -1,16 +1,23 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "platform/audio_inputs.h"
 #include "platform/dialogs.h"
 #include "platform/global_shortcuts.h"
 #include "platform/input_monitoring.h"
 #include "platform/key_events.h"
 #include "platform/media_files.h"
+#include "platform/opener.h"
 #include "platform/pointer.h"
+#include "platform/process_launcher.h"
 #include "platform/screen_capture.h"
+#include "platform/system_settings.h"
 #include "platform/trash.h"
 #include "platform/tray.h"
+#include "platform/updater.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace vantorix::app {
@@ -28,6 +35,13 @@ struct PlatformServices {
   std::shared_ptr<platform::MediaFiles> media_files;
   std::shared_ptr<platform::KeyEvents> key_events;
   std::shared_ptr<platform::Clipboard> clipboard;  // the host's
+  std::shared_ptr<platform::AudioInputs> audio_inputs;
+  std::shared_ptr<platform::SystemSettings> system_settings;
+  // Self-update: the updater of one check or install, the running executable it replaces and
+  // whether that can be replaced.
+  platform::UpdaterFactory make_updater;
+  std::filesystem::path executable;
+  std::function<bool(const std::filesystem::path& executable)> can_replace_executable;
 };
 
 // What the host gives of the desktop.
@@ -36,6 +50,10 @@ struct HostServices {
   std::shared_ptr<platform::GlobalShortcuts> global_shortcuts;
   std::shared_ptr<platform::Tray> tray;
   std::shared_ptr<platform::Clipboard> clipboard;
+  // Starts other programs: the desktop host starts them, the headless host only logs them.
+  std::shared_ptr<platform::ProcessLauncher> processes;
+  // Opens addresses and shows files, alike.
+  std::shared_ptr<platform::Opener> opener;
 };
 
 // The Linux layers, with the host's own.

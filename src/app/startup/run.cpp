@@ -7,6 +7,8 @@
 #include "app/dispatch/main_thread_calls.h"
 #include "app/headless/headless_host.h"
 #include "app/host/host_shell.h"
+#include "app/host/shell_operation_performer.h"
+#include "app/links/desktop_link.h"
 #include "app/startup/application.h"
 #include "app/startup/desktop_setup_steps.h"
 #include "app/startup/exit_recording.h"
@@ -15,11 +17,17 @@
 #include "app/startup/run_events.h"
 #include "app/startup/setup_app.h"
 #include "app/startup/ui_port.h"
+#include "app/updates/updates_state.h"
 #include "app/web_shell/web_server.h"
+#include "app/windows/window_events.h"
 #include "common/app_folders.h"
 #include "context/application_context.h"
+#include "platform/linux/running_executable.h"
+#include "platform/linux/unix_socket_instance.h"
+#include "platform/process_restart.h"
 #include "platform/thread_with_stack.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,10 +44,11 @@ constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
 constexpr std::size_t kWebShellThreads = 2;
 constexpr std::string_view kBuildFailed = "error while building Vantorix Desktop";
 
-context::ApplicationContext build_context_on_large_stack() {
+context::ApplicationContext build_context_on_large_stack(std::span<const std::string_view> commands) {
   std::optional<context::ApplicationContext> built;
-  auto finished = platform::run_on_thread_with_stack(
-      kContextStackBytes, [&] { built.emplace(context::build_generated_context(context::embedded_asset_table())); });
+  auto finished = platform::run_on_thread_with_stack(kContextStackBytes, [&] {
+    built.emplace(context::build_generated_context(context::embedded_asset_table(), commands));
+  });
   if (!finished) {
     if (finished.error().kind() == common::AppError::Kind::File) fatal_stop("unable to create thread with 8MiB stack");
     fatal_stop("the generated application context failed during its creation: " + finished.error().detail());
@@ -70,6 +79,29 @@ void install_desktop_entry() {
   }
 }
 
+// The claim of the one instance of this data folder, none when it cannot be made (the start
+// goes on without hand-overs). Ends the process with status 0 when a running instance took the
+// arguments.
+std::unique_ptr<platform::InstanceClaim> claim_instance(const std::vector<std::string>& arguments) {
+  auto data = common::app_data_dir();
+  if (!data) return nullptr;
+  auto claimed = platform::linux::UnixSocketInstance::claim(*data, arguments);
+  if (!claimed) {
+    std::fprintf(stderr, "[instance] %s; later launches start apart\n", claimed.error().display().c_str());
+    return nullptr;
+  }
+  if (!claimed->claim) std::exit(0);
+  return std::move(claimed->claim);
+}
+
+// A later launch's arguments: its links as addresses to open, or else a reopen.
+RunEvent hand_over_event(const std::vector<std::string>& arguments, const Windows& windows) {
+  const bool has_link =
+      std::ranges::any_of(arguments, [](const std::string& a) { return parse_deep_link(a).has_value(); });
+  if (has_link) return OpenUrlsEvent{arguments};
+  return ReopenEvent{windows.any_visible()};
+}
+
 std::optional<std::string_view> environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
@@ -79,6 +111,7 @@ std::optional<std::string_view> environment(const char* name) {
 
 LaunchOptions parse_launch_options(int argc, const char* const* argv) {
   LaunchOptions options;
+  options.command_line.assign(argv, argv + argc);
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--headless") {
@@ -95,10 +128,17 @@ LaunchOptions parse_launch_options(int argc, const char* const* argv) {
 }
 
 void run(const LaunchOptions& options) {
-  context::ApplicationContext context = build_context_on_large_stack();
+  std::vector<CommandSpec> command_rows = commands::application_commands();
+  std::vector<std::string_view> command_names;
+  for (const auto& row : command_rows) command_names.push_back(row.name);  // views of literals
+  context::ApplicationContext context = build_context_on_large_stack(command_names);
 
   auto port = ui_port(environment("VANTORIX_UI_PORT"));
   if (!port) fatal_stop(std::string(kBuildFailed) + ": " + port.error().display());
+
+  // A second launch hands its arguments to the running instance and ends here, before it could
+  // touch the first one's host log, port or display.
+  std::unique_ptr<platform::InstanceClaim> instance = claim_instance(options.arguments);
 
   Runtime runtime(Runtime::Sizes{});
   // Destroyed on the way out, after every command has ended, so that the objects that hold
@@ -127,12 +167,18 @@ void run(const LaunchOptions& options) {
   HostShell& host = *chosen_host;
 
   // Calls reach the dispatcher on the main thread, one at a time; the main loop runs only once
-  // the dispatcher exists.
+  // the dispatcher and the application exist.
   Dispatcher* dispatcher = nullptr;
-  CommandTable table(commands::application_commands());
+  Application* application = nullptr;
+  CommandTable table(std::move(command_rows));
   auto services = std::make_shared<web_shell::ShellServices>(web_shell::ShellServices{
       tokens, events, opened_folders, context.assets, *context.authority, main_thread_calls(runtime, dispatcher),
       [&table](std::string_view name) { return table.find(name) != nullptr && table.find(name)->takes_raw_body(); },
+      [&](web_shell::ShellOperation operation, std::function<void(web_shell::ControlAnswer)> answer) {
+        runtime.post_main([&, operation = std::move(operation), answer = std::move(answer)] {
+          answer(perform_shell_operation(*application, host, *host.services().opener, operation));
+        });
+      },
       [&host](std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) {
         host.control(std::move(act), std::move(body), std::move(answer));
       },
@@ -144,6 +190,7 @@ void run(const LaunchOptions& options) {
   if (desktop_host != nullptr) desktop_host->set_origin("http://127.0.0.1:" + std::to_string((*server)->port()));
   Windows windows(host, tokens, (*server)->port());
   Application app(*states, runtime, windows, events, opened_folders);
+  application = &app;
   Dispatcher routing(table, app, *states, runtime);
   const PlatformServices platform = linux_platform_services(host.services());
   dispatcher = &routing;
@@ -155,9 +202,25 @@ void run(const LaunchOptions& options) {
       host.stop_main_loop();
     }
   };
-  host.set_receivers({on_run_event, [&windows](std::string_view label) { return windows.close_requested(label); }});
+  host.set_receivers({on_run_event,
+                      [&](std::string_view label) -> common::Result<void> {
+                        if (!windows.exists(label))
+                          return common::AppError::message("No window labelled " + std::string(label));
+                        deliver_window_event(app, label, WindowEvent::CloseRequested);
+                        return {};
+                      },
+                      [&](std::string_view label) { deliver_window_event(app, label, WindowEvent::PageLoaded); },
+                      [&](std::string_view label, bool is_minimised) { windows.note_minimised(label, is_minimised); }});
   // The exit path's status is 0 whatever is asked: the run ends with std::exit(0) below.
   app.set_exit_handler([&](int) { runtime.post_main([&] { on_run_event(ExitEvent{}); }); });
+  bool is_restarting = false;
+  app.set_restart_handler([&] {
+    runtime.post_main([&] {
+      is_restarting = true;
+      host.restarting();
+      on_run_event(ExitEvent{});
+    });
+  });
 
   // When the event loop is ready: the declared windows, then the setup hook.
   runtime.post_main([&] {
@@ -167,12 +230,17 @@ void run(const LaunchOptions& options) {
         fatal_stop(std::string(kBuildFailed) + ": " + created.error().display());
     }
     DesktopSetupSteps steps(opened_folders, *platform.media_files);
-    if (auto setup = setup_app(app, steps, platform); !setup)
+    if (auto setup = setup_app(app, steps, platform, options.arguments); !setup)
       fatal_stop(std::string(kSetupFailed) + setup.error().display());
     // A desktop has no Dock to click and may have no tray: a start that leaves nothing on screen
     // reopens, which shows the library window.
     if (desktop_host != nullptr && !windows.any_visible()) on_run_event(ReopenEvent{false});
     if (desktop_host != nullptr) install_desktop_entry();
+    if (instance) {
+      instance->serve([&](std::vector<std::string> arguments) {
+        runtime.post_main([&, arguments = std::move(arguments)] { on_run_event(hand_over_event(arguments, windows)); });
+      });
+    }
     if (const std::string* url = windows.url_of(kMainWindow)) {
       std::printf("%s\n", url->c_str());
       std::fflush(stdout);
@@ -182,6 +250,7 @@ void run(const LaunchOptions& options) {
   // In order: no new calls, every running command ended, a recording still running stopped, then
   // the state objects gone.
   const auto finish = [&] {
+    instance.reset();
     (*server)->stop();
     runtime.shutdown();
     stop_recording_on_exit(*states);
@@ -195,7 +264,16 @@ void run(const LaunchOptions& options) {
     });
   }
   host.run_main_loop();
+  Updates* updates = states->find<Updates>();
+  const bool restarts = updates != nullptr && updates->restart_requested().load();
   finish();
+  if (restarts) {
+    // An update replaced the executable: the new one starts where this one ends.
+    const common::AppError failed = vantorix::platform::linux::run_in_place_of_process(platform.executable, options.command_line);
+    std::fprintf(stderr, "[update] the new version could not be started: %s\n", failed.display().c_str());
+  }
+  // Without a desktop nobody would see the new run: the headless host's log line is the restart.
+  if (is_restarting && desktop_host != nullptr) platform::restart_process(options.command_line);
   std::exit(0);
 }
 

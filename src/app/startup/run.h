@@ -15,6 +15,9 @@ struct LaunchOptions {
   std::optional<std::filesystem::path> host_log;
   // Everything else, in order (desktop links among them).
   std::vector<std::string> arguments;
+  // The whole command line, program first, as a restart runs it again (after an update, the new
+  // executable).
+  std::vector<std::string> command_line;
 };
 
 // "--headless" and "--host-log FILE"; other arguments are kept for later use.

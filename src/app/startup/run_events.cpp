@@ -1,6 +1,8 @@
 #include "app/startup/run_events.h"
 
+#include "app/links/pending_desktop_link.h"
 #include "app/startup/application.h"
+#include "app/updates/install_at_exit.h"
 #include "app/windows/library_window.h"
 #include "library/import/import_state.h"
 
@@ -17,9 +19,8 @@ void handle_run_event(Application& app, const RunEvent& event) {
   if (const auto* reopen = std::get_if<ReopenEvent>(&event)) {
     if (!reopen->has_visible_windows) (void)show_library_window(app, std::nullopt);
   }
-  // The exit branch installs a downloaded update, and the open-addresses branch stores and emits
-  // desktop links; until the update service and desktop links exist, neither has anything to act
-  // on, so both events end here.
+  if (const auto* opened = std::get_if<OpenUrlsEvent>(&event)) deliver_last_desktop_link(app, opened->urls);
+  if (std::holds_alternative<ExitEvent>(event)) install_update_at_exit(app);
 }
 
 }  // namespace vantorix::app

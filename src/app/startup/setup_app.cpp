@@ -1,8 +1,15 @@
 #include "app/startup/setup_app.h"
 
+#include "app/links/pending_desktop_link.h"
 #include "app/startup/application.h"
 #include "app/startup/managed_state.h"
+#include "app/shortcuts/application_shortcut_targets.h"
+#include "app/shortcuts/shortcut_registration.h"
 #include "app/tray/application_tray.h"
+#include "app/updates/update_check_loop.h"
+#include "app/updates/updates_state.h"
+#include "common/clock.h"
+#include "context/application_identity.h"
 #include "library/export/export_state.h"
 #include "library/import/import_state.h"
 #include "library/project/library.h"
@@ -29,7 +36,8 @@ common::Result<void> prepare_opened_folder(SetupSteps& steps, const fs::path& fo
 
 }  // namespace
 
-common::Result<void> setup_app(Application& app, SetupSteps& steps, const PlatformServices& services) {
+common::Result<void> setup_app(Application& app, SetupSteps& steps, const PlatformServices& services,
+                               std::span<const std::string> launch_arguments) {
   StateRegistry& states = app.states();
 
   auto root = steps.prepare_library_root();
@@ -62,13 +70,16 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   // is built here, the server started when enabled (a failure kept in the state), and registered.
   states.manage(library::ExportState(services.dialogs));
   states.manage(library::ImportState(services.dialogs, services.media_files));
-  // TODO: once desktop links exist, the pending link (none) is registered here and a link among
-  // the launch arguments stored, the library window shown and the link announced.
-  // TODO: once windows report their events, the main window's close handling is attached here
-  // (until then the host's close request hides it, Windows::close_requested).
+  states.manage(PendingDesktopLink{});
+  handle_launch_desktop_links(app, launch_arguments);
   if (auto tray = create_tray_icon(app, application_tray_link(app, services.tray)); !tray) return tray;
-  // TODO: once they exist, in this order: the recorder bar window (its failure ends the start-up),
-  // the global shortcuts ("shortcuts.json"), and the update state with its check task.
+  // TODO: once it exists, the recorder bar window here (its failure ends the start-up).
+  states.manage(application_shortcut_targets(app));
+  load_and_register_shortcuts(app, *data, services.global_shortcuts);
+  states.manage(Updates(Updates::Parts{configured_update_endpoint(configured_update_source()),
+                                       std::string(context::kVersion), services.make_updater, services.executable,
+                                       services.can_replace_executable, &common::now_unix_ms}));
+  start_update_check_task(app);
   return {};
 }
 

@@ -1,21 +1,46 @@
 #include "app/tray/application_tray.h"
 
+#include "app/shortcuts/shortcut_actions.h"
 #include "app/startup/application.h"
+#include "app/updates/update_commands.h"
+#include "settings/shortcut_text.h"
+#include "settings/shortcuts_state.h"
 
 namespace vantorix::app {
+namespace {
+
+// The normalised text of the action's shortcut while shortcuts are enabled and it validates.
+std::optional<std::string> tray_shortcut_accelerator(Application& app, std::string_view name) {
+  auto* shortcuts = app.states().find<settings::Shortcuts>();
+  const auto action = settings::shortcut_action_named(name);
+  if (shortcuts == nullptr || !action) return std::nullopt;
+  const settings::ShortcutSettings current = settings::current_shortcut_settings(*shortcuts);
+  if (!current.enabled) return std::nullopt;
+  const auto text = settings::accelerator_for_action(current, *action);
+  if (!text || !settings::validate_shortcut(*text)) return std::nullopt;
+  return settings::normalize_shortcut(*text);
+}
+
+}  // namespace
 
 TrayLink application_tray_link(Application& app, std::shared_ptr<platform::Tray> tray) {
   TrayLink link{std::move(tray), {}, {}};
-  // TODO: once the Shortcuts state exists, the Shortcut rows show the normalised accelerator of
-  // their action while shortcuts are enabled and it validates; until then none is registered
-  // and no row has one.
-  link.sources.shortcut_accelerator = [](std::string_view) { return std::optional<std::string>(); };
+  link.sources.shortcut_accelerator = [&app](std::string_view name) { return tray_shortcut_accelerator(app, name); };
   // TODO: once the capture stack state exists, its recent captures whose files exist; until then
   // it is not registered and the list is empty.
   link.sources.recent_captures = [] { return std::vector<settings::Capture>(); };
   link.actions.quit = [&app] { app.exit(0); };
-  // TODO: the recorder bar, the capture stack, the shortcut actions and the update check join as
-  // those subsystems land; until then their items do nothing.
+  link.actions.handle_global_shortcut = [&app](std::string_view name) {
+    if (const auto action = settings::shortcut_action_named(name)) handle_global_shortcut(app, *action);
+  };
+  // The outcome reaches the interface by the update events alone; an answer has no one to go to.
+  link.actions.check_for_update = [&app] {
+    app.runtime().post_blocking([&app] {
+      [[maybe_unused]] auto checked = check_for_update(app);
+    });
+  };
+  // TODO: the recorder bar and the capture stack join as those subsystems land; until then
+  // their items do nothing.
   return link;
 }
 

@@ -1,6 +1,7 @@
 #include "app/tray/tray_menu.h"
 
 #include "common/json/utf8.h"
+#include "common/white_space.h"
 #include "library/project/user_text.h"
 
 #include <filesystem>
@@ -58,12 +59,12 @@ TrayMenuRow recent_captures_submenu(const TrayMenuSources& sources, const TrayMe
 
 std::string recent_capture_label(const settings::Capture& capture) {
   const std::string_view word = kind_word(capture.kind);
-  std::string name(library::trim_white_space(capture.title));
+  std::string name(common::trim_white_space(capture.title));
   if (name.empty()) name = common::json::utf8_lossy(file_stem(capture.path));
 
   const std::string prefix = std::string(kProductWord) + std::string(word);
   if (name.starts_with(prefix)) {
-    const std::string rest(library::trim_white_space(std::string_view(name).substr(prefix.size())));
+    const std::string rest(common::trim_white_space(std::string_view(name).substr(prefix.size())));
     if (!rest.empty()) name = rest;
   }
   if (library::first_characters(name, kLongestName + 1).size() > library::first_characters(name, kLongestName).size()) {

@@ -6,6 +6,7 @@
 #include "app/web_shell/local_file_headers.h"
 #include "app/web_shell/page_server.h"
 #include "app/web_shell/request_checks.h"
+#include "app/web_shell/shell_operations.h"
 #include "common/json/json.h"
 
 #include <boost/asio/dispatch.hpp>
@@ -165,7 +166,7 @@ void HttpSession::route() {
     auto token = query_value(target->query, "token");
     auto label = token ? services_->tokens.label_for(*token) : std::nullopt;
     if (!label) return refuse(403, "Unknown window token");
-    if (!services_->authority.allows_shell(*label, {}, context::ShellPermission::CoreDefaults)) {
+    if (!services_->authority.allows(*label, {}, context::kEventsKey)) {
       return refuse(403, "This window may not listen for events");
     }
     watchdog_.cancel();
@@ -179,6 +180,11 @@ void HttpSession::route() {
     auto label = services_->tokens.label_for(request[kTokenHeader]);
     if (!label) return refuse(403, "Unknown window token");
     return start_command_call(std::move(command), std::move(*label), is_local_page);
+  }
+  if (request.method() == http::verb::post && starts_with(target->path, kShellPrefix)) {
+    auto label = services_->tokens.label_for(request[kTokenHeader]);
+    if (!label) return refuse(403, "Unknown window token");
+    return start_shell_operation(target->path.substr(kShellPrefix.size()), std::move(*label), is_local_page);
   }
   if (request.method() == http::verb::post && starts_with(target->path, kControlPrefix) && services_->control) {
     const std::string_view given = request[kControlHeader];
@@ -201,9 +207,9 @@ void HttpSession::route() {
 void HttpSession::start_command_call(std::string command, std::string label, bool is_local_page) {
   const std::string_view origin = parser_->get()[http::field::origin];
   const context::PageOrigin page{is_local_page, is_local_page ? std::string() : std::string(origin) + "/"};
-  if (!services_->authority.allows_command(label, page, command)) {
-    // A name that no window may call is outside the command set; one that others may call is refused.
-    if (services_->authority.grants_anywhere(command)) return refuse(403, not_allowed(command, label));
+  if (!services_->authority.allows(label, page, command)) {
+    // A name outside the manifest is no command at all; a command this window may not call is refused.
+    if (services_->authority.is_command(command)) return refuse(403, not_allowed(command, label));
     return refuse(404, command_errors::command_not_found(command));
   }
   const ShellLimits& limits = budget_->limits();
@@ -235,16 +241,34 @@ void HttpSession::start_control(std::string act) {
   read_body(budget_->limits().max_control_body_bytes, [self = shared_from_this(), act = std::move(act)]() mutable {
     std::string body = std::move(self->parser_->get().body());
     self->services_->control(std::move(act), std::move(body), [self](ControlAnswer answer) {
-      asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
-        auto response = std::make_shared<http::response<http::string_body>>(http::status(answer.status), 11);
-        response->set(http::field::content_type, "application/json");
-        response->body() = std::move(answer.body);
-        self->body_bytes_.release();
-        if (answer.after_sent) self->keep_alive_ = false;
-        self->write(std::move(response), std::move(answer.after_sent));
-      });
+      asio::post(self->stream_.get_executor(),
+                 [self, answer = std::move(answer)]() mutable { self->answer_control(std::move(answer)); });
     });
   });
+}
+
+void HttpSession::start_shell_operation(std::string name, std::string label, bool is_local_page) {
+  const std::string_view origin = parser_->get()[http::field::origin];
+  context::PageOrigin page{is_local_page, is_local_page ? std::string() : std::string(origin) + "/"};
+  read_body(budget_->limits().max_control_body_bytes, [self = shared_from_this(), name = std::move(name),
+                                                       label = std::move(label), page = std::move(page)]() mutable {
+    auto operation = check_shell_operation(name, self->parser_->get().body(), std::move(label), page,
+                                           self->services_->authority, self->services_->opened_folders);
+    if (!operation) return self->refuse(operation.error().status, operation.error().text);
+    self->services_->shell_operation(std::move(*operation), [self](ControlAnswer answer) {
+      asio::post(self->stream_.get_executor(),
+                 [self, answer = std::move(answer)]() mutable { self->answer_control(std::move(answer)); });
+    });
+  });
+}
+
+void HttpSession::answer_control(ControlAnswer answer) {
+  auto response = std::make_shared<http::response<http::string_body>>(http::status(answer.status), 11);
+  response->set(http::field::content_type, "application/json");
+  response->body() = std::move(answer.body);
+  body_bytes_.release();
+  if (answer.after_sent) keep_alive_ = false;
+  write(std::move(response), std::move(answer.after_sent));
 }
 
 void HttpSession::read_body(std::uint64_t limit, std::function<void()> done) {

@@ -41,6 +41,8 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   void route();
   void start_command_call(std::string command, std::string label, bool is_local_page);
   void start_control(std::string act);
+  void start_shell_operation(std::string name, std::string label, bool is_local_page);
+  void answer_control(ControlAnswer answer);
   void serve_asset(const std::string& path, const std::string& query);
   void serve_page(const std::string& path);
   // Reads the rest of the body within `limit` bytes, then runs `done`; refuses or closes otherwise.

@@ -4,6 +4,7 @@
 #include "app/dispatch/command_request.h"
 #include "app/web_shell/asset_scope.h"
 #include "app/web_shell/event_hub.h"
+#include "app/web_shell/shell_operations.h"
 #include "app/web_shell/window_tokens.h"
 #include "context/asset_table.h"
 #include "context/permission_authority.h"
@@ -36,6 +37,9 @@ struct ShellServices {
   std::function<void(CommandRequest, Responder)> call_command;
   // Whether the command takes a raw body, which may be far bigger than named arguments.
   std::function<bool(std::string_view command)> takes_raw_body;
+  // A shell operation that passed its checks, performed by the host and answered through the
+  // callback (204 when done). Called on a worker.
+  std::function<void(ShellOperation, std::function<void(ControlAnswer)>)> shell_operation;
   // The headless host's control endpoint (act, JSON body); empty when there is none.
   std::function<void(std::string act, std::string body, std::function<void(ControlAnswer)>)> control;
   std::string control_token;

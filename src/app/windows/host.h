@@ -2,16 +2,31 @@
 
 #include "context/window_config.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace vantorix::app {
 
-// A window as the desktop shows it: its configuration and the address its web view loads (which
-// carries the window's token).
+// A window as the desktop shows it: its configuration, the address its web view loads (which
+// carries the window's token) and what changed since it was created.
 struct WindowRecord {
   context::WindowConfig config;
   std::string url;
+  // The native stacking level the application set; none: the desktop's default for the window
+  // (always-on-top windows above the rest). Levels: 3 floating at rest, 4 raised, 5 always on top.
+  std::optional<int> level;
+  bool is_minimised = false;
+};
+
+// The desktop's primary monitor in device pixels, with how many pixels make one point.
+struct MonitorInfo {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  double scale_factor = 1.0;
 };
 
 // The acts of the application towards the desktop. The desktop host opens real windows; the
@@ -20,8 +35,11 @@ struct WindowRecord {
 class Host {
  public:
   virtual ~Host() = default;
-  // `op` is what changed: "create", "show", "hide", "destroy", "move", "resize", "focus", "level".
+  // `op` is what changed: "create", "show", "hide", "destroy", "unminimise", "focus", "level",
+  // "order-front" (raised within its level without taking the focus), "move", "resize".
   virtual void window_changed(std::string_view op, const WindowRecord& window) = 0;
+  // None when the desktop shows no monitor (the headless host) or cannot say.
+  virtual std::optional<MonitorInfo> primary_monitor() const = 0;
   // The application is about to end its event loop.
   virtual void exiting() = 0;
 };

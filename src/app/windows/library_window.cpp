@@ -31,6 +31,7 @@ common::Result<void> show_library_window(Application& app, std::optional<std::st
   Windows& windows = app.windows();
   if (!windows.exists(kMainWindow)) return common::AppError::message(std::string(kLibraryWindowMissing));
   if (!is_recording(app)) hide_recording_windows(app);
+  (void)windows.unminimise(kMainWindow);  // a window that stays minimised is still shown below
   if (auto shown = windows.show(kMainWindow); !shown) return shown.error();
   (void)windows.focus(kMainWindow);  // the window is shown; the focus is only a courtesy
   if (project_id) app.events().emit_to(kMainWindow, kOpenProjectEvent, project_id_payload(*project_id));

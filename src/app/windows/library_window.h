@@ -13,10 +13,10 @@ inline constexpr std::string_view kLibraryWindowMissing = "The library window is
 inline constexpr std::string_view kOpenProjectEvent = "open-project";
 
 // Every way to the library ends here: hides the recording windows unless a recording runs (a
-// recorder that cannot be locked counts as running), shows and focuses the main window, and with
-// a project id sends "open-project" {"projectId"} to the main window only. Fails with
-// "The library window is missing" or the window's own error when it cannot be shown; a failed
-// focus is ignored. The desktop host's windows are never minimised, so there is nothing to undo.
+// recorder that cannot be locked counts as running), unminimises, shows and focuses the main
+// window, and with a project id sends "open-project" {"projectId"} to the main window only. Fails
+// with "The library window is missing" or the window's own error when it cannot be shown; a
+// failed unminimise or focus is ignored.
 // Main thread only.
 common::Result<void> show_library_window(Application& app, std::optional<std::string_view> project_id);
 

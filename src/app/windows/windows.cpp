@@ -9,16 +9,18 @@ common::AppError no_window(std::string_view label) {
 
 }  // namespace
 
+std::string Windows::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
 common::Result<void> Windows::create(context::WindowConfig config) {
   if (windows_.contains(config.label))
     return common::AppError::message("A window labelled " + config.label + " exists");
   const web_shell::WindowSecrets secrets = tokens_.issue(config.label);
-  std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/?" +
+  std::string url = origin() + "/?" +
                     std::string(web_shell::kCommandTokenParameter) + "=" + secrets.command + "&" +
                     std::string(web_shell::kFileTokenParameter) + "=" + secrets.file_reads;
   if (!config.fragment.empty()) url += "#" + config.fragment;
   const std::string label = config.label;
-  auto& record = windows_[label] = WindowRecord{std::move(config), std::move(url)};
+  auto& record = windows_[label] = WindowRecord{std::move(config), std::move(url), std::nullopt, false};
   host_.window_changed("create", record);
   return {};
 }
@@ -47,14 +49,41 @@ common::Result<void> Windows::focus(std::string_view label) {
   return {};
 }
 
-common::Result<void> Windows::close_requested(std::string_view label) {
-  if (label == kMainWindow) return hide(label);
+common::Result<void> Windows::unminimise(std::string_view label) {
   auto window = find(label);
   if (!window) return window.error();
-  host_.window_changed("destroy", **window);
-  tokens_.revoke(label);
-  windows_.erase(windows_.find(label));
+  if (!(*window)->is_minimised) return {};
+  (*window)->is_minimised = false;
+  host_.window_changed("unminimise", **window);
   return {};
+}
+
+common::Result<void> Windows::destroy(std::string_view label) {
+  auto it = windows_.find(label);
+  if (it == windows_.end()) return no_window(label);
+  host_.window_changed("destroy", it->second);
+  tokens_.revoke(label);
+  windows_.erase(it);
+  return {};
+}
+
+common::Result<void> Windows::set_level(std::string_view label, int level) {
+  auto window = find(label);
+  if (!window) return window.error();
+  (*window)->level = level;
+  host_.window_changed("level", **window);
+  return {};
+}
+
+common::Result<void> Windows::order_front(std::string_view label) {
+  auto window = find(label);
+  if (!window) return window.error();
+  host_.window_changed("order-front", **window);
+  return {};
+}
+
+void Windows::note_minimised(std::string_view label, bool is_minimised) {
+  if (auto it = windows_.find(label); it != windows_.end()) it->second.is_minimised = is_minimised;
 }
 
 bool Windows::any_visible() const {
@@ -64,9 +93,21 @@ bool Windows::any_visible() const {
   return false;
 }
 
-const std::string* Windows::url_of(std::string_view label) const {
+std::vector<std::string> Windows::labels() const {
+  std::vector<std::string> labels;
+  labels.reserve(windows_.size());
+  for (const auto& [label, window] : windows_) labels.push_back(label);
+  return labels;
+}
+
+const WindowRecord* Windows::find_record(std::string_view label) const {
   auto it = windows_.find(label);
-  return it == windows_.end() ? nullptr : &it->second.url;
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+const std::string* Windows::url_of(std::string_view label) const {
+  const WindowRecord* record = find_record(label);
+  return record == nullptr ? nullptr : &record->url;
 }
 
 }  // namespace vantorix::app

@@ -7,35 +7,55 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorix::app {
 
 inline constexpr std::string_view kMainWindow = "main";
 
 // The application's windows as records: each has a token of its own and an address on the
-// loopback server, and every change goes to the host.
+// loopback server, and every change goes to the host. Operations on a label that has no window
+// fail with "No window labelled {label}".
 // Main thread only.
 class Windows {
  public:
   // `host` and `tokens` outlive the windows (the application owns them for the whole run).
-  Windows(Host& host, web_shell::WindowTokens& tokens, std::uint16_t port) : host_(host), tokens_(tokens), port_(port) {}
+  Windows(Host& host, web_shell::WindowTokens& tokens, std::uint16_t port)
+      : host_(host), tokens_(tokens), port_(port) {}
 
   // Creates the window with fresh secrets in its address; fails when the label is taken.
   common::Result<void> create(context::WindowConfig config);
-  // Fails with "No window labelled {label}" when there is none.
   common::Result<void> show(std::string_view label);
   common::Result<void> hide(std::string_view label);
   // Brings the window to the front with the keyboard focus.
   common::Result<void> focus(std::string_view label);
-  // The desktop asks to close a window: the main window is only hidden, any other is destroyed.
-  common::Result<void> close_requested(std::string_view label);
+  // Restores a window the user minimised; a window that is not minimised stays as it is.
+  common::Result<void> unminimise(std::string_view label);
+  // Closes the window for good: its page ends and its token stops working.
+  common::Result<void> destroy(std::string_view label);
+  // The native stacking level (see WindowRecord::level).
+  common::Result<void> set_level(std::string_view label, int level);
+  // Raises the window to the front of its level without taking the focus from anyone.
+  common::Result<void> order_front(std::string_view label);
+
+  // The desktop reports that the user minimised or restored the window; nothing goes back to it.
+  void note_minimised(std::string_view label, bool is_minimised);
 
   bool exists(std::string_view label) const { return windows_.contains(label); }
   bool any_visible() const;
+  // The labels of every window, in label order.
+  std::vector<std::string> labels() const;
+  // The window's record, none when there is no such window.
+  const WindowRecord* find_record(std::string_view label) const;
   // The address of the window's page, none when there is no such window.
   const std::string* url_of(std::string_view label) const;
+  // The desktop's primary monitor, none when the host shows none.
+  std::optional<MonitorInfo> primary_monitor() const { return host_.primary_monitor(); }
+  // The loopback origin the windows' pages are served from ("http://127.0.0.1:P").
+  std::string origin() const;
 
  private:
   common::Result<WindowRecord*> find(std::string_view label);

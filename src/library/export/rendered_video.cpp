@@ -1,9 +1,9 @@
 #include "library/export/rendered_video.h"
 
+#include "common/white_space.h"
 #include "library/export/audio_ranges.h"
 #include "library/project/project_id.h"
 #include "library/project/project_store.h"
-#include "library/project/user_text.h"
 #include "library/versions/version_rules.h"
 
 #include <charconv>
@@ -46,7 +46,7 @@ std::optional<std::uint64_t> parse_duration_header(std::string_view text) {
 }
 
 std::string_view media_type_of(std::string_view mime_type) {
-  return trim_white_space(mime_type.substr(0, mime_type.find(';')));
+  return common::trim_white_space(mime_type.substr(0, mime_type.find(';')));
 }
 
 std::string_view published_extension(std::string_view media_type) {

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/unique_path.h"
+#include "common/white_space.h"
 #include "library/project/path_text.h"
 #include "library/project/user_text.h"
 
@@ -97,7 +98,7 @@ std::string replace_other_characters(std::string_view text) {
 // (" . .x" gives "x"), so that no name is left hidden.
 std::string_view without_padding(std::string_view text) {
   for (;;) {
-    const std::string_view trimmed = trim_white_space(text);
+    const std::string_view trimmed = common::trim_white_space(text);
     const std::size_t first = trimmed.find_first_not_of('.');
     text = first == std::string_view::npos ? std::string_view() : trimmed.substr(first);
     if (text.size() == trimmed.size()) return text;

@@ -1,6 +1,7 @@
 #include "library/import/import_file_check.h"
 
 #include "common/json/utf8.h"
+#include "common/white_space.h"
 #include "library/project/user_text.h"
 
 #include <filesystem>
@@ -74,7 +75,7 @@ bool is_same_written_path(std::string_view a, std::string_view b) {
 std::string imported_video_title(std::string_view path) {
   const std::string stem = fs::path(path).stem().string();
   const std::string title =
-      common::json::is_valid_utf8(stem) ? first_characters(trim_white_space(stem), kMaxTitleCharacters) : std::string();
+      common::json::is_valid_utf8(stem) ? first_characters(common::trim_white_space(stem), kMaxTitleCharacters) : std::string();
   return title.empty() ? std::string(kDefaultImportTitle) : title;
 }
 

@@ -2,6 +2,7 @@
 
 #include "library/files/folder_presence.h"
 #include "common/json/utf8.h"
+#include "common/white_space.h"
 #include "library/import/import_file_check.h"
 #include "library/import/project_media_copy.h"
 #include "library/project/library_folder.h"
@@ -45,7 +46,7 @@ Result<CheckedImport> check_request(const LocalImport& request) {
   auto screen = validate_import_file(request.path);
   if (!screen) return screen.error();
   checked.screen = {request.path, *std::move(screen)};
-  if (request.camera_path && !trim_white_space(*request.camera_path).empty()) {
+  if (request.camera_path && !common::trim_white_space(*request.camera_path).empty()) {
     if (is_same_written_path(request.path, *request.camera_path)) {
       return AppError::message(std::string(kChooseAnotherCameraFile));
     }
@@ -54,7 +55,7 @@ Result<CheckedImport> check_request(const LocalImport& request) {
     checked.camera = ImportFile{*request.camera_path, *std::move(camera)};
   }
   const std::string given =
-      request.title ? first_characters(trim_white_space(*request.title), kMaxTitleCharacters) : "";
+      request.title ? first_characters(common::trim_white_space(*request.title), kMaxTitleCharacters) : "";
   checked.title = given.empty() ? imported_video_title(request.path) : given;
   return checked;
 }

@@ -21,9 +21,6 @@ inline constexpr std::size_t kMaxStoredSentenceCharacters = 500;
 // texts are UTF-8 as the JSON reader delivers them.
 // Thread-safe: pure functions.
 
-// The text without the Unicode white space (White_Space property) at both ends.
-std::string_view trim_white_space(std::string_view text);
-
 // The text split at Unicode white space, the pieces joined with one space each: no white space
 // at either end, and every inner run of it one space.
 std::string collapse_white_space(std::string_view text);

@@ -1,6 +1,7 @@
 #include "platform/linux/pulse_audio_capture.h"
 
 #include "platform/linux/mp4_writer.h"
+#include "platform/linux/pulse_client.h"
 #include "platform/thread_name.h"
 
 #include <pulse/error.h>
@@ -16,23 +17,12 @@ namespace {
 
 using common::Result;
 
-constexpr std::chrono::seconds kConnectTimeout{3};
 // The server hands over audio in pieces of about this length.
 constexpr std::uint32_t kFragmentMs = 20;
 
-// Runs the main loop on the calling thread until `is_settled` says so or the time is up.
 template <class Predicate>
 bool iterate_until(pa_mainloop* loop, Predicate is_settled) {
-  const auto deadline = std::chrono::steady_clock::now() + kConnectTimeout;
-  while (!is_settled()) {
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    if (pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0 || pa_mainloop_poll(loop) < 0 ||
-        pa_mainloop_dispatch(loop) < 0) {
-      return false;
-    }
-  }
-  return true;
+  return iterate_pulse_until(loop, std::chrono::steady_clock::now() + kPulseConnectTimeout, is_settled);
 }
 
 AudioError error_of(AudioFailure failure, const char* what, int code) {
@@ -47,7 +37,7 @@ PulseAudioCapture::PulseAudioCapture(std::string thread_name, AudioReceiver rece
 PulseAudioCapture::~PulseAudioCapture() { stop(); }
 
 Result<std::unique_ptr<PulseAudioCapture>, AudioError> PulseAudioCapture::open(const AudioSource& source,
-                                                                            AudioReceiver receiver) {
+                                                                               AudioReceiver receiver) {
   auto capture = std::make_unique<PulseAudioCapture>(source.thread_name, std::move(receiver));
   capture->loop_.reset(pa_mainloop_new());
   if (!capture->loop_) return AudioError{AudioFailure::Refused, "out of memory for the audio client"};
@@ -55,16 +45,8 @@ Result<std::unique_ptr<PulseAudioCapture>, AudioError> PulseAudioCapture::open(c
   pa_context* context = capture->context_.get();
   if (context == nullptr) return AudioError{AudioFailure::Refused, "out of memory for the audio client"};
 
-  // No server is started for us: a machine without one records without audio or says so.
-  if (pa_context_connect(context, source.server.empty() ? nullptr : source.server.c_str(), PA_CONTEXT_NOAUTOSPAWN,
-                         nullptr) < 0) {
-    return error_of(AudioFailure::NoServer, "no PulseAudio server answers", pa_context_errno(context));
-  }
-  const bool is_connected = iterate_until(capture->loop_.get(), [&] {
-    const auto state = pa_context_get_state(context);
-    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-  });
-  if (!is_connected || pa_context_get_state(context) != PA_CONTEXT_READY) {
+  if (!connect_pulse_context(capture->loop_.get(), context, source.server,
+                             std::chrono::steady_clock::now() + kPulseConnectTimeout)) {
     return error_of(AudioFailure::NoServer, "no PulseAudio server answers", pa_context_errno(context));
   }
 
@@ -72,7 +54,8 @@ Result<std::unique_ptr<PulseAudioCapture>, AudioError> PulseAudioCapture::open(c
                             static_cast<std::uint8_t>(kAudioChannels)};
   capture->stream_.reset(pa_stream_new(context, "Recording", &spec, nullptr));
   pa_stream* stream = capture->stream_.get();
-  if (stream == nullptr) return error_of(AudioFailure::Refused, "the audio stream cannot be made", pa_context_errno(context));
+  if (stream == nullptr)
+    return error_of(AudioFailure::Refused, "the audio stream cannot be made", pa_context_errno(context));
   pa_stream_set_read_callback(stream, &PulseAudioCapture::on_readable, capture.get());
   const std::uint32_t fragment = pa_usec_to_bytes(kFragmentMs * 1000, &spec);
   const pa_buffer_attr buffering{static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),

@@ -224,23 +224,9 @@ const std::vector<std::string> kContract = {
 // The commands whose subsystem is not built yet. When a command gets its handler, this test
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
-    "hide_recorder",
-    "show_camera_preview",
-    "hide_camera_preview",
-    "open_window_picker",
-    "list_microphones",
     "open_area_picker",
     "area_selected",
     "close_area_picker",
-    "open_privacy_settings",
-    "restart_app",
-    "get_shortcuts",
-    "save_shortcuts",
-    "suspend_shortcuts",
-    "take_desktop_link",
-    "update_status",
-    "check_for_update",
-    "restart_to_update",
     "show_recorder",
     "list_windows",
     "area_snap_targets",

@@ -183,7 +183,9 @@ TEST_F(DesktopHostTest, TheMainWindowIsAnX11WindowThatDrawsThePageAndHidesOnClos
 
   request_close(static_cast<xcb_window_t>(std::stoul(id, nullptr, 16)));
   ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsUnMapped"; }));
-  EXPECT_TRUE(log_has(R"("label":"main","minHeight":680.0,"minWidth":1024.0,"op":"hide")")) << log_text();
+  EXPECT_TRUE(
+      log_has(R"("label":"main","level":null,"minHeight":680.0,"minWidth":1024.0,"minimised":false,"op":"hide")"))
+      << log_text();
 }
 
 TEST_F(DesktopHostTest, SigtermLeavesByTheExitPath) {

@@ -60,8 +60,8 @@ std::string window_of(std::string_view label) { return std::string(label); }
 
 std::vector<CommandSpec> test_rows() {
   std::vector<CommandSpec> rows;
-  rows.push_back(in_place("add", &add, state<Counter>("Counter"), arg<std::uint64_t>("by"),
-                          optional_arg<std::uint64_t>("extra")));
+  rows.push_back(
+      in_place("add", &add, state<Counter>("Counter"), arg<std::uint64_t>("by"), optional_arg<std::uint64_t>("extra")));
   rows.push_back(in_place("echo_text", &echo_text, arg<std::string>("text")));
   rows.push_back(in_place("echo_any", &echo_any, arg<json::Value>("value")));
   rows.push_back(in_place("count_values", &count_values, arg<std::vector<json::Value>>("values")));
@@ -100,8 +100,8 @@ class DispatcherTest : public ::testing::Test {
     auto future = promise->get_future();
     auto count = std::make_shared<std::atomic<int>>(0);
     if (!dispatcher_.dispatch(std::move(request), Responder([promise, count](Reply r) {
-          if (count->fetch_add(1) == 0) promise->set_value(std::move(r));
-        }))) {
+                                if (count->fetch_add(1) == 0) promise->set_value(std::move(r));
+                              }))) {
       return std::nullopt;
     }
     if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
@@ -109,14 +109,19 @@ class DispatcherTest : public ::testing::Test {
   }
 
   static std::string text_of(const Reply& reply) {
-    return std::visit([](const auto& r) -> std::string {
-      if constexpr (std::is_same_v<std::decay_t<decltype(r)>, BytesReply>) return r.bytes;
-      else return r.text;
-    }, reply);
+    return std::visit(
+        [](const auto& r) -> std::string {
+          if constexpr (std::is_same_v<std::decay_t<decltype(r)>, BytesReply>)
+            return r.bytes;
+          else
+            return r.text;
+        },
+        reply);
   }
 
   struct SilentHost : Host {
     void window_changed(std::string_view, const WindowRecord&) override {}
+    std::optional<app::MonitorInfo> primary_monitor() const override { return std::nullopt; }
     void exiting() override {}
   };
 
@@ -158,14 +163,15 @@ TEST_F(DispatcherTest, ReadsArgumentsByTheirRules) {
       {"echo_text", nullptr, false,
        "invalid args `text` for command `echo_text`: command echo_text expected a value for key text but the IPC "
        "call used a bytes payload"},
-      {"echo_text", R"({"text":null})", false, "invalid args `text` for command `echo_text`: invalid type: null, expected a string"},
+      {"echo_text", R"({"text":null})", false,
+       "invalid args `text` for command `echo_text`: invalid type: null, expected a string"},
       {"echo_text", R"({"text":3})", false,
        "invalid args `text` for command `echo_text`: invalid type: integer `3`, expected a string"},
       {"echo_text", R"({"Text":"a","text":"b","other":1})", true, R"("b")"},
-      {"add", R"({"by":"3"})", false,
-       "invalid args `by` for command `add`: invalid type: string \"3\", expected u64"},
+      {"add", R"({"by":"3"})", false, "invalid args `by` for command `add`: invalid type: string \"3\", expected u64"},
       {"add", R"({"by":-1})", false, "invalid args `by` for command `add`: invalid value: integer `-1`, expected u64"},
-      {"add", R"({"by":1.5})", false, "invalid args `by` for command `add`: invalid type: floating point `1.5`, expected u64"},
+      {"add", R"({"by":1.5})", false,
+       "invalid args `by` for command `add`: invalid type: floating point `1.5`, expected u64"},
       {"add", R"({"by":0})", false, "Nothing to add"},
       {"add", R"({"by":2,"extra":null})", true, "2"},
       {"add", R"({"by":1,"extra":"x"})", false,
@@ -179,16 +185,19 @@ TEST_F(DispatcherTest, ReadsArgumentsByTheirRules) {
       {"count_values", R"({"values":{}})", false,
        "invalid args `values` for command `count_values`: invalid type: map, expected a sequence"},
       {"echo_item", R"({"item":{"name":"a","count":2,"more":true}})", true, R"({"name":"a","count":2})"},
-      {"echo_item", R"({"item":{"name":"a"}})", false, "invalid args `item` for command `echo_item`: missing field `count`"},
+      {"echo_item", R"({"item":{"name":"a"}})", false,
+       "invalid args `item` for command `echo_item`: missing field `count`"},
       {"echo_number", R"({"n":7})", true, "7.0"},
       {"echo_number", R"({"n":-2.5})", true, "-2.5"},
-      {"echo_bool", R"({"b":1})", false, "invalid args `b` for command `echo_bool`: invalid type: integer `1`, expected a boolean"},
+      {"echo_bool", R"({"b":1})", false,
+       "invalid args `b` for command `echo_bool`: invalid type: integer `1`, expected a boolean"},
       {"echo_optional", "{}", true, R"("<none>")"},
       {"echo_optional", R"({"text":null})", true, R"("<none>")"},
       {"echo_optional", R"({"text":"t"})", true, R"("t")"},
   };
   for (const auto& c : cases) {
-    CommandRequest request = c.args ? json_call(c.command, c.args) : CommandRequest{c.command, "main", RawBytes{"ab"}, {}};
+    CommandRequest request =
+        c.args ? json_call(c.command, c.args) : CommandRequest{c.command, "main", RawBytes{"ab"}, {}};
     auto reply = call(std::move(request));
     ASSERT_TRUE(reply) << c.command << " " << (c.args ? c.args : "<bytes>");
     EXPECT_EQ(std::holds_alternative<JsonReply>(*reply), c.ok) << c.command << " " << (c.args ? c.args : "<bytes>");
@@ -250,7 +259,9 @@ TEST(Responder, AnswersExactlyOnceAndNeverLeavesARequestUnanswered) {
   EXPECT_EQ(std::get<JsonReply>(replies[0]).text, "1");
 
   replies.clear();
-  { Responder dropped([&](Reply r) { replies.push_back(std::move(r)); }); }
+  {
+    Responder dropped([&](Reply r) { replies.push_back(std::move(r)); });
+  }
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(std::get<FailureReply>(replies[0]).text, kCommandAbandoned);
 }

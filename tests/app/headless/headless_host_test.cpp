@@ -111,7 +111,8 @@ TEST_F(HeadlessHostTest, TheTrayMenuIsLoggedWholeAndClickedThroughTheControlEndp
 
 TEST_F(HeadlessHostTest, ExitStartsOnlyOnceItsAnswerHasBeenSent) {
   int exits = 0;
-  host_.set_receivers({[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; }, {}});
+  host_.set_receivers(
+      {[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; }, {}, {}, {}});
   std::optional<web_shell::ControlAnswer> answered;
   host_.control("exit", "{}", [&](web_shell::ControlAnswer answer) { answered = std::move(answer); });
   runtime_.main_loop().restart();

@@ -1,6 +1,10 @@
+#include "app/shortcuts/shortcut_targets.h"
 #include "app/startup/setup_app.h"
 
+#include "app/links/pending_desktop_link.h"
+#include "app/system/system_services.h"
 #include "app/tray/tray.h"
+#include "app/updates/updates_state.h"
 #include "common/clock.h"
 #include "library/edit/edit_state_migration.h"
 #include "library/export/export_state.h"
@@ -16,6 +20,7 @@
 #include "screenshots/screenshot_dir.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
+#include "settings/shortcuts_state.h"
 #include "support/assembled_app.h"
 #include "support/file_text.h"
 
@@ -48,11 +53,16 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(library::Library),
                                                          typeid(recording::Recorder),
                                                          typeid(recording::CaptureServices),
+                                                         typeid(SystemServices),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(library::ExportState),
                                                          typeid(library::ImportState),
-                                                         typeid(TrayState)};
+                                                         typeid(PendingDesktopLink),
+                                                         typeid(TrayState),
+                                                         typeid(ShortcutTargets),
+                                                         typeid(settings::Shortcuts),
+                                                         typeid(Updates)};
 
 // Records each step, with the number of state objects registered when it ran, and fails the one
 // step named `failing`.

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -66,6 +71,48 @@ TEST(StartUpProcess, StartsOverAnInterruptedImportAndEndsCleanlyOnExit) {
   EXPECT_EQ(test_support::post_json(ready->port, "/_host/exit", "X-Vantorix-Control", ready->control, "{}").status,
             204u);
   EXPECT_EQ(application.wait_for_exit(), 0) << application.standard_error();
+}
+
+// Whether a line of the host log has every given member, asked until 30 s have passed.
+bool host_log_gets(const fs::path& log, const std::map<std::string, std::string>& members) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::istringstream lines(test_support::read_file_text(log));
+    for (std::string line; std::getline(lines, line);) {
+      auto parsed = json::parse(line);
+      if (!parsed || !parsed->is_object()) continue;
+      const bool has_all = std::ranges::all_of(members, [&](const auto& member) {
+        const json::Value* value = parsed->find(member.first);
+        return value != nullptr && value->is_string() && value->as_string() == member.second;
+      });
+      if (has_all) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(StartUpProcess, ALaterLaunchHandsItsLinkToTheRunningInstanceAndADeadOnesSocketIsReplaced) {
+  test_support::TemporaryFolder folder;
+  ApplicationProcess first(folder.path(), "first");
+  ASSERT_TRUE(first.start());
+  ASSERT_TRUE(first.next_line()) << first.standard_error();
+
+  ApplicationProcess second(folder.path(), "second");
+  ASSERT_TRUE(second.start({}, {"vantorix://edit/abc_1"}));
+  EXPECT_EQ(second.wait_for_exit(), 0) << second.standard_error();
+  EXPECT_FALSE(fs::exists(second.host_log())) << "the second launch never began an application";
+  EXPECT_TRUE(host_log_gets(first.host_log(), {{"op", "show"}, {"label", "main"}}))
+      << "the link brought the library forward in the first";
+
+  const fs::path socket = folder.path() / "data" / "com.vantorix.desktop" / "instance.socket";
+  EXPECT_EQ(fs::status(socket).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(first.signal(SIGKILL));
+  (void)first.wait_for_exit();
+  ASSERT_TRUE(fs::exists(socket)) << "a killed instance leaves its socket";
+  ApplicationProcess third(folder.path(), "third");
+  ASSERT_TRUE(third.start());
+  ASSERT_TRUE(third.next_line()) << "the dead instance's socket was replaced: " << third.standard_error();
 }
 
 }  // namespace

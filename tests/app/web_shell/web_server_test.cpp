@@ -24,6 +24,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace vantorix::app::web_shell {
@@ -48,18 +49,25 @@ std::vector<CommandSpec> rows() {
   return all;
 }
 
-std::vector<context::Capability> capabilities() {
-  return {{"test-main",
-           {"main", "area-picker-1"},
-           true,
-           {},
-           {"platform_info", "body_size", "echo_header", "not_in_table"},
-           static_cast<unsigned>(context::ShellPermission::CoreDefaults)},
-          {"test-mask", {"mask"}, true, {}, {"hide_recorder"}, 0}};
+// "not_in_table" has permissions but no row: the dispatcher knows no such command.
+std::unique_ptr<context::PermissionAuthority> test_authority() {
+  const std::string_view names[] = {"platform_info", "body_size", "echo_header", "not_in_table", "hide_recorder"};
+  std::vector<context::PermissionManifest> manifests{context::application_manifest(names)};
+  for (auto& manifest : context::shell_manifests()) manifests.push_back(std::move(manifest));
+  return std::move(*context::PermissionAuthority::resolve(
+      std::move(manifests), {{"test-main",
+                              {"main", "area-picker-1"},
+                              true,
+                              {},
+                              {"allow-platform-info", "allow-body-size", "allow-echo-header", "allow-not-in-table",
+                               std::string(context::kCoreDefaults), std::string(context::kOpenerDefaults),
+                               std::string(context::kStartDragging)}},
+                             {"test-mask", {"mask"}, true, {}, {"allow-hide-recorder"}}}));
 }
 
 struct SilentHost : Host {
   void window_changed(std::string_view, const WindowRecord&) override {}
+  std::optional<app::MonitorInfo> primary_monitor() const override { return std::nullopt; }
   void exiting() override {}
 };
 
@@ -77,11 +85,16 @@ class WebServerTest : public ::testing::Test {
                                                               events_,
                                                               folders_,
                                                               table_,
-                                                              authority_,
+                                                              *authority_,
                                                               main_thread_calls(runtime_, dispatcher_pointer_),
                                                               [this](std::string_view name) {
                                                                 return commands_.find(name) != nullptr &&
                                                                        commands_.find(name)->takes_raw_body();
+                                                              },
+                                                              [this](ShellOperation operation, auto answer) {
+                                                                std::lock_guard lock(operations_mutex_);
+                                                                operations_.push_back(std::move(operation));
+                                                                answer(ControlAnswer{});
                                                               },
                                                               {},
                                                               {}});
@@ -150,6 +163,18 @@ class WebServerTest : public ::testing::Test {
     request.body() = std::move(body);
     return send(socket, std::move(request));
   }
+  http::response<http::string_body> shell(std::string_view operation, std::string body, std::string token) {
+    auto socket = connect();
+    http::request<http::string_body> request(http::verb::post, "/_shell/" + std::string(operation), 11);
+    request.set("X-Vantorix-Token", token);
+    request.set(http::field::content_type, "application/json");
+    request.body() = std::move(body);
+    return send(socket, std::move(request));
+  }
+  std::vector<ShellOperation> take_operations() {
+    std::lock_guard lock(operations_mutex_);
+    return std::exchange(operations_, {});
+  }
   http::response<http::string_body> get(std::string target, std::string_view origin = {}) {
     auto socket = connect();
     http::request<http::string_body> request(http::verb::get, target, 11);
@@ -181,7 +206,9 @@ class WebServerTest : public ::testing::Test {
       asio::make_work_guard(runtime_.main_loop());
   test_support::TestAssets assets_;
   context::AssetTable table_;
-  context::PermissionAuthority authority_{capabilities()};
+  std::unique_ptr<context::PermissionAuthority> authority_ = test_authority();
+  std::mutex operations_mutex_;
+  std::vector<ShellOperation> operations_;
   StateRegistry states_;
   WindowTokens tokens_;
   EventHub events_;
@@ -229,6 +256,41 @@ TEST_F(WebServerTest, AnswersCallsWithTheirStatus) {
     EXPECT_EQ(response.result(), c.status) << c.command;
     EXPECT_EQ(response.body(), c.body) << c.command;
   }
+}
+
+TEST_F(WebServerTest, ShellOperationsAreCheckedPerWindowAndAddress) {
+  struct Case {
+    const char* operation;
+    std::string body;
+    std::string token;
+    http::status status;
+  };
+  const std::vector<Case> cases = {
+      {"open-url", R"({"url":"https://vantorix.com/help"})", main_token_, http::status::no_content},
+      {"open-url", R"({"url":"mailto:help@vantorix.com"})", main_token_, http::status::no_content},
+      {"open-url", R"({"url":"\tHTTPS://Example.com/a b"})", main_token_, http::status::no_content},
+      {"open-url", R"({"url":"ftp://example.com/file"})", main_token_, http::status::forbidden},
+      {"open-url", R"({"url":"file:///etc/passwd"})", main_token_, http::status::forbidden},
+      {"open-url", R"j({"url":"javascript:alert(1)"})j", main_token_, http::status::forbidden},
+      {"open-url", R"({"url":"https://vantorix.com"})", mask_token_, http::status::forbidden},
+      {"open-url", R"({"url":7})", main_token_, http::status::bad_request},
+      {"open-url", "[", main_token_, http::status::bad_request},
+      {"start-dragging", "{}", main_token_, http::status::no_content},
+      {"start-dragging", "{}", mask_token_, http::status::forbidden},
+      {"close-window", "{}", main_token_, http::status::forbidden},
+      {"reveal", R"({"paths":["/etc/passwd"]})", main_token_, http::status::forbidden},
+      {"fly", "{}", main_token_, http::status::not_found},
+      {"start-dragging", "{}", "wrong", http::status::forbidden},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell(c.operation, c.body, c.token).result(), c.status) << c.operation << " " << c.body;
+  }
+  const auto done = take_operations();
+  ASSERT_EQ(done.size(), 4u);
+  EXPECT_EQ(done[0].url, "https://vantorix.com/help");
+  EXPECT_EQ(done[2].url, "https://example.com/a%20b") << "the parsed address goes out, not the text";
+  EXPECT_EQ(done[3].kind, ShellOperationKind::StartDragging);
+  EXPECT_EQ(done[3].window_label, "main");
 }
 
 TEST_F(WebServerTest, HandsRawBodiesAndHeadersToTheCommand) {

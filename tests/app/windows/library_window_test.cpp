@@ -22,6 +22,7 @@ struct LoggingHost : Host {
   void window_changed(std::string_view op, const WindowRecord& window) override {
     log.push_back(std::string(op) + " " + window.config.label);
   }
+  std::optional<app::MonitorInfo> primary_monitor() const override { return std::nullopt; }
   void exiting() override {}
   std::vector<std::string> log;
 };
@@ -102,6 +103,15 @@ TEST_F(LibraryWindow, ARecorderThatCannotBeLockedLeavesTheRecordingWindowsAlone)
   take_log();
   EXPECT_EQ(call("show_main", "{}"), "null");
   EXPECT_EQ(take_log(), (std::vector<std::string>{"show main", "focus main"}));
+}
+
+TEST_F(LibraryWindow, AMinimisedMainWindowIsRestoredBeforeItIsShown) {
+  create("main", false);
+  windows_.note_minimised("main", true);
+  take_log();
+  EXPECT_EQ(call("show_main", "{}"), "null");
+  EXPECT_EQ(take_log(), (std::vector<std::string>{"unminimise main", "show main", "focus main"}));
+  EXPECT_FALSE(windows_.find_record("main")->is_minimised);
 }
 
 TEST_F(LibraryWindow, MissingMainWindowFailsBothCommands) {

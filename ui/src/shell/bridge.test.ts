@@ -212,3 +212,25 @@ describe('file_url', () => {
     );
   });
 });
+
+describe('shell operations', () => {
+  it('post to the shell with the window token and reject with its sentence', async () => {
+    const { network, sent } = fakeNetwork((url) =>
+      url.endsWith('/open-url')
+        ? Response.json('That address may not be opened', { status: 403 })
+        : new Response(null, { status: 204 }),
+    );
+    const bridge = createBridge(readWindowAddress(PAGE), network);
+    await expect(bridge.shell.startDragging()).resolves.toBeUndefined();
+    await expect(bridge.shell.reveal(['/a/b.png'])).resolves.toBeUndefined();
+    await expect(bridge.shell.openUrl('ftp://x')).rejects.toBe('That address may not be opened');
+    expect(sent.map((call) => call.url)).toEqual([
+      'http://127.0.0.1:47900/_shell/start-dragging',
+      'http://127.0.0.1:47900/_shell/reveal',
+      'http://127.0.0.1:47900/_shell/open-url',
+    ]);
+    expect(headersOf(sent[2]?.init ?? {})['X-Vantorix-Token']).toBe('s3cr+t');
+    expect(sent[1]?.init.body).toBe('{"paths":["/a/b.png"]}');
+    expect(sent[2]?.init.body).toBe('{"url":"ftp://x"}');
+  });
+});

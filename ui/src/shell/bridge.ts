@@ -1,6 +1,7 @@
 import { createInvoke, type Fetch, type Invoke } from './command_transport';
 import { EventChannel, type EventHandler, type OpenSocket, type Unlisten } from './event_channel';
 import type { InterfaceEvent } from './interface_events';
+import { createShellOperations, type ShellOperations } from './shell_operations';
 import { fileReadAddress, tokenAddress, type WindowAddress } from './window_address';
 
 /**
@@ -17,6 +18,8 @@ export interface Bridge {
   emitTo(label: string, event: InterfaceEvent, payload?: unknown): Promise<void>;
   /** The address through which the page loads a local file under the folders opened to it. */
   convertFileSrc(path: string, protocol?: string): string;
+  /** Opening addresses and files, moving and closing this window, as its capabilities allow. */
+  readonly shell: ShellOperations;
 }
 
 export interface Network {
@@ -41,5 +44,6 @@ export function createBridge(address: WindowAddress, network: Network): Bridge {
     emit: (event, payload) => events.emit(event, null, payload),
     emitTo: (label, event, payload) => events.emit(event, label, payload),
     convertFileSrc: (path, protocol = DEFAULT_FILE_PROTOCOL) => fileReadAddress(address, fileAddressPath(protocol, path)),
+    shell: createShellOperations(address, network.fetch),
   };
 }

@@ -29,6 +29,12 @@ function recordingBridge() {
       return failEmits ? Promise.reject(new Error('no window countdown')) : Promise.resolve();
     },
     convertFileSrc: (path) => path,
+    shell: {
+      openUrl: () => Promise.resolve(),
+      reveal: () => Promise.resolve(),
+      startDragging: () => Promise.resolve(),
+      closeWindow: () => Promise.resolve(),
+    },
   };
   const api = create_desktop_api(bridge);
   return { api, sent, emitted, failEmitsTo: () => (failEmits = true) };

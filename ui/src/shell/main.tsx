@@ -4,6 +4,8 @@ import { createRoot } from 'react-dom/client';
 import { CapturePrefWriter } from '../common/capture_pref_writer';
 import { SafeStorage } from '../common/safe_storage';
 import { sync_capture_prefs } from './capture_prefs_sync';
+import { install_drag_regions } from './drag_regions';
+import { install_opener_links } from './opener_links';
 import { load_platform_info } from './platform_info';
 import { browserNetwork, create_window_client } from './window_client';
 import { WindowProvider } from './window_context';
@@ -17,6 +19,8 @@ if (container === null) {
 }
 
 const client = create_window_client(window.location.href, browserNetwork());
+install_opener_links(window, client.bridge.shell.openUrl);
+install_drag_regions(window, client.bridge.shell.startDragging);
 const storage = new SafeStorage(() => window.localStorage);
 const capturePrefs = new CapturePrefWriter(storage);
 

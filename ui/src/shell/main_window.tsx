@@ -13,7 +13,7 @@ import { open_in_browser } from './open_in_browser';
 import { route_screen } from './route_screens';
 import { Router } from './router/router';
 import { RouterProvider, useRoute } from './router/router_context';
-import { UpdateBannerFrame } from './update_banner_frame';
+import { UpdateBanner } from './settings/update_banner';
 import { useWindowServices } from './window_context';
 
 /** The route's screen, inside the workspace frame when it is a list screen. */
@@ -31,9 +31,9 @@ function MainWindowContent({ router, switches }: { readonly router: Router; read
   return (
     <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches}>
       <DesktopLinksHandler />
-      <UpdateBannerFrame>
+      <UpdateBanner>
         <CurrentScreen />
-      </UpdateBannerFrame>
+      </UpdateBanner>
       <Toaster />
     </CloudProvider>
   );

@@ -18,6 +18,8 @@ export type CommandHandler = (args: Record<string, unknown>) => unknown;
  */
 export class FakeCore {
   readonly calls: { readonly command: string; readonly args: Record<string, unknown> }[] = [];
+  /** The shell operations the page asked for, in order. */
+  readonly shellCalls: { readonly operation: string; readonly value: string }[] = [];
   private readonly handlers = new Map<string, Set<EventHandler>>();
   private nextEventId = 1;
   /** Holds registrations back until `releaseListens` when set. */
@@ -53,6 +55,12 @@ export class FakeCore {
     emit: async (event, payload) => this.emit(event, payload),
     emitTo: async () => undefined,
     convertFileSrc: (path) => `asset:${path}`,
+    shell: {
+      openUrl: async (url) => void this.shellCalls.push({ operation: 'open-url', value: url }),
+      reveal: async (paths) => void this.shellCalls.push({ operation: 'reveal', value: paths.join('\n') }),
+      startDragging: async () => void this.shellCalls.push({ operation: 'start-dragging', value: '' }),
+      closeWindow: async () => void this.shellCalls.push({ operation: 'close-window', value: '' }),
+    },
   };
 
   releaseListens(): void {

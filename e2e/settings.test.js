@@ -1,0 +1,124 @@
+import assert from 'node:assert/strict';
+import { chmod, copyFile, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { executablePath, startApplication } from './support/application.js';
+import { startBrowser } from './support/browser.js';
+import { waitFor } from './support/deadline.js';
+import { releaseArchive, startReleaseServer } from './support/release_server.js';
+import { shoot as shootPage } from './support/screenshots.js';
+
+// The release the stand-in server offers: a program that says how it was started, so that the
+// restart into the installed update can be seen.
+const SELF_REPORTING = '#!/bin/sh\nprintf "%s\\n" "$@" > "$VANTORIX_TEST_REPORT"\n';
+
+describe('the settings screen with its shortcuts, About and the update banner', () => {
+  let releases;
+  let folder;
+  let app;
+  let browser;
+  let page;
+  const report = () => join(folder, 'report.txt');
+  const shoot = (name) => shootPage(page, name);
+
+  before(async () => {
+    folder = await mkdtemp(join(tmpdir(), 'vantorix-update-e2e-'));
+    // A copy of the build, which the update may replace; never the build itself.
+    const copy = join(folder, 'vantorix');
+    await copyFile(executablePath(), copy);
+    await chmod(copy, 0o755);
+    releases = await startReleaseServer({
+      version: '9.0.0',
+      notes: 'Faster exports.\nScrolling captures keep their shadows.',
+      archive: releaseArchive(SELF_REPORTING),
+    });
+    app = await startApplication({ executable: copy, env: { ...releases.environment, VANTORIX_TEST_REPORT: report() } });
+    browser = await startBrowser();
+    page = await browser.context.newPage();
+    await page.setViewportSize({ width: 1280, height: 860 });
+    await page.goto(app.mainUrl);
+    await page.locator('[data-screen="library"]').waitFor();
+    // The shortcuts are registered near the end of the setup, on the main thread that serves calls.
+    await app.hostLine('the shortcuts registered', (line) => line.op === 'shortcut' && line.registered, 30_000);
+  });
+
+  after(async () => {
+    await browser?.close();
+    await app?.stop();
+    await releases?.close();
+    if (folder !== undefined) await rm(folder, { recursive: true, force: true });
+  });
+
+  it('opens at the section the tray asks for', async () => {
+    await app.control('tray-click', { id: 'settings' });
+    await page.locator('[data-screen="settings"][data-open-section="general"]').waitFor();
+    assert.equal(await page.locator('[data-settings-nav="general"]').getAttribute('aria-current'), 'true');
+    await page.locator('[data-library-path]').getByText(app.libraryDir).waitFor();
+    await shoot('settings-general');
+  });
+
+  it('records a shortcut while the core has every shortcut suspended', async () => {
+    await page.locator('[data-settings-nav="shortcuts"]').click();
+    const row = page.locator('[data-shortcut-row="capture-area"]');
+    const field = row.locator('[data-shortcut-recorder]');
+    await field.scrollIntoViewIfNeeded();
+    assert.equal(await field.textContent(), '⌥⇧⌘3');
+    const dropped = async () => (await app.hostLines()).filter((line) => line.op === 'shortcut' && line.registered === false).length;
+    const droppedBefore = await dropped();
+    await field.click();
+    await row.getByText('Press keys…').waitFor();
+    // Suspended: the host dropped every combination once more and registered none since.
+    const lines = await waitFor('the suspension', async () => {
+      const all = await app.hostLines();
+      return (await dropped()) > droppedBefore ? all : undefined;
+    });
+    assert.equal(lines.at(-1).registered, false);
+    await shoot('settings-shortcut-recording');
+    await page.keyboard.press('Control+Alt+KeyK');
+    await row.locator('[data-shortcut-recorder]', { hasText: '⌃⌥K' }).waitFor();
+    await app.hostLine('the new shortcut registered', (line) => line.op === 'shortcut' && line.accelerator === 'Ctrl+Alt+KeyK');
+    assert.match(await readFile(join(app.home, '..', 'data', 'com.vantorix.desktop', 'shortcuts.json'), 'utf8'), /"captureArea": "Ctrl\+Alt\+KeyK"/);
+
+    // A combination another action has is refused with the core's sentence; the field keeps its value.
+    const screenField = page.locator('[data-shortcut-row="capture-screen"] [data-shortcut-recorder]');
+    await screenField.click();
+    await page.keyboard.press('Control+Alt+KeyK');
+    await page.getByText('Capture area and Capture screen use the same shortcut').waitFor();
+    assert.equal(await screenField.textContent(), '⌥⇧⌘4');
+    // Escape inside a recorder keeps the settings open.
+    await screenField.click();
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('[data-screen="settings"]').count(), 1);
+    await page.locator('[data-shortcut-settings]').scrollIntoViewIfNeeded();
+    await shoot('settings-shortcuts');
+  });
+
+  it('shows the version, checks for updates and announces the downloaded one', async () => {
+    await app.control('tray-click', { id: 'check-updates' });
+    await page.locator('[data-screen="settings"][data-open-section="about"]').waitFor();
+    const about = page.locator('[data-about-section="ready"]');
+    await about.waitFor({ timeout: 30_000 });
+    await about.getByText('Version 0.1.1', { exact: true }).waitFor();
+    await about.getByText('Version 9.0.0 is ready. Restart Vantorix to update.').waitFor();
+    await about.getByText("What's new in 9.0.0").waitFor();
+    const banner = page.locator('[data-update-banner="ready"]');
+    assert.equal((await banner.textContent()).includes('Update available: version 9.0.0.'), true);
+    assert.equal(await about.getByRole('button', { name: 'Check for updates' }).isDisabled(), true);
+    await shoot('settings-about-ready');
+
+    // Put off, the banner goes for this version only.
+    await banner.getByRole('button', { name: 'Later' }).click();
+    await banner.waitFor({ state: 'detached' });
+  });
+
+  it('installs the update over its executable and restarts into it with the same arguments', async () => {
+    await page.locator('[data-about-section="ready"]').getByRole('button', { name: 'Restart to update' }).click();
+    const exit = await waitFor('the restarted program to end', async () => (await Promise.race([app.exited, null])) ?? undefined, 30_000);
+    assert.equal(exit.code, 0);
+    const started = (await readFile(report(), 'utf8')).trim().split('\n');
+    assert.equal(started[0], '--headless');
+    assert.equal(started[1], '--host-log');
+    assert.equal(await readFile(join(folder, 'vantorix'), 'utf8'), SELF_REPORTING);
+  });
+});
