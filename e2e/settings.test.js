@@ -94,6 +94,27 @@ describe('the settings screen with its shortcuts, About and the update banner', 
     await shoot('settings-shortcuts');
   });
 
+  it('keeps the keystroke choice in keystrokes.json and shows the badge controls only while keys are recorded', async () => {
+    await page.locator('[data-settings-nav="keystrokes"]').click();
+    const section = page.locator('[data-keystroke-settings]');
+    const capture = section.locator('select[name="keystroke-capture"]');
+    await capture.scrollIntoViewIfNeeded();
+    assert.equal(await capture.inputValue(), 'off');
+    assert.equal(await section.locator('select[name="keystroke-theme"]').count(), 0);
+    await capture.selectOption('all');
+    await section.getByText('Review the Keys track before sharing.', { exact: false }).waitFor();
+    await section.locator('select[name="keystroke-position"]').selectOption('top');
+    const stored = join(app.home, '..', 'data', 'com.vantorix.desktop', 'keystrokes.json');
+    await waitFor('keystrokes.json to hold the choice', async () => {
+      const text = await readFile(stored, 'utf8').catch(() => '');
+      return /"capture": "all"/.test(text) && /"position": "top"/.test(text) ? text : undefined;
+    });
+    // X11 lets any client watch the keyboard: no notice asks for access.
+    assert.equal(await section.locator('[data-input-monitoring]').count(), 0);
+    await section.scrollIntoViewIfNeeded();
+    await shoot('settings-keystrokes');
+  });
+
   it('shows the version, checks for updates and announces the downloaded one', async () => {
     await app.control('tray-click', { id: 'check-updates' });
     await page.locator('[data-screen="settings"][data-open-section="about"]').waitFor();

@@ -8,6 +8,7 @@ import { cn } from '../../common/ui/cn';
 import { dragRegion } from '../../common/ui/drag_region';
 import { EmptyState } from '../../common/ui/empty_state';
 import { toast } from '../../common/ui/toast';
+import { KeystrokeSettingsSection } from '../../recording/keystroke_settings_section';
 import { useNavigate } from '../router/router_context';
 import { useWindowServices } from '../window_context';
 import { AboutSection } from './about_section';
@@ -140,6 +141,7 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
   const content: Readonly<Record<string, ReactNode>> = {
     general: <GeneralSection libraryPath={libraryPath} />,
     shortcuts: <ShortcutSettingsSection />,
+    keystrokes: <KeystrokeSettingsSection />,
     account: <AccountSection />,
     server: <ServerSection settings={connection} saving={saving} onSave={(s) => void saveConnection(s)} onOrganizations={(on) => void switchOrganizations(on)} />,
     about: <AboutSection />,

@@ -1,0 +1,95 @@
+// @vitest-environment jsdom
+import '../common/testing/dom_setup';
+import { render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { describe, expect, it } from 'vitest';
+import { Toaster } from '../common/ui/toaster';
+import { DEFAULT_PLATFORM_INFO, type PlatformInfo } from '../shell/platform_info';
+import { type CommandHandler, FakeCore } from '../shell/testing/fake_core';
+import { WindowProvider } from '../shell/window_context';
+import type { KeystrokeCapture, KeystrokeSettings } from './keystroke_settings';
+import { KeystrokeSettingsSection } from './keystroke_settings_section';
+
+const STYLE = { theme: 'dark', size: 'medium', position: 'bottom' } as const;
+const MONITORING_NOTICE = /needs to allow Vantorix under Input Monitoring/;
+
+function draw({
+  capture = 'off' as KeystrokeCapture,
+  permission = true,
+  save = (({ settings }) => ({ settings, permission })) as CommandHandler,
+  platform = DEFAULT_PLATFORM_INFO as PlatformInfo,
+} = {}) {
+  const core = new FakeCore({
+    keystroke_settings: () => ({ settings: { capture, style: STYLE }, permission }),
+    save_keystroke_settings: save,
+    open_privacy_settings: () => null,
+  });
+  render(
+    <WindowProvider services={core.services(platform)}>
+      <KeystrokeSettingsSection />
+      <Toaster />
+    </WindowProvider>,
+  );
+  return core;
+}
+
+const select = (name: string) => document.querySelector<HTMLSelectElement>(`select[name="${name}"]`);
+
+describe('KeystrokeSettingsSection', { timeout: 30_000 }, () => {
+  it.each([
+    ['off', true, 'Keys are never recorded.', false, false],
+    ['off', false, 'Keys are never recorded.', false, false],
+    ['shortcuts', true, 'Plain typing is not recorded.', true, false],
+    ['shortcuts', false, 'Plain typing is not recorded.', true, true],
+    ['all', true, 'Review the Keys track before sharing.', true, false],
+    ['all', false, 'Review the Keys track before sharing.', true, true],
+  ] as const)('capture %s with permission %s', async (capture, permission, hint, badges, notice) => {
+    draw({ capture, permission });
+    await waitFor(() => expect(select('keystroke-capture')?.value).toBe(capture));
+    expect(screen.getByText(new RegExp(hint))).toBeTruthy();
+    expect(select('keystroke-theme') !== null).toBe(badges);
+    expect(select('keystroke-position') !== null).toBe(badges);
+    expect(screen.queryByRole('combobox', { name: 'Badge size' }) !== null).toBe(badges);
+    expect(screen.queryByText(MONITORING_NOTICE) !== null).toBe(notice);
+    expect(screen.getByText(/Keys stay in the recording's folder/)).toBeTruthy();
+  });
+
+  it('saves a change at once and shows what the core stored, with its permission', async () => {
+    const core = draw({ save: ({ settings }) => ({ settings, permission: false }) });
+    await waitFor(() => expect(select('keystroke-capture')).not.toBeNull());
+    await userEvent.selectOptions(select('keystroke-capture')!, 'all');
+    expect(core.callsOf('save_keystroke_settings')).toEqual([{ settings: { capture: 'all', style: STYLE } }]);
+    expect(await screen.findByText(MONITORING_NOTICE)).toBeTruthy();
+    await userEvent.click(screen.getByRole('button', { name: 'Open settings' }));
+    expect(core.callsOf('open_privacy_settings')).toEqual([{ pane: 'input' }]);
+
+    await userEvent.selectOptions(screen.getByRole('combobox', { name: 'Badge size' }), 'large');
+    await userEvent.selectOptions(select('keystroke-theme')!, 'light');
+    const saved = core.callsOf('save_keystroke_settings').map((call) => call.settings as KeystrokeSettings);
+    expect(saved.slice(1)).toEqual([
+      { capture: 'all', style: { ...STYLE, size: 'large' } },
+      { capture: 'all', style: { ...STYLE, size: 'large', theme: 'light' } },
+    ]);
+  });
+
+  it('keeps the unsaved choice and tells why when the save fails', async () => {
+    draw({
+      capture: 'shortcuts',
+      save: () => {
+        throw 'File error: Permission denied';
+      },
+    });
+    await waitFor(() => expect(select('keystroke-position')).not.toBeNull());
+    await userEvent.selectOptions(select('keystroke-position')!, 'top');
+    expect(await screen.findByText('File error: Permission denied')).toBeTruthy();
+    expect(select('keystroke-position')?.value).toBe('top');
+  });
+
+  it('says only that keys are not recorded where the platform has no key log', async () => {
+    const core = draw({ platform: { ...DEFAULT_PLATFORM_INFO, features: { ...DEFAULT_PLATFORM_INFO.features, keystrokes: false } } });
+    const note = await screen.findByText('Not available on macOS yet. Recordings will not have a Keys track.');
+    expect(note.hasAttribute('data-unavailable')).toBe(true);
+    expect(select('keystroke-capture')).toBeNull();
+    expect(core.callsOf('keystroke_settings')).toEqual([]);
+  });
+});
