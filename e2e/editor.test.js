@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { openMainPage } from './support/main_page.js';
 import { waitFor } from './support/deadline.js';
@@ -13,6 +14,7 @@ const IDS = {
   brokenCamera: '5e1d7a0c-0000-4000-8000-0000000000a3',
 };
 
+const EDIT_MODEL = '/assets/edit_model.js';
 const stored = async (file) => JSON.parse(await readFile(file, 'utf8'));
 
 describe('the video editor', () => {
@@ -46,6 +48,28 @@ describe('the video editor', () => {
     assert.equal(await revision(), project.editRevision);
     await page.locator('[data-layer="screen"]').evaluate((video) => new Promise((done) => (video.readyState >= 2 ? done() : video.addEventListener('loadeddata', done, { once: true }))));
     await shoot('editor-select');
+  });
+
+  it('offers Turn into and saves a copy of the recording from Download video', async () => {
+    await page.getByRole('button', { name: 'Turn into' }).click();
+    const menu = page.getByRole('menu', { name: 'Turn into' });
+    // A recording only on this machine has no cloud copy for the web application to work from.
+    for (const name of ['Bug report', 'Article draft']) {
+      assert.equal(await menu.getByRole('menuitem', { name: new RegExp(`^${name}`) }).getAttribute('aria-disabled'), 'true');
+    }
+    await menu.getByText('Share this recording to your Vantorix library first').first().waitFor();
+    await shoot('editor-turn-into');
+    await page.keyboard.press('Escape');
+
+    await page.getByRole('button', { name: 'Export' }).click();
+    await page.getByRole('menuitem', { name: /^Download video/ }).getByText('MP4, original quality').waitFor();
+    await page.getByRole('menuitem', { name: /^Download video/ }).click();
+    const panel = await app.hostLine('the save panel', (line) => line.op === 'dialog' && line.kind === 'save');
+    assert.equal(panel.proposedName, 'Product walkthrough.mp4');
+    const copy = join(app.home, 'Walkthrough copy.mp4');
+    await app.control('dialog-answer', { paths: [copy] });
+    await page.getByText('Video saved').waitFor();
+    assert.equal((await stat(copy)).size, (await stat(join(walkthrough.dir, 'screen.mp4'))).size);
   });
 
   it('puts the video at the time under the pointer while dragging on the ruler', async () => {
@@ -247,6 +271,27 @@ describe('the video editor', () => {
     await page.keyboard.press('Space');
     assert.ok(drift < 0.1, `the camera drifts ${drift} s from the screen`);
     await shoot('editor-camera');
+
+    // The camera's view from the playhead on: Split screen from 2 s to the end, then the overlay back from 4 s.
+    await page.locator('[data-tool="camera"]').click();
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    await page.mouse.click(ruler.x + ruler.width * (2 / 6), ruler.y + ruler.height / 2);
+    await page.getByText('Layout from 0:02.0').waitFor();
+    await page.getByRole('radio', { name: 'Split screen' }).click();
+    await page.locator('[data-item^="layout:"]', { hasText: 'Split screen' }).waitFor();
+    await page.mouse.click(ruler.x + ruler.width * (4 / 6), ruler.y + ruler.height / 2);
+    await page.getByText('Layout from 0:04.0').waitFor();
+    await page.getByRole('radio', { name: 'Camera overlay' }).click();
+    const segments = await waitFor('the layout to be saved', async () => {
+      const { editState } = await stored(join(app.libraryDir, `${IDS.withCamera}.vantorix`, 'project.json'));
+      const working = await page.evaluate(async ({ model, state }) => (await import(model)).normalize_edit_state(state, 6000, true).layoutSegments ?? [], { model: EDIT_MODEL, state: editState });
+      return working.length === 1 && working[0].endMs === 4000 ? working : undefined;
+    });
+    assert.deepEqual([segments[0].startMs, segments[0].view], [2000, 'split']);
+    await page.mouse.click(ruler.x + ruler.width * (3 / 6), ruler.y + ruler.height / 2);
+    await page.locator('[data-item^="layout:"]').click();
+    await page.locator('[data-layout-segment]').waitFor();
+    await shoot('editor-camera-layouts');
 
     await openInEditor(page, IDS.brokenCamera);
     await page.getByText('Separate layers unavailable · showing combined recording').waitFor();

@@ -1,4 +1,5 @@
 import { RotateCcw } from 'lucide-react';
+import type { ReactNode } from 'react';
 import { Button } from '../../common/ui/button';
 import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
@@ -6,6 +7,7 @@ import { Swatches } from '../../common/ui/swatches';
 import { Switch } from '../../common/ui/switch';
 import type { CameraPlacement, CameraShape } from '../model/state/edit_state_types';
 import { camera_from_placement } from '../model/state/initial_edit';
+import { CameraLayoutsSection } from './camera_layouts_section';
 import { PanelFrame, PanelSection } from './panel_frame';
 import type { PanelProps } from './panel_props';
 
@@ -26,7 +28,17 @@ export const CAMERA_UNAVAILABLE = 'Webcam layer unavailable';
 export const CAMERA_UNAVAILABLE_NOTE = 'Vantorix is showing the reliable combined recording because both separate layers are not playable.';
 
 /** The webcam bubble: where, how large, its shape and stroke, shown or not, mirrored or not. */
-export function CameraPanel({ document, update, layersPlayable }: PanelProps & { readonly layersPlayable: boolean }) {
+export interface CameraPanelProps extends PanelProps {
+  readonly layersPlayable: boolean;
+  /** Camera layouts are offered (the feature, a screen-and-camera recording). */
+  readonly layouts: boolean;
+  readonly cutoutOffered: boolean;
+  /** The camera-silence controls, under the webcam's look. */
+  readonly silence?: ReactNode;
+}
+
+export function CameraPanel(props: CameraPanelProps) {
+  const { document, update, layersPlayable } = props;
   const camera = document.editState.camera;
   if (camera === undefined || !layersPlayable) {
     return (
@@ -38,6 +50,7 @@ export function CameraPanel({ document, update, layersPlayable }: PanelProps & {
   const set = (patch: Partial<CameraPlacement>) => update((state) => (state.camera === undefined ? state : { ...state, camera: { ...state.camera, ...patch } }));
   return (
     <PanelFrame title="Webcam layer" description="Place the camera bubble over the recording.">
+      {props.layouts && <CameraLayoutsSection {...props} />}
       <PanelSection title="Position">
         <div className="grid grid-cols-2 gap-2">
           {CORNERS.map(([label, x, y]) => (
@@ -55,6 +68,7 @@ export function CameraPanel({ document, update, layersPlayable }: PanelProps & {
         <Switch label="Show webcam" checked={camera.visible} onChange={(visible) => set({ visible })} />
         <Switch label="Mirror" checked={camera.mirror} onChange={(mirror) => set({ mirror })} />
       </PanelSection>
+      {props.silence}
       <Button size="sm" onClick={() => update((state) => ({ ...state, camera: camera_from_placement(null) }))}>
         <RotateCcw />
         Reset

@@ -22,6 +22,7 @@ export interface SidePanelProps extends PanelProps {
   readonly tool: ToolId;
   readonly map: EditTimelineMap;
   readonly layersPlayable: boolean;
+  readonly cameraLayouts: boolean;
   /** The title templates, shown under the select and text panels. */
   readonly titles: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
@@ -41,7 +42,7 @@ export function SidePanel(props: SidePanelProps) {
     case 'screen':
       return <ScreenPanel {...props} />;
     case 'camera':
-      return <CameraPanel {...props} />;
+      return <CameraPanel {...props} layouts={props.cameraLayouts} cutoutOffered={app_config.features.cameraCutout} />;
     case 'audio':
       return <AudioPanel {...props} />;
     case 'objects':

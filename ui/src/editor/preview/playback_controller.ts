@@ -5,6 +5,11 @@ import { play_start_ms, playback_step } from './playback_rules';
 export interface PlaybackSnapshot {
   readonly playing: boolean;
   readonly ended: boolean;
+  /**
+   * Where the playhead rests while paused, to 0.1 s: what panels that say "at {time}" show. It
+   * changes on pauses and seeks, never per frame.
+   */
+  readonly restingMs: number;
 }
 
 type FrameVideo = HTMLVideoElement & {
@@ -22,7 +27,7 @@ export class PlaybackController {
   private primary: FrameVideo | null = null;
   private readonly layers = new Set<HTMLVideoElement>();
   private readonly freshLayers = new Set<HTMLVideoElement>();
-  private snapshot: PlaybackSnapshot = { playing: false, ended: false };
+  private snapshot: PlaybackSnapshot = { playing: false, ended: false, restingMs: 0 };
   private readonly watchers = new Set<() => void>();
   private frameHandle: number | null = null;
   private animationHandle: number | null = null;
@@ -31,6 +36,7 @@ export class PlaybackController {
 
   constructor(private map: EditTimelineMap) {
     this.lastKnownMs = map.trim.startMs;
+    this.snapshot = { ...this.snapshot, restingMs: resting(map.trim.startMs) };
   }
 
   setMap(map: EditTimelineMap): void {
@@ -64,18 +70,21 @@ export class PlaybackController {
     this.primary = video;
     if (video === null) return;
     const onPlay = () => {
-      this.update({ playing: true, ended: false });
+      this.update({ ...this.snapshot, playing: true, ended: false });
       this.followLayers((layer) => void layer.play().catch(() => undefined));
       this.startFrames();
     };
     const onPause = () => {
-      this.update({ ...this.snapshot, playing: false });
+      this.update({ ...this.snapshot, playing: false, restingMs: resting(this.currentMs()) });
       this.stopFrames();
       this.followLayers((layer) => layer.pause());
       this.alignLayers();
     };
     const onTime = () => this.keepToEdit();
-    const onSeeked = () => this.alignLayers();
+    const onSeeked = () => {
+      this.alignLayers();
+      if (video.paused) this.update({ ...this.snapshot, restingMs: resting(this.currentMs()) });
+    };
     const onRate = () => this.followLayers((layer) => (layer.playbackRate = video.playbackRate));
     video.addEventListener('play', onPlay);
     video.addEventListener('pause', onPause);
@@ -140,7 +149,7 @@ export class PlaybackController {
   }
 
   private update(next: PlaybackSnapshot): void {
-    if (next.playing === this.snapshot.playing && next.ended === this.snapshot.ended) return;
+    if (next.playing === this.snapshot.playing && next.ended === this.snapshot.ended && next.restingMs === this.snapshot.restingMs) return;
     this.snapshot = next;
     for (const watcher of [...this.watchers]) watcher();
   }
@@ -155,7 +164,7 @@ export class PlaybackController {
     } else if (step.kind === 'stop') {
       video.pause();
       video.currentTime = step.atMs / 1000;
-      this.update({ playing: false, ended: true });
+      this.update({ playing: false, ended: true, restingMs: resting(step.atMs) });
     }
   }
 
@@ -213,4 +222,8 @@ export class PlaybackController {
       if (layer.readyState >= 1 && Math.abs(layer.currentTime - video.currentTime) > 0.03) layer.currentTime = video.currentTime;
     }
   }
+}
+
+function resting(ms: number): number {
+  return Math.round(ms / 100) * 100;
 }

@@ -1,4 +1,4 @@
-import { Download, Ellipsis, FolderOpen, Keyboard, Redo2, Undo2, WandSparkles } from 'lucide-react';
+import { Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, Redo2, Shapes, Undo2, WandSparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { CopyIdButton } from '../../common/copy_id_button';
 import type { ProjectEntry } from '../../common/project/project_entry';
@@ -8,6 +8,7 @@ import { Tooltip } from '../../common/ui/tooltip';
 import { WindowBar } from '../../shell/screens/window_bar';
 import { EditableTitle } from './editable_title';
 import type { SaveStatus } from './editor_document';
+import { download_hint, type TurnIntoEntry, type TurnIntoId } from './header_menus';
 import { SaveStateButton } from './save_state_button';
 
 export interface EditorHeaderProps {
@@ -22,6 +23,9 @@ export interface EditorHeaderProps {
   readonly onUndo: () => void;
   readonly onRedo: () => void;
   readonly onExport: () => void;
+  readonly onDownload: () => void;
+  readonly turnInto: readonly TurnIntoEntry[];
+  readonly onTurnInto: (id: TurnIntoId) => void;
   readonly onShortcuts: () => void;
   readonly onShowFolder: () => void;
   /** The versions menu of the recording, beside the title. */
@@ -61,6 +65,28 @@ export function EditorHeader(props: EditorHeaderProps) {
           <CopyIdButton target={{ kind: 'video', id: project.id, local: true, versionId: props.versionId }} />
           <Menu>
             <MenuTrigger asChild>
+              <Button variant="ghost" size="sm">
+                <Shapes />
+                Turn into
+                <ChevronDown className="text-fg-subtle" />
+              </Button>
+            </MenuTrigger>
+            <MenuContent label="Turn into" align="end" className="w-72">
+              {props.turnInto.map((entry) => (
+                <MenuItem
+                  key={entry.id}
+                  icon={TURN_INTO_ICONS[entry.id]}
+                  disabled={entry.unavailable !== null}
+                  title={entry.unavailable ?? undefined}
+                  onSelect={() => props.onTurnInto(entry.id)}
+                >
+                  <RichLabel label={entry.label} hint={entry.unavailable ?? entry.description} />
+                </MenuItem>
+              ))}
+            </MenuContent>
+          </Menu>
+          <Menu>
+            <MenuTrigger asChild>
               <Button variant="ghost" size="icon-sm" aria-label="More">
                 <Ellipsis />
               </Button>
@@ -79,16 +105,27 @@ export function EditorHeader(props: EditorHeaderProps) {
               </Button>
             </MenuTrigger>
             <MenuContent label="Export" align="end" className="w-64">
+              <MenuItem icon={<FileVideo />} onSelect={props.onDownload} disabled={project.files.screen === null}>
+                <RichLabel label="Download video" hint={download_hint(project.files.screen)} />
+              </MenuItem>
               <MenuItem icon={<WandSparkles />} onSelect={props.onExport}>
-                <span className="flex flex-col">
-                  <span>Formats…</span>
-                  <span className="text-xs text-fg-subtle">Choose size, format and quality</span>
-                </span>
+                <RichLabel label="Formats…" hint="Choose size, format and quality" />
               </MenuItem>
             </MenuContent>
           </Menu>
         </div>
       }
     />
+  );
+}
+
+const TURN_INTO_ICONS: Record<TurnIntoId, ReactNode> = { 'bug-report': <Bug />, 'article-draft': <FileText />, gif: <Images /> };
+
+function RichLabel({ label, hint }: { readonly label: string; readonly hint: string }) {
+  return (
+    <span className="flex flex-col">
+      <span>{label}</span>
+      <span className="text-xs text-fg-subtle">{hint}</span>
+    </span>
   );
 }

@@ -86,6 +86,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
   const disabledTools = new Set<ToolId>(tools.filter((tool) => tool_disabled(tool, availability)));
   const outputAspect = editState.outputAspect !== undefined ? aspect_ratio(editState.outputAspect) : null;
   const frameAspect = outputAspect ?? aspect_ratio(null, project.width, project.height);
+  const cameraLayouts = features.cameraLayouts && project.mode === 'screen_camera' && layersPlayable && editState.camera !== undefined;
   const width = preview_width(viewport.size, frameAspect, outputAspect, canvasZoom);
 
   const deletingTrack = deleting === null ? null : (list_overlay_tracks(editState).find((track) => track.id === deleting) ?? null);
@@ -200,6 +201,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
             tool={state.tool}
             map={map}
             layersPlayable={layersPlayable}
+            cameraLayouts={cameraLayouts}
             onCreateClip={setClipProposal}
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={load.version?.title ?? project.title} accent={app_config.brandColor} /> : null}
           />
@@ -215,7 +217,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
             screen: true,
             camera: project.mode === 'screen_camera',
             cameraAvailable: cameraUrl !== null && layers.camera !== 'error',
-            layout: features.cameraLayouts && layersPlayable && editState.camera !== undefined,
+            layout: cameraLayouts,
           }}
           cutCreation={state.tool === 'cut' || features.timelineDragCreate}
           dragCreate={features.timelineDragCreate}

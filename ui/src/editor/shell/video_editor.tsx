@@ -1,4 +1,7 @@
 import { useState } from 'react';
+import { error_text } from '../../common/error_text';
+import { project_file_path } from '../../common/project/project_entry';
+import { toast } from '../../common/ui/toast';
 import { Spinner } from '../../common/ui/spinner';
 import { useNavigate } from '../../shell/router/router_context';
 import { useWindowServices } from '../../shell/window_context';
@@ -6,6 +9,7 @@ import { EditorVersionsMenu } from '../versions/editor_versions_menu';
 import { AgentBanner } from './agent_banner';
 import { EditorHeader } from './editor_header';
 import { EditorUnavailable } from './editor_unavailable';
+import { turn_into_entries, turn_into_web_path, type TurnIntoId } from './header_menus';
 import { EditorWorkspace } from './editor_workspace';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
 
@@ -46,6 +50,25 @@ function ReadyEditor({ editor, shortcutsOpen, onShortcutsOpenChange: setShortcut
   const version = load.version;
   const title = version?.title ?? project.title;
   const showBanner = state.conflict !== null || state.notice !== null;
+  const openView = (view: 'export' | 'gif') =>
+    void editor.flush().then(
+      () => navigate({ name: 'editor', id: project.id, view, ...(version !== null ? { version: version.id } : {}) }),
+      () => undefined,
+    );
+  const download = () => {
+    const screen = project.files.screen;
+    if (screen === null) return;
+    desktop_api.saveFileAs(project_file_path(project, screen), title).then(
+      (saved) => {
+        if (typeof saved === 'string') toast.success('Video saved', { description: saved });
+      },
+      (error: unknown) => toast.error(error_text(error, 'Could not save the video')),
+    );
+  };
+  const turnInto = (id: TurnIntoId) => {
+    if (id === 'gif') return openView('gif');
+    if (project.cloud !== null) navigate({ name: 'web', path: turn_into_web_path(id, project.cloud.videoId) });
+  };
   return (
     <div className="flex h-full flex-col bg-canvas" data-editor-state="ready" data-edit-revision={state.baseRevision}>
       <EditorHeader
@@ -59,12 +82,10 @@ function ReadyEditor({ editor, shortcutsOpen, onShortcutsOpenChange: setShortcut
         onSave={editor.saveNow}
         onUndo={editor.undo}
         onRedo={editor.redo}
-        onExport={() =>
-          void editor.flush().then(
-            () => navigate({ name: 'editor', id: project.id, view: 'export', ...(version !== null ? { version: version.id } : {}) }),
-            () => undefined,
-          )
-        }
+        onExport={() => openView('export')}
+        onDownload={download}
+        turnInto={turn_into_entries(project)}
+        onTurnInto={turnInto}
         onShortcuts={() => setShortcutsOpen(true)}
         onShowFolder={() => void desktop_api.revealPath(project.dir).catch(() => undefined)}
         versions={

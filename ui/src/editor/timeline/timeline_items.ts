@@ -1,16 +1,10 @@
-import type { LayoutView, WorkingEditState } from '../model/state/edit_state_types';
+import { camera_view_label } from '../../render/camera_view_label';
+import type { WorkingEditState } from '../model/state/edit_state_types';
 import type { OverlayTrackView } from '../model/tracks/overlay_tracks';
 import type { ZoomEffect } from '../model/zoom/zoom_effects';
 import type { Selection } from '../shell/editor_document';
 import type { LaneItem } from './lane_item';
 import { ITEM_LABELS, type RowKind } from './timeline_texts';
-
-export const LAYOUT_VIEW_LABELS: Readonly<Record<LayoutView, string>> = {
-  camera: 'Fullscreen camera',
-  screen: 'Screen only',
-  split: 'Split screen',
-  cutout: 'Camera cutout',
-};
 
 const selected = (selection: Selection | null, kind: RowKind, id: string) => selection?.kind === kind && selection.id === id;
 
@@ -40,7 +34,7 @@ export function layout_items(state: WorkingEditState, selection: Selection | nul
     id: segment.id,
     startMs: segment.startMs,
     endMs: segment.endMs,
-    label: LAYOUT_VIEW_LABELS[segment.view],
+    label: camera_view_label(segment.view),
     locked: false,
     selected: selected(selection, 'layout', segment.id),
   }));

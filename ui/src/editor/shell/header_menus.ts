@@ -1,0 +1,45 @@
+import type { ProjectEntry } from '../../common/project/project_entry';
+
+/** The file type of a recording's source file, from its extension. */
+export function source_mime_type(name: string): string {
+  const lower = name.toLowerCase();
+  if (lower.endsWith('.webm')) return 'video/webm';
+  if (lower.endsWith('.mov')) return 'video/quicktime';
+  return 'video/mp4';
+}
+
+/** The line under "Download video": what the downloaded file is. */
+export function download_hint(name: string | null): string {
+  return name !== null && source_mime_type(name) === 'video/mp4' ? 'MP4, original quality' : 'Original quality';
+}
+
+export type TurnIntoId = 'bug-report' | 'article-draft' | 'gif';
+
+export interface TurnIntoEntry {
+  readonly id: TurnIntoId;
+  readonly label: string;
+  readonly description: string;
+  /** Why the entry cannot be used now; null when it can. */
+  readonly unavailable: string | null;
+}
+
+export const NEEDS_CLOUD_COPY = 'Share this recording to your Vantorix library first';
+
+/**
+ * The "Turn into" menu. Reports and article drafts are made by the web application from the
+ * recording's cloud copy, so they need one; a GIF is made here from the edit.
+ */
+export function turn_into_entries(project: Pick<ProjectEntry, 'cloud'>): readonly TurnIntoEntry[] {
+  const cloud = project.cloud === null ? NEEDS_CLOUD_COPY : null;
+  return [
+    { id: 'bug-report', label: 'Bug report', description: 'Steps, expected and actual behaviour from this recording', unavailable: cloud },
+    { id: 'article-draft', label: 'Article draft', description: 'A documentation article from this walkthrough', unavailable: cloud },
+    { id: 'gif', label: 'GIF', description: 'An animated GIF of the edit or a part of it', unavailable: null },
+  ];
+}
+
+/** The web application's page where an entry that needs the cloud copy continues. */
+export function turn_into_web_path(id: Exclude<TurnIntoId, 'gif'>, videoId: string): string {
+  const video = encodeURIComponent(videoId);
+  return id === 'article-draft' ? `/docs?video=${video}` : `/videos/${video}`;
+}
