@@ -180,6 +180,29 @@ describe('the video editor', () => {
     assert.equal(await revision(), title.project.editRevision);
   });
 
+  it('frames the recording with a preset and keeps a preset of its own in the browser', async () => {
+    await page.locator('[data-tool="style"]').click();
+    const panel = page.locator('[data-panel="Background & frame"]');
+    await panel.getByRole('switch', { name: 'Frame style' }).click();
+    await panel.getByText('On for this video').waitFor();
+    await page.locator('[data-frame-background]').waitFor();
+    await panel.getByRole('button', { name: 'Apply Bold' }).click();
+    const framed = await waitFor('the frame style to be saved', async () => {
+      const style = (await stored(walkthrough.file)).editState.frameStyle;
+      return style?.background?.colors?.[0] === '#f97316' ? style : undefined;
+    });
+    assert.deepEqual([framed.padding, framed.radius], [0.12, 28]);
+    await panel.getByLabel('Preset name').fill('Brand');
+    await panel.getByRole('button', { name: 'Save as preset' }).click();
+    await page.getByText('Preset saved', { exact: true }).waitFor();
+    await panel.getByLabel('Preset name').fill('BRAND');
+    await panel.getByRole('button', { name: 'Save as preset' }).click();
+    const presets = await page.evaluate(() => JSON.parse(localStorage.getItem('vantorix-frame-style-presets')));
+    assert.deepEqual(presets.map((preset) => preset.label), ['BRAND']);
+    await panel.getByRole('button', { name: 'Apply BRAND' }).waitFor();
+    await shoot('editor-frame-style');
+  });
+
   // Another writer (an agent, another window) saves the stored edit with its trim changed.
   async function secondWriterSaves(endMs) {
     const project = await stored(walkthrough.file);

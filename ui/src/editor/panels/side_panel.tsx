@@ -1,4 +1,4 @@
-import { FileText, Palette } from 'lucide-react';
+import { FileText } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { EmptyState } from '../../common/ui/empty_state';
 import type { TimeRange } from '../model/state/edit_state_types';
@@ -15,6 +15,7 @@ import { ScreenPanel } from './screen_panel';
 import { app_config } from '../../shell/app_config';
 import { OutputShapePicker } from './output_shape_picker';
 import { SelectPanel } from './select_panel';
+import { StylePanel } from './style_panel';
 import { TextPanel } from './text_panel';
 import { ZoomPanel } from './zoom_panel';
 
@@ -50,7 +51,7 @@ export function SidePanel(props: SidePanelProps) {
     case 'interactions':
       return <InteractionsPanel {...props} />;
     case 'style':
-      return <EmptyState icon={<Palette />} title="Background & frame" body="Frame styles for this video arrive with the social presets." />;
+      return <StylePanel {...props} />;
     case 'transcript':
       return <EmptyState icon={<FileText />} title="Transcript" body="Editing the transcript arrives with the transcript editor." />;
     default:

@@ -15,6 +15,14 @@ export interface LayerStyles {
   readonly stageClip: string;
   readonly screen: { readonly left: string; readonly top: string; readonly width: string; readonly height: string; readonly clipPath: string; readonly opacity: string };
   readonly camera: { readonly left: string; readonly top: string; readonly width: string; readonly height: string; readonly borderRadius: string; readonly opacity: string } | null;
+  /** Where the frame style's shadow falls: the screen as shown (zoomed, inside the stage), or none. */
+  readonly shadow: { readonly left: string; readonly top: string; readonly width: string; readonly height: string; readonly borderRadius: string } | null;
+}
+
+function intersection(a: Rect, b: Rect): Rect {
+  const x = Math.max(a.x, b.x);
+  const y = Math.max(a.y, b.y);
+  return { x, y, width: Math.max(0, Math.min(a.x + a.width, b.x + b.width) - x), height: Math.max(0, Math.min(a.y + a.height, b.y + b.height) - y) };
 }
 
 const pct = (value: number, whole: number) => `${((value / whole) * 100).toFixed(4)}%`;
@@ -53,7 +61,15 @@ export function layer_styles(geometry: FrameGeometry, sourceAspect: number, crop
       opacity: opacity.toFixed(3),
     };
   }
+  let shadow: LayerStyles['shadow'] = null;
+  if (geometry.frame !== null && geometry.frame.shadow !== null && !geometry.fill) {
+    const shown = { x: placed.x * zoom.scale + zoom.translateX, y: placed.y * zoom.scale + zoom.translateY, width: placed.width * zoom.scale, height: placed.height * zoom.scale };
+    const box = clip === null ? shown : intersection(shown, clip);
+    const boxRadius = clip === null ? radius * zoom.scale : geometry.screenRadius;
+    shadow = { left: pct(box.x, width), top: pct(box.y, height), width: pct(box.width, width), height: pct(box.height, height), borderRadius: `${pct(boxRadius, box.width)} / ${pct(boxRadius, box.height)}` };
+  }
   return {
+    shadow,
     zoom: `translate(${pct(zoom.translateX, width)}, ${pct(zoom.translateY, height)}) scale(${zoom.scale.toFixed(5)})`,
     stageClip: clip === null ? 'none' : rect_clip(clip, width, height, geometry.screenRadius),
     screen: {

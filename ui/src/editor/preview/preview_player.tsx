@@ -9,6 +9,7 @@ import { app_config } from '../../shell/app_config';
 import type { WorkingEditState } from '../model/state/edit_state_types';
 import type { EditTimelineMap } from '../model/tracks/edit_timeline';
 import { visible_layers } from '../model/tracks/overlay_layers';
+import { frame_background_css, frame_css_shadow, frame_style_geometry } from '../model/look/frame_style';
 import { aspect_ratio } from '../model/look/output_aspect';
 import type { ZoomEffect } from '../model/zoom/zoom_effects';
 import { CompositorCanvas } from './compositor_canvas';
@@ -68,6 +69,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const { controller, editState, map, zoomEffects } = props;
   const frame = useRef<HTMLDivElement>(null);
   const zoomLayer = useRef<HTMLDivElement>(null);
+  const frameShadow = useRef<HTMLDivElement>(null);
   const screenVideo = useRef<HTMLVideoElement | null>(null);
   const written = useRef(new WeakMap<HTMLElement, Record<string, string>>());
   const camera = useRef<HTMLVideoElement>(null);
@@ -118,6 +120,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     const t = controller.currentMs();
     const styles = layer_styles(geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, t), sourceAspect, editState.crop, editState.screen.cornerRadius, separate);
     write_style(written.current, zoomLayer.current, { transform: styles.zoom, 'clip-path': styles.stageClip });
+    if (styles.shadow !== null) write_style(written.current, frameShadow.current, { ...styles.shadow, 'border-radius': styles.shadow.borderRadius });
     write_style(written.current, screenVideo.current, { left: styles.screen.left, top: styles.screen.top, width: styles.screen.width, height: styles.screen.height, 'clip-path': styles.screen.clipPath, opacity: styles.screen.opacity });
     if (styles.camera !== null) write_style(written.current, camera.current, { ...styles.camera, 'border-radius': styles.camera.borderRadius, opacity: separate ? styles.camera.opacity : '0' });
     const video = screenVideo.current;
@@ -133,9 +136,18 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const edit_time = () => Math.round(controller.currentMs());
   const { clicksEnabled, keysEnabled } = input.state.interactions;
   const camera_style = editState.camera;
+  const frameStyle = editState.frameStyle;
+  const shownHeight = props.width / frameAspect;
+  const frameShadowCss = frameStyle === undefined || (editState.outputFit === 'fill' && editState.outputAspect !== undefined) ? null : frame_css_shadow(frame_style_geometry(frameStyle, props.width, shownHeight));
   return (
     <div className="flex flex-col items-center gap-2" style={{ width: props.width }} data-preview>
       <div ref={frame} className="relative w-full overflow-hidden rounded-md bg-black shadow-dialog ring-1 ring-white/10" style={{ aspectRatio: String(frameAspect) }} data-preview-frame>
+        {frameStyle !== undefined && (
+          <>
+            <div className="absolute inset-0" style={{ background: frame_background_css(frameStyle.background) }} data-frame-background />
+            {frameShadowCss !== null && <div ref={frameShadow} className="absolute" style={{ boxShadow: frameShadowCss }} data-frame-shadow />}
+          </>
+        )}
         <div ref={zoomLayer} className="absolute inset-0 origin-top-left" data-zoom-layer>
           <video
             ref={attachPrimary}

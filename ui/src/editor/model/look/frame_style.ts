@@ -7,7 +7,7 @@ import {
   type FrameShadow,
   type Rect,
 } from '../../../common/frame_paint';
-import type { FrameStyle, ScreenPlacement } from '../state/edit_state_types';
+import type { FrameBackground, FrameStyle, ScreenPlacement } from '../state/edit_state_types';
 
 /** The styles offered ready-made; "builtin-clean" also gives the defaults of a new frame style. */
 export const BUILTIN_FRAME_STYLES: readonly { readonly id: string; readonly label: string; readonly style: FrameStyle }[] = [
@@ -64,6 +64,11 @@ export function frame_style_geometry(style: Pick<FrameStyle, 'padding' | 'radius
     gap: Math.max(p, 0.02 * m),
     shadow: frame_shadow(style.shadow, W, H),
   };
+}
+
+/** A frame background as a CSS background; an image shows its colour until it is drawn over. */
+export function frame_background_css(background: FrameBackground): string {
+  return background.kind === 'gradient' ? css_linear_gradient(background.colors, background.angle) : background.color;
 }
 
 /** The shadow of a frame style as the preview writes it in CSS, or none. */
