@@ -61,4 +61,34 @@ describe('importing a video', () => {
     );
     await shoot('library-imported');
   });
+  it('imports a screen and a camera recording dropped on the window from a file manager', async () => {
+    const screenFile = join(app.home, 'Launch talk.mp4');
+    const cameraFile = join(app.home, 'Launch talk camera.mp4');
+    await makeVideo(screenFile, { size: '640x360', seconds: 2 });
+    await makeVideo(cameraFile, { size: '320x240', seconds: 2 });
+    const drop = async (type, paths) => assert.equal((await app.control('file-drop', { label: 'main', type, paths })).status, 204);
+
+    await drop('enter', []);
+    const overlay = page.getByRole('status').filter({ hasText: 'Drop' });
+    await overlay.waitFor();
+    await shoot('library-drop-overlay');
+    await drop('leave', []);
+    await overlay.waitFor({ state: 'detached' });
+
+    await drop('drop', [join(app.home, 'notes.txt')]);
+    await page.getByText('Drop an MP4, MOV or WebM video to import it.').waitFor();
+
+    // The camera's file first, as a file manager may order them: the names tell the layers apart.
+    await drop('enter', []);
+    await drop('drop', [cameraFile, screenFile]);
+    const dialog = page.getByRole('dialog', { name: 'Import a video' });
+    await dialog.getByText('Launch talk.mp4').waitFor();
+    await dialog.getByText('Launch talk camera.mp4').waitFor();
+    await dialog.getByRole('button', { name: 'Import', exact: true }).click();
+    await page.getByText('Imported “Launch talk”').waitFor({ timeout: 120_000 });
+    const id = await page.locator('[data-screen="editor"]').getAttribute('data-project-id');
+    const record = JSON.parse(await readFile(join(app.libraryDir, `${id}.vantorix`, 'project.json'), 'utf8'));
+    assert.equal(record.origin.name, 'Launch talk.mp4');
+    assert.equal(typeof record.files.camera, 'string');
+  });
 });

@@ -88,6 +88,10 @@ DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views, const st
   window_events_.minimised_changed = [this](const std::string& label, bool is_minimised) {
     if (receivers_.minimised_changed) receivers_.minimised_changed(label, is_minimised);
   };
+  window_events_.file_drop = [this](const std::string& label, const FileDrop& drop) {
+    if (receivers_.file_drop) [[maybe_unused]]
+      auto delivered = receivers_.file_drop(label, drop);
+  };
   services_ = HostServices{
       std::make_shared<platform::linux::GtkFileDialogs>(),
       std::make_shared<LoggedGlobalShortcuts>(desktop_shortcuts(), log_),

@@ -1,6 +1,9 @@
 #include "app/desktop/desktop_window.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vantorix::app::desktop {
 
@@ -16,6 +19,31 @@ bool is_external_scheme(std::string_view address) {
     }
   }
   return false;
+}
+
+constexpr const char* kUriListTarget = "text/uri-list";
+
+// Whether a drag from another application offers files (as a list of addresses).
+bool offers_files(GdkDragContext* context) {
+  const GdkAtom uri_list = gdk_atom_intern_static_string(kUriListTarget);
+  for (GList* target = gdk_drag_context_list_targets(context); target != nullptr; target = target->next) {
+    if (GDK_POINTER_TO_ATOM(target->data) == uri_list) return true;
+  }
+  return false;
+}
+
+// The local paths among a drop's addresses; others (web addresses) are left out.
+std::vector<std::string> dropped_paths(GtkSelectionData* data) {
+  std::vector<std::string> paths;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  for (gchar** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
+    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr); path != nullptr) {
+      paths.emplace_back(path);
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
+  return paths;
 }
 
 void log_problem(const std::string& label, std::string_view what) {
@@ -47,6 +75,12 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
   g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
+  // Files dragged in from other applications go to the page as paths; other drags (text, links,
+  // within the page) stay the web view's.
+  g_signal_connect(view_, "drag-motion", G_CALLBACK(on_drag_motion), this);
+  g_signal_connect(view_, "drag-leave", G_CALLBACK(on_drag_leave), this);
+  g_signal_connect(view_, "drag-drop", G_CALLBACK(on_drag_drop), this);
+  g_signal_connect(view_, "drag-data-received", G_CALLBACK(on_drag_data_received), this);
   if (record.config.transparent) make_transparent();
   apply(record);
   gtk_widget_show(GTK_WIDGET(view_));
@@ -149,6 +183,45 @@ gboolean DesktopWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, 
     window->events_.minimised_changed(window->label_, (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
   }
   return FALSE;
+}
+
+gboolean DesktopWindow::on_drag_motion(GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (!offers_files(context)) return FALSE;
+  const FileDropPhase phase = window->is_dragging_files_ ? FileDropPhase::Over : FileDropPhase::Enter;
+  window->is_dragging_files_ = true;
+  gdk_drag_status(context, GDK_ACTION_COPY, time);
+  if (window->events_.file_drop) window->events_.file_drop(window->label_, {phase, {}});
+  return TRUE;
+}
+
+void DesktopWindow::on_drag_leave(GtkWidget*, GdkDragContext*, guint, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (!window->is_dragging_files_) return;
+  window->is_dragging_files_ = false;
+  if (window->events_.file_drop) window->events_.file_drop(window->label_, {FileDropPhase::Leave, {}});
+}
+
+gboolean DesktopWindow::on_drag_drop(GtkWidget* view, GdkDragContext* context, gint, gint, guint time, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (!offers_files(context)) return FALSE;
+  // The paths come with the data, asked for now and answered by "drag-data-received".
+  window->awaits_dropped_files_ = true;
+  gtk_drag_get_data(view, context, gdk_atom_intern_static_string(kUriListTarget), time);
+  return TRUE;
+}
+
+void DesktopWindow::on_drag_data_received(GtkWidget* view, GdkDragContext* context, gint, gint, GtkSelectionData* data,
+                                          guint, guint time, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (!window->awaits_dropped_files_) return;
+  window->awaits_dropped_files_ = false;
+  window->is_dragging_files_ = false;
+  // Ours alone: the web view would otherwise open the file in place of the page.
+  g_signal_stop_emission_by_name(view, "drag-data-received");
+  std::vector<std::string> paths = dropped_paths(data);
+  gtk_drag_finish(context, paths.empty() ? FALSE : TRUE, FALSE, time);
+  if (window->events_.file_drop) window->events_.file_drop(window->label_, {FileDropPhase::Drop, std::move(paths)});
 }
 
 gboolean DesktopWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/desktop/web_views.h"
+#include "app/windows/file_drop.h"
 #include "app/windows/host.h"
 
 #include <gtk/gtk.h>
@@ -22,6 +23,8 @@ struct WindowEvents {
   std::function<void(const std::string& label)> page_loaded;
   // The user minimised the window or restored it.
   std::function<void(const std::string& label, bool is_minimised)> minimised_changed;
+  // Files from another application are dragged over the window or dropped on it.
+  std::function<void(const std::string& label, const FileDrop& drop)> file_drop;
 };
 
 // One window of the application on the desktop: a GTK window holding one web view that loads
@@ -57,6 +60,11 @@ class DesktopWindow {
   static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
+  static gboolean on_drag_motion(GtkWidget*, GdkDragContext*, gint, gint, guint time, gpointer self);
+  static void on_drag_leave(GtkWidget*, GdkDragContext*, guint, gpointer self);
+  static gboolean on_drag_drop(GtkWidget*, GdkDragContext*, gint, gint, guint time, gpointer self);
+  static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint time,
+                                    gpointer self);
   void make_transparent();
 
   std::string label_;
@@ -66,6 +74,9 @@ class DesktopWindow {
   GtkWidget* window_;
   WebKitWebView* view_;  // owned by the window
   bool has_loaded_ = false;
+  // A drag of files is over the view; its paths were asked for on the drop.
+  bool is_dragging_files_ = false;
+  bool awaits_dropped_files_ = false;
 };
 
 // "scheme://host[:port]" of an absolute address, empty when it has none.

@@ -114,6 +114,7 @@ void HeadlessHost::control(std::string act, std::string body, std::function<void
       dialogs_->answer(std::move(*paths));
       return answer(done);
     }
+    if (act == "file-drop") return answer(drop_files(body));
     if (act == "shortcut") return answer(press_shortcut(body));
     if (act == "tray-click") {
       const json::Value* id = member(body, "id", &json::Value::is_string);
@@ -140,6 +141,25 @@ void HeadlessHost::stop_main_loop() {
   if (signals_) signals_->cancel();
   keep_running_.reset();
   runtime_.main_loop().stop();
+}
+
+ControlAnswer HeadlessHost::drop_files(const json::Value& body) {
+  const json::Value* label = member(body, "label", &json::Value::is_string);
+  const json::Value* type = member(body, "type", &json::Value::is_string);
+  if (label == nullptr) return failure(400, "label must be a text");
+  const auto phase = type == nullptr ? std::nullopt : parse_file_drop_phase(type->as_string());
+  if (!phase) return failure(400, "type must be \"enter\", \"over\", \"leave\" or \"drop\"");
+  FileDrop drop{*phase, {}};
+  if (const json::Value* paths = body.find("paths"); paths != nullptr) {
+    if (!paths->is_array()) return failure(400, "paths must be an array of texts");
+    for (const auto& path : paths->as_array()) {
+      if (!path.is_string()) return failure(400, "paths must be an array of texts");
+      drop.paths.push_back(path.as_string());
+    }
+  }
+  if (!receivers_.file_drop) return failure(404, "No window labelled " + label->as_string());
+  auto delivered = receivers_.file_drop(label->as_string(), drop);
+  return delivered ? ControlAnswer{204, {}, {}} : failure(404, delivered.error().display());
 }
 
 ControlAnswer HeadlessHost::press_shortcut(const json::Value& body) {

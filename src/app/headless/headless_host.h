@@ -54,6 +54,8 @@ class HeadlessHost final : public HostShell {
   void control(std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) override;
 
  private:
+  // "file-drop" {label, type, paths}: files from another application over or on a window.
+  web_shell::ControlAnswer drop_files(const common::json::Value& body);
   web_shell::ControlAnswer press_shortcut(const common::json::Value& body);
 
   HostLog log_;

@@ -3,6 +3,7 @@
 #include "app/startup/platform_services.h"
 #include "app/startup/run_events.h"
 #include "app/web_shell/shell_services.h"
+#include "app/windows/file_drop.h"
 #include "app/windows/host.h"
 #include "common/result.h"
 
@@ -22,6 +23,9 @@ struct HostReceivers {
   std::function<void(std::string_view label)> page_loaded;
   // The user minimised the window or restored it.
   std::function<void(std::string_view label, bool is_minimised)> minimised_changed;
+  // Files from another application are dragged over the window or dropped on it; fails with the
+  // sentence for an unknown label.
+  std::function<common::Result<void>(std::string_view label, const FileDrop& drop)> file_drop;
 };
 
 // A host as run() drives it: the windows, the desktop's services, the control endpoint and the

@@ -19,6 +19,7 @@
 #include "app/startup/ui_port.h"
 #include "app/updates/updates_state.h"
 #include "app/web_shell/web_server.h"
+#include "app/windows/file_drop.h"
 #include "app/windows/window_events.h"
 #include "common/app_folders.h"
 #include "context/application_context.h"
@@ -210,7 +211,13 @@ void run(const LaunchOptions& options) {
                         return {};
                       },
                       [&](std::string_view label) { deliver_window_event(app, label, WindowEvent::PageLoaded); },
-                      [&](std::string_view label, bool is_minimised) { windows.note_minimised(label, is_minimised); }});
+                      [&](std::string_view label, bool is_minimised) { windows.note_minimised(label, is_minimised); },
+                      [&](std::string_view label, const FileDrop& drop) -> common::Result<void> {
+                        if (!windows.exists(label))
+                          return common::AppError::message("No window labelled " + std::string(label));
+                        deliver_file_drop(app, label, drop);
+                        return {};
+                      }});
   // The exit path's status is 0 whatever is asked: the run ends with std::exit(0) below.
   app.set_exit_handler([&](int) { runtime.post_main([&] { on_run_event(ExitEvent{}); }); });
   bool is_restarting = false;

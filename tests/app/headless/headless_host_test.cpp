@@ -112,7 +112,7 @@ TEST_F(HeadlessHostTest, TheTrayMenuIsLoggedWholeAndClickedThroughTheControlEndp
 TEST_F(HeadlessHostTest, ExitStartsOnlyOnceItsAnswerHasBeenSent) {
   int exits = 0;
   host_.set_receivers(
-      {[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; }, {}, {}, {}});
+      {[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; }, {}, {}, {}, {}});
   std::optional<web_shell::ControlAnswer> answered;
   host_.control("exit", "{}", [&](web_shell::ControlAnswer answer) { answered = std::move(answer); });
   runtime_.main_loop().restart();
@@ -125,6 +125,35 @@ TEST_F(HeadlessHostTest, ExitStartsOnlyOnceItsAnswerHasBeenSent) {
   runtime_.main_loop().restart();
   runtime_.main_loop().poll();
   EXPECT_EQ(exits, 1);
+}
+
+TEST_F(HeadlessHostTest, FileDropsReachTheWindowNamedWithTheirPhaseAndPaths) {
+  std::vector<std::string> drops;
+  HostReceivers receivers;
+  receivers.file_drop = [&](std::string_view label, const FileDrop& drop) -> common::Result<void> {
+    if (label != "main") return common::AppError::message("No window labelled " + std::string(label));
+    std::string seen = std::string(label) + " " + std::string(file_drop_phase_name(drop.phase));
+    for (const auto& path : drop.paths) seen += " " + path;
+    drops.push_back(seen);
+    return {};
+  };
+  host_.set_receivers(std::move(receivers));
+
+  EXPECT_EQ(act("file-drop", R"({"label":"main","type":"enter"})"), "204");
+  EXPECT_EQ(act("file-drop", R"({"label":"main","type":"over","paths":[]})"), "204");
+  EXPECT_EQ(act("file-drop", R"({"label":"main","type":"drop","paths":["/tmp/a b.mov","/tmp/c.mp4"]})"), "204");
+  EXPECT_EQ(act("file-drop", R"({"label":"main","type":"leave"})"), "204");
+  EXPECT_EQ(act("file-drop", R"({"label":"gone","type":"drop","paths":[]})"), R"(404 "No window labelled gone")");
+  EXPECT_EQ(act("file-drop", R"({"type":"drop"})"), R"(400 "label must be a text")");
+  const std::string bad_type = R"(400 "type must be \"enter\", \"over\", \"leave\" or \"drop\"")";
+  EXPECT_EQ(act("file-drop", R"({"label":"main","type":"Drop"})"), bad_type);
+  EXPECT_EQ(act("file-drop", R"({"label":"main"})"), bad_type);
+  EXPECT_EQ(act("file-drop", R"({"label":"main","type":"drop","paths":"/tmp/a"})"),
+            R"(400 "paths must be an array of texts")");
+  EXPECT_EQ(act("file-drop", R"({"label":"main","type":"drop","paths":["/tmp/a",3]})"),
+            R"(400 "paths must be an array of texts")");
+
+  EXPECT_EQ(drops, (std::vector<std::string>{"main enter", "main over", "main drop /tmp/a b.mov /tmp/c.mp4", "main leave"}));
 }
 
 }  // namespace
