@@ -211,6 +211,49 @@ describe('the video editor', () => {
     return entry.editRevision;
   }
 
+  it('styles and animates a text, and shows the safe area of a vertical shape', async () => {
+    await page.locator('[data-tool="text"]').click();
+    await page.getByRole('button', { name: /^Add text at/ }).click();
+    const panel = page.locator('[data-panel="Text"]');
+    await panel.getByRole('radio', { name: 'Serif' }).click();
+    await panel.getByRole('switch', { name: 'Outline' }).click();
+    await panel.getByRole('radiogroup', { name: 'Entrance', exact: true }).getByRole('radio', { name: 'Slide' }).click();
+    await panel.getByRole('radiogroup', { name: 'Entrance direction' }).getByRole('radio', { name: 'Left' }).click();
+    const text = await waitFor('the styled text to be saved', async () => {
+      const project = await stored(walkthrough.file);
+      const working = await page.evaluate(async ({ model, state }) => (await import(model)).normalize_edit_state(state, 6000, false).textOverlays, { model: EDIT_MODEL, state: project.editState });
+      return working.find((item) => item.style?.font === 'serif' && item.animation?.in?.direction === 'left');
+    });
+    assert.deepEqual([text.style.outlineWidth, text.animation.in.type, text.animation.in.durationMs, text.animation.out], [3, 'slide', 500, undefined]);
+    await shoot('editor-text-style');
+
+    await page.locator('[data-tool="select"]').click();
+    await page.getByRole('radio', { name: '9:16' }).click();
+    await page.getByRole('switch', { name: 'Safe area' }).click();
+    await page.getByText('Safe area · Reels, Shorts and TikTok').waitFor();
+    await shoot('editor-safe-area');
+    assert.equal(await page.evaluate(() => localStorage.getItem('vantorix-editor-safe-area')), '1');
+    await page.getByRole('radio', { name: 'Original' }).click();
+    await page.locator('[data-safe-area]').waitFor({ state: 'detached' });
+  });
+
+  it('makes the thumbnail from the playhead frame in the chosen theme', async () => {
+    const grid = page.locator('[data-thumbnail-grid]');
+    await grid.waitFor();
+    await page.getByRole('button', { name: 'Use playhead frame' }).click();
+    await grid.locator('[data-thumbnail-theme="midnight"]').click();
+    const apply = page.locator('[data-apply-thumbnail]');
+    await apply.filter({ hasText: 'Use Midnight thumbnail' }).waitFor();
+    await apply.click();
+    await page.getByText('Thumbnail updated').waitFor();
+    const project = await stored(walkthrough.file);
+    assert.equal(project.files.thumbnail, 'thumbnail.jpg');
+    const jpeg = await readFile(join(walkthrough.dir, 'thumbnail.jpg'));
+    assert.deepEqual([jpeg[0], jpeg[1]], [0xff, 0xd8]);
+    await grid.scrollIntoViewIfNeeded();
+    await shoot('editor-thumbnail-themes');
+  });
+
   it('meets another writer\'s save with the banner, and keeps my changes when asked', async () => {
     const theirs = await secondWriterSaves(5000);
     await page.locator('[data-insert-tile="keys"]').click();
@@ -315,6 +358,19 @@ describe('the video editor', () => {
     await page.locator('[data-item^="layout:"]').click();
     await page.locator('[data-layout-segment]').waitFor();
     await shoot('editor-camera-layouts');
+
+    // The recording's tone never pauses, so silence hides the camera nowhere.
+    await page.getByRole('switch', { name: 'Hide camera during silence' }).click();
+    await page.locator('[data-silence-status]', { hasText: 'No pauses longer than 1.5s found.' }).waitFor({ timeout: 60_000 });
+    assert.equal(await page.getByRole('radio', { name: 'Transcript' }).isDisabled(), true);
+    await page.getByText('Add captions to detect silence from the transcript').waitFor();
+    const silence = await waitFor('camera silence to be saved', async () => {
+      const { editState } = await stored(join(app.libraryDir, `${IDS.withCamera}.vantorix`, 'project.json'));
+      return editState.cameraSilence?.enabled === true ? editState.cameraSilence : undefined;
+    });
+    assert.deepEqual(silence.ranges, []);
+    await page.locator('[data-silence-status]').scrollIntoViewIfNeeded();
+    await shoot('editor-camera-silence');
 
     await openInEditor(page, IDS.brokenCamera);
     await page.getByText('Separate layers unavailable · showing combined recording').waitFor();

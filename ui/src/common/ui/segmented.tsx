@@ -15,15 +15,18 @@ export function Segmented<Value extends string>({
   value,
   onChange,
   className,
+  wrap = false,
 }: {
   readonly label: string;
   readonly options: readonly SegmentedOption<Value>[];
   readonly value: Value | null;
   readonly onChange: (value: Value) => void;
   readonly className?: string;
+  /** Lets the choices run onto further rows at their own widths rather than truncate. */
+  readonly wrap?: boolean;
 }) {
   return (
-    <div role="radiogroup" aria-label={label} className={cn('flex rounded-md bg-surface-sunken p-0.5', className)}>
+    <div role="radiogroup" aria-label={label} className={cn('flex rounded-md bg-surface-sunken p-0.5', wrap && 'flex-wrap', className)}>
       {options.map((option) => (
         <button
           key={option.value}
@@ -34,7 +37,8 @@ export function Segmented<Value extends string>({
           disabled={option.disabled}
           onClick={() => onChange(option.value)}
           className={cn(
-            'h-7 min-w-0 flex-1 truncate rounded-sm px-2 text-xs font-medium transition-colors disabled:opacity-50',
+            'h-7 min-w-0 truncate rounded-sm px-2 text-xs font-medium transition-colors disabled:opacity-50',
+            wrap ? 'flex-auto' : 'flex-1',
             option.value === value ? 'bg-surface text-fg shadow-xs' : 'text-fg-muted hover:text-fg',
           )}
         >

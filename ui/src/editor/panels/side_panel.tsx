@@ -26,6 +26,10 @@ export interface SidePanelProps extends PanelProps {
   readonly cameraLayouts: boolean;
   /** The title templates, shown under the select and text panels. */
   readonly titles: ReactNode;
+  /** The camera-silence controls of the camera panel. */
+  readonly cameraSilence: ReactNode;
+  /** The thumbnail themes, shown under the select panel's titles. */
+  readonly thumbnails: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
 }
 
@@ -35,7 +39,11 @@ export function SidePanel(props: SidePanelProps) {
     case 'cut':
       return <CutPanel {...props} />;
     case 'text':
-      return <TextPanel {...props}>{props.titles}</TextPanel>;
+      return (
+        <TextPanel {...props} textStyles={app_config.features.timelineTracks}>
+          {props.titles}
+        </TextPanel>
+      );
     case 'crop':
       return <CropPanel {...props} />;
     case 'zoom':
@@ -43,7 +51,7 @@ export function SidePanel(props: SidePanelProps) {
     case 'screen':
       return <ScreenPanel {...props} />;
     case 'camera':
-      return <CameraPanel {...props} layouts={props.cameraLayouts} cutoutOffered={app_config.features.cameraCutout} />;
+      return <CameraPanel {...props} layouts={props.cameraLayouts} cutoutOffered={app_config.features.cameraCutout} silence={props.cameraSilence} />;
     case 'audio':
       return <AudioPanel {...props} />;
     case 'objects':
@@ -71,6 +79,7 @@ export function SidePanel(props: SidePanelProps) {
             />
           )}
           {props.titles}
+          {props.thumbnails}
         </SelectPanel>
       );
   }

@@ -1,6 +1,5 @@
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { Button } from '../../common/ui/button';
-import { cn } from '../../common/ui/cn';
 import { Field, Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
 import { draw_title } from '../../render/titles/title_draw';
@@ -12,36 +11,30 @@ import { choose_theme_for } from '../model/look/title_theme_choice';
 import { MAX_SUBTITLE_CHARS, title_theme, TITLE_THEMES } from '../model/look/title_themes';
 import { clock_text } from '../preview/time_text';
 import { PanelSection } from './panel_frame';
+import { ThemeTile } from './theme_tile';
 import { type PanelProps, replace_item, selected_item } from './panel_props';
 
 const MAX_TITLE_CHARS = 280;
-const PREVIEW = { width: 480, height: 270 } as const;
 const LAYOUTS: readonly { value: TitleLayout; label: string }[] = [
   { value: 'card', label: 'Title card' },
   { value: 'lower-third', label: 'Lower third' },
 ];
 
-function ThemeTile({ theme, label, title, subtitle, accent, layout, selected, onChoose }: { theme: TitleThemeId; label: string; title: string; subtitle: string; accent: string; layout: TitleLayout; selected: boolean; onChoose: () => void }) {
-  const canvas = useRef<HTMLCanvasElement>(null);
-  useEffect(() => {
-    const context = canvas.current?.getContext('2d');
-    if (context === null || context === undefined) return;
-    context.fillStyle = '#1f2937';
-    context.fillRect(0, 0, PREVIEW.width, PREVIEW.height);
-    draw_title(context, { theme, layout, title, subtitle: subtitle === '' ? undefined : subtitle, accent }, PREVIEW.width, PREVIEW.height);
-  }, [theme, layout, title, subtitle, accent]);
+function TitleTile({ theme, label, title, subtitle, accent, layout, selected, onChoose }: { theme: TitleThemeId; label: string; title: string; subtitle: string; accent: string; layout: TitleLayout; selected: boolean; onChoose: () => void }) {
   return (
-    <button
-      type="button"
-      aria-label={`${label} theme`}
-      aria-pressed={selected}
-      onClick={onChoose}
-      className={cn('flex flex-col gap-1 rounded-md p-1 text-left hover:bg-surface-hover', selected && 'bg-primary-soft ring-2 ring-primary')}
-      data-title-theme={theme}
-    >
-      <canvas ref={canvas} width={PREVIEW.width} height={PREVIEW.height} className="aspect-video w-full rounded-sm" />
-      <span className="truncate px-0.5 text-2xs font-medium text-fg-muted">{label}</span>
-    </button>
+    <ThemeTile
+      kind="title"
+      theme={theme}
+      label={label}
+      selected={selected}
+      onChoose={onChoose}
+      drawKey={[theme, layout, title, subtitle, accent].join('\n')}
+      draw={(context, width, height) => {
+        context.fillStyle = '#1f2937';
+        context.fillRect(0, 0, width, height);
+        draw_title(context, { theme, layout, title, subtitle: subtitle === '' ? undefined : subtitle, accent }, width, height);
+      }}
+    />
   );
 }
 
@@ -116,9 +109,9 @@ export function TitleTemplatesPanel({ document, durationMs, selection, update, s
         />
       </Field>
       <div className="grid grid-cols-2 gap-1.5" data-theme-grid>
-        <ThemeTile theme={resolve('auto')} label={`Auto (${title_theme(resolve('auto')).name})`} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} selected={choice === 'auto'} onChoose={() => choose('auto')} />
+        <TitleTile theme={resolve('auto')} label={`Auto (${title_theme(resolve('auto')).name})`} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} selected={choice === 'auto'} onChoose={() => choose('auto')} />
         {TITLE_THEMES.map((theme) => (
-          <ThemeTile key={theme.id} theme={theme.id} label={theme.name} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} selected={choice === theme.id} onChoose={() => choose(theme.id)} />
+          <TitleTile key={theme.id} theme={theme.id} label={theme.name} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} selected={choice === theme.id} onChoose={() => choose(theme.id)} />
         ))}
       </div>
       {template !== undefined ? (

@@ -7,13 +7,17 @@ import { create_over_range } from '../actions/create_items';
 import { new_item_range } from '../actions/new_items';
 import type { TimeRange } from '../model/state/edit_state_types';
 import { edit_timeline_map } from '../model/tracks/edit_timeline';
-import { aspect_ratio } from '../model/look/output_aspect';
+import { aspect_ratio, safe_area } from '../model/look/output_aspect';
 import { list_overlay_tracks, place_item, TrackOpError } from '../model/tracks/overlay_tracks';
+import { CameraSilencePanel } from '../panels/camera_silence_panel';
 import { ClipMakerDialog } from '../panels/clip_maker_dialog';
 import { SidePanel } from '../panels/side_panel';
+import { ThumbnailThemesPanel } from '../panels/thumbnail_themes_panel';
 import { TitleTemplatesPanel } from '../panels/title_templates_panel';
+import { useRecordingEnvelope } from '../panels/use_recording_envelope';
 import { type LayerStatus, layer_state_text, layers_editable } from '../preview/layer_status';
 import { PreviewPlayer } from '../preview/preview_player';
+import { SafeAreaGuide } from '../preview/safe_area_guide';
 import { usePlayback } from '../preview/use_playback';
 import { InsertRail } from '../rail/insert_rail';
 import type { InsertTileId } from '../rail/insert_tiles';
@@ -21,13 +25,14 @@ import { ToolRail } from '../rail/tool_rail';
 import { DeleteTrackDialog } from '../timeline/delete_track_dialog';
 import { DROP_LENGTH_MS } from '../timeline/insert_drag';
 import { Timeline } from '../timeline/timeline';
+import { Switch } from '../../common/ui/switch';
 import { trackDeleted } from '../timeline/timeline_texts';
 import { preview_width, zoom_in, zoom_out } from './canvas_view';
 import { TOOLS, tool_disabled, tool_offered, type ToolId } from './editor_tools';
 import { delete_selected, moved_to_neighbour, nudged, overlay_ref, stepped_playhead } from './key_actions';
 import type { KeyAction } from './key_routing';
 import { ShortcutsSheet } from './shortcuts_sheet';
-import { INSERT_COLLAPSED_KEY, RAIL_COLLAPSED_KEY, useFlagPreference } from './use_flag_preference';
+import { INSERT_COLLAPSED_KEY, RAIL_COLLAPSED_KEY, SAFE_AREA_KEY, useFlagPreference } from './use_flag_preference';
 import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import type { VideoEditorModel } from './use_video_editor';
@@ -57,7 +62,7 @@ const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'ke
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
 export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }: EditorWorkspaceProps) {
-  const { bridge } = useWindowServices();
+  const { bridge, desktop_api } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
   const project = state.project!;
@@ -73,6 +78,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
   const [canvasZoom, setCanvasZoom] = useState(1);
   const [railCollapsed] = useFlagPreference(RAIL_COLLAPSED_KEY);
   const [insertCollapsed, setInsertCollapsed] = useFlagPreference(INSERT_COLLAPSED_KEY);
+  const [safeAreaShown, setSafeAreaShown] = useFlagPreference(SAFE_AREA_KEY);
   const [deleting, setDeleting] = useState<string | null>(null);
   const [clipProposal, setClipProposal] = useState<TimeRange | null>(null);
   const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting);
@@ -81,12 +87,15 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
   const screenUrl = fileUrl(project.files.screen)!;
   const cameraUrl = load.hasCameraLayer ? fileUrl(project.files.camera) : null;
   const layersPlayable = cameraUrl !== null && layers_editable(layers, true);
+  const envelope = useRecordingEnvelope(screenUrl);
+  const cues = useMemo(() => load.captions?.cues ?? [], [load.captions]);
   const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: false };
   const tools = TOOLS.map((tool) => tool.id).filter((tool) => tool_offered(tool, availability));
   const disabledTools = new Set<ToolId>(tools.filter((tool) => tool_disabled(tool, availability)));
   const outputAspect = editState.outputAspect !== undefined ? aspect_ratio(editState.outputAspect) : null;
   const frameAspect = outputAspect ?? aspect_ratio(null, project.width, project.height);
   const cameraLayouts = features.cameraLayouts && project.mode === 'screen_camera' && layersPlayable && editState.camera !== undefined;
+  const safeArea = safe_area(editState.outputAspect);
   const width = preview_width(viewport.size, frameAspect, outputAspect, canvasZoom);
 
   const deletingTrack = deleting === null ? null : (list_overlay_tracks(editState).find((track) => track.id === deleting) ?? null);
@@ -160,6 +169,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
     act,
   );
 
+  const videoTitle = load.version?.title ?? project.title;
   const panelProps = {
     document,
     durationMs,
@@ -190,10 +200,17 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
             sourceHeight={project.height}
             width={width}
             onLayerStatus={onLayerStatus}
-          />
+          >
+            {safeArea !== null && safeAreaShown && <SafeAreaGuide area={safeArea} />}
+          </PreviewPlayer>
           <p className="mt-1 text-xs text-fg-subtle">
             Source-time editing · edits stay reversible · <span data-layer-state>{layer_state_text(layers, cameraUrl !== null)}</span>
           </p>
+          {safeArea !== null && (
+            <div className="mt-2 w-72">
+              <Switch label="Safe area" description={`Show where ${safeArea.label} leave room for your text`} checked={safeAreaShown} onChange={setSafeAreaShown} />
+            </div>
+          )}
         </main>
         <aside className="w-80 shrink-0 overflow-y-auto border-l border-line bg-surface" data-side-panel={state.tool}>
           <SidePanel
@@ -203,7 +220,21 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
             layersPlayable={layersPlayable}
             cameraLayouts={cameraLayouts}
             onCreateClip={setClipProposal}
-            titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={load.version?.title ?? project.title} accent={app_config.brandColor} /> : null}
+            titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} /> : null}
+            cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
+            thumbnails={
+              features.titleTemplates ? (
+                <ThumbnailThemesPanel
+                  {...panelProps}
+                  videoTitle={videoTitle}
+                  accent={app_config.brandColor}
+                  video={() => controller.video()}
+                  apply={async (picture) => {
+                    await desktop_api.writeProjectFile(project.id, 'thumbnail.jpg', picture, load.version?.id ?? null);
+                  }}
+                />
+              ) : null
+            }
           />
         </aside>
       </div>
