@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -118,9 +119,32 @@ void BM_LargeCopyAgainstCp(benchmark::State& state) {
     }
   }
   const auto cp = test_support::find_program("cp");
+  const auto sync = test_support::find_program("sync");
+  // Each copy leaves half a gigabyte of dirty pages; written out before the next one starts, they
+  // slow neither. The two take turns, and each keeps its best of three rounds.
+  const auto settled = [&] { run_seconds({*sync}); };
   for (auto _ : state) {
-    const double theirs = run_seconds({*cp, "--reflink=auto", big.string(), (bench.folder.path() / "cp.mp4").string()});
-    const double ours = bench.import_seconds(big);
+    double theirs = 1e9;
+    double ours = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      const fs::path copy = bench.folder.path() / "cp.mp4";
+      const auto run_cp = [&] {
+        settled();
+        theirs = std::min(theirs, run_seconds({*cp, "--reflink=auto", big.string(), copy.string()}));
+        fs::remove(copy);
+      };
+      const auto run_import = [&] {
+        settled();
+        ours = std::min(ours, bench.import_seconds(big));
+      };
+      if (round % 2 == 0) {
+        run_cp();
+        run_import();
+      } else {
+        run_import();
+        run_cp();
+      }
+    }
     state.counters["import_s"] = ours;
     state.counters["cp_s"] = theirs;
     state.counters["ratio"] = ours / theirs;

@@ -7,12 +7,39 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vantorix::platform::linux {
 
 namespace {
 
 constexpr const char* kMediaContainers = "mov,matroska";
+// The head of a file that tells its container: MP4, MOV and WebM name themselves in their first
+// boxes or elements.
+constexpr std::size_t kHeadBytes = 64 * 1024;
+
+// The container of the file's head when it is one this build reads and says so plainly; null for
+// anything else. FFmpeg would otherwise settle on MOV with the lowest score for any file at all
+// and then read the whole of it looking for a movie box.
+const AVInputFormat* recognised_container(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> head(kHeadBytes + AVPROBE_PADDING_SIZE, 0);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(kHeadBytes));
+  const auto read = static_cast<int>(in.gcount());
+  if (read <= 0) return nullptr;
+  AVProbeData probe{};
+  const std::string name = file.filename().string();
+  probe.filename = name.c_str();
+  probe.buf = head.data();
+  probe.buf_size = read;
+  int score = 0;
+  const AVInputFormat* format = av_probe_input_format3(&probe, 1, &score);
+  if (format == nullptr || score <= AVPROBE_SCORE_RETRY) return nullptr;
+  const std::string_view format_name = format->name;
+  const bool is_ours = format_name.starts_with("mov,") || format_name.starts_with("matroska");
+  return is_ours ? format : nullptr;
+}
 
 std::uint64_t big_endian(const unsigned char* bytes, std::size_t count) {
   std::uint64_t value = 0;
@@ -23,12 +50,14 @@ std::uint64_t big_endian(const unsigned char* bytes, std::size_t count) {
 }  // namespace
 
 common::Result<InputFormat> open_media_file(const std::filesystem::path& file) {
+  const AVInputFormat* container = recognised_container(file);
+  if (container == nullptr) return common::AppError::message("the file cannot be opened: it is no MP4, MOV or WebM video");
   AVFormatContext* raw = nullptr;
   // Only the containers this build records and imports: MP4 and MOV, and WebM. Guessing among
   // every format FFmpeg knows takes long on a large file of anything else.
   AVDictionary* options = nullptr;
   av_dict_set(&options, "format_whitelist", kMediaContainers, 0);
-  const int opened = avformat_open_input(&raw, ffmpeg_file_url(file).c_str(), nullptr, &options);
+  const int opened = avformat_open_input(&raw, ffmpeg_file_url(file).c_str(), container, &options);
   av_dict_free(&options);
   if (opened < 0) return common::AppError::message("the file cannot be opened: " + ffmpeg_error_text(opened));
   InputFormat input(raw);
