@@ -3,7 +3,7 @@ import { apply_crop, fit_rect, screen_rect } from '../editor/model/look/frame_ge
 import { paint_frame_background } from '../editor/model/look/frame_style';
 import { draw_camera_layer } from './camera_layer';
 import { at_1080p } from './frame_geometry';
-import { draw_picture } from './picture_draw';
+import { draw_picture_part } from './picture_draw';
 import type { FrameGeometry, Picture, RenderInput, RenderSources } from './render_types';
 import { picture_size, screen_picture, UNKNOWN_SCREEN_SIZE } from './source_facts';
 
@@ -22,19 +22,16 @@ function draw_screen(context: CanvasRenderingContext2D, input: RenderInput, geom
   const placed = screen_rect(fit_rect(size.width / size.height, width, height), width, height, screen.x, screen.y, screen.scale);
   const visible = apply_crop(placed, state.crop);
   context.save();
+  // The crop's square edges come from drawing the visible part only; rounded corners need a clip.
   if (frame !== null) {
     const radius = geometry.fill ? 0 : frame.radius;
     if (geometry.clip === null) draw_frame_shadow(context, visible, radius, frame.shadow);
-    clip_to(context, visible, radius);
+    if (radius > 0) clip_to(context, visible, radius);
   } else {
     const radius = at_1080p(state.screen.cornerRadius, Math.min(width, height));
-    // The visible part lies inside the placed rectangle: its square corners need no clip of their own.
     if (radius > 0) clip_to(context, placed, radius);
-    context.beginPath();
-    context.rect(visible.x, visible.y, visible.width, visible.height);
-    context.clip();
   }
-  draw_picture(context, picture.image, placed.x, placed.y, placed.width, placed.height);
+  draw_picture_part(context, picture.image, placed, visible);
   context.restore();
 }
 
