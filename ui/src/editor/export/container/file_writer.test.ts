@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { ExportFileWriter, REWRITE_OF_SAVED_PART } from './file_writer';
 
-const MIB = 1024 * 1024;
+// The writer's windows scaled down a thousandfold (16 KiB head, 64 KiB tail), so the test stays light.
+const MIB = 1024;
 
 async function bytes_of(blob: Blob): Promise<Uint8Array> {
   return new Uint8Array(await blob.arrayBuffer());
@@ -31,7 +32,7 @@ describe('export file writer', () => {
   });
 
   it('seals the middle of a long file and refuses to rewrite it, but not the head or the tail', async () => {
-    const writer = new ExportFileWriter();
+    const writer = new ExportFileWriter(16 * MIB, 64 * MIB);
     const chunk = new Uint8Array(4 * MIB);
     for (let at = 0; at < 100 * MIB; at += chunk.length) writer.write(chunk.fill((at / chunk.length) & 0xff), at);
     expect(writer.size).toBe(100 * MIB);
