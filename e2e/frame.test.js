@@ -2,6 +2,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
+import { waitFor } from './support/deadline.js';
 import { writeRecording } from './support/editor_fixture.js';
 import { shoot as shootPage } from './support/screenshots.js';
 
@@ -12,6 +13,8 @@ describe("the main window's frame for a signed-out user", () => {
   let app;
   let browser;
   let page;
+  // The page's events connections, passed through to the core.
+  const eventSockets = [];
 
   const screen = (name) => page.locator(`[data-screen="${name}"]`);
   const shoot = (name) => shootPage(page, name);
@@ -20,6 +23,10 @@ describe("the main window's frame for a signed-out user", () => {
     app = await startApplication();
     browser = await startBrowser();
     page = await browser.context.newPage();
+    await page.routeWebSocket(/\/events(\?|$)/, (socket) => {
+      socket.connectToServer();
+      eventSockets.push(socket);
+    });
     await page.setViewportSize({ width: 1440, height: 900 });
     await page.goto(app.mainUrl);
     await screen('library').waitFor();
@@ -122,6 +129,36 @@ describe("the main window's frame for a signed-out user", () => {
     const editor = page.locator(`[data-screen="editor"][data-project-id="${PROJECT}"]`);
     await editor.locator('[data-editor-state="ready"]').waitFor({ timeout: 30_000 });
     assert.equal(await editor.locator('[data-editor-title]').textContent(), 'Frame walkthrough');
+  });
+
+  it('opens the guide draft and the settings section that "open-sop" and "open-settings" bring through the bridge', async () => {
+    // The core relays no page's "open-…" events and sends "open-sop" only at the end of a guide
+    // capture, so these frames are put on the window's own events connection, as the core writes
+    // them; everything else on it still goes to and comes from the core.
+    let frameId = 1_000_000;
+    const emit = (event, payload) => {
+      for (const socket of eventSockets) socket.send(JSON.stringify({ event, id: frameId++, payload }));
+    };
+    const settingsScroll = () =>
+      page.evaluate(() => document.querySelector('[data-settings-section]').closest('.overflow-y-auto').scrollTop);
+
+    emit('open-sop', { id: 'draft7' });
+    await screen('sop').getByText('Guide draft draft7').waitFor();
+
+    emit('open-settings', { section: 'account' });
+    await page.locator('[data-screen="settings"][data-open-section="account"]').waitFor();
+    await waitFor('the account section at the top', async () => ((await settingsScroll()) > 0 ? true : undefined));
+    // A section the settings screen does not know opens it at its top.
+    emit('open-settings', { section: 'nowhere' });
+    await page.locator('[data-screen="settings"][data-open-section=""]').waitFor();
+    await waitFor('the settings at their top', async () => ((await settingsScroll()) === 0 ? true : undefined));
+    // Odd payloads break no listener: the next request still arrives.
+    emit('open-sop', { draft: 'x' });
+    emit('open-project', null);
+    emit('open-settings', { section: 'general' });
+    await page.locator('[data-screen="settings"][data-open-section="general"]').waitFor();
+    await page.keyboard.press('Escape');
+    await screen('library').waitFor();
   });
 
   it('opens the settings that the tray asks for', async () => {

@@ -48,8 +48,13 @@ function visibleTabs(): readonly LibraryTab[] {
 
 type ShareFirst = { readonly item: Extract<LibraryItem, { kind: 'video' }>; readonly purpose: SharePurpose };
 
+export interface LibraryScreenProps {
+  /** Opens the library on the screenshots or the SOP drafts. */
+  readonly initialType?: 'screenshots' | 'sops' | undefined;
+}
+
 /** The library: every recording, screenshot and SOP draft of this Mac, with their tabs, filters and menus. */
-export function LibraryScreen() {
+export function LibraryScreen({ initialType }: LibraryScreenProps = {}) {
   const { desktop_api, platform, listeners } = useWindowServices();
   const cloud = useCloud();
   const webUrl = cloud.settings?.webUrl ?? null;
@@ -57,7 +62,10 @@ export function LibraryScreen() {
   const viewStore = useLibraryViewStore();
   const navigate = useNavigate();
   const [storage] = useState(() => new SafeStorage(() => window.localStorage));
-  const [settings, setSettings] = useState(() => read_library_settings(storage));
+  const [settings, setSettings] = useState(() => {
+    const stored = read_library_settings(storage);
+    return initialType === undefined ? stored : { ...stored, tab: initialType };
+  });
   const { lists, reload } = useLibraryLists();
   const [libraryDir, setLibraryDir] = useState<string | null>(null);
   const [renaming, setRenaming] = useState<RenameTarget | null>(null);
@@ -141,7 +149,7 @@ export function LibraryScreen() {
   );
 
   return (
-    <div className="relative flex min-h-0 flex-1 flex-col" data-screen="library">
+    <div className="relative flex min-h-0 flex-1 flex-col" data-screen="library" data-library-tab={tab}>
       {dragging && <DropOverlay />}
       <PageHeader title={heading} description={countText} actions={actionsMenu} />
       <div className="min-h-0 flex-1 overflow-y-auto">

@@ -1,7 +1,7 @@
 import { Fragment, useCallback, useEffect, useState } from 'react';
 import { NO_MCP_TOOLS, start_agent_request_bridge } from '../agents/request_bridge';
 import { CloudProvider } from '../cloud/cloud_provider';
-import { DesktopLinksHandler } from '../cloud/desktop_links_handler';
+import { useDesktopLinks } from '../cloud/use_desktop_links';
 import { WebSwitchSource } from '../common/cloud/web_switches';
 import { Toaster } from '../common/ui/toaster';
 import { TooltipProvider } from '../common/ui/tooltip';
@@ -24,13 +24,19 @@ function CurrentScreen() {
   return screen.inFrame ? <WorkspaceFrame routeName={route.name}>{element}</WorkspaceFrame> : element;
 }
 
+/** Opens desktop links; drawn inside the cloud context, whose web address the links are checked against. */
+function DesktopLinks() {
+  useDesktopLinks();
+  return null;
+}
+
 /** What the main window draws for the current route, inside the cloud context. */
 function MainWindowContent({ router, switches }: { readonly router: Router; readonly switches: WebSwitchSource }) {
   const route = useRoute();
   const setWebRouteHandler = useCallback((handler: ((path: string) => void) | null) => router.set_web_route_handler(handler), [router]);
   return (
     <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches}>
-      <DesktopLinksHandler />
+      <DesktopLinks />
       <UpdateBanner>
         <CurrentScreen />
       </UpdateBanner>

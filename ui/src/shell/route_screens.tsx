@@ -5,7 +5,6 @@ import {
   FileText,
   Film,
   Folder,
-  Image,
   Link2,
   ListChecks,
   MessagesSquare,
@@ -34,35 +33,6 @@ type ScreenTable = { readonly [Name in RouteName]?: ScreenRow<Extract<Route, { r
 // Cloud screens complete their gate's "Sign in {reason}." with these.
 const CLIENTS_REASON = 'to see your clients and their reviews';
 const LINKS_REASON = 'to see your recording links and bug reports';
-
-const LIBRARY_TYPES = {
-  screenshots: {
-    title: 'Screenshots',
-    icon: <Image />,
-    emptyTitle: 'Your screenshots',
-    body: 'The screenshots you take on this Mac show here.',
-  },
-  sops: {
-    title: 'SOPs',
-    icon: <ListChecks />,
-    emptyTitle: 'Your step-by-step guides',
-    body: 'The SOPs you capture on this Mac show here.',
-  },
-} as const;
-
-function libraryScreen(type: keyof typeof LIBRARY_TYPES): ReactNode {
-  const { title, icon, emptyTitle, body } = LIBRARY_TYPES[type];
-  return (
-    <ListScreenPlaceholder
-      screen={type}
-      title={title}
-      description="Recordings, screenshots and guides on this Mac"
-      icon={icon}
-      emptyTitle={emptyTitle}
-      body={body}
-    />
-  );
-}
 
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
@@ -166,8 +136,8 @@ const SCREENS: ScreenTable = {
   },
   settings: { inFrame: false, key: () => 'settings', draw: (route) => <SettingsScreen section={route.section} /> },
   transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.transcripts} /> },
-  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => libraryScreen('screenshots') },
-  sops: { inFrame: true, key: () => 'library:sops', draw: () => libraryScreen('sops') },
+  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" /> },
+  sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clients} /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },

@@ -39,7 +39,8 @@ describe('parse_route', () => {
     [`/sops/${'a'.repeat(65)}`, { name: 'library' }],
     // Library types.
     ['/videos?type=screenshots', { name: 'screenshots' }],
-    ['/videos/?type=SOPS', { name: 'sops' }],
+    ['/videos?type=SOPS', { name: 'sops' }],
+    ['/videos/?type=Screenshots', { name: 'screenshots' }],
     ['#videos?x=1&type=sops', { name: 'sops' }],
     ['/videos?type=other', { name: 'library' }],
     // Docs: only `category` parameters.

@@ -8,9 +8,10 @@ import { type DesktopLink, type DesktopLinkServices, open_desktop_link, read_des
 
 /**
  * Opens desktop links in the main window: the one waiting in the core at start, then every one
- * the core announces. Inside the cloud context; draws nothing.
+ * the core announces. Inside the cloud context, whose web address a link's server is checked
+ * against.
  */
-export function DesktopLinksHandler() {
+export function useDesktopLinks(): void {
   const { desktop_api, listeners } = useWindowServices();
   const { settings } = useCloud();
   const navigate = useNavigate();
@@ -47,5 +48,4 @@ export function DesktopLinksHandler() {
   }, [desktop_api]);
 
   useListen(listeners.on_desktop_link, (payload: unknown) => open(read_desktop_link(payload)));
-  return null;
 }

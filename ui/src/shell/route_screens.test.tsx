@@ -1,6 +1,21 @@
-import { describe, expect, it } from 'vitest';
+// @vitest-environment jsdom
+import '../common/testing/dom_setup';
+import { waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { route_screen } from './route_screens';
 import type { Route } from './router/route';
+import { useRoute } from './router/router_context';
+import { render_in_main_window } from './testing/frame_harness';
+
+// The shipped build's flags: the library has its SOP type.
+vi.mock('./app_config', async (original) => {
+  const actual = await original<typeof import('./app_config')>();
+  return { ...actual, app_config: { ...actual.app_config, features: { ...actual.app_config.features, sop: true } } };
+});
+
+function CurrentScreen() {
+  return <>{route_screen(useRoute()).element}</>;
+}
 
 describe('route_screen', () => {
   it.each<[Route, boolean]>([
@@ -31,5 +46,16 @@ describe('route_screen', () => {
     ['another guide draft', { name: 'sop', id: 'a' }, { name: 'sop', id: 'b' }, false],
   ])('%s keeps the screen: %j', (_, before, after, kept) => {
     expect(route_screen(before).key === route_screen(after).key).toBe(kept);
+  });
+});
+
+describe('the library types', { timeout: 30_000 }, () => {
+  it.each<[Route, string]>([
+    [{ name: 'screenshots' }, 'screenshots'],
+    [{ name: 'sops' }, 'sops'],
+    [{ name: 'library' }, 'all'],
+  ])('%j opens the library on the tab %j', async (route, tab) => {
+    render_in_main_window(<CurrentScreen />, { route });
+    await waitFor(() => expect(document.querySelector('[data-screen="library"]')?.getAttribute('data-library-tab')).toBe(tab));
   });
 });
