@@ -1,5 +1,6 @@
 #include "settings/local_mcp_tokens.h"
 
+#include "common/random_text.h"
 #include "settings/settings_file.h"
 
 #include <openssl/sha.h>
@@ -11,14 +12,7 @@ namespace vantorix::settings {
 std::string token_digest(std::string_view token_text) {
   std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
   SHA256(reinterpret_cast<const unsigned char*>(token_text.data()), token_text.size(), digest.data());
-  constexpr char kHexDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(digest.size() * 2);
-  for (unsigned char byte : digest) {
-    hex.push_back(kHexDigits[byte >> 4]);
-    hex.push_back(kHexDigits[byte & 0xF]);
-  }
-  return hex;
+  return common::hex_encode_lower(digest.data(), digest.size());
 }
 
 StoredToken make_stored_token(std::string id, std::string name, TokenAccess access, std::optional<Permissions> permissions,

@@ -5,6 +5,7 @@
 #include "app/commands/export_commands.h"
 #include "app/commands/import_commands.h"
 #include "app/commands/library_commands.h"
+#include "app/commands/local_mcp_commands.h"
 #include "app/commands/publish_commands.h"
 #include "app/commands/recording_commands.h"
 #include "app/commands/settings_commands.h"
@@ -37,6 +38,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, export_commands());
   append(all, agent_edit_commands());
   append(all, import_commands());
+  append(all, local_mcp_commands());
   return all;
 }
 

@@ -41,7 +41,6 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo capture_stack = needs("CaptureStack");
   const ArgumentInfo cloud = needs("Cloud");
   const ArgumentInfo library = needs("Library");
-  const ArgumentInfo local_mcp = needs("LocalMcpState");
   const ArgumentInfo recorder = needs("Recorder");
   const ArgumentInfo screenshot_folder = needs("ScreenshotDir");
   const ArgumentInfo scroll_capture = needs("ScrollCaptureState");
@@ -188,18 +187,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(
       row("cloud_sop_image", Runs::Task, {cloud, required("sopId", kText), required("url", kText)}).byte_reply());
   // AI agents and local MCP server
-  rows.push_back(row("local_mcp_status", Runs::InPlace, {local_mcp}));
-  rows.push_back(row("save_local_mcp_settings", Runs::InPlace, {local_mcp, required("settings", "LocalMcpSettings")}));
-  rows.push_back(
-      row("create_local_mcp_token", Runs::InPlace,
-          {local_mcp, required("name", kText), maybe("access", kText), maybe("permissions", "Permissions")}));
-  rows.push_back(row("rotate_local_mcp_token", Runs::InPlace, {local_mcp, required("id", kText)}));
-  rows.push_back(row("set_local_mcp_token_permissions", Runs::InPlace,
-                     {local_mcp, required("id", kText), required("permissions", "Permissions")}));
-  rows.push_back(row("revoke_local_mcp_token", Runs::InPlace, {local_mcp, required("id", kText)}));
-  rows.push_back(row("local_mcp_host_ready", Runs::InPlace, {local_mcp}));
-  rows.push_back(row("local_mcp_respond", Runs::InPlace,
-                     {local_mcp, required("requestId", kUnsigned64), maybe("response", kAnyJson)}));
   rows.push_back(row("agent_create_sop", Runs::InPlace, {library}));
   rows.push_back(row("agent_save_sop", Runs::InPlace,
                      {library, required("id", kText), required("document", kAnyJson),

@@ -22,6 +22,7 @@
 #include "app/windows/file_drop.h"
 #include "app/windows/window_events.h"
 #include "common/app_folders.h"
+#include "common/random_text.h"
 #include "context/application_context.h"
 #include "platform/linux/running_executable.h"
 #include "platform/linux/unix_socket_instance.h"
@@ -183,7 +184,7 @@ void run(const LaunchOptions& options) {
       [&host](std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) {
         host.control(std::move(act), std::move(body), std::move(answer));
       },
-      web_shell::random_hex(32)});
+      common::random_hex(32)});
 
   auto server = web_shell::WebServer::start(kWebShellThreads, *port, services);
   if (!server) fatal_stop(std::string(kBuildFailed) + ": " + server.error().display());

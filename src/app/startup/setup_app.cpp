@@ -2,6 +2,7 @@
 
 #include "app/links/pending_desktop_link.h"
 #include "app/startup/application.h"
+#include "app/startup/local_mcp_setup.h"
 #include "app/startup/managed_state.h"
 #include "app/shortcuts/application_shortcut_targets.h"
 #include "app/shortcuts/shortcut_registration.h"
@@ -66,8 +67,7 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
 
   // TODO: once SOP capture exists, the drafts in the root's "sops" folder that were left
   // capturing are marked done here, and then its settings state ("sop-capture.json") registered.
-  // TODO: once the local MCP server exists, its state ("local-mcp.json", "local-mcp-tokens.json")
-  // is built here, the server started when enabled (a failure kept in the state), and registered.
+  register_local_mcp_state(app, *data);
   states.manage(library::ExportState(services.dialogs));
   states.manage(library::ImportState(services.dialogs, services.media_files));
   states.manage(PendingDesktopLink{});

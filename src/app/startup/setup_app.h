@@ -19,10 +19,10 @@ inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
 // any command is served. In order: the library root; the repairs of interrupted imports,
 // transcripts and recordings; the stored edit states in the current form; the library root, the
 // window-previews folder (in the cache folder) and the library's "Screenshots" folder created and
-// opened to the web views, the folders of older releases removed; the managed state registered;
-// the pending desktop link, and a desktop link among the launch arguments (those after the
-// program's path) delivered; the tray icon; the global shortcuts; the update state, and its check
-// task when updates are configured.
+// opened to the web views, the folders of older releases removed; the managed state registered,
+// the local MCP server started as its settings say; the pending desktop link, and a desktop link
+// among the launch arguments (those after the program's path) delivered; the tray icon; the
+// global shortcuts; the update state, and its check task when updates are configured.
 // A failure of the root, of a folder that must be created or opened, of resolving the cache or
 // data folder, or of the tray icon is returned at once: the steps before it stay done and none
 // after it runs. Nothing else fails it: repairs, removals and loaders drop their failures.

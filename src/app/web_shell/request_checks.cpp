@@ -1,5 +1,7 @@
 #include "app/web_shell/request_checks.h"
 
+#include "common/loopback_names.h"
+
 namespace vantorix::app::web_shell {
 namespace {
 
@@ -30,25 +32,15 @@ std::optional<std::string> percent_decode(std::string_view text) {
   return out;
 }
 
-// "<prefix><name>:<port>" for one of the loopback names, compared piece by piece.
-bool names_this_server(std::string_view text, std::string_view prefix, std::uint16_t port) {
-  if (text.substr(0, prefix.size()) != prefix) return false;
-  text.remove_prefix(prefix.size());
-  const std::string port_text = std::to_string(port);
-  for (std::string_view name : {std::string_view("127.0.0.1"), std::string_view("localhost")}) {
-    if (text.size() == name.size() + 1 + port_text.size() && text.substr(0, name.size()) == name &&
-        text[name.size()] == ':' && text.substr(name.size() + 1) == port_text) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
-bool is_own_host(std::string_view host, std::uint16_t port) { return names_this_server(host, "", port); }
+bool is_own_host(std::string_view host, std::uint16_t port) {
+  return common::names_loopback_server(host, "", port, {"127.0.0.1", "localhost"});
+}
 
-bool is_own_origin(std::string_view origin, std::uint16_t port) { return names_this_server(origin, "http://", port); }
+bool is_own_origin(std::string_view origin, std::uint16_t port) {
+  return common::names_loopback_server(origin, "http://", port, {"127.0.0.1", "localhost"});
+}
 
 std::optional<Target> parse_target(std::string_view target) {
   if (target.empty() || target.front() != '/') return std::nullopt;

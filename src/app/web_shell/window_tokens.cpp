@@ -1,30 +1,16 @@
 #include "app/web_shell/window_tokens.h"
 
+#include "common/random_text.h"
+
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace vantorix::app::web_shell {
 
-std::string random_hex(std::size_t bytes) {
-  std::vector<unsigned char> raw(bytes);
-  // Without randomness no window could be told apart from a forger: that is exhaustion, not input.
-  if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) throw std::runtime_error("no random bytes");
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes * 2);
-  for (unsigned char b : raw) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 0xF]);
-  }
-  return out;
-}
-
 WindowSecrets WindowTokens::issue(std::string_view label) {
-  WindowSecrets secrets{random_hex(32), random_hex(32)};
+  WindowSecrets secrets{common::random_hex(32), common::random_hex(32)};
   std::lock_guard lock(mutex_);
   auto it = std::find_if(tokens_.begin(), tokens_.end(), [&](const Entry& entry) { return entry.label == label; });
   if (it != tokens_.end()) {

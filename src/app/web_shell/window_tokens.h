@@ -47,7 +47,4 @@ class WindowTokens {
   std::vector<Entry> tokens_;
 };
 
-// 2 × bytes hex digits from the system's random source (OpenSSL); for tokens and secrets.
-std::string random_hex(std::size_t bytes);
-
 }  // namespace vantorix::app::web_shell

@@ -1,6 +1,7 @@
 #include "app/shortcuts/shortcut_targets.h"
 #include "app/startup/setup_app.h"
 
+#include "agents/local_mcp_state.h"
 #include "app/links/pending_desktop_link.h"
 #include "app/system/system_services.h"
 #include "app/tray/tray.h"
@@ -56,6 +57,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(SystemServices),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(settings::KeystrokeSettingsStore),
+                                                         typeid(agents::LocalMcpState),
                                                          typeid(library::ExportState),
                                                          typeid(library::ImportState),
                                                          typeid(PendingDesktopLink),
