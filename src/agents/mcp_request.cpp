@@ -1,5 +1,6 @@
 #include "agents/mcp_request.h"
 
+#include "common/ascii_case.h"
 #include "common/json/json.h"
 #include "common/loopback_names.h"
 #include "common/white_space.h"
@@ -15,16 +16,8 @@ namespace json = common::json;
 constexpr std::string_view kBearerChallenge = "Bearer realm=\"Vantorix Desktop\"";
 constexpr std::string_view kInvalidTokenChallenge = "Bearer realm=\"Vantorix Desktop\", error=\"invalid_token\"";
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool names_this_endpoint(std::string_view text, std::string_view prefix, std::uint16_t port) {
-  return common::names_loopback_server(lowered(common::trim_white_space(text)), prefix, port,
+  return common::names_loopback_server(common::ascii_lower(common::trim_white_space(text)), prefix, port,
                                        {"127.0.0.1", "localhost", "[::1]"});
 }
 
@@ -55,7 +48,7 @@ std::optional<std::string_view> bearer_token(std::optional<std::string_view> hea
   if (!header) return std::nullopt;
   const std::string_view value = common::trim_white_space(*header);
   const std::size_t space = first_white_space(value);
-  if (space == std::string_view::npos || lowered(value.substr(0, space)) != "bearer") return std::nullopt;
+  if (space == std::string_view::npos || common::ascii_lower(value.substr(0, space)) != "bearer") return std::nullopt;
   const std::string_view token = common::trim_white_space(value.substr(space));
   if (token.empty() || first_white_space(token) != std::string_view::npos) return std::nullopt;
   return token;
@@ -64,7 +57,7 @@ std::optional<std::string_view> bearer_token(std::optional<std::string_view> hea
 bool is_json_content(std::optional<std::string_view> header) {
   if (!header) return false;
   const std::string_view type = common::trim_white_space(header->substr(0, header->find(';')));
-  return lowered(type) == kJsonContent;
+  return common::ascii_lower(type) == kJsonContent;
 }
 
 HttpResponse response_to(McpOutcome outcome) {

@@ -1,5 +1,6 @@
 #include "agents/request_head.h"
 
+#include "common/ascii_case.h"
 #include "common/json/utf8.h"
 
 namespace vantorix::agents {
@@ -21,16 +22,6 @@ bool is_token(std::string_view text) {
 }
 
 bool is_target_character(char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7F; }
-
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
-  }
-  return true;
-}
 
 std::optional<RequestHead> parse_request_line(std::string_view line) {
   const std::size_t first_space = line.find(' ');
@@ -92,7 +83,7 @@ std::optional<RequestHead> parse_request_head(std::string_view head) {
 
 std::optional<std::string_view> find_header(std::span<const HeaderField> fields, std::string_view name) {
   for (const HeaderField& field : fields) {
-    if (equals_ignoring_case(field.name, name)) return std::string_view(field.value);
+    if (common::equals_ignoring_ascii_case(field.name, name)) return std::string_view(field.value);
   }
   return std::nullopt;
 }

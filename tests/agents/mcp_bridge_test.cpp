@@ -47,6 +47,15 @@ std::uint64_t id_of(const json::Value& payload) { return *payload.find("requestI
 
 const json::Value kPing = parsed(R"({"id":1,"jsonrpc":"2.0","method":"ping"})");
 
+// The next message forwarded, after `sent_before` reached the window, carries `id`; an answer of
+// none gives no reply.
+void expect_next_request_id(McpBridge& bridge, SentPayloads& window, std::size_t sent_before, std::uint64_t id) {
+  auto next = std::async(std::launch::async, [&] { return bridge.forward(kPing, Permissions{}); });
+  EXPECT_EQ(id_of(window.wait_for(sent_before + 1)), id);
+  bridge.respond(id, std::nullopt);
+  EXPECT_EQ(next.get(), McpOutcome(NoReply{}));
+}
+
 TEST(McpBridge, SendsEachMessageWithItsIdAndPermissionsAndMatchesAnswersById) {
   SentPayloads window;
   McpBridge bridge(window.sender(), {1s, 30s});
@@ -80,11 +89,8 @@ TEST(McpBridge, NoAnswerInTimeFailsAndALateAnswerChangesNothing) {
   bridge.respond(1, parsed("{}"));
   bridge.respond(99, parsed("{}"));  // never issued
 
-  // An answer of none is no reply; the id counter went on past the timed-out request.
-  auto next = std::async(std::launch::async, [&] { return bridge.forward(kPing, Permissions{}); });
-  EXPECT_EQ(id_of(window.wait_for(2)), 2u);
-  bridge.respond(2, std::nullopt);
-  EXPECT_EQ(next.get(), McpOutcome(NoReply{}));
+  // The id counter went on past the timed-out request.
+  expect_next_request_id(bridge, window, 1, 2);
 }
 
 TEST(McpBridge, WaitsForTheHostAndFailsWhenItStaysSilent) {
@@ -110,10 +116,7 @@ TEST(McpBridge, AnUnreachableWindowFailsAndStillUsesUpItsId) {
   EXPECT_EQ(bridge.forward(kPing, Permissions{}),
             McpOutcome(McpFailure{"Vantorix could not reach its library window. Reopen Vantorix and try again."}));
   window.is_reachable = true;
-  auto next = std::async(std::launch::async, [&] { return bridge.forward(kPing, Permissions{}); });
-  EXPECT_EQ(id_of(window.wait_for(1)), 2u);
-  bridge.respond(2, std::nullopt);
-  EXPECT_EQ(next.get(), McpOutcome(NoReply{}));
+  expect_next_request_id(bridge, window, 0, 2);
 }
 
 TEST(McpBridge, ShuttingDownEndsEveryWaitAtOnce) {

@@ -1,5 +1,6 @@
 #include "library/import/import_file_check.h"
 
+#include "common/ascii_case.h"
 #include "common/json/utf8.h"
 #include "common/white_space.h"
 #include "library/project/user_text.h"
@@ -16,16 +17,8 @@ using common::AppError;
 
 constexpr std::string_view kDefaultImportTitle = "Imported video";
 
-std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  for (char& character : lower) {
-    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
-  }
-  return lower;
-}
-
 std::optional<std::string_view> normalised_extension(std::string_view extension) {
-  const std::string lower = ascii_lower(extension);
+  const std::string lower = common::ascii_lower(extension);
   if (lower == "mp4" || lower == "m4v") return "mp4";
   if (lower == "mov") return "mov";
   if (lower == "webm") return "webm";
