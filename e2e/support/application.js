@@ -12,7 +12,8 @@ export function executablePath() {
   return process.env.VANTORIX_EXECUTABLE ?? join(repository, 'build', 'release', 'vantorix');
 }
 
-async function freePort() {
+/** A port nothing listens on right now. */
+export async function freePort() {
   const server = createServer();
   await new Promise((done, fail) => server.once('error', fail).listen(0, '127.0.0.1', done));
   const { port } = server.address();
@@ -123,6 +124,8 @@ export async function startApplication({ executable = executablePath(), env = {}
       hostLine,
       home: folders.home,
       libraryDir: join(folders.home, 'Vantorix'),
+      // The settings and token files of the data folder.
+      dataDir: join(folders.data, 'com.vantorix.desktop'),
       exited,
       hostLines: () => hostLogLines(hostLog),
     };
