@@ -73,6 +73,14 @@ describe('command calls', () => {
     });
   });
 
+  it('streams a Blob body as it stands', async () => {
+    const { network, sent } = fakeNetwork();
+    const file = new Blob([new Uint8Array([7])], { type: 'video/mp4' });
+    await createBridge(readWindowAddress(PAGE), network).invoke('save_export', file);
+    expect(sent[0]?.init.body).toBe(file);
+    expect(headersOf(sent[0]!.init)['Content-Type']).toBe('application/octet-stream');
+  });
+
   it.each<[string, () => Response, unknown]>([
     ['a JSON reply', () => Response.json([1, { a: null }]), [1, { a: null }]],
     ['a null reply', () => Response.json(null), null],

@@ -1,7 +1,7 @@
 import type { WindowAddress } from './window_address';
 
-/** The body of a raw-body command. */
-export type RawBody = Uint8Array<ArrayBuffer> | ArrayBuffer;
+/** The body of a raw-body command; a Blob is streamed from where it lies, never read into script memory. */
+export type RawBody = Uint8Array<ArrayBuffer> | ArrayBuffer | Blob;
 
 export interface InvokeOptions {
   /** The raw-body command's own request headers. */
@@ -28,7 +28,7 @@ export class TransportError extends Error {
 }
 
 function isRawBody(payload: object): payload is RawBody {
-  return payload instanceof Uint8Array || payload instanceof ArrayBuffer;
+  return payload instanceof Uint8Array || payload instanceof ArrayBuffer || payload instanceof Blob;
 }
 
 function parseJson(text: string): { readonly ok: true; readonly value: unknown } | { readonly ok: false } {

@@ -252,8 +252,19 @@ describe('desktop_api raw-body methods', () => {
     await call(api);
     expect(sent).toHaveLength(1);
     expect(sent[0]?.command).toBe(command);
-    expect(new Uint8Array(sent[0]?.payload as ArrayBuffer)).toEqual(body);
+    const payload = sent[0]?.payload;
+    expect(new Uint8Array(payload instanceof Blob ? await payload.arrayBuffer() : (payload as ArrayBuffer))).toEqual(body);
     expect(sent[0]?.headers).toEqual(headers);
+  });
+
+  it('hands exports and publish renders over as the Blob itself, unread', async () => {
+    const { api, sent } = recordingBridge();
+    const file = new Blob([bytes(1)]);
+    file.arrayBuffer = () => Promise.reject(new Error('read into script memory'));
+    await api.saveExport('p1', 'a.mp4', file);
+    await api.saveExportToFolder('/x', 'a.mp4', file);
+    await api.finishPublish('p1', { ...publish, blob: file });
+    expect(sent.every((call) => call.payload === file)).toBe(true);
   });
 
   it('sends a byte array unchanged', async () => {
@@ -270,7 +281,7 @@ describe('desktop_api raw-body methods', () => {
     const { api, sent } = recordingBridge();
     const unreadable = new Blob([bytes(1)]);
     unreadable.arrayBuffer = () => Promise.reject(new DOMException('The file could not be read', 'NotReadableError'));
-    await expect(api.saveExport('p1', 'a.mp4', unreadable)).rejects.toThrow('The file could not be read');
+    await expect(api.writeProjectFile('p1', 'a.png', unreadable)).rejects.toThrow('The file could not be read');
     expect(sent).toEqual([]);
   });
 });

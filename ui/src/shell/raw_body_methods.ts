@@ -44,8 +44,9 @@ export function createRawBodyMethods(invoke: Invoke) {
   const send = (command: string, body: RawBody, headers: Record<string, string> = {}) =>
     invoke(command, body, { headers });
   return {
-    finishPublish: async (projectId: string, result: PublishResult) =>
-      send('finish_publish', await blobBytes(result.blob), {
+    // Renders are sent as the Blob itself: a file of gigabytes never sits whole in script memory.
+    finishPublish: (projectId: string, result: PublishResult) =>
+      send('finish_publish', result.blob, {
         'x-project-id': projectId,
         'x-edit-revision': String(result.editRevision),
         'x-duration-ms': String(Math.round(result.durationMs)),
@@ -59,10 +60,10 @@ export function createRawBodyMethods(invoke: Invoke) {
         'x-file-name': fileName,
         ...versionHeader(versionId),
       }),
-    saveExportToFolder: async (folder: string, fileName: string, blob: Blob) =>
-      send('save_export_to_folder', await blobBytes(blob), { 'x-folder': encoded(folder), 'x-file-name': encoded(fileName) }),
-    saveExport: async (projectId: string, fileName: string, blob: Blob) =>
-      send('save_export', await blobBytes(blob), { 'x-project-id': projectId, 'x-file-name': fileName }),
+    saveExportToFolder: (folder: string, fileName: string, blob: Blob) =>
+      send('save_export_to_folder', blob, { 'x-folder': encoded(folder), 'x-file-name': encoded(fileName) }),
+    saveExport: (projectId: string, fileName: string, blob: Blob) =>
+      send('save_export', blob, { 'x-project-id': projectId, 'x-file-name': fileName }),
     appendCameraChunk: async (projectId: string, fileName: string, offset: number, blob: Blob) =>
       send('append_camera_chunk', await blobBytes(blob), {
         'x-project-id': projectId,
