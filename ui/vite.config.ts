@@ -2,7 +2,7 @@ import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 
-const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor'];
+const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline'];
 
 export default defineConfig({
   plugins: [react(), tailwindcss()],
@@ -11,7 +11,7 @@ export default defineConfig({
   envPrefix: 'NEXT_PUBLIC_',
   build: {
     rolldownOptions: {
-      // The window client, the edit model and the render compositor are also modules of their own at
+      // The window client, the edit model, the render compositor and the export pipeline are also modules of their own at
       // fixed addresses, with their exports kept, so that a script in any window (the end-to-end
       // tests among them) can import the code the views use without the page exposing anything on
       // `window`.
@@ -20,6 +20,7 @@ export default defineConfig({
         window_client: 'src/shell/window_client.ts',
         edit_model: 'src/editor/model/edit_model.ts',
         render_compositor: 'src/render/render_compositor.ts',
+        export_pipeline: 'src/editor/export/export_pipeline.ts',
       },
       preserveEntrySignatures: 'exports-only',
       output: {

@@ -1,0 +1,108 @@
+import assert from 'node:assert/strict';
+import { stat } from 'node:fs/promises';
+import { after, before, describe, it } from 'node:test';
+import { writeRecording } from './support/editor_fixture.js';
+import { probeFile } from './support/ffprobe.js';
+import { openMainPage } from './support/main_page.js';
+
+const PIPELINE = '/assets/export_pipeline.js';
+const WINDOW_CLIENT = '/assets/window_client.js';
+const PROJECT_ID = '6f1d2c3b-aaaa-4bbb-8ccc-000000000024';
+// A 6 s recording with 2.0 s to 3.0 s cut: 5 s kept.
+const CUT = { id: 'cut-1', startMs: 2000, endMs: 3000 };
+const KEPT_MS = 5000;
+
+/** Renders the planted recording in the page and saves it into the project's exports folder. */
+function exportInPage(page, dir, { format, fileName, muted = false, encoder = 'auto', cut = CUT }) {
+  return page.evaluate(
+    async ({ pipeline, client, projectId, dir, format, fileName, muted, encoder, cut }) => {
+      const { export_edited_video } = await import(pipeline);
+      const { browserNetwork, create_window_client } = await import(client);
+      const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
+      const editState = {
+        version: 2,
+        trim: { startMs: 0, endMs: 6000 },
+        cuts: cut === null ? [] : [cut],
+        audio: { muted, gain: 1, fadeInMs: 0, fadeOutMs: 0 },
+      };
+      const started = performance.now();
+      const result = await export_edited_video({
+        primarySrc: bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'),
+        durationMs: 6000,
+        editState,
+        format,
+        quality: 'high',
+        encoder,
+      });
+      const path = await desktop_api.saveExport(projectId, fileName, result.blob);
+      const { blob, ...rest } = result;
+      return { ...rest, size: blob.size, path, ms: performance.now() - started };
+    },
+    { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, format, fileName, muted, encoder, cut },
+  );
+}
+
+function assertSchedule(probe, fps) {
+  const expected = Math.round((KEPT_MS * fps) / 1000);
+  assert.equal(probe.frames.length, expected, `frames: ${probe.frames.length}, expected ${expected}`);
+  const keys = probe.frames.flatMap((frame, index) => (frame.key ? [index] : []));
+  // Every two seconds, and where the second kept range begins (2 s into the finished video).
+  const interval = Math.round(fps * 2);
+  const wanted = [...new Set([...Array.from({ length: Math.ceil(expected / interval) }, (_, i) => i * interval), Math.round(2 * fps)])].sort((a, b) => a - b);
+  assert.deepEqual(keys, wanted);
+}
+
+describe('export pipeline in Chromium against the headless core', () => {
+  let opened;
+  let page;
+  let dir;
+
+  before(async () => {
+    opened = await openMainPage();
+    ({ page } = opened);
+    ({ dir } = await writeRecording(opened.app.libraryDir, PROJECT_ID, { seconds: 6, size: '1280x720' }));
+  });
+
+  after(async () => {
+    await opened?.close();
+  });
+
+  it('encodes an MP4 with H.264 and Opus on the schedule, saved whole as the Blob', async () => {
+    const result = await exportInPage(page, dir, { format: 'mp4', fileName: 'Walkthrough-16x9.mp4' });
+    assert.equal(result.encoder, 'webcodecs');
+    assert.equal(result.durationMs, KEPT_MS);
+    const probe = await probeFile(result.path);
+    assert.equal((await stat(result.path)).size, result.size);
+    assert.deepEqual(
+      probe.streams.map((stream) => [stream.type, stream.codec]),
+      [
+        ['video', 'h264'],
+        ['audio', 'opus'],
+      ],
+    );
+    assert.equal(probe.streams[0].width, 1280);
+    assert.ok(Math.abs(probe.durationMs - KEPT_MS) <= 40, `duration ${probe.durationMs}`);
+    assertSchedule(probe, result.fps);
+  });
+
+  it('encodes a WebM with VP9 and no sound track for a muted edit', async () => {
+    const result = await exportInPage(page, dir, { format: 'webm', fileName: 'Walkthrough-16x9.webm', muted: true });
+    const probe = await probeFile(result.path);
+    assert.deepEqual(probe.streams.map((stream) => [stream.type, stream.codec]), [['video', 'vp9']]);
+    assert.equal((await stat(result.path)).size, result.size);
+    assert.ok(Math.abs(probe.durationMs - KEPT_MS) <= 40, `duration ${probe.durationMs}`);
+    assertSchedule(probe, result.fps);
+  });
+
+  it('gives a forced real-time WebM its duration', async () => {
+    const result = await exportInPage(page, dir, { format: 'webm', fileName: 'Realtime.webm', encoder: 'mediarecorder' });
+    assert.equal(result.encoder, 'mediarecorder');
+    const probe = await probeFile(result.path);
+    assert.ok(Number.isFinite(probe.durationMs), 'the header carries a duration');
+    assert.ok(Math.abs(probe.durationMs - KEPT_MS) <= 400, `duration ${probe.durationMs}`);
+  });
+
+  it('refuses an edit that keeps less than 0.1 s', async () => {
+    await assert.rejects(exportInPage(page, dir, { format: 'mp4', fileName: 'short.mp4', cut: { id: 'c', startMs: 0, endMs: 5920 } }), /The cuts remove the entire recording\. Keep at least 0\.1 seconds to export\./);
+  });
+});

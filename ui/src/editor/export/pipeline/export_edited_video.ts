@@ -1,0 +1,250 @@
+import { draw_frame } from '../../../render/draw_frame';
+import { prepare_render_input } from '../../../render/render_input';
+import type { RenderInput, RenderSources } from '../../../render/render_types';
+import { app_config } from '../../../shell/app_config';
+import { edit_timeline_map } from '../../model/tracks/edit_timeline';
+import { export_format, quality_level, type ExportFormat } from '../formats/export_formats';
+import { direct_frame_rate } from '../formats/frame_rate';
+import { export_output_size } from '../formats/output_fit';
+import { frame_schedule, kept_length, MIN_EXPORT_MS, TOO_SHORT_TO_EXPORT } from '../frame_schedule';
+import { DecodedAudioCache, load_clips, MIX_CHANNELS, MIX_RATE } from '../mix/clip_audio';
+import { has_audible_clips, mix_plan, type MixPlan } from '../mix/mix_plan';
+import { render_offline_mix, type RenderedMix } from '../mix/offline_mix';
+import { check_canceled, ExportFallbackError, is_cancellation } from './cancellation';
+import { encode_direct } from './direct_encode';
+import { choose_audio_encoder, choose_video_encoder, has_direct_encoding, web_view_encoder_probe } from './encoder_choice';
+import type { ExportRequest, ExportResult } from './export_request';
+import { export_sound } from './export_sound';
+import { open_export_sources, seek_video, type ExportSources } from './export_sources';
+import { direct_failed, LAYERS_NEED_BOTH, NO_CANVAS, RECORDED_INSTEAD, RECORDED_WITHOUT_WEBCODECS } from './export_texts';
+import { realtime_support, record_in_real_time } from './realtime_record';
+import { measure_source_frame_rate } from './source_frame_rate';
+
+export interface ExportSupport {
+  readonly supported: boolean;
+  readonly webCodecs: boolean;
+  readonly reason: string | null;
+}
+
+/** Whether an edited export can run here, and whether it encodes directly. */
+export function edited_export_support(scope: typeof globalThis = globalThis): ExportSupport {
+  const webCodecs = has_direct_encoding(scope);
+  if (webCodecs) return { supported: true, webCodecs, reason: null };
+  const realtime = realtime_support(scope);
+  return { supported: realtime.supported, webCodecs, reason: realtime.supported ? null : realtime.reason };
+}
+
+/** Everything an export prepared: sources, render input, canvas and kept ranges. */
+interface Prepared {
+  readonly sources: ExportSources;
+  readonly input: RenderInput;
+  readonly canvas: HTMLCanvasElement;
+  readonly context: CanvasRenderingContext2D;
+  readonly ranges: readonly { readonly startMs: number; readonly endMs: number }[];
+  readonly totalMs: number;
+  readonly plan: MixPlan;
+  readonly layered: boolean;
+}
+
+function edit_with_aspect(editState: unknown, aspect: ExportRequest['aspect']): unknown {
+  if (aspect === undefined || typeof editState !== 'object' || editState === null) return editState;
+  const { outputAspect: _own, ...rest } = editState as Record<string, unknown>;
+  return aspect === null ? rest : { ...rest, outputAspect: aspect };
+}
+
+async function prepare(request: ExportRequest): Promise<Prepared> {
+  const hasScreen = typeof request.screenSrc === 'string' && request.screenSrc !== '';
+  const hasCamera = typeof request.cameraSrc === 'string' && request.cameraSrc !== '';
+  if (hasScreen !== hasCamera) throw new Error(LAYERS_NEED_BOTH);
+  const layered = hasScreen && hasCamera;
+  const input = prepare_render_input({
+    editState: edit_with_aspect(request.editState, request.aspect),
+    durationMs: request.durationMs,
+    separateLayers: layered,
+    zoomEffects: request.zoomEffects,
+    captions: request.supplementalTextOverlays ?? null,
+    cursorTrack: request.cursorTrack,
+  });
+  const map = edit_timeline_map(request.durationMs, input.state.cuts, input.state.trim);
+  const ranges = map.ranges.map(({ startMs, endMs }) => ({ startMs, endMs }));
+  const totalMs = kept_length(ranges);
+  if (ranges.length === 0 || totalMs < MIN_EXPORT_MS) throw new Error(TOO_SHORT_TO_EXPORT);
+  check_canceled(request.signal);
+  const sources = await open_export_sources({ primary: request.primarySrc, screen: layered ? request.screenSrc! : null, camera: layered ? request.cameraSrc! : null }, request.signal);
+  try {
+    const sized = sources.screen ?? sources.primary;
+    const { width, height } = export_output_size({
+      resolution: request.resolution ?? 'native',
+      aspect: input.state.outputAspect,
+      sourceWidth: sized.videoWidth,
+      sourceHeight: sized.videoHeight,
+      ...(request.width !== undefined && request.height !== undefined ? { width: request.width, height: request.height } : {}),
+    });
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d', { alpha: false });
+    if (context === null) throw new Error(NO_CANVAS);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    return { sources, input, canvas, context, ranges, totalMs, plan: mix_plan(input.state, request.durationMs), layered };
+  } catch (error) {
+    sources.dispose();
+    throw error;
+  }
+}
+
+function render_sources(prepared: Prepared): RenderSources {
+  const picture = (video: HTMLVideoElement) => ({ image: video, width: video.videoWidth, height: video.videoHeight });
+  const { sources } = prepared;
+  return prepared.layered ? { screen: picture(sources.screen!), camera: picture(sources.camera!) } : { primary: picture(sources.primary) };
+}
+
+function draw_at(prepared: Prepared, sourceTimeMs: number): void {
+  const { context, canvas } = prepared;
+  draw_frame(context, prepared.input, { width: canvas.width, height: canvas.height, sourceTimeMs }, render_sources(prepared), { brandColor: app_config.brandColor });
+}
+
+/** The elements drawn frame by frame: all of them, except the combined recording behind separate layers. */
+function seeked_elements(prepared: Prepared): HTMLVideoElement[] {
+  const { sources } = prepared;
+  return prepared.layered ? [sources.screen!, sources.camera!] : [sources.primary];
+}
+
+async function encode_directly(request: ExportRequest, prepared: Prepared, format: ExportFormat): Promise<ExportResult> {
+  const { canvas } = prepared;
+  const measured = request.fps === undefined && (request.frameRate ?? 'source') === 'source' ? await measure_source_frame_rate(prepared.sources.screen ?? prepared.sources.primary, prepared.ranges[0]!.startMs) : null;
+  const fps = direct_frame_rate({ ...(request.fps !== undefined ? { fps: request.fps } : {}), ...(request.frameRate !== undefined ? { frameRate: request.frameRate } : {}), measured });
+  check_canceled(request.signal);
+  const sound = await export_sound({
+    plan: prepared.plan,
+    recordingAddress: request.primarySrc,
+    recordingDurationMs: request.durationMs,
+    audioUrls: request.audioUrls ?? new Map(),
+    signal: request.signal,
+  });
+  const probe = web_view_encoder_probe();
+  const quality = quality_level(request.quality);
+  const video = await choose_video_encoder(probe, format, { width: canvas.width, height: canvas.height, fps, quality, preferHevc: request.preferHevc === true });
+  if (!video.ok) throw new ExportFallbackError(video.reason);
+  const audio = sound !== null ? await choose_audio_encoder(probe, format, quality) : null;
+  if (audio !== null && !audio.ok) throw new ExportFallbackError(audio.reason);
+  const elements = seeked_elements(prepared);
+  for (const element of prepared.sources.all) element.pause();
+  const blob = await encode_direct({
+    format,
+    canvas,
+    width: canvas.width,
+    height: canvas.height,
+    fps,
+    frames: frame_schedule(prepared.ranges, fps),
+    totalMs: prepared.totalMs,
+    video: video.value,
+    audio: audio?.value ?? null,
+    sound,
+    drawFrame: async (frame) => {
+      await Promise.all(elements.map((element) => seek_video(element, frame.sourceTimeMs, request.signal)));
+      draw_at(prepared, frame.sourceTimeMs);
+    },
+    signal: request.signal,
+    ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
+  });
+  return {
+    blob,
+    format: format.id,
+    mimeType: format.mimeType,
+    extension: format.extension,
+    encoder: 'webcodecs',
+    videoCodec: video.value.config.codec,
+    audioCodec: audio?.value.config.codec ?? null,
+    width: canvas.width,
+    height: canvas.height,
+    fps,
+    durationMs: prepared.totalMs,
+  };
+}
+
+async function clip_mix_without_recording(prepared: Prepared, request: ExportRequest): Promise<RenderedMix | null> {
+  if (!has_audible_clips(prepared.plan)) return null;
+  try {
+    const { sources } = await load_clips(request.audioUrls ?? new Map(), request.signal, new DecodedAudioCache(), globalThis);
+    return render_offline_mix({ plan: prepared.plan, sampleRate: MIX_RATE, channels: MIX_CHANNELS, recording: null, clips: sources, skipNormalize: true });
+  } catch (error) {
+    if (is_cancellation(error)) throw error;
+    // Clips that cannot be loaded leave the recording with its own sound only.
+    return null;
+  }
+}
+
+async function record(request: ExportRequest, prepared: Prepared, fallbackReason?: string): Promise<ExportResult> {
+  const { canvas, sources } = prepared;
+  const { blob, fps } = await record_in_real_time({
+    canvas,
+    sources,
+    ranges: prepared.ranges,
+    totalMs: prepared.totalMs,
+    ...(request.fps !== undefined ? { fps: request.fps } : {}),
+    plan: prepared.plan,
+    clipMix: await clip_mix_without_recording(prepared, request),
+    drawAt: (sourceMs) => draw_at(prepared, sourceMs),
+    seekAll: async (sourceMs) => {
+      await Promise.all(sources.all.map((element) => seek_video(element, sourceMs, request.signal)));
+    },
+    signal: request.signal,
+    ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
+  });
+  const format = export_format(blob.type.startsWith('video/webm') ? 'webm' : 'mp4');
+  return {
+    blob,
+    format: format.id,
+    mimeType: blob.type || format.mimeType,
+    extension: format.extension,
+    encoder: 'mediarecorder',
+    videoCodec: null,
+    audioCodec: null,
+    width: canvas.width,
+    height: canvas.height,
+    fps,
+    durationMs: prepared.totalMs,
+    ...(fallbackReason !== undefined ? { fallbackReason } : {}),
+  };
+}
+
+function error_message(error: unknown): string {
+  return error instanceof Error && error.message !== '' ? error.message : 'unknown error';
+}
+
+/** Renders an edit into one finished file: directly encoded where the web view can, else recorded in real time. */
+export async function export_edited_video(request: ExportRequest): Promise<ExportResult> {
+  const format = export_format(request.format ?? 'mp4');
+  const encoder = request.encoder ?? (app_config.features.realExport ? 'auto' : 'mediarecorder');
+  const support = edited_export_support();
+  if (!support.supported) throw new Error(support.reason ?? undefined);
+  const prepared = await prepare(request);
+  try {
+    if (encoder === 'mediarecorder') return await record(request, prepared);
+    if (!support.webCodecs) return await record(request, prepared, RECORDED_WITHOUT_WEBCODECS);
+    try {
+      return await encode_directly(request, prepared, format);
+    } catch (error) {
+      if (is_cancellation(error) || encoder === 'webcodecs') throw error;
+      const reason = (error instanceof ExportFallbackError ? error.message : direct_failed(error_message(error))) + RECORDED_INSTEAD;
+      const realtime = realtime_support();
+      // Without real-time recording the direct failure is the one that says what went wrong.
+      if (!realtime.supported) throw error;
+      return await record(request, prepared, reason);
+    }
+  } finally {
+    prepared.sources.dispose();
+  }
+}
+
+/** The edit recorded in real time, whatever the web view encodes (GIFs and agent renders). */
+export async function record_edited_video(request: ExportRequest): Promise<Blob> {
+  const prepared = await prepare(request);
+  try {
+    return (await record(request, prepared)).blob;
+  } finally {
+    prepared.sources.dispose();
+  }
+}

@@ -1,0 +1,48 @@
+import type { OutputAspect } from '../../model/state/edit_state_types';
+import type { CaptionOverlay } from '../../../render/captions/caption_types';
+import type { ExportFormatId, ExportQuality, ExportResolution, FrameRateSetting } from '../formats/export_formats';
+import type { ProgressRecord } from './direct_encode';
+
+export type EncoderChoice = 'auto' | 'webcodecs' | 'mediarecorder';
+
+/** What a caller asks the pipeline to render. */
+export interface ExportRequest {
+  readonly primarySrc: string;
+  readonly screenSrc?: string | null;
+  readonly cameraSrc?: string | null;
+  /** The recording's length. */
+  readonly durationMs: number;
+  readonly editState: unknown;
+  readonly zoomEffects?: unknown;
+  readonly supplementalTextOverlays?: readonly CaptionOverlay[];
+  readonly audioUrls?: ReadonlyMap<string, string>;
+  readonly cursorTrack?: unknown;
+  readonly resolution?: ExportResolution;
+  /** An output shape other than the edit's own. */
+  readonly aspect?: OutputAspect | null;
+  readonly width?: number;
+  readonly height?: number;
+  readonly format?: ExportFormatId;
+  readonly frameRate?: FrameRateSetting;
+  readonly quality?: ExportQuality;
+  readonly preferHevc?: boolean;
+  readonly fps?: number;
+  readonly encoder?: EncoderChoice;
+  readonly signal?: AbortSignal;
+  readonly onProgress?: (progress: ProgressRecord) => void;
+}
+
+export interface ExportResult {
+  readonly blob: Blob;
+  readonly format: ExportFormatId;
+  readonly mimeType: string;
+  readonly extension: string;
+  readonly encoder: 'webcodecs' | 'mediarecorder';
+  readonly videoCodec: string | null;
+  readonly audioCodec: string | null;
+  readonly width: number;
+  readonly height: number;
+  readonly fps: number;
+  readonly durationMs: number;
+  readonly fallbackReason?: string;
+}
