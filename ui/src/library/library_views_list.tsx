@@ -26,12 +26,15 @@ const rowClasses = 'flex h-8 w-full items-center gap-2.5 rounded-md pr-2.5 pl-9 
 export function LibraryViewsList({
   items,
   action,
+  label = 'Library views',
 }: {
   readonly items: readonly LibraryViewsListItem[];
   readonly action?: LibraryViewsListAction | undefined;
+  /** What the list holds, for screen readers; the docs categories use the same rows. */
+  readonly label?: string | undefined;
 }) {
   return (
-    <ul className="flex flex-col gap-0.5 py-1" aria-label="Library views">
+    <ul className="flex flex-col gap-0.5 py-1" aria-label={label}>
       {items.map(({ id, label, icon: Icon, count, active, onSelect }) => (
         <li key={id}>
           <button

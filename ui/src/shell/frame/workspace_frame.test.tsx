@@ -3,7 +3,8 @@ import '../../common/testing/dom_setup';
 import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
-import { SIGNED_OUT } from '../../common/cloud/account';
+import { type Account, SIGNED_OUT } from '../../common/cloud/account';
+import { WebSwitchSource } from '../../common/cloud/web_switches';
 import { useRoute } from '../router/router_context';
 import { FakeBackend } from '../testing/fake_backend';
 import { FakeCore } from '../testing/fake_core';
@@ -27,9 +28,16 @@ function Frame() {
   );
 }
 
-function signedIn(backend: FakeBackend) {
-  return { status: 'signedIn' as const, account: SIGNED_IN, client: backend, convexAuth: 'authenticated' as const };
+function signedIn(backend: FakeBackend, account: Account = SIGNED_IN) {
+  return { status: 'signedIn' as const, account, client: backend, convexAuth: 'authenticated' as const };
 }
+
+const IN_ACME: Account = {
+  ...SIGNED_IN,
+  organizationsEnabled: true,
+  organizations: [{ id: 'o1', name: 'Acme', role: 'org:member' }],
+  activeOrgId: 'o1',
+};
 
 const views = () => screen.queryAllByRole('button').filter((button) => button.dataset.libraryView !== undefined).map((button) => button.textContent);
 
@@ -145,5 +153,69 @@ describe('WorkspaceFrame signed in', { timeout: 30_000 }, () => {
     setCloud({ status: 'signedOut' });
     expect(libraryView.current()).toMatchObject({ view: 'all', cloud: null });
     expect(views()).toEqual(['All items']);
+  });
+});
+
+describe('WorkspaceFrame with organisations and documentation', { timeout: 30_000 }, () => {
+  const banner = () => document.querySelector('[data-move-personal-items]');
+
+  it('offers to move personal items into the active organisation, and shows a failed move', async () => {
+    let refusal: Error | null = null;
+    const backend = new FakeBackend(async () => {
+      if (refusal !== null) throw refusal;
+      return null;
+    }).answer('vantorixV2:personalItemCount', 3);
+    render_in_main_window(<Frame />, { cloud: signedIn(backend, IN_ACME) });
+    await waitFor(() => expect(banner()?.textContent).toContain('You have 3 items in your Personal account. Move them to Acme'));
+    await userEvent.click(screen.getByRole('button', { name: 'Move to Acme' }));
+    expect(backend.mutations).toEqual([{ name: 'vantorixV2:movePersonalItems', args: { organizationId: 'o1' } }]);
+    expect(await screen.findByText('Moved 3 items to Acme')).toBeTruthy();
+    refusal = new Error('Only admins can move items');
+    await userEvent.click(screen.getByRole('button', { name: 'Move to Acme' }));
+    expect(await screen.findByText('Only admins can move items')).toBeTruthy();
+    await userEvent.click(screen.getByRole('button', { name: 'Not now' }));
+    expect(banner()).toBeNull();
+  });
+
+  it.each<[string, Account, unknown]>([
+    ['without organisations', SIGNED_IN, 3],
+    ['in the personal scope', { ...IN_ACME, activeOrgId: null }, 3],
+    ['with organisations switched off', { ...IN_ACME, organizationsEnabled: false }, 3],
+    ['with no personal items', IN_ACME, 0],
+    ['with an odd answer', IN_ACME, '3'],
+  ])('draws no move banner %s', async (_, account, count) => {
+    const backend = new FakeBackend().answer('vantorixV2:personalItemCount', count).answer('reviews:badge', 1);
+    render_in_main_window(<Frame />, { cloud: signedIn(backend, account) });
+    // The badge answers in the same turn as the count would.
+    await screen.findByLabelText('1 unread review updates');
+    expect(banner()).toBeNull();
+  });
+
+  it('lists the docs categories under the highlighted Docs item when the web application has a knowledge base', async () => {
+    const web = (answer: unknown) => new WebSwitchSource(async () => ({ ok: true, json: async () => answer }));
+    const settings = { webUrl: 'https://app.test', convexUrl: 'https://backend.test', organizations: false };
+    const backend = new FakeBackend().answer('docs:categories', [
+      { _id: 'c1', name: 'Onboarding' },
+      { _id: 'c2', name: 'Billing' },
+      { name: 'No id' },
+    ]);
+    const categories = () => [...document.querySelectorAll('[aria-label="Docs categories"] button')].map((row) => row.textContent);
+    const { router, setCloud } = render_in_main_window(<Frame />, {
+      route: { name: 'docs' },
+      cloud: { ...signedIn(backend), settings, switches: web({ docs: true, knowledgeBase: true }) },
+    });
+    await waitFor(() => expect(categories()).toEqual(['Onboarding', 'Billing']));
+    await userEvent.click(screen.getByRole('button', { name: 'Billing' }));
+    expect(router.current()).toEqual({ name: 'docs', category: 'c2' });
+    expect(screen.getByRole('button', { name: 'Billing' }).getAttribute('aria-current')).toBe('true');
+
+    act(() => router.navigate({ name: 'library' }));
+    expect(categories()).toEqual([]);
+    act(() => router.navigate({ name: 'docs' }));
+    await waitFor(() => expect(categories()).toEqual(['Onboarding', 'Billing']));
+    // Without the knowledge base, or signed out, the categories go.
+    setCloud({ ...signedIn(backend), settings, switches: web({ docs: true }) });
+    await waitFor(() => expect(document.querySelector('[data-sidebar-item="docs"]')).not.toBeNull());
+    expect(categories()).toEqual([]);
   });
 });

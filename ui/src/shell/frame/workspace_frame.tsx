@@ -1,4 +1,5 @@
 import { type ReactNode, useCallback, useState } from 'react';
+import { MovePersonalItemsBanner } from '../../cloud/move_personal_items_banner';
 import { BackendScope } from '../../common/cloud/backend_scope';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { app_config } from '../app_config';
@@ -8,7 +9,7 @@ import { AdminWatcher } from './watchers';
 import { WorkspaceSidebar } from './workspace_sidebar';
 import { WorkspaceTopBar } from './workspace_top_bar';
 
-/** The frame of the list screens: the sidebar, and beside it the top bar over the screen's content. */
+/** The frame of the list screens: the sidebar, and beside it the top bar and the move banner over the screen's content. */
 export function WorkspaceFrame({ routeName, children }: { readonly routeName: RouteName; readonly children: ReactNode }) {
   const cloud = useCloud();
   const signedIn = backend_ready(cloud);
@@ -27,6 +28,13 @@ export function WorkspaceFrame({ routeName, children }: { readonly routeName: Ro
       <WorkspaceSidebar routeName={routeName} />
       <div className="flex min-w-0 flex-1 flex-col">
         <WorkspaceTopBar routeName={routeName} isAdmin={signedIn && isAdmin} />
+        {signedIn && (
+          <FoldersBoundary>
+            <BackendScope>
+              <MovePersonalItemsBanner />
+            </BackendScope>
+          </FoldersBoundary>
+        )}
         <main className="flex min-h-0 flex-1 flex-col">{children}</main>
       </div>
     </div>

@@ -1,5 +1,6 @@
 import { Settings2 } from 'lucide-react';
 import { useMemo } from 'react';
+import { DocsCategoryNav } from '../../cloud/docs_category_nav';
 import { merge_sidebar_switches, sidebar_item_for_route, sidebar_items } from '../../cloud/sidebar_items';
 import { BackendScope } from '../../common/cloud/backend_scope';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
@@ -40,6 +41,13 @@ export function WorkspaceSidebar({ routeName }: { readonly routeName: RouteName 
           <div key={item.id}>
             <SidebarItem item={item} active={item.id === highlighted} />
             {item.id === 'library' && highlighted === 'library' && <LibraryViewsNav />}
+            {item.id === 'docs' && highlighted === 'docs' && signedIn && switches?.knowledgeBase === true && (
+              <FoldersBoundary>
+                <BackendScope>
+                  <DocsCategoryNav />
+                </BackendScope>
+              </FoldersBoundary>
+            )}
           </div>
         ))}
       </nav>
