@@ -98,31 +98,50 @@ describe('the local MCP endpoint of the headless application', () => {
     assert.equal(get.status, 405);
   });
 
-  test('answers each check in its order', async () => {
+  test('answers each check in its order with its status, head lines and body', async () => {
+    const error = (code, message) => JSON.stringify({ error: { code, message }, id: null, jsonrpc: '2.0' });
+    const missing =
+      'Missing bearer token. Create one in Vantorix under Settings → AI agents and send it as Authorization: Bearer <token>.';
+    const invalid = 'This token is not valid. It may have been revoked or rotated in Vantorix Settings → AI agents.';
     const rows = [
       ['malformed head', 'NOT HTTP\r\n\r\n', 400, ''],
       ['chunked', `POST /mcp HTTP/1.1\r\n${lines(['Transfer-Encoding: chunked']).join('\r\n')}\r\n\r\n`, 411, ''],
-      ['too large', `POST /mcp HTTP/1.1\r\n${lines(['Content-Length: 1000001']).join('\r\n')}\r\n\r\n`, 413, 'Request too large'],
+      ['too large', `POST /mcp HTTP/1.1\r\n${lines(['Content-Length: 1000001']).join('\r\n')}\r\n\r\n`, 413,
+        error(-32600, 'Request too large')],
       ['another path', postRequest('/mcp/x', lines(), ping()), 404, ''],
-      ['a rebound Host', postRequest('/mcp', [`Host: attacker.example:${port}`, ...lines().slice(1)], ping()), 403, 'Host not allowed'],
-      ['another Origin', postRequest('/mcp', lines(['Origin: http://attacker.example']), ping()), 403, 'Origin not allowed'],
-      ['GET', `GET /mcp HTTP/1.1\r\nHost: localhost:${port}\r\n\r\n`, 405, ''],
-      ['no token', postRequest('/mcp', [lines()[0], lines()[2]], ping()), 401, 'Missing bearer token.'],
-      ['a wrong token', postRequest('/mcp', [lines()[0], `Authorization: Bearer ${token.slice(0, -1)}0`, lines()[2]], ping()), 401, 'This token is not valid.'],
-      ['text/plain', postRequest('/mcp', [...lines().slice(0, 2), 'Content-Type: text/plain'], ping()), 415, 'Send Content-Type'],
-      ['not JSON', postRequest('/mcp', lines(), '{'), 400, 'Parse error'],
-      ['a JSON number', postRequest('/mcp', lines(), '7'), 400, 'Invalid JSON-RPC request'],
+      ['a rebound Host', postRequest('/mcp', [`Host: attacker.example:${port}`, ...lines().slice(1)], ping()), 403,
+        error(-32600, 'Host not allowed')],
+      ['another Origin', postRequest('/mcp', lines(['Origin: http://attacker.example']), ping()), 403,
+        error(-32600, 'Origin not allowed')],
+      ['GET', `GET /mcp HTTP/1.1\r\nHost: localhost:${port}\r\n\r\n`, 405, '', 'Allow: POST'],
+      ['no token', postRequest('/mcp', [lines()[0], lines()[2]], ping()), 401, error(-32600, missing),
+        'WWW-Authenticate: Bearer realm="Vantorix Desktop"'],
+      ['a wrong token', postRequest('/mcp', [lines()[0], `Authorization: Bearer ${token.slice(0, -1)}0`, lines()[2]], ping()),
+        401, error(-32600, invalid), 'WWW-Authenticate: Bearer realm="Vantorix Desktop", error="invalid_token"'],
+      ['text/plain', postRequest('/mcp', [...lines().slice(0, 2), 'Content-Type: text/plain'], ping()), 415,
+        error(-32600, 'Send Content-Type: application/json')],
+      ['not JSON', postRequest('/mcp', lines(), '{'), 400, error(-32700, 'Parse error')],
+      ['a JSON number', postRequest('/mcp', lines(), '7'), 400, error(-32600, 'Invalid JSON-RPC request')],
       ['a ping', postRequest('/mcp', lines(), ping(5)), 200, '{"id":5,"jsonrpc":"2.0","result":{}}'],
       ['a notification', postRequest('/mcp', lines(), '{"jsonrpc":"2.0","method":"notifications/initialized"}'), 202, ''],
       ['a batch', postRequest('/mcp', lines(), `[${ping(1)},{"jsonrpc":"2.0","method":"n"},${ping(2)}]`), 200,
         '[{"id":1,"jsonrpc":"2.0","result":{}},{"id":2,"jsonrpc":"2.0","result":{}}]'],
     ];
-    for (const [what, request, status, body] of rows) {
+    for (const [what, request, status, body, extra] of rows) {
       const answer = await exchangeRaw(port, request);
       assert.equal(answer.status, status, what);
-      assert.ok(answer.body.includes(body), `${what}: ${answer.body}`);
-      assert.ok(answer.headers.includes('Connection: close'), what);
-      assert.ok(answer.headers.includes('Cache-Control: no-store'), what);
+      assert.equal(answer.body, body, what);
+      assert.deepEqual(
+        answer.headers,
+        [
+          `Content-Type: ${body === '' ? 'text/plain' : 'application/json'}`,
+          `Content-Length: ${Buffer.byteLength(body)}`,
+          'Cache-Control: no-store',
+          'Connection: close',
+          ...(extra ? [extra] : []),
+        ],
+        what,
+      );
     }
   });
 
