@@ -248,3 +248,31 @@ describe('the bridge to the played library window', () => {
     assert.deepEqual(saved, { enabled: true, port: held });
   });
 });
+
+describe('quitting with an agent waiting', () => {
+  test('ends at once: the waiting request is let go and the listener stops', async () => {
+    // The real waits: 120 s for an answer that never comes.
+    const app = await startApplication();
+    const window = await PlayedLibraryWindow.open(app.mainUrl);
+    try {
+      const port = await freePort();
+      await window.invoke('save_local_mcp_settings', { settings: { enabled: true, port } });
+      await window.invoke('local_mcp_host_ready');
+      const { token } = await window.invoke('create_local_mcp_token', { name: 'Agent' });
+      const waiting = exchangeRaw(
+        port,
+        postRequest('/mcp', [`Host: 127.0.0.1:${port}`, `Authorization: Bearer ${token}`, 'Content-Type: application/json'], ping()),
+      ).catch((error) => ({ error }));
+      await window.received(REQUEST_EVENT, 1);
+      await app.control('exit', {});
+      // Within the 5 s after which stop() would kill it: a clean exit, not a kill.
+      const exit = await Promise.race([app.exited, new Promise((done) => setTimeout(() => done('still running'), 20_000))]);
+      assert.deepEqual(exit, { code: 0, signal: null });
+      const answer = await waiting;
+      assert.notEqual(answer.status, 200);
+    } finally {
+      window.close();
+      await app.stop();
+    }
+  });
+});
