@@ -48,13 +48,25 @@ function visibleTabs(): readonly LibraryTab[] {
 
 type ShareFirst = { readonly item: Extract<LibraryItem, { kind: 'video' }>; readonly purpose: SharePurpose };
 
+/** What the Screenshots tab draws, given by the shell: the library's filters and a count callback. */
+export type ScreenshotsTabView = (props: {
+  readonly search: string;
+  readonly place: 'all' | 'local' | 'cloud';
+  readonly layout: 'grid' | 'list';
+  readonly onCount: (count: number) => void;
+}) => ReactNode;
+
+const PLACES = { all: 'all', local: 'local', uploaded: 'cloud' } as const;
+
 export interface LibraryScreenProps {
   /** Opens the library on the screenshots or the SOP drafts. */
   readonly initialType?: 'screenshots' | 'sops' | undefined;
+  /** The Screenshots tab's own view; without it the tab lists the library's items. */
+  readonly screenshotsView?: ScreenshotsTabView | undefined;
 }
 
 /** The library: every recording, screenshot and SOP draft of this Mac, with their tabs, filters and menus. */
-export function LibraryScreen({ initialType }: LibraryScreenProps = {}) {
+export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenProps = {}) {
   const { desktop_api, platform, listeners } = useWindowServices();
   const cloud = useCloud();
   const webUrl = cloud.settings?.webUrl ?? null;
@@ -73,6 +85,7 @@ export function LibraryScreen({ initialType }: LibraryScreenProps = {}) {
   const [shareFirst, setShareFirst] = useState<ShareFirst | null>(null);
   const [importing, setImporting] = useState<{ readonly initial: ImportChoice | null } | null>(null);
   const [dragging, setDragging] = useState(false);
+  const [screenshotCount, setScreenshotCount] = useState<number | null>(null);
   const flags = app_config.features;
 
   const tabs = visibleTabs();
@@ -128,7 +141,9 @@ export function LibraryScreen({ initialType }: LibraryScreenProps = {}) {
   });
 
   const heading = view_heading(view, cloudLibrary);
-  const countText = tab === 'media' ? undefined : loaded ? item_count_text(shown.items.length) : 'Loading…';
+  const ownScreenshots = tab === 'screenshots' && screenshotsView !== undefined;
+  const shownCount = ownScreenshots ? screenshotCount : loaded ? shown.items.length : null;
+  const countText = tab === 'media' ? undefined : shownCount !== null ? item_count_text(shownCount) : 'Loading…';
   const sopOn = platform_feature_on(platform, 'sopCapture');
 
   const actionsMenu = (
@@ -170,7 +185,9 @@ export function LibraryScreen({ initialType }: LibraryScreenProps = {}) {
               {lists.projectsError}
             </p>
           )}
-          {tab === 'media' ? (
+          {ownScreenshots ? (
+            screenshotsView({ search, place: PLACES[settings.location], layout: settings.layout, onCount: setScreenshotCount })
+          ) : tab === 'media' ? (
             <CloudGate reason="to use your media library">
               <EmptyState icon={<ImageIcon />} title="Your media library" body="Pictures, GIFs, clips and sounds you upload to Vantorix show here." boxed />
             </CloudGate>

@@ -4,4 +4,4 @@ import { emptyView } from '../common/ui/empty_view';
 export const ScrollCaptureView = emptyView('ScrollCaptureView');
 export const ScreenshotEditorView = emptyView('ScreenshotEditorView');
 export const TextToastView = emptyView('TextToastView');
-export const CaptureStackView = emptyView('CaptureStackView');
+export { CaptureStackView } from './capture_stack/capture_stack_view';

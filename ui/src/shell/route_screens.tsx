@@ -13,12 +13,16 @@ import {
 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { VideoEditor } from '../editor/shell/video_editor';
-import { LibraryScreen } from '../library/library_screen';
+import { LibraryScreen, type ScreenshotsTabView } from '../library/library_screen';
+import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
 import { AnalyticsScreen } from './frame/analytics_screen';
 import type { Route, RouteName } from './router/route';
 import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
 import { StandalonePlaceholder } from './screens/standalone_placeholder';
 import { SettingsScreen } from './settings/settings_screen';
+
+// The Screenshots tab of the library: the screenshots feature's own view.
+const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
 
 /** How one route is shown: inside the workspace frame or alone, and when a new screen is built. */
 interface ScreenRow<R extends Route> {
@@ -136,8 +140,8 @@ const SCREENS: ScreenTable = {
   },
   settings: { inFrame: false, key: () => 'settings', draw: (route) => <SettingsScreen section={route.section} /> },
   transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.transcripts} /> },
-  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" /> },
-  sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" /> },
+  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} /> },
+  sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clients} /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
@@ -148,7 +152,7 @@ const SCREENS: ScreenTable = {
   admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
 };
 
-const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen /> };
+const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} /> };
 
 export interface RouteScreen {
   readonly inFrame: boolean;

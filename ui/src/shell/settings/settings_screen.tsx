@@ -13,6 +13,7 @@ import { useNavigate } from '../router/router_context';
 import { useWindowServices } from '../window_context';
 import { AboutSection } from './about_section';
 import { AccountSection } from './account_section';
+import { CaptureStackSection } from './capture_stack_section';
 import { GeneralSection } from './general_section';
 import { ServerSection } from './server_section';
 import { SettingsHeading, SettingsSection } from './settings_section';
@@ -140,6 +141,7 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
 
   const content: Readonly<Record<string, ReactNode>> = {
     general: <GeneralSection libraryPath={libraryPath} />,
+    'capture-stack': <CaptureStackSection />,
     shortcuts: <ShortcutSettingsSection />,
     keystrokes: <KeystrokeSettingsSection />,
     account: <AccountSection />,

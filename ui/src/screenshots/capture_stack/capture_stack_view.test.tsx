@@ -1,0 +1,83 @@
+// @vitest-environment jsdom
+import '../../common/testing/dom_setup';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FakeCore } from '../../shell/testing/fake_core';
+import { WindowProvider } from '../../shell/window_context';
+import { CaptureStackView } from './capture_stack_view';
+
+const shot = (id: string, patch: Record<string, unknown> = {}) => ({
+  capture: { id, kind: 'screenshot', path: `/s/${id}.png`, projectId: null, title: id, width: 800, height: 500, durationMs: null, thumbnail: null, createdAt: 1, displayId: null, makingGif: false, ...patch },
+  pinned: false,
+});
+
+function draw(view: unknown) {
+  const core = new FakeCore({
+    capture_stack_view: () => view,
+    set_capture_stack_size: () => null,
+    close_capture_card: () => null,
+    pin_capture_card: () => null,
+    capture_gif_ready: () => null,
+  });
+  render(
+    <WindowProvider services={core.services()}>
+      <CaptureStackView />
+    </WindowProvider>,
+  );
+  return core;
+}
+
+beforeEach(() => {
+  vi.useFakeTimers({ shouldAdvanceTime: true });
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    disconnect() {}
+    unobserve() {}
+  } as unknown as typeof ResizeObserver;
+});
+afterEach(() => vi.useRealTimers());
+
+describe('the capture stack window', { timeout: 30_000 }, () => {
+  it('closes an idle unpinned card after the delay, counted again once the pointer leaves', async () => {
+    const core = draw({ cards: [shot('a')], settings: { corner: 'bottom-right', autoDismissSeconds: 10 }, collapsed: false });
+    const card = await screen.findByText('a');
+    const box = card.closest('[data-capture-card]')!;
+    await act(() => vi.advanceTimersByTimeAsync(9_000));
+    fireEvent.pointerEnter(box);
+    await act(() => vi.advanceTimersByTimeAsync(20_000));
+    expect(core.callsOf('close_capture_card')).toEqual([]);
+    fireEvent.pointerLeave(box);
+    await act(() => vi.advanceTimersByTimeAsync(9_900));
+    expect(core.callsOf('close_capture_card')).toEqual([]);
+    await act(() => vi.advanceTimersByTimeAsync(200));
+    expect(core.callsOf('close_capture_card')).toEqual([{ id: 'a' }]);
+    expect(screen.queryByText('a')).toBeNull();
+  });
+
+  it('never closes a pinned card by itself', async () => {
+    const core = draw({ cards: [{ ...shot('p'), pinned: true }], settings: { corner: 'bottom-right', autoDismissSeconds: 10 }, collapsed: false });
+    await screen.findByText('p');
+    await act(() => vi.advanceTimersByTimeAsync(60_000));
+    expect(core.callsOf('close_capture_card')).toEqual([]);
+  });
+
+  it('follows the core, shows the pill while collapsed and pulses on a new card', async () => {
+    const core = draw({ cards: [shot('a')], settings: { corner: 'bottom-right', autoDismissSeconds: 0 }, collapsed: true });
+    const pill = await screen.findByRole('button', { name: 'Show 1 capture' });
+    act(() => core.emit('capture-stack-changed', { cards: [shot('a'), shot('b')], settings: { corner: 'bottom-right', autoDismissSeconds: 0 }, collapsed: true }));
+    expect(pill.getAttribute('aria-label')).toBe('Show 2 captures');
+    expect(pill.className).toContain('animate-pulse');
+    await act(() => vi.advanceTimersByTimeAsync(1_500));
+    expect(pill.className).not.toContain('animate-pulse');
+  });
+
+  it('turns a GIF card of more than five minutes into a video card with the reason', async () => {
+    const core = draw({
+      cards: [shot('g', { kind: 'gif', path: '/lib/p/rec.mp4', projectId: 'p', durationMs: 300_001, makingGif: true })],
+      settings: { corner: 'bottom-right', autoDismissSeconds: 0 },
+      collapsed: false,
+    });
+    await screen.findByText('GIFs stop at 5 minutes. The recording is saved as an MP4 instead.');
+    expect(core.callsOf('capture_gif_ready')).toEqual([{ id: 'g', path: null }]);
+  });
+});

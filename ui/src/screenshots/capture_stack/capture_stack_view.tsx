@@ -1,0 +1,150 @@
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { cn } from '../../common/ui/cn';
+import { TooltipProvider } from '../../common/ui/tooltip';
+import { useWindowServices } from '../../shell/window_context';
+import { CaptureCard } from './capture_card';
+import { COLLAPSE_TRAVEL, gained_card, gif_refusal, PILL_PULSE_MS, SLIDE_MS, type StackCard } from './stack_model';
+import { StackPill } from './stack_pill';
+import { useCaptureStack } from './use_capture_stack';
+
+type Motion = 'still' | 'collapsing' | 'expanding';
+
+// This build carries no video-to-GIF encoder: a GIF card becomes a video card on its MP4.
+const GIF_UNAVAILABLE = 'The GIF could not be made; the MP4 is kept';
+
+function revealLabel(os: string): string {
+  return os === 'windows' ? 'Show in Explorer' : 'Show in Finder';
+}
+
+/** The window "capture-stack": the cards of the latest captures, or the pill while collapsed. */
+export function CaptureStackView() {
+  const { desktop_api, platform } = useWindowServices();
+  const { view, close, pin, patch, setCollapsed } = useCaptureStack();
+  const content = useRef<HTMLDivElement>(null);
+  const hoveredCard = useRef<string | null>(null);
+  const [travel, setTravel] = useState(0);
+  const [motion, setMotion] = useState<Motion>('still');
+  const [pulsing, setPulsing] = useState(false);
+  const [gifErrors, setGifErrors] = useState<Readonly<Record<string, string>>>({});
+  const ids = view.cards.map((card) => card.capture.id);
+  const idsKey = ids.join(' ');
+  const previousIds = useRef<readonly string[]>([]);
+
+  useEffect(() => {
+    const { style } = document.documentElement;
+    style.background = 'transparent';
+    document.body.style.background = 'transparent';
+  }, []);
+
+  // The height of the cards goes to the core, which fits the window to it.
+  useLayoutEffect(() => {
+    const element = content.current;
+    if (element === null || view.collapsed) return;
+    const report = () => desktop_api.setCaptureStackSize(Math.ceil(element.getBoundingClientRect().height)).catch(() => undefined);
+    report();
+    const observer = new ResizeObserver(report);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [desktop_api, view.collapsed, idsKey]);
+
+  useEffect(() => {
+    const gained = gained_card(previousIds.current, ids);
+    previousIds.current = ids;
+    if (!gained || !view.collapsed) return;
+    setPulsing(true);
+    const timer = setTimeout(() => setPulsing(false), PILL_PULSE_MS);
+    return () => clearTimeout(timer);
+    // Only a change of the ids can gain one.
+  }, [idsKey]);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === 'Escape' && hoveredCard.current !== null) close(hoveredCard.current);
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [close]);
+
+  // GIF cards are born making their GIF; without an encoder each becomes a video card at once.
+  useEffect(() => {
+    for (const { capture } of view.cards) {
+      if (!capture.makingGif || capture.projectId === null || capture.durationMs === null) continue;
+      const message = gif_refusal(capture.durationMs) ?? GIF_UNAVAILABLE;
+      setGifErrors((errors) => ({ ...errors, [capture.id]: message }));
+      patch(capture.id, { kind: 'video', makingGif: false });
+      desktop_api.captureGifReady(capture.id, null).catch(() => undefined);
+    }
+  }, [view.cards, patch, desktop_api]);
+
+  const collapse = useCallback(() => {
+    setMotion('collapsing');
+    setTimeout(() => {
+      setMotion('still');
+      setTravel(0);
+      setCollapsed(true);
+    }, SLIDE_MS);
+  }, [setCollapsed]);
+
+  const expand = useCallback(() => {
+    setMotion('expanding');
+    setCollapsed(false);
+    // Drawn out of view first, then slid in.
+    requestAnimationFrame(() => requestAnimationFrame(() => setMotion('still')));
+  }, [setCollapsed]);
+
+  const onCollapseTravel = useCallback(
+    (distance: number, released: boolean) => {
+      if (!released) {
+        setTravel(distance);
+        return;
+      }
+      if (distance >= COLLAPSE_TRAVEL) collapse();
+      else setTravel(0);
+    },
+    [collapse],
+  );
+
+  if (view.collapsed) {
+    return (
+      <TooltipProvider>
+        <StackPill count={view.cards.length} pulsing={pulsing} onExpand={expand} />
+      </TooltipProvider>
+    );
+  }
+
+  const offset = motion === 'still' ? `${travel}px` : '110vh';
+  const left = view.settings.corner === 'bottom-left';
+  return (
+    <TooltipProvider>
+      <div className="pointer-events-none flex h-screen w-screen flex-col justify-end overflow-hidden" data-capture-stack="">
+        <div
+          ref={content}
+          className={cn('flex flex-col gap-2.5 p-3', left ? 'items-start' : 'items-end')}
+          style={{ transform: `translateY(${offset})`, transition: travel > 0 && motion === 'still' ? 'none' : `transform ${SLIDE_MS}ms ease-out` }}
+        >
+          {view.cards.map((card: StackCard) => (
+            <CaptureCard
+              key={card.capture.id}
+              card={card}
+              settings={view.settings}
+              revealLabel={revealLabel(platform.os)}
+              gifProgress={null}
+              initialError={gifErrors[card.capture.id] ?? null}
+              onClose={() => {
+                if (hoveredCard.current === card.capture.id) hoveredCard.current = null;
+                close(card.capture.id);
+              }}
+              onPin={(pinned) => pin(card.capture.id, pinned)}
+              onPatch={(change) => patch(card.capture.id, change)}
+              onHover={(on) => {
+                hoveredCard.current = on ? card.capture.id : hoveredCard.current === card.capture.id ? null : hoveredCard.current;
+              }}
+              onCollapseTravel={onCollapseTravel}
+            />
+          ))}
+        </div>
+      </div>
+    </TooltipProvider>
+  );
+}
+
