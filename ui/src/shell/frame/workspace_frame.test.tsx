@@ -186,8 +186,9 @@ describe('WorkspaceFrame with organisations and documentation', { timeout: 30_00
   ])('draws no move banner %s', async (_, account, count) => {
     const backend = new FakeBackend().answer('vantorixV2:personalItemCount', count).answer('reviews:badge', 1);
     render_in_main_window(<Frame />, { cloud: signedIn(backend, account) });
-    // The badge answers in the same turn as the count would.
+    // The badge answers in the same turn as the count would; one more turn lets that be drawn.
     await screen.findByLabelText('1 unread review updates');
+    await act(() => new Promise((done) => setTimeout(done, 0)));
     expect(banner()).toBeNull();
   });
 
@@ -213,8 +214,8 @@ describe('WorkspaceFrame with organisations and documentation', { timeout: 30_00
     expect(categories()).toEqual([]);
     act(() => router.navigate({ name: 'docs' }));
     await waitFor(() => expect(categories()).toEqual(['Onboarding', 'Billing']));
-    // Without the knowledge base, or signed out, the categories go.
-    setCloud({ ...signedIn(backend), settings, switches: web({ docs: true }) });
+    // Without the knowledge base the categories go, and the Docs item stays.
+    setCloud({ ...signedIn(backend), settings: { ...settings, webUrl: 'https://other.test' }, switches: web({ docs: true }) });
     await waitFor(() => expect(document.querySelector('[data-sidebar-item="docs"]')).not.toBeNull());
     expect(categories()).toEqual([]);
   });
