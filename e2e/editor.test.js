@@ -254,6 +254,50 @@ describe('the video editor', () => {
     await shoot('editor-thumbnail-themes');
   });
 
+  it('adds audio tracks and a sound effect, moves the clip along its lane, and mutes the track', async () => {
+    const audioTracks = async () => {
+      const { editState } = await stored(walkthrough.file);
+      const working = await page.evaluate(async ({ model, state }) => (await import(model)).normalize_edit_state(state, 6000, false), { model: EDIT_MODEL, state: editState });
+      return (working.timeline?.tracks ?? []).filter((track) => track.type === 'audio');
+    };
+    await page.getByRole('button', { name: 'Audio track', exact: true }).first().click();
+    await page.getByRole('group', { name: 'Audio audio track' }).getByText('Drop a sound effect here, or add audio from Insert').waitFor();
+
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    await page.mouse.click(ruler.x + ruler.width * (1 / 6), ruler.y + ruler.height / 2);
+    await page.locator('[data-tool="audio"]').click();
+    await page.locator('[data-panel="Audio"]').getByRole('button', { name: 'Sound effects', exact: true }).click();
+    await page.getByLabel('Search sound effects').fill('bell');
+    await page.getByRole('button', { name: 'Add Cash register ding at the playhead' }).click();
+    const clip = page.locator('[data-item^="audio:"]');
+    await clip.waitFor();
+    const placed = await waitFor('the sound effect to be saved', async () => {
+      const sfx = (await audioTracks()).find((track) => track.name === 'SFX');
+      return sfx?.items?.[0];
+    });
+    assert.deepEqual([placed.mediaId, placed.startMs, placed.endMs], ['sfx:cash-ding', 1000, 3200]);
+
+    // A second to the right, measured on the lane.
+    await clip.scrollIntoViewIfNeeded();
+    const lane = await page.getByRole('group', { name: 'SFX audio track' }).boundingBox();
+    const box = await clip.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + lane.width / 6, box.y + box.height / 2, { steps: 8 });
+    await page.mouse.up();
+    const moved = await waitFor('the moved clip to be saved', async () => {
+      const item = (await audioTracks()).find((track) => track.name === 'SFX')?.items?.[0];
+      return item !== undefined && item.startMs !== 1000 ? item : undefined;
+    });
+    assert.ok(Math.abs(moved.startMs - 2000) <= 60, `the clip starts at ${moved.startMs}`);
+    assert.equal(moved.endMs - moved.startMs, 2200);
+
+    await page.locator('[data-audio-header]').filter({ hasText: 'SFX' }).getByRole('button', { name: 'Mute' }).click();
+    await page.locator('[data-audio-lane][data-muted="true"]').waitFor();
+    await page.locator('[data-audio-lane]').first().scrollIntoViewIfNeeded();
+    await shoot('editor-audio-tracks');
+  });
+
   it('meets another writer\'s save with the banner, and keeps my changes when asked', async () => {
     const theirs = await secondWriterSaves(5000);
     await page.locator('[data-insert-tile="keys"]').click();

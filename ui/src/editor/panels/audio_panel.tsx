@@ -1,4 +1,5 @@
 import { RotateCcw } from 'lucide-react';
+import type { ReactNode } from 'react';
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
@@ -9,7 +10,7 @@ import type { PanelProps } from './panel_props';
 const FADE_LIMIT_MS = 10_000;
 
 /** The recording's own sound: on or off, its level and its fades. */
-export function AudioPanel({ document, update, map }: PanelProps & { readonly map: EditTimelineMap }) {
+export function AudioPanel({ document, update, map, tracks }: PanelProps & { readonly map: EditTimelineMap; readonly tracks: ReactNode }) {
   const { audio } = document.editState;
   const set = (patch: Partial<typeof audio>) => update((state) => ({ ...state, audio: { ...state.audio, ...patch } }));
   const longest = Math.min(FADE_LIMIT_MS, map.durationMs);
@@ -27,6 +28,7 @@ export function AudioPanel({ document, update, map }: PanelProps & { readonly ma
         <RotateCcw />
         Reset audio
       </Button>
+      {tracks}
     </PanelFrame>
   );
 }

@@ -26,6 +26,8 @@ export interface SidePanelProps extends PanelProps {
   readonly cameraLayouts: boolean;
   /** The title templates, shown under the select and text panels. */
   readonly titles: ReactNode;
+  /** The audio tracks' part of the audio panel, with the feature. */
+  readonly audioTracks: ReactNode;
   /** The camera-silence controls of the camera panel. */
   readonly cameraSilence: ReactNode;
   /** The thumbnail themes, shown under the select panel's titles. */
@@ -53,7 +55,7 @@ export function SidePanel(props: SidePanelProps) {
     case 'camera':
       return <CameraPanel {...props} layouts={props.cameraLayouts} cutoutOffered={app_config.features.cameraCutout} silence={props.cameraSilence} />;
     case 'audio':
-      return <AudioPanel {...props} />;
+      return <AudioPanel {...props} tracks={props.audioTracks} />;
     case 'objects':
       return <ObjectsPanel {...props} />;
     case 'interactions':

@@ -9,6 +9,7 @@ import type { TimeRange } from '../model/state/edit_state_types';
 import { edit_timeline_map } from '../model/tracks/edit_timeline';
 import { aspect_ratio, safe_area } from '../model/look/output_aspect';
 import { list_overlay_tracks, place_item, TrackOpError } from '../model/tracks/overlay_tracks';
+import { AudioTracksSection } from '../panels/audio_tracks_section';
 import { CameraSilencePanel } from '../panels/camera_silence_panel';
 import { ClipMakerDialog } from '../panels/clip_maker_dialog';
 import { SidePanel } from '../panels/side_panel';
@@ -35,6 +36,7 @@ import { ShortcutsSheet } from './shortcuts_sheet';
 import { INSERT_COLLAPSED_KEY, RAIL_COLLAPSED_KEY, SAFE_AREA_KEY, useFlagPreference } from './use_flag_preference';
 import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
+import { useAudioActions } from './use_audio_actions';
 import type { VideoEditorModel } from './use_video_editor';
 
 export interface EditorWorkspaceProps {
@@ -82,6 +84,8 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
   const [deleting, setDeleting] = useState<string | null>(null);
   const [clipProposal, setClipProposal] = useState<TimeRange | null>(null);
   const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting);
+  const playheadNow = useCallback(() => controller.currentMs(), [controller]);
+  const audioActions = useAudioActions(editor, playheadNow, durationMs);
 
   const fileUrl = (name: string | null) => (name === null || name === '' ? null : bridge.convertFileSrc(project_file_path(project, name), 'asset'));
   const screenUrl = fileUrl(project.files.screen)!;
@@ -142,9 +146,11 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
         if (selection !== null) editor.applyTrackChange((current) => moved_to_neighbour(current, selection, action.direction));
         return;
       case 'nudge':
+        if (selection?.kind === 'audio') return audioActions.nudgeClip(selection.id, action.ms);
         if (selection !== null) editor.applyTrackChange((current) => nudged(current, selection, action.ms, durationMs));
         return;
       case 'delete':
+        if (selection?.kind === 'audio') return audioActions.deleteClip(selection.id);
         if (selection !== null && editor.applyTrackChange((current) => delete_selected(current, selection))) editor.select(null);
         return;
       case 'escape':
@@ -221,6 +227,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
             cameraLayouts={cameraLayouts}
             onCreateClip={setClipProposal}
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} /> : null}
+            audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
             thumbnails={
               features.titleTemplates ? (
@@ -254,6 +261,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
           dragCreate={features.timelineDragCreate}
           overlayTracks={features.timelineTracks}
           actions={timelineActions}
+          audio={features.audioTracks ? audioActions : null}
         />
       </div>
       <DeleteTrackDialog

@@ -29,6 +29,8 @@ import {
 } from './timeline_texts';
 import { TrackHeader } from './track_header';
 import { TrimLane } from './trim_lane';
+import { AudioSection } from './audio_section';
+import type { AudioActions } from '../shell/use_audio_actions';
 
 /** What the timeline asks of the editor; every change goes through the editor's history and saving. */
 export interface TimelineActions {
@@ -61,6 +63,8 @@ export interface TimelineProps {
   readonly dragCreate: boolean;
   readonly overlayTracks: boolean;
   readonly actions: TimelineActions;
+  /** The audio section's changes, with the audio-tracks feature. */
+  readonly audio: AudioActions | null;
 }
 
 const GROUP_TILES: Readonly<Record<OverlayGroup, string>> = { text: 'text', object: 'objects', click: 'clicks', key: 'keys' };
@@ -322,6 +326,17 @@ export function Timeline(props: TimelineProps) {
               </Row>
             ))
           )}
+          {props.audio !== null && (
+            <AudioSection
+              editState={editState}
+              durationMs={D}
+              selection={selection}
+              playheadMs={playheadMs}
+              actions={props.audio}
+              onSelect={(id) => actions.select({ kind: 'audio', id })}
+              onSeek={actions.seek}
+            />
+          )}
           <div ref={playhead} className="pointer-events-none absolute top-0 bottom-0 w-px bg-danger" style={{ left: laneLeft }} data-playhead>
             <div className="absolute -top-0.5 -left-1 size-2.5 rotate-45 rounded-[2px] bg-danger" />
           </div>
@@ -336,12 +351,21 @@ export function Timeline(props: TimelineProps) {
             </Button>
           </Tooltip>
         )}
-        <Tooltip content="Coming soon: music and voiceover tracks" forDisabled>
-          <Button size="xs" variant="outline" disabled>
-            <Music />
-            Audio track
-          </Button>
-        </Tooltip>
+        {props.audio !== null ? (
+          <Tooltip content="Add an audio track for music, sound effects or voiceover">
+            <Button size="xs" variant="outline" onClick={props.audio.addTrack}>
+              <Music />
+              Audio track
+            </Button>
+          </Tooltip>
+        ) : (
+          <Tooltip content="Coming soon: music and voiceover tracks" forDisabled>
+            <Button size="xs" variant="outline" disabled>
+              <Music />
+              Audio track
+            </Button>
+          </Tooltip>
+        )}
         <span>or drag anything from Insert onto the timeline</span>
       </footer>
     </section>

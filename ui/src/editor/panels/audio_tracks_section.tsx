@@ -1,0 +1,62 @@
+import { Music, Trash2, Waves } from 'lucide-react';
+import { useState } from 'react';
+import { Button } from '../../common/ui/button';
+import { Slider } from '../../common/ui/slider';
+import { Switch } from '../../common/ui/switch';
+import { audio_tracks } from '../model/audio/audio_tracks';
+import type { AudioClip } from '../model/state/edit_state_types';
+import { clock_text } from '../preview/time_text';
+import type { AudioActions } from '../shell/use_audio_actions';
+import { PanelSection } from './panel_frame';
+import type { PanelProps } from './panel_props';
+import { SoundEffectBrowser } from './sound_effect_browser';
+
+const FADE_STEP_MS = 50;
+
+/** "Audio tracks": adding tracks and sound effects, and the selected clip's settings. */
+export function AudioTracksSection({ document, selection, actions }: PanelProps & { readonly actions: AudioActions }) {
+  const [browsing, setBrowsing] = useState(false);
+  const tracks = audio_tracks(document.editState);
+  const clip = selection?.kind === 'audio' ? (tracks.flatMap((track) => track.items).find((item) => item.id === selection.id) ?? null) : null;
+  return (
+    <PanelSection title="Audio tracks">
+      <p className="-mt-1 text-xs text-fg-subtle">Music, sound effects and voiceover below the video. Drag clips along the timeline or between tracks.</p>
+      <div className="flex flex-wrap gap-2">
+        <Button size="sm" onClick={actions.addTrack}>
+          <Music />
+          Audio track
+        </Button>
+        <Button size="sm" variant={browsing ? 'primary' : 'outline'} aria-pressed={browsing} onClick={() => setBrowsing(!browsing)}>
+          <Waves />
+          Sound effects
+        </Button>
+      </div>
+      {browsing && <SoundEffectBrowser onAdd={(effect) => actions.addSoundEffect(effect)} />}
+      {clip !== null && <ClipInspector clip={clip} actions={actions} />}
+    </PanelSection>
+  );
+}
+
+function ClipInspector({ clip, actions }: { readonly clip: AudioClip; readonly actions: AudioActions }) {
+  const length = clip.endMs - clip.startMs;
+  const fadeLimit = Math.max(0, Math.floor(Math.min(5000, length / 2) / FADE_STEP_MS) * FADE_STEP_MS);
+  const seconds = (ms: number) => `${(ms / 1000).toFixed(2)} s`;
+  return (
+    <div className="flex flex-col gap-2.5 rounded-md bg-surface-sunken p-3" data-audio-clip={clip.id}>
+      <div className="flex items-center justify-between gap-2">
+        <span className="truncate text-sm font-medium text-fg">{clip.name ?? 'Audio'}</span>
+        <Button size="xs" variant="ghost" aria-label="Delete clip" onClick={() => actions.deleteClip(clip.id)}>
+          <Trash2 />
+        </Button>
+      </div>
+      <p className="text-xs text-fg-subtle">
+        {`${clock_text(clip.startMs, true)}–${clock_text(clip.endMs, true)}`}
+        {clip.mediaDurationMs !== undefined && ` · media ${seconds(clip.mediaDurationMs)}`}
+      </p>
+      <Switch label="Loop to fill the clip" checked={clip.loop === true} onChange={(loop) => actions.changeClip(clip.id, { loop: loop ? true : undefined })} />
+      <Slider label="Volume" min={0} max={2} step={0.05} value={clip.volume ?? 1} shown={`${Math.round((clip.volume ?? 1) * 100)}%`} onChange={(volume) => actions.changeClip(clip.id, { volume })} />
+      <Slider label="Fade in" min={0} max={fadeLimit} step={FADE_STEP_MS} value={Math.min(fadeLimit, clip.fadeInMs ?? 0)} shown={seconds(clip.fadeInMs ?? 0)} disabled={fadeLimit === 0} onChange={(fadeInMs) => actions.changeClip(clip.id, { fadeInMs })} />
+      <Slider label="Fade out" min={0} max={fadeLimit} step={FADE_STEP_MS} value={Math.min(fadeLimit, clip.fadeOutMs ?? 0)} shown={seconds(clip.fadeOutMs ?? 0)} disabled={fadeLimit === 0} onChange={(fadeOutMs) => actions.changeClip(clip.id, { fadeOutMs })} />
+    </div>
+  );
+}

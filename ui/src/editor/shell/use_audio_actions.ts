@@ -1,0 +1,100 @@
+import { useMemo } from 'react';
+import { toast } from '../../common/ui/toast';
+import { new_item_id } from '../actions/new_items';
+import {
+  add_audio_clip,
+  add_audio_track,
+  audio_track_named,
+  audio_tracks,
+  AudioOpError,
+  move_audio_track,
+  remove_audio_clip,
+  remove_audio_track,
+  update_audio_clip,
+  update_audio_track,
+  type AudioClipChanges,
+} from '../model/audio/audio_tracks';
+import { SOUND_EFFECT_PREFIX, type SoundEffect } from '../model/audio/sound_effects';
+import type { WorkingEditState } from '../model/state/edit_state_types';
+import { MIN_CLIP_MS } from '../timeline/audio_clip_drag';
+import { TIMELINE_NOTICE, type VideoEditorModel } from './use_video_editor';
+
+export const AUDIO_CHANGE_FAILED = "That audio change couldn't be made.";
+const SFX_TRACK = 'SFX';
+
+export interface AudioActions {
+  addTrack(): void;
+  renameTrack(trackId: string, name: string): void;
+  setTrack(trackId: string, changes: { readonly muted?: boolean; readonly solo?: boolean; readonly volume?: number }): void;
+  moveTrack(trackId: string, index: number): void;
+  deleteTrack(trackId: string): void;
+  changeClip(clipId: string, changes: AudioClipChanges): void;
+  deleteClip(clipId: string): void;
+  /** The clip moved by `deltaMs`, kept within the recording. */
+  nudgeClip(clipId: string, deltaMs: number): void;
+  /** A sound effect at a time (the playhead when none) on a track (its own "SFX" track when none). */
+  addSoundEffect(effect: SoundEffect, atMs?: number, trackId?: string): void;
+}
+
+export function deleted_track_text(name: string, clips: number): string {
+  return clips === 0 ? `Deleted "${name}". Undo (⌘/Ctrl + Z) brings it back.` : `Deleted "${name}" and its ${clips} clip${clips === 1 ? '' : 's'}. Undo (⌘/Ctrl + Z) brings it back.`;
+}
+
+/** The audio section's changes: each tried on the current edit first, its refusal shown and nothing changed. */
+export function useAudioActions(editor: VideoEditorModel, playheadMs: () => number, durationMs: number): AudioActions {
+  const { applyTrackChange, select, openTool } = editor;
+  return useMemo(() => {
+    const apply = (change: (state: WorkingEditState) => WorkingEditState): boolean => {
+      let refusal: string | null = null;
+      const applied = applyTrackChange((document) => {
+        try {
+          return { ...document, editState: change(document.editState) };
+        } catch (error) {
+          refusal = error instanceof AudioOpError && error.message !== '' ? error.message : AUDIO_CHANGE_FAILED;
+          return document;
+        }
+      });
+      if (refusal !== null) toast.error(refusal, { id: TIMELINE_NOTICE });
+      return applied && refusal === null;
+    };
+    return {
+      addTrack: () => void apply((state) => add_audio_track(state, { id: new_item_id('audio') })),
+      renameTrack: (trackId, name) => void apply((state) => update_audio_track(state, trackId, { name })),
+      setTrack: (trackId, changes) => void apply((state) => update_audio_track(state, trackId, changes)),
+      moveTrack: (trackId, index) => void apply((state) => move_audio_track(state, trackId, index)),
+      deleteTrack: (trackId) => {
+        const track = audio_tracks(editor.state.document?.editState ?? {}).find((entry) => entry.id === trackId);
+        if (track !== undefined && apply((state) => remove_audio_track(state, trackId))) toast(deleted_track_text(track.name, track.items.length), { id: TIMELINE_NOTICE });
+      },
+      changeClip: (clipId, changes) => void apply((state) => update_audio_clip(state, clipId, changes, durationMs)),
+      deleteClip: (clipId) => {
+        if (apply((state) => remove_audio_clip(state, clipId))) select(null);
+      },
+      nudgeClip: (clipId, deltaMs) =>
+        void apply((state) => {
+          const clip = audio_tracks(state).flatMap((track) => track.items).find((item) => item.id === clipId);
+          if (clip === undefined) return state;
+          const length = clip.endMs - clip.startMs;
+          const startMs = Math.max(0, Math.min(durationMs - length, clip.startMs + deltaMs));
+          return update_audio_clip(state, clipId, { startMs, endMs: startMs + length }, durationMs);
+        }),
+      addSoundEffect: (effect, atMs, trackId) => {
+        const id = new_item_id('clip');
+        const startMs = Math.max(0, Math.min(durationMs - MIN_CLIP_MS, Math.round(atMs ?? playheadMs())));
+        const added = apply((state) => {
+          const target = trackId === undefined ? audio_track_named(state, SFX_TRACK, (base) => base) : { state, trackId };
+          return add_audio_clip(
+            target.state,
+            target.trackId,
+            { id, mediaId: `${SOUND_EFFECT_PREFIX}${effect.id}`, name: effect.name, role: 'sound_effect', mediaDurationMs: effect.durationMs, startMs, endMs: startMs + effect.durationMs },
+            durationMs,
+          );
+        });
+        if (added) {
+          select({ kind: 'audio', id });
+          openTool('audio');
+        }
+      },
+    };
+  }, [applyTrackChange, select, openTool, editor.state.document, playheadMs, durationMs]);
+}
