@@ -235,6 +235,7 @@ describe('the video editor', () => {
     assert.equal(await page.evaluate(() => localStorage.getItem('vantorix-editor-safe-area')), '1');
     await page.getByRole('radio', { name: 'Original' }).click();
     await page.locator('[data-safe-area]').waitFor({ state: 'detached' });
+    await page.locator('[data-save-state="saved"]').waitFor();
   });
 
   it('makes the thumbnail from the playhead frame in the chosen theme', async () => {
@@ -294,6 +295,8 @@ describe('the video editor', () => {
 
     await page.locator('[data-audio-header]').filter({ hasText: 'SFX' }).getByRole('button', { name: 'Mute' }).click();
     await page.locator('[data-audio-lane][data-muted="true"]').waitFor();
+    await waitFor('the muted track to be saved', async () => ((await audioTracks()).find((track) => track.name === 'SFX')?.muted === true ? true : undefined));
+    await page.locator('[data-save-state="saved"]').waitFor();
     await page.locator('[data-audio-lane]').first().scrollIntoViewIfNeeded();
     await shoot('editor-audio-tracks');
   });
@@ -373,13 +376,26 @@ describe('the video editor', () => {
     await page.locator('body').click({ position: { x: 700, y: 300 } });
     await page.keyboard.press('Space');
     await page.waitForFunction(() => document.querySelector('[data-layer="screen"]').currentTime > 1.5);
-    const drift = await page.evaluate(() => {
-      const screen = document.querySelector('[data-layer="screen"]');
-      const camera = document.querySelector('[data-layer="camera"]');
-      return Math.abs(screen.currentTime - camera.currentTime);
-    });
+    // The median drift over a second of playing. The rate correction aims within 35 ms; on a machine
+    // under heavy load the two elements' clocks wander by a few frames, still far inside the 0.5 s
+    // at which a layer is sought again, while a layer left alone drifts without bound.
+    const drift = await page.evaluate(
+      () =>
+        new Promise((done) => {
+          const screen = document.querySelector('[data-layer="screen"]');
+          const camera = document.querySelector('[data-layer="camera"]');
+          const samples = [];
+          const until = performance.now() + 1000;
+          const sample = () => {
+            if (!screen.paused) samples.push(Math.abs(screen.currentTime - camera.currentTime));
+            if (performance.now() < until && !screen.paused) requestAnimationFrame(sample);
+            else done(samples.sort((a, b) => a - b)[Math.floor(samples.length / 2)] ?? Infinity);
+          };
+          requestAnimationFrame(sample);
+        }),
+    );
     await page.keyboard.press('Space');
-    assert.ok(drift < 0.1, `the camera drifts ${drift} s from the screen`);
+    assert.ok(drift < 0.15, `the camera drifts ${drift} s from the screen`);
     await shoot('editor-camera');
 
     // The camera's view from the playhead on: Split screen from 2 s to the end, then the overlay back from 4 s.

@@ -108,8 +108,9 @@ export function Timeline(props: TimelineProps) {
     const fraction = Math.min(1, Math.max(0, ms / Math.max(1, D)));
     if (playhead.current !== null) playhead.current.style.transform = `translateX(${((width - laneLeft) * fraction).toFixed(2)}px)`;
     const text = timeline_readout(map, ms, draggedTrim, editState.cuts);
-    if (readout.current !== null) readout.current.textContent = text.text;
-    if (hint.current !== null) hint.current.textContent = text.hint;
+    // Text written again unchanged would still cost a layout of the header.
+    if (readout.current !== null && readout.current.textContent !== text.text) readout.current.textContent = text.text;
+    if (hint.current !== null && hint.current.textContent !== text.hint) hint.current.textContent = text.hint;
   });
 
   const scrub = useRef<{ frame: number | null; x: number } | null>(null);
