@@ -116,7 +116,7 @@ describe('the local MCP endpoint of the headless application', () => {
       ['GET', `GET /mcp HTTP/1.1\r\nHost: localhost:${port}\r\n\r\n`, 405, '', 'Allow: POST'],
       ['no token', postRequest('/mcp', [lines()[0], lines()[2]], ping()), 401, error(-32600, missing),
         'WWW-Authenticate: Bearer realm="Vantorix Desktop"'],
-      ['a wrong token', postRequest('/mcp', [lines()[0], `Authorization: Bearer ${token.slice(0, -1)}0`, lines()[2]], ping()),
+      ['a wrong token', postRequest('/mcp', [lines()[0], `Authorization: Bearer ${token.slice(0, -1)}${token.endsWith('0') ? '1' : '0'}`, lines()[2]], ping()),
         401, error(-32600, invalid), 'WWW-Authenticate: Bearer realm="Vantorix Desktop", error="invalid_token"'],
       ['text/plain', postRequest('/mcp', [...lines().slice(0, 2), 'Content-Type: text/plain'], ping()), 415,
         error(-32600, 'Send Content-Type: application/json')],

@@ -69,7 +69,6 @@ common::Result<std::unique_ptr<DesktopHost>> DesktopHost::open(std::unique_ptr<p
 
 DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views, const std::filesystem::path& tray_images)
     : log_(std::move(log)),
-      runtime_(runtime),
       queue_(runtime),
       views_(std::move(views)),
       loop_(g_main_loop_new(nullptr, FALSE)) {

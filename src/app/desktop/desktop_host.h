@@ -62,7 +62,6 @@ class DesktopHost final : public HostShell {
   DesktopHost(HostLog log, Runtime& runtime, WebViews views, const std::filesystem::path& tray_images);
 
   HostLog log_;
-  Runtime& runtime_;
   GlibMainQueue queue_;
   WebViews views_;
   WindowEvents window_events_;
