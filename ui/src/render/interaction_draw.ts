@@ -1,5 +1,6 @@
 import { rounded_rect_path } from '../common/frame_paint';
 import type { ClickItem, KeyItem, KeyStyle } from '../editor/model/state/edit_state_types';
+import type { LayerBitmaps } from './layer_bitmaps';
 
 /** A click as a ripple: a widening, fading ring around a fading dot, centred on (x, y) in pixels. */
 export function draw_click_ripple(context: CanvasRenderingContext2D, click: ClickItem, x: number, y: number, width: number, height: number, time: number): void {
@@ -42,16 +43,25 @@ export function key_badge_width(label_width: number, font_size: number, frame_wi
   return Math.min(0.62 * frame_width, Math.max(2.3 * font_size, label_width + 1.3 * font_size));
 }
 
-/** A pressed key as a badge centred on its point. */
-export function draw_key_badge(context: CanvasRenderingContext2D, key: KeyItem, style: KeyStyle | undefined, width: number, height: number): void {
-  const colours = KEY_THEMES[style?.theme ?? 'dark'];
+interface BadgeLayout {
+  readonly font: number;
+  readonly rect: { readonly x: number; readonly y: number; readonly width: number; readonly height: number };
+}
+
+/** Sets the badge's font on the context and places the badge. */
+function layout_key_badge(context: CanvasRenderingContext2D, key: KeyItem, style: KeyStyle | undefined, width: number, height: number): BadgeLayout {
   const factor = KEY_SIZES[style?.size ?? 'medium'];
   const font = Math.max(12 * factor, (width * factor) / 48);
-  context.save();
   context.font = `700 ${font}px ui-monospace, SFMono-Regular, Menlo, monospace`;
   const badgeWidth = key_badge_width(context.measureText(key.label).width, font, width);
   const badgeHeight = 2.05 * font;
-  const rect = { x: key.x * width - badgeWidth / 2, y: key.y * height - badgeHeight / 2, width: badgeWidth, height: badgeHeight };
+  return { font, rect: { x: key.x * width - badgeWidth / 2, y: key.y * height - badgeHeight / 2, width: badgeWidth, height: badgeHeight } };
+}
+
+function paint_key_badge(context: CanvasRenderingContext2D, key: KeyItem, style: KeyStyle | undefined, width: number, height: number): void {
+  const colours = KEY_THEMES[style?.theme ?? 'dark'];
+  context.save();
+  const { font, rect } = layout_key_badge(context, key, style, width, height);
   rounded_rect_path(context, rect, 0.35 * font);
   context.fillStyle = colours.background;
   context.fill();
@@ -61,6 +71,31 @@ export function draw_key_badge(context: CanvasRenderingContext2D, key: KeyItem, 
   context.fillStyle = colours.text;
   context.textAlign = 'center';
   context.textBaseline = 'middle';
-  context.fillText(key.label, key.x * width, key.y * height, badgeWidth - font);
+  context.fillText(key.label, key.x * width, key.y * height, rect.width - font);
   context.restore();
+}
+
+/** A pressed key as a badge centred on its point; with `bitmaps`, copied from its bitmap. */
+export function draw_key_badge(
+  context: CanvasRenderingContext2D,
+  key: KeyItem,
+  style: KeyStyle | undefined,
+  width: number,
+  height: number,
+  bitmaps?: LayerBitmaps,
+): void {
+  const paint = (target: CanvasRenderingContext2D) => paint_key_badge(target, key, style, width, height);
+  if (bitmaps === undefined) {
+    paint(context);
+    return;
+  }
+  const bounds = () => {
+    context.save();
+    const { rect } = layout_key_badge(context, key, style, width, height);
+    context.restore();
+    // The border's half width, and a pixel for its antialiasing.
+    const margin = Math.max(1, width / 1280) / 2 + 1;
+    return { x: rect.x - margin, y: rect.y - margin, width: rect.width + 2 * margin, height: rect.height + 2 * margin };
+  };
+  bitmaps.draw(context, key, `${width}x${height}:${style?.theme ?? 'dark'}:${style?.size ?? 'medium'}`, paint, bounds);
 }

@@ -47,12 +47,12 @@ export function draw_overlays(
   const graphics = sources.graphics ?? NONE;
   const media = sources.media ?? NONE;
   const captions = () => {
-    for (const caption of input.captions) if (active(caption, time)) draw_caption_overlay(context, caption, width, height, time, state.outputAspect);
+    for (const caption of input.captions) if (active(caption, time)) draw_caption_overlay(context, caption, width, height, time, state.outputAspect, input.bitmaps);
   };
   const layers = visible_layers(state, input.layers);
   layers.forEach((layer, index) => {
     for (const text of layer.texts) {
-      if (text.template === undefined && active(text, time)) draw_text_overlay(context, text, width, height, time, aspectSet);
+      if (text.template === undefined && active(text, time)) draw_text_overlay(context, text, width, height, time, aspectSet, input.bitmaps);
     }
     if (index === 0) captions();
     const objects = layer.objects.filter((object) => active(object, time)).sort(by_depth);
@@ -68,7 +68,7 @@ export function draw_overlays(
       }
     }
     if (interactions.keysEnabled) {
-      for (const key of layer.keys) if (active(key, time)) draw_key_badge(context, key, interactions.keyStyle, width, height);
+      for (const key of layer.keys) if (active(key, time)) draw_key_badge(context, key, interactions.keyStyle, width, height, input.bitmaps);
     }
   });
   if (layers.length === 0) captions();

@@ -3,6 +3,7 @@ import { OverlayLayerCache } from '../editor/model/tracks/overlay_layers';
 import { build_reframe_track } from '../editor/model/zoom/reframe_track';
 import { read_zoom_effects } from '../editor/model/zoom/zoom_effects';
 import type { CaptionOverlay } from './captions/caption_types';
+import { LayerBitmaps } from './layer_bitmaps';
 import type { RenderInput } from './render_types';
 
 export interface RenderInputOptions {
@@ -26,5 +27,6 @@ export function prepare_render_input(options: RenderInputOptions): RenderInput {
     captions: options.captions ?? [],
     reframeTrack: build_reframe_track(state.interactions.clicks, options.cursorTrack, zoomEffects),
     layers: new OverlayLayerCache(),
+    bitmaps: new LayerBitmaps(),
   };
 }

@@ -8,6 +8,7 @@ import type { ReframeTrack } from '../editor/model/zoom/reframe_track';
 import type { ViewTransform } from '../editor/model/zoom/static_zoom';
 import type { ZoomEffect } from '../editor/model/zoom/zoom_effects';
 import type { CaptionOverlay } from './captions/caption_types';
+import type { LayerBitmaps } from './layer_bitmaps';
 import type { MediaSource } from './media/media_source_types';
 
 /** An edit prepared once and reused for every frame drawn from it. */
@@ -19,6 +20,8 @@ export interface RenderInput {
   readonly reframeTrack: ReframeTrack;
   /** Groups the overlay items by track once per edit rather than once per frame. */
   readonly layers: OverlayLayerCache;
+  /** Bitmaps of the overlays at rest, painted once per edit and look rather than once per frame. */
+  readonly bitmaps: LayerBitmaps;
 }
 
 export interface FrameRequest {

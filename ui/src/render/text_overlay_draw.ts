@@ -1,7 +1,8 @@
-import { rounded_rect_path } from '../common/frame_paint';
+import { rounded_rect_path, type Rect } from '../common/frame_paint';
 import type { TextOverlay } from '../editor/model/state/edit_state_types';
 import { centred_inside } from '../editor/model/look/frame_geometry';
-import { text_animation_state } from '../editor/model/overlays/overlay_animation';
+import { NEUTRAL_ANIMATION, text_animation_state, type AnimationState } from '../editor/model/overlays/overlay_animation';
+import type { LayerBitmaps } from './layer_bitmaps';
 import { TEXT_FONT_STACKS } from '../editor/model/look/text_presets';
 import { canvas_measure, wrap_text } from './text_wrap';
 
@@ -20,20 +21,19 @@ export function revealed_lines(lines: readonly string[], budget: number | null):
   });
 }
 
-/** Draws a text overlay without a title template at source time `time`. */
-export function draw_text_overlay(
-  context: CanvasRenderingContext2D,
-  item: TextOverlay,
-  width: number,
-  height: number,
-  time: number,
-  aspect_set: boolean,
-): void {
-  const animation = text_animation_state(item, time);
-  if (animation.opacity <= 0.001) return;
-  const size = (item.fontSize * width) / 1280;
-  if (!(size > 0)) return;
-  context.save();
+interface TextLayout {
+  readonly lines: readonly string[];
+  readonly widths: readonly number[];
+  readonly lineHeight: number;
+  readonly boxWidth: number;
+  readonly boxHeight: number;
+  /** The centre of the box. */
+  readonly x: number;
+  readonly y: number;
+}
+
+/** Sets the overlay's font on the context and lays its lines and box out. */
+function layout_text_overlay(context: CanvasRenderingContext2D, item: TextOverlay, width: number, height: number, size: number, aspect_set: boolean): TextLayout {
   context.font = item.style !== undefined ? `${item.style.weight} ${size}px ${TEXT_FONT_STACKS[item.style.font]}` : `600 ${size}px ${PLAIN_FONT}`;
   const lines = wrap_text(canvas_measure(context), item.text, 0.8 * width, MAX_LINES);
   const widths = lines.map((line) => context.measureText(line).width);
@@ -48,6 +48,51 @@ export function draw_text_overlay(
     x = centred_inside(x, boxWidth, width);
     y = centred_inside(y, boxHeight, height);
   }
+  return { lines, widths, lineHeight, boxWidth, boxHeight, x, y };
+}
+
+/** Where a text at rest paints: its box or its widest line, with room for the shadow and outline. */
+function text_bounds(context: CanvasRenderingContext2D, item: TextOverlay, width: number, height: number, size: number, aspect_set: boolean): Rect {
+  context.save();
+  const layout = layout_text_overlay(context, item, width, height, size, aspect_set);
+  context.restore();
+  const margin = 0.6 * size + (2 * (item.style?.outlineWidth ?? 0) * width) / 1280;
+  const across = Math.max(layout.boxWidth, ...layout.widths) / 2 + margin;
+  const down = layout.boxHeight / 2 + margin;
+  return { x: layout.x - across, y: layout.y - down, width: 2 * across, height: 2 * down };
+}
+
+/** Draws a text overlay without a title template at source time `time`; at rest, through its bitmap. */
+export function draw_text_overlay(
+  context: CanvasRenderingContext2D,
+  item: TextOverlay,
+  width: number,
+  height: number,
+  time: number,
+  aspect_set: boolean,
+  bitmaps?: LayerBitmaps,
+): void {
+  const animation = text_animation_state(item, time);
+  if (animation.opacity <= 0.001) return;
+  const size = (item.fontSize * width) / 1280;
+  if (!(size > 0)) return;
+  const paint = (target: CanvasRenderingContext2D) => paint_text_overlay(target, item, width, height, size, animation, aspect_set);
+  if (bitmaps === undefined || animation !== NEUTRAL_ANIMATION) paint(context);
+  else bitmaps.draw(context, item, `${width}x${height}:${aspect_set}`, paint, () => text_bounds(context, item, width, height, size, aspect_set));
+}
+
+function paint_text_overlay(
+  context: CanvasRenderingContext2D,
+  item: TextOverlay,
+  width: number,
+  height: number,
+  size: number,
+  animation: AnimationState,
+  aspect_set: boolean,
+): void {
+  context.save();
+  const { lines, widths, lineHeight, boxWidth, boxHeight, ...centre } = layout_text_overlay(context, item, width, height, size, aspect_set);
+  let { x, y } = centre;
   context.globalAlpha *= animation.opacity;
   x += animation.dx * width;
   y += animation.dy * height;

@@ -1,12 +1,71 @@
+import type { Rect } from '../../common/frame_paint';
 import type { OutputAspect } from '../../editor/model/state/edit_state_types';
+import type { LayerBitmaps } from '../layer_bitmaps';
 import { quadratic_rect_path } from '../shape_paths';
 import { canvas_measure } from '../text_wrap';
 import { caption_font, caption_layout } from './caption_layout';
 import type { CaptionOverlay } from './caption_types';
 import { current_word, is_word_animating, word_colour, word_state } from './caption_word_state';
 
-/** Draws one caption chunk at source time `time`, word by word in its look. */
+/**
+ * Draws one caption chunk at source time `time`, word by word in its look; with `bitmaps`, while no
+ * word animates, copied from the chunk's bitmap.
+ */
 export function draw_caption_overlay(
+  context: CanvasRenderingContext2D,
+  overlay: CaptionOverlay,
+  width: number,
+  height: number,
+  time: number,
+  aspect: OutputAspect | null | undefined,
+  bitmaps?: LayerBitmaps,
+): void {
+  if (overlay.caption.words.length === 0) return;
+  const paint = (target: CanvasRenderingContext2D) => paint_caption(target, overlay, width, height, time, aspect);
+  if (bitmaps === undefined) {
+    paint(context);
+    return;
+  }
+  const frame_key = caption_frame_key(overlay, time);
+  const key = frame_key === null ? null : `${frame_key}:${width}x${height}:${aspect ?? ''}`;
+  bitmaps.draw(context, overlay, key, paint, () => caption_bounds_at(context, overlay, width, height, time, aspect));
+}
+
+/** Where a chunk paints at `time`: its box and every word with its pill, lift and scale. */
+function caption_bounds_at(
+  context: CanvasRenderingContext2D,
+  overlay: CaptionOverlay,
+  width: number,
+  height: number,
+  time: number,
+  aspect: OutputAspect | null | undefined,
+): Rect {
+  const { look, words } = overlay.caption;
+  context.save();
+  context.font = caption_font(look, width, height).font;
+  const layout = caption_layout(look, words, width, height, aspect, canvas_measure(context));
+  context.restore();
+  const p = layout.fontSize;
+  let left = layout.box.x;
+  let top = layout.box.y;
+  let right = layout.box.x + layout.box.width;
+  let bottom = layout.box.y + layout.box.height;
+  for (const word of layout.words) {
+    const state = word_state(look, words, word.index, time);
+    const y = word.y - state.lift * p;
+    const across = (word.width / 2 + 0.18 * p) * state.scale;
+    const down = 0.62 * p * state.scale;
+    left = Math.min(left, word.x - across);
+    right = Math.max(right, word.x + across);
+    top = Math.min(top, y - down);
+    bottom = Math.max(bottom, y + down);
+  }
+  // Glyphs reaching past their line, the outline and the shadow.
+  const margin = 0.5 * p + (2 * (look.outlineWidth ?? 0) * Math.min(width, height)) / 720;
+  return { x: left - margin, y: top - margin, width: right - left + 2 * margin, height: bottom - top + 2 * margin };
+}
+
+function paint_caption(
   context: CanvasRenderingContext2D,
   overlay: CaptionOverlay,
   width: number,
@@ -15,7 +74,6 @@ export function draw_caption_overlay(
   aspect: OutputAspect | null | undefined,
 ): void {
   const { look, words } = overlay.caption;
-  if (words.length === 0) return;
   context.save();
   context.font = caption_font(look, width, height).font;
   const layout = caption_layout(look, words, width, height, aspect, canvas_measure(context));
