@@ -35,6 +35,8 @@ try {
         element.loop = true;
         element.playsInline = true;
         element.src = bridge.convertFileSrc(file);
+        // Hidden, as the export's own elements are.
+        Object.assign(element.style, { position: 'fixed', left: '-10px', top: '-10px', width: '2px', height: '2px', opacity: '0' });
         document.body.append(element);
         await element.play();
         return element;
@@ -64,64 +66,96 @@ try {
           captions: withCaptions ? captions : [],
         });
       const noInteractions = { ...editState.interactions, clicksEnabled: false, keysEnabled: false };
-      // The whole frame, and the frame short of one layer at a time: the difference is that layer's cost.
+      const hiddenCamera = { ...editState.camera, visible: false };
+      const bareEdit = { camera: hiddenCamera, textOverlays: [], interactions: noInteractions };
+      // What each layer costs: the screen against the bare frame, the camera against the screen
+      // alone, and each overlay kind alone over an empty frame, where the screen's far larger and
+      // noisier cost does not drown it.
       const inputs = {
-        full: prepare({}),
-        'camera bubble': prepare({ camera: { ...editState.camera, visible: false } }),
-        'text overlay': prepare({ textOverlays: [] }),
-        captions: prepare({}, false),
-        'click ripples': prepare({ interactions: { ...editState.interactions, clicksEnabled: false } }),
-        'key badge': prepare({ interactions: { ...editState.interactions, keysEnabled: false } }),
-        'reframed screen alone': prepare({ camera: { ...editState.camera, visible: false }, textOverlays: [], interactions: noInteractions }, false),
+        'screen alone': [prepare(bareEdit, false), true],
+        'screen and camera': [prepare({ ...bareEdit, camera: editState.camera }, false), true],
+        'empty frame': [prepare(bareEdit, false), false],
+        'text overlay': [prepare({ ...bareEdit, textOverlays: editState.textOverlays }, false), false],
+        captions: [prepare(bareEdit, true), false],
+        'click ripples': [prepare({ ...bareEdit, interactions: { ...editState.interactions, keysEnabled: false } }, false), false],
+        'key badge': [prepare({ ...bareEdit, interactions: { ...editState.interactions, clicksEnabled: false } }, false), false],
       };
+      const full = prepare({});
       const canvas = document.createElement('canvas');
       canvas.width = 1920;
       canvas.height = 1080;
-      const context = canvas.getContext('2d');
+      // Opaque and smoothing at high quality, as the export's canvas is.
+      const context = canvas.getContext('2d', { alpha: false });
+      context.imageSmoothingQuality = 'high';
       const sources = {
         screen: { image: screen, width: 1920, height: 1080 },
         camera: { image: camera, width: 640, height: 480 },
       };
       let frames = 0;
       const finish = () => new VideoFrame(canvas, { timestamp: (frames += 1) * 33_333 }).close();
-      const draws = { bare: () => context.drawImage(screen, 0, 0, 1920, 1080) };
-      for (const [name, input] of Object.entries(inputs)) {
-        draws[name] = () => compositor.draw_frame(context, input, { width: 1920, height: 1080, sourceTimeMs: (screen.currentTime * 1000) % 12_000 }, sources);
+      const request = () => ({ width: 1920, height: 1080, sourceTimeMs: (screen.currentTime * 1000) % 12_000 });
+      const draws = {
+        full: () => compositor.draw_frame(context, full, request(), sources),
+        bare: () => context.drawImage(screen, 0, 0, 1920, 1080),
+      };
+      for (const [name, [input, withSources]] of Object.entries(inputs)) {
+        draws[name] = () => compositor.draw_frame(context, input, request(), withSources ? sources : {});
       }
-      // All take turns in short slices, so that a machine whose speed drifts during the run slows
-      // each alike and their ratios keep their meaning.
-      const totals = Object.fromEntries(Object.keys(draws).map((name) => [name, { frames: 0, ms: 0 }]));
+      const totals = Object.fromEntries(Object.keys(draws).map((name) => [name, { frames: 0, ms: 0, slices: [] }]));
+      let phase;
       const slice = (name, count) => {
         const start = performance.now();
         for (let k = 0; k < count; k += 1) {
           draws[name]();
           finish();
         }
-        totals[name].frames += count;
-        totals[name].ms += performance.now() - start;
+        const ms = performance.now() - start;
+        if (phase === 'layers') {
+          totals[name].slices.push(ms / count);
+        } else {
+          totals[name].frames += count;
+          totals[name].ms += ms;
+        }
       };
       // Warm-up: fonts, decoders and the canvas's caches.
+      phase = 'warm-up';
       for (const name of Object.keys(draws)) slice(name, 5);
-      for (const total of Object.values(totals)) Object.assign(total, { frames: 0, ms: 0 });
-      const end = performance.now() + Object.keys(draws).length * seconds * 1000;
-      while (performance.now() < end) for (const name of Object.keys(draws)) slice(name, 5);
-      return Object.fromEntries(Object.entries(totals).map(([name, total]) => [name, total.ms / total.frames]));
+      for (const total of Object.values(totals)) Object.assign(total, { frames: 0, ms: 0, slices: [] });
+      phase = 'frames';
+      // The whole frame and the bare one take turns in short slices, so that a machine whose speed
+      // drifts during the run slows both alike and their ratio keeps its meaning.
+      let end = performance.now() + 2 * seconds * 1000;
+      while (performance.now() < end) {
+        slice('full', 5);
+        slice('bare', 5);
+      }
+      // Then the layers' frames, in an order that turns each round: the first to draw a new video
+      // frame pays for turning it into pixels, and each should pay alike.
+      phase = 'layers';
+      const layered = ['bare', ...Object.keys(inputs)];
+      end = performance.now() + layered.length * seconds * 1000;
+      for (let round = 0; performance.now() < end; round += 1) {
+        for (let k = 0; k < layered.length; k += 1) slice(layered[(round + k) % layered.length], 5);
+      }
+      const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+      return Object.fromEntries(
+        Object.entries(totals).map(([name, total]) => [name, { mean: total.ms / total.frames, median: median(total.slices) }]),
+      );
     },
     { screenFile, cameraFile, seconds },
   );
-  const fps = 1000 / result.full;
-  const bare = 1000 / result.bare;
-  console.log(`draw_frame, every overlay kind, 1920 × 1080: ${fps.toFixed(1)} fps (${result.full.toFixed(2)} ms a frame)`);
-  console.log(`bare screen frame alone:                  ${bare.toFixed(1)} fps (${result.bare.toFixed(2)} ms a frame)`);
+  const fps = 1000 / result.full.mean;
+  const bare = 1000 / result.bare.mean;
+  console.log(`draw_frame, every overlay kind, 1920 × 1080: ${fps.toFixed(1)} fps (${result.full.mean.toFixed(2)} ms a frame)`);
+  console.log(`bare screen frame alone:                  ${bare.toFixed(1)} fps (${result.bare.mean.toFixed(2)} ms a frame)`);
   console.log(`real-time need:                           ${REAL_TIME_FPS} fps`);
   console.log(`ratio to real time: ${(fps / REAL_TIME_FPS).toFixed(2)} (at least ${REQUIRED} wanted); ratio to the bare frame: ${(fps / bare).toFixed(2)}`);
-  console.log('what each layer adds to the frame (the whole frame against the frame without it):');
-  for (const [name, ms] of Object.entries(result)) {
-    if (name === 'full' || name === 'bare' || name === 'reframed screen alone') continue;
-    console.log(`  ${name.padEnd(22)} ${(result.full - ms).toFixed(2).padStart(6)} ms`);
-  }
-  const screenAlone = result['reframed screen alone'];
-  console.log(`  ${'reframed screen'.padEnd(22)} ${screenAlone.toFixed(2).padStart(6)} ms a frame on its own (the bare frame drawn 1:1: ${result.bare.toFixed(2)} ms)`);
+  // Medians of the slices, so that a burst of other work on the machine does not land on one layer.
+  const cost = (name, base) => (result[name].median - result[base].median).toFixed(2).padStart(6);
+  console.log('what each layer costs (medians of the slices, ms a frame):');
+  console.log(`  ${'reframed screen'.padEnd(18)} ${result['screen alone'].median.toFixed(2).padStart(6)} drawn alone (the bare frame drawn 1:1: ${result.bare.median.toFixed(2)})`);
+  console.log(`  ${'camera bubble'.padEnd(18)} ${cost('screen and camera', 'screen alone')} over the screen`);
+  for (const name of ['text overlay', 'captions', 'click ripples', 'key badge']) console.log(`  ${name.padEnd(18)} ${cost(name, 'empty frame')} over an empty frame`);
   if (fps < REQUIRED * REAL_TIME_FPS) process.exitCode = 1;
 } finally {
   // The application's scratch home, and the library in it, go with it.
