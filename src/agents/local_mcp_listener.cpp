@@ -95,9 +95,13 @@ struct Connection {
 };
 
 void write_response(Connection& connection, const HttpResponse& response, std::chrono::milliseconds timeout) {
+  // The head and the body go in two writes; without this the body would wait for the peer to
+  // acknowledge the head.
+  beast::error_code ignored;  // a socket that refuses the option still answers, only later
+  connection.socket.set_option(tcp::no_delay(true), ignored);
   connection.write(response_head(response), Clock::now() + timeout);
   connection.write(response.body, Clock::now() + timeout);
-  beast::error_code ignored;  // the peer may have gone; the socket closes either way
+  // The peer may have gone; the socket closes either way.
   connection.socket.shutdown(tcp::socket::shutdown_both, ignored);
   connection.socket.close(ignored);
 }
