@@ -11,7 +11,7 @@ import { exchangeRaw, postRequest } from './support/raw_http.js';
 
 const REQUEST_EVENT = 'local-mcp-request';
 // Short enough to wait for a missing answer within the test, long enough for a loaded machine.
-const ANSWER_MS = 4_000;
+const ANSWER_MS = 8_000;
 
 /** A dispatcher as small as the tests need: what the library window's host would answer. */
 function dispatch(message) {
