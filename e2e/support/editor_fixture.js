@@ -7,10 +7,11 @@ import { makeVideo } from './media.js';
  * A recording laid out as the recorder leaves it: `screen.mp4` with sound (and `camera.mp4` for a
  * screen-and-camera recording), a cursor log, and no edit yet.
  */
-export async function writeRecording(libraryDir, id, { title = 'Product walkthrough', seconds = 6, camera = null, size = '1280x720' } = {}) {
+export async function writeRecording(libraryDir, id, { title = 'Product walkthrough', seconds = 6, camera = null, size = '1280x720', editState = undefined } = {}) {
   const dir = join(libraryDir, `${id}.vantorix`);
   await mkdir(dir, { recursive: true });
-  await makeVideo(join(dir, 'screen.mp4'), { source: 'testsrc2', size, seconds, audio: true });
+  // A key frame every two seconds, as the recorder writes them.
+  await makeVideo(join(dir, 'screen.mp4'), { source: 'testsrc2', size, seconds, audio: true, extra: ['-g', '60'] });
   const [width, height] = size.split('x').map(Number);
   const files = { screen: 'screen.mp4', camera: null, cursor: 'cursor.json', thumbnail: null };
   if (camera === 'good') {
@@ -29,6 +30,7 @@ export async function writeRecording(libraryDir, id, { title = 'Product walkthro
     height,
     files,
   });
+  if (editState !== undefined) record.editState = editState;
   await writeFile(join(dir, 'project.json'), JSON.stringify(record, null, 2));
   return { dir, file: join(dir, 'project.json') };
 }

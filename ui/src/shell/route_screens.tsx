@@ -121,7 +121,7 @@ const SCREENS: ScreenTable = {
   editor: {
     inFrame: false,
     key: (route) => `editor:${route.id}:${route.version ?? 'main'}`,
-    draw: (route) => <VideoEditor projectId={route.id} versionId={route.version ?? 'main'} />,
+    draw: (route) => <VideoEditor projectId={route.id} versionId={route.version ?? 'main'} view={route.view ?? null} />,
   },
   sop: {
     inFrame: false,

@@ -5,6 +5,7 @@ import { toast } from '../../common/ui/toast';
 import { Spinner } from '../../common/ui/spinner';
 import { useNavigate } from '../../shell/router/router_context';
 import { useWindowServices } from '../../shell/window_context';
+import { ExportPage } from '../export/page/export_page';
 import { EditorVersionsMenu } from '../versions/editor_versions_menu';
 import { AgentBanner } from './agent_banner';
 import { EditorHeader } from './editor_header';
@@ -17,10 +18,12 @@ export interface VideoEditorProps {
   readonly projectId: string;
   /** A version id, or "main" for the recording's own edit. */
   readonly versionId: string;
+  /** The view over the editor: "export" shows the export page. */
+  readonly view?: string | null;
 }
 
 /** The video editor of one recording's edit: header, agent banner and the workspace. */
-export function VideoEditor({ projectId, versionId }: VideoEditorProps) {
+export function VideoEditor({ projectId, versionId, view = null }: VideoEditorProps) {
   const editor = useVideoEditor(projectId, versionId);
   const navigate = useNavigate();
   const [shortcutsOpen, setShortcutsOpen] = useState(false);
@@ -35,7 +38,21 @@ export function VideoEditor({ projectId, versionId }: VideoEditorProps) {
           <Spinner size="lg" label="Opening the recording…" />
         </div>
       ) : (
-        <ReadyEditor editor={editor} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
+        view === 'export' && state.document !== null ? (
+          <ExportPage
+            project={state.project}
+            version={state.load.version}
+            editState={state.document.editState}
+            zoomEffects={state.document.zoomEffects}
+            durationMs={state.load.durationMs}
+            hasCameraLayer={state.load.hasCameraLayer}
+            cursorSamples={state.load.cursorSamples}
+            save={editor.flush}
+            onBack={() => navigate({ name: 'editor', id: projectId, ...(versionId !== 'main' ? { version: versionId } : {}) })}
+          />
+        ) : (
+          <ReadyEditor editor={editor} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
+        )
       )}
     </div>
   );
