@@ -42,6 +42,7 @@ debian_packages=(
   libswscale-dev
   libavutil-dev
   libpulse-dev
+  pulseaudio
   xvfb
   ffmpeg
   chromium

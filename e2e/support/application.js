@@ -38,8 +38,8 @@ async function hostLogLines(file) {
 
 /**
  * Starts `vantorix --headless` with a home and XDG folders of its own and a free port, and waits
- * for the host log to announce the server and the main window. `env` adds variables (a DISPLAY,
- * the update settings); `executable` runs another file than the build's (a copy an update may
+ * for the host log to announce the server and the main window. `env` adds variables (a DISPLAY, a
+ * sound server, the update settings); `executable` runs another file than the build's (a copy an update may
  * replace).
  */
 export async function startApplication({ executable = executablePath(), env = {} } = {}) {
@@ -123,10 +123,13 @@ export async function startApplication({ executable = executablePath(), env = {}
       control,
       hostLine,
       home: folders.home,
+      dataDir: join(folders.data, 'com.vantorix.desktop'),
       libraryDir: join(folders.home, 'Vantorix'),
       // The settings and token files of the data folder.
       dataDir: join(folders.data, 'com.vantorix.desktop'),
       exited,
+      // What the process printed so far, for a failure's message.
+      output: () => output,
       hostLines: () => hostLogLines(hostLog),
     };
   } catch (error) {

@@ -171,6 +171,7 @@ std::vector<Capability> fixed_capabilities(DevelopmentServer development_server)
        "upload_export",
        "upload_published",
        "upload_screenshot",
+       "window_exists",
        "write_project_file",
        "write_screenshot_document",
        "write_screenshot_edit",

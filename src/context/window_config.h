@@ -28,6 +28,8 @@ struct WindowConfig {
   bool shadow = true;
   // Shown on every workspace of the desktop, not only the one it opened on.
   bool visible_on_all_workspaces = false;
+  // Clicks pass through the window to what lies below.
+  bool ignores_mouse = false;
 };
 
 }  // namespace vantorix::context

@@ -40,6 +40,9 @@ TEST(PermissionAuthority, GrantsCommandsByWindowAndPage) {
       {"main", local, "local_mcp_status", true},
       {"recorder", local, "platform_info", true},
       {"recorder", local, "local_mcp_status", false},
+      {"recorder", local, "window_exists", true},
+      {"countdown", local, "hide_countdown", true},
+      {"teleprompter", local, "window_exists", false},
       {"camera-preview", local, "hide_camera_preview", true},
       {"main", local, "auth_token_ready", false},
       {"vantorix-auth", web_app, "auth_token_ready", true},
@@ -85,7 +88,7 @@ TEST(PermissionAuthority, TheManifestComesFromTheCommandTableAndTheCapabilitiesC
   const auto rows = app::commands::application_commands();
   std::set<std::string> granted;
   const std::map<std::string, std::size_t> expected_counts{
-      {"desktop-windows", 148},   {"library-only", 23}, {"capture-stack-window", 20}, {"sop-pill-window", 9},
+      {"desktop-windows", 149},   {"library-only", 23}, {"capture-stack-window", 20}, {"sop-pill-window", 9},
       {"teleprompter-window", 2}, {"area-pickers", 5},  {"text-toast-window", 4},     {"sign-in-window", 1}};
   std::map<std::string, std::size_t> counts;
   for (const auto& capability : fixed_capabilities(DevelopmentServer::Refused)) {

@@ -3,6 +3,7 @@
 #include "app/commands/platform_info.h"
 #include "app/dispatch/command_binding.h"
 #include "app/links/pending_desktop_link.h"
+#include "app/startup/application.h"
 #include "app/system/microphones.h"
 #include "app/system/privacy_settings.h"
 #include "app/system/restart.h"
@@ -19,6 +20,9 @@ namespace {
 common::Result<void> show_main(Application& app, std::optional<std::string> project_id) {
   return show_library_window(app, project_id);
 }
+
+// Lets a window learn whether another one is still there before it waits for its answer.
+bool window_exists(Application& app, std::string label) { return app.windows().exists(label); }
 
 }  // namespace
 
@@ -38,6 +42,7 @@ std::vector<CommandSpec> shell_commands() {
   rows.push_back(
       in_place("open_privacy_settings", &open_privacy_settings_pane, system_services, arg<std::string>("pane")));
   rows.push_back(in_place("restart_app", &restart_app, application, state<recording::Recorder>("Recorder")));
+  rows.push_back(in_place("window_exists", &window_exists, application, arg<std::string>("label")));
   return rows;
 }
 

@@ -59,16 +59,8 @@ std::vector<CommandSpec> unserved_commands() {
            required("height", kNumber), maybe("pixelWidth", kUnsigned32), maybe("pixelHeight", kUnsigned32)}));
   rows.push_back(row("close_area_picker", Runs::InPlace, {area_picker}));
   // Recording
-  rows.push_back(row("show_recorder", Runs::InPlace, {maybe("mode", kText)}));
   rows.push_back(row("list_windows", Runs::Task, {window_previews_folder}));
   rows.push_back(row("area_snap_targets", Runs::Task));
-  rows.push_back(row("set_recorder_compact", Runs::InPlace, {required("compact", kBoolean)}));
-  rows.push_back(row("set_recorder_size", Runs::InPlace, {required("width", kNumber), required("height", kNumber)}));
-  rows.push_back(row("show_teleprompter", Runs::InPlace, {required("focus", kBoolean)}));
-  rows.push_back(row("hide_teleprompter", Runs::InPlace));
-  rows.push_back(
-      row("show_countdown", Runs::InPlace, {maybe("source", "CaptureSource"), required("seconds", kUnsigned32)}));
-  rows.push_back(row("hide_countdown", Runs::InPlace));
   // Project library, import, versions and export
   rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
   rows.push_back(row("import_cloud_video", Runs::Task, {library, cloud, required("videoId", kText)}));

@@ -76,6 +76,9 @@ DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views, const st
     if (receivers_.close_window) [[maybe_unused]]
       auto closed = receivers_.close_window(label);
   };
+  window_events_.moved = [this](const std::string& label, double x, double y) {
+    if (receivers_.window_moved) receivers_.window_moved(label, x, y);
+  };
   window_events_.open_externally = [this](const std::string& address) {
     if (auto opened = services_.opener->open_url(address); !opened) {
       std::fprintf(stderr, "[desktop] could not open %s: %s\n", address.c_str(), opened.error().display().c_str());

@@ -69,6 +69,8 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
   gtk_window_set_role(GTK_WINDOW(window_), label_.c_str());
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
@@ -107,6 +109,10 @@ void DesktopWindow::apply(const WindowRecord& record) {
     gtk_window_stick(window);
   } else {
     gtk_window_unstick(window);
+  }
+  if (c.ignores_mouse != ignores_mouse_) {
+    ignores_mouse_ = c.ignores_mouse;
+    apply_input_shape();
   }
   gtk_window_set_focus_on_map(window, c.focus ? TRUE : FALSE);
   const int width = static_cast<int>(c.width);
@@ -231,6 +237,33 @@ gboolean DesktopWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   const std::string label = window->label_;
   window->events_.close_requested(label);
   return TRUE;
+}
+
+gboolean DesktopWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  int x = 0;
+  int y = 0;
+  gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);
+  if (x != window->last_x_ || y != window->last_y_) {
+    window->last_x_ = x;
+    window->last_y_ = y;
+    if (window->events_.moved) window->events_.moved(window->label_, x, y);
+  }
+  return FALSE;
+}
+
+void DesktopWindow::on_realize(GtkWidget*, gpointer self) { static_cast<DesktopWindow*>(self)->apply_input_shape(); }
+
+void DesktopWindow::apply_input_shape() {
+  // Only a realised window has an input shape; on_realize applies it once there is one.
+  if (!gtk_widget_get_realized(window_)) return;
+  if (!ignores_mouse_) {
+    gtk_widget_input_shape_combine_region(window_, nullptr);
+    return;
+  }
+  cairo_region_t* nothing = cairo_region_create();
+  gtk_widget_input_shape_combine_region(window_, nothing);
+  cairo_region_destroy(nothing);
 }
 
 gboolean DesktopWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

@@ -25,6 +25,8 @@ struct WindowEvents {
   std::function<void(const std::string& label, bool is_minimised)> minimised_changed;
   // Files from another application are dragged over the window or dropped on it.
   std::function<void(const std::string& label, const FileDrop& drop)> file_drop;
+  // The window now stands at (x, y), after a drag by the user or a move of the window manager.
+  std::function<void(const std::string& label, double x, double y)> moved;
 };
 
 // One window of the application on the desktop: a GTK window holding one web view that loads
@@ -54,6 +56,10 @@ class DesktopWindow {
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static void on_realize(GtkWidget*, gpointer self);
+  // Lets clicks pass through the window, or catches them again.
+  void apply_input_shape();
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
@@ -77,6 +83,10 @@ class DesktopWindow {
   // A drag of files is over the view; its paths were asked for on the drop.
   bool is_dragging_files_ = false;
   bool awaits_dropped_files_ = false;
+  bool ignores_mouse_ = false;
+  // Where the window was last seen, so that a resize alone is not reported as a move.
+  int last_x_ = -1;
+  int last_y_ = -1;
 };
 
 // "scheme://host[:port]" of an absolute address, empty when it has none.

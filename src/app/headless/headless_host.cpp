@@ -115,6 +115,15 @@ void HeadlessHost::control(std::string act, std::string body, std::function<void
       return answer(done);
     }
     if (act == "file-drop") return answer(drop_files(body));
+    if (act == "window-moved") {
+      const json::Value* label = member(body, "label", &json::Value::is_string);
+      const json::Value* x = member(body, "x", &json::Value::is_number);
+      const json::Value* y = member(body, "y", &json::Value::is_number);
+      if (label == nullptr) return answer(failure(400, "label must be a text"));
+      if (x == nullptr || y == nullptr) return answer(failure(400, "x and y must be numbers"));
+      if (receivers_.window_moved) receivers_.window_moved(label->as_string(), *x->to_f64(), *y->to_f64());
+      return answer(done);
+    }
     if (act == "shortcut") return answer(press_shortcut(body));
     if (act == "tray-click") {
       const json::Value* id = member(body, "id", &json::Value::is_string);

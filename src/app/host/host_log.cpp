@@ -88,6 +88,7 @@ void HostLog::window(std::string_view op, const WindowRecord& window) const {
   line.set("transparent", c.transparent);
   line.set("shadow", c.shadow);
   line.set("allWorkspaces", c.visible_on_all_workspaces);
+  line.set("ignoreMouse", c.ignores_mouse);
   line.set("level", window.level ? json::Value(static_cast<std::int64_t>(*window.level)) : json::Value());
   line.set("minimised", window.is_minimised);
   write(line);

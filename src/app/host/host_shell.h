@@ -26,6 +26,8 @@ struct HostReceivers {
   // Files from another application are dragged over the window or dropped on it; fails with the
   // sentence for an unknown label.
   std::function<common::Result<void>(std::string_view label, const FileDrop& drop)> file_drop;
+  // The user moved the window to (x, y) in points; unknown labels are ignored.
+  std::function<void(std::string_view label, double x, double y)> window_moved;
 };
 
 // A host as run() drives it: the windows, the desktop's services, the control endpoint and the

@@ -20,6 +20,7 @@
 #include "app/updates/updates_state.h"
 #include "app/web_shell/web_server.h"
 #include "app/windows/file_drop.h"
+#include "app/windows/recorder_window.h"
 #include "app/windows/window_events.h"
 #include "common/app_folders.h"
 #include "common/random_text.h"
@@ -218,7 +219,8 @@ void run(const LaunchOptions& options) {
                           return common::AppError::message("No window labelled " + std::string(label));
                         deliver_file_drop(app, label, drop);
                         return {};
-                      }});
+                      },
+                      [&](std::string_view label, double x, double y) { windows.moved(label, x, y); }});
   // The exit path's status is 0 whatever is asked: the run ends with std::exit(0) below.
   app.set_exit_handler([&](int) { runtime.post_main([&] { on_run_event(ExitEvent{}); }); });
   bool is_restarting = false;
@@ -241,8 +243,8 @@ void run(const LaunchOptions& options) {
     if (auto setup = setup_app(app, steps, platform, options.arguments); !setup)
       fatal_stop(std::string(kSetupFailed) + setup.error().display());
     // A desktop has no Dock to click and may have no tray: a start that leaves nothing on screen
-    // reopens, which shows the library window.
-    if (desktop_host != nullptr && !windows.any_visible()) on_run_event(ReopenEvent{false});
+    // but the floating recorder bar reopens, which shows the library window.
+    if (desktop_host != nullptr && !windows.any_visible_besides(kRecorderWindow)) on_run_event(ReopenEvent{false});
     if (desktop_host != nullptr) install_desktop_entry();
     if (instance) {
       instance->serve([&](std::vector<std::string> arguments) {

@@ -11,6 +11,7 @@
 #include "app/updates/updates_state.h"
 #include "common/clock.h"
 #include "context/application_identity.h"
+#include "app/windows/recorder_window.h"
 #include "library/export/export_state.h"
 #include "library/import/import_state.h"
 #include "library/project/library.h"
@@ -73,7 +74,7 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   states.manage(PendingDesktopLink{});
   handle_launch_desktop_links(app, launch_arguments);
   if (auto tray = create_tray_icon(app, application_tray_link(app, services.tray)); !tray) return tray;
-  // TODO: once it exists, the recorder bar window here (its failure ends the start-up).
+  if (auto bar = create_recorder_window(app); !bar) return bar;
   states.manage(application_shortcut_targets(app));
   load_and_register_shortcuts(app, *data, services.global_shortcuts);
   states.manage(Updates(Updates::Parts{configured_update_endpoint(configured_update_source()),

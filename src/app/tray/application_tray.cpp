@@ -5,6 +5,7 @@
 #include "app/updates/update_commands.h"
 #include "settings/shortcut_text.h"
 #include "settings/shortcuts_state.h"
+#include "app/windows/recorder_window.h"
 
 namespace vantorix::app {
 namespace {
@@ -39,8 +40,11 @@ TrayLink application_tray_link(Application& app, std::shared_ptr<platform::Tray>
       [[maybe_unused]] auto checked = check_for_update(app);
     });
   };
-  // TODO: the recorder bar and the capture stack join as those subsystems land; until then
-  // their items do nothing.
+  link.actions.open_recorder_bar = [&app](std::optional<std::string_view> mode) {
+    // The tray has nowhere to show a failure; the bar's own sentence is in the log of its build.
+    (void)open_recorder_bar(app, mode);
+  };
+  // TODO: the capture stack joins as that subsystem lands; until then its items do nothing.
   return link;
 }
 

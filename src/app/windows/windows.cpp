@@ -31,6 +31,15 @@ common::Result<WindowRecord*> Windows::find(std::string_view label) {
   return &it->second;
 }
 
+common::Result<void> Windows::change(std::string_view label, std::string_view op,
+                                     const std::function<void(context::WindowConfig&)>& change) {
+  auto window = find(label);
+  if (!window) return window.error();
+  change((*window)->config);
+  host_.window_changed(op, **window);
+  return {};
+}
+
 common::Result<void> Windows::set_visible(std::string_view label, bool visible) {
   auto window = find(label);
   if (!window) return window.error();
@@ -64,6 +73,7 @@ common::Result<void> Windows::destroy(std::string_view label) {
   host_.window_changed("destroy", it->second);
   tokens_.revoke(label);
   windows_.erase(it);
+  if (auto handler = move_handlers_.find(label); handler != move_handlers_.end()) move_handlers_.erase(handler);
   return {};
 }
 
@@ -82,13 +92,57 @@ common::Result<void> Windows::order_front(std::string_view label) {
   return {};
 }
 
+common::Result<void> Windows::set_position(std::string_view label, double x, double y) {
+  return change(label, "move", [&](context::WindowConfig& config) {
+    config.x = x;
+    config.y = y;
+  });
+}
+
+common::Result<void> Windows::set_size(std::string_view label, double width, double height) {
+  return change(label, "resize", [&](context::WindowConfig& config) {
+    config.width = width;
+    config.height = height;
+  });
+}
+
+common::Result<void> Windows::set_ignores_mouse(std::string_view label, bool ignores) {
+  return change(label, "ignore-mouse", [&](context::WindowConfig& config) { config.ignores_mouse = ignores; });
+}
+
+common::Result<WindowFrame> Windows::frame(std::string_view label) const {
+  const WindowRecord* window = find_record(label);
+  if (window == nullptr) return no_window(label);
+  const context::WindowConfig& config = window->config;
+  if (!config.x || !config.y) return common::AppError::message("The place of window " + config.label + " is not known");
+  return WindowFrame{*config.x, *config.y, config.width, config.height};
+}
+
 void Windows::note_minimised(std::string_view label, bool is_minimised) {
   if (auto it = windows_.find(label); it != windows_.end()) it->second.is_minimised = is_minimised;
 }
 
-bool Windows::any_visible() const {
-  for (const auto& [label, window] : windows_) {
-    if (window.config.visible) return true;
+void Windows::moved(std::string_view label, double x, double y) {
+  auto window = find(label);
+  if (!window) return;
+  (*window)->config.x = x;
+  (*window)->config.y = y;
+  auto handler = move_handlers_.find(label);
+  if (handler == move_handlers_.end()) return;
+  // A copy: the handler may replace itself or destroy the window.
+  const std::function<void()> run = handler->second;
+  run();
+}
+
+void Windows::on_moved(std::string_view label, std::function<void()> handler) {
+  move_handlers_.insert_or_assign(std::string(label), std::move(handler));
+}
+
+bool Windows::any_visible() const { return any_visible_besides({}); }
+
+bool Windows::any_visible_besides(std::string_view label) const {
+  for (const auto& [name, window] : windows_) {
+    if (window.config.visible && name != label) return true;
   }
   return false;
 }

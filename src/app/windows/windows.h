@@ -6,6 +6,7 @@
 #include "context/window_config.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,14 @@
 namespace vantorix::app {
 
 inline constexpr std::string_view kMainWindow = "main";
+
+// A window's outer frame in points of the global display space (y downwards).
+struct WindowFrame {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
 
 // The application's windows as records: each has a token of its own and an address on the
 // loopback server, and every change goes to the host. Operations on a label that has no window
@@ -40,12 +49,28 @@ class Windows {
   common::Result<void> set_level(std::string_view label, int level);
   // Raises the window to the front of its level without taking the focus from anyone.
   common::Result<void> order_front(std::string_view label);
+  // Places the window's top-left corner, in points ("move").
+  common::Result<void> set_position(std::string_view label, double x, double y);
+  // Sets the window's inner size, in points ("resize").
+  common::Result<void> set_size(std::string_view label, double width, double height);
+  // Lets clicks pass through the window, or catches them again ("ignore-mouse").
+  common::Result<void> set_ignores_mouse(std::string_view label, bool ignores);
+  // The window's frame; fails while the desktop has not told where the window is.
+  common::Result<WindowFrame> frame(std::string_view label) const;
 
   // The desktop reports that the user minimised or restored the window; nothing goes back to it.
   void note_minimised(std::string_view label, bool is_minimised);
+  // The desktop moved the window (the user dragged it): the record takes the new place and the
+  // window's move handler runs. Nothing is sent back to the desktop. Unknown labels are ignored.
+  void moved(std::string_view label, double x, double y);
+  // Runs `handler` after each move of the window by the desktop; replaces an earlier handler and
+  // goes with the window.
+  void on_moved(std::string_view label, std::function<void()> handler);
 
   bool exists(std::string_view label) const { return windows_.contains(label); }
   bool any_visible() const;
+  // Whether a window other than `label` is visible.
+  bool any_visible_besides(std::string_view label) const;
   // The labels of every window, in label order.
   std::vector<std::string> labels() const;
   // The window's record, none when there is no such window.
@@ -60,11 +85,15 @@ class Windows {
  private:
   common::Result<WindowRecord*> find(std::string_view label);
   common::Result<void> set_visible(std::string_view label, bool visible);
+  // Applies `change` to the window's record and tells the host `op`.
+  common::Result<void> change(std::string_view label, std::string_view op,
+                              const std::function<void(context::WindowConfig&)>& change);
 
   Host& host_;
   web_shell::WindowTokens& tokens_;
   std::uint16_t port_;
   std::map<std::string, WindowRecord, std::less<>> windows_;
+  std::map<std::string, std::function<void()>, std::less<>> move_handlers_;
 };
 
 }  // namespace vantorix::app

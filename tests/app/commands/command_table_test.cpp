@@ -20,6 +20,7 @@ const std::vector<std::string> kContract = {
     "platform_info in place",
     "show_main in place (projectId?: text)",
     "hide_main in place",
+    "window_exists in place (label: text)",
     "hide_recorder in place",
     "show_camera_preview in place (deviceId?: text)",
     "hide_camera_preview in place",
@@ -227,15 +228,8 @@ const std::set<std::string> kNotServedYet = {
     "open_area_picker",
     "area_selected",
     "close_area_picker",
-    "show_recorder",
     "list_windows",
     "area_snap_targets",
-    "set_recorder_compact",
-    "set_recorder_size",
-    "show_teleprompter",
-    "hide_teleprompter",
-    "show_countdown",
-    "hide_countdown",
     "list_cloud_videos",
     "import_cloud_video",
     "enhance_call",
@@ -382,8 +376,8 @@ std::string contract_of(const CommandSpec& row) {
 TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
-  EXPECT_EQ(kContract.size(), 185u);
-  EXPECT_EQ(in_place, 130);
+  EXPECT_EQ(kContract.size(), 186u);
+  EXPECT_EQ(in_place, 131);
 }
 
 TEST(CommandTable, HasEveryCommandOfTheContractWithItsKindAndArgumentsAndNoOther) {

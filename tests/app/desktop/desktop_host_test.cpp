@@ -157,8 +157,20 @@ TEST_F(DesktopHostTest, TheMainWindowIsAnX11WindowThatDrawsThePageAndHidesOnClos
   EXPECT_EQ(top, (1200 - 900) / 2);
 
   // The page is drawn once the interface's frame is there: mostly white, with the accent blue.
+  // The floating recorder bar is on screen too; its rectangle is left out of the count.
+  struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool holds(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+  };
+  const auto bar_area = [&] {
+    const std::string bar = window_info("Vantorix Recorder");
+    if (field(bar, "Map State: ") != "IsViewable") return Area{};
+    return Area{std::stoi(field(bar, "Absolute upper-left X:  ")), std::stoi(field(bar, "Absolute upper-left Y:  ")),
+                std::stoi(field(bar, "  Width: ")), std::stoi(field(bar, "  Height: "))};
+  };
   std::uint16_t width = 0, height = 0;
   ASSERT_TRUE(eventually([&] {
+    const Area bar = bar_area();
     const auto pixels = screen_pixels(width, height);
     if (pixels.empty()) return false;
     std::size_t white = 0, blue = 0, outside_black_or_grey = 0;
@@ -169,7 +181,7 @@ TEST_F(DesktopHostTest, TheMainWindowIsAnX11WindowThatDrawsThePageAndHidesOnClos
         const bool inside = x >= left && x < left + 1440 && y >= top && y < top + 900;
         if (inside && r > 240 && g > 240 && b > 240) ++white;
         if (inside && b > 200 && r < 80 && g > 60 && g < 140) ++blue;
-        if (!inside && (r != g || g != b)) ++outside_black_or_grey;
+        if (!inside && !bar.holds(x, y) && (r != g || g != b)) ++outside_black_or_grey;
       }
     }
     return white > 1440 * 900 / 2 && blue > 500 && outside_black_or_grey == 0;

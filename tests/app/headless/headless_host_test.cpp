@@ -109,10 +109,23 @@ TEST_F(HeadlessHostTest, TheTrayMenuIsLoggedWholeAndClickedThroughTheControlEndp
                     }));
 }
 
+TEST_F(HeadlessHostTest, AWindowMovedByTheDesktopReachesTheApplication) {
+  std::vector<std::string> moves;
+  HostReceivers receivers;
+  receivers.window_moved = [&](std::string_view label, double x, double y) {
+    moves.push_back(std::string(label) + " " + std::to_string(x) + " " + std::to_string(y));
+  };
+  host_.set_receivers(std::move(receivers));
+  EXPECT_EQ(act("window-moved", R"({"label":"recorder","x":-12.5,"y":300})"), "204");
+  EXPECT_EQ(act("window-moved", R"({"label":"recorder","x":"left","y":300})"), R"(400 "x and y must be numbers")");
+  EXPECT_EQ(act("window-moved", R"({"x":1,"y":2})"), R"(400 "label must be a text")");
+  EXPECT_EQ(moves, (std::vector<std::string>{"recorder -12.500000 300.000000"}));
+}
+
 TEST_F(HeadlessHostTest, ExitStartsOnlyOnceItsAnswerHasBeenSent) {
   int exits = 0;
   host_.set_receivers(
-      {[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; }, {}, {}, {}, {}});
+      {[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; }, {}, {}, {}, {}, {}});
   std::optional<web_shell::ControlAnswer> answered;
   host_.control("exit", "{}", [&](web_shell::ControlAnswer answer) { answered = std::move(answer); });
   runtime_.main_loop().restart();

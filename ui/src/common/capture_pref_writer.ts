@@ -11,7 +11,8 @@ export type CapturePrefsWriter = (key: CapturePrefKey, text: string | null) => v
 export class CapturePrefWriter {
   private writer: CapturePrefsWriter | null = null;
 
-  constructor(private readonly storage: SafeStorage) {}
+  /** The window's local storage, which the writer writes through; reads go to it directly. */
+  constructor(readonly storage: SafeStorage) {}
 
   /** Registers the one writer of this window, replacing an earlier one. */
   set_capture_prefs_writer(writer: CapturePrefsWriter): void {

@@ -71,6 +71,7 @@ export const PLAIN_COMMANDS = [
   command('show_main', orNull(text('projectId'))),
   command('show_recorder', orNull(text('mode'))),
   command('hide_recorder'),
+  command('window_exists', text('label')),
   command('show_countdown', orNull(record('source')), number('seconds')),
   command('hide_countdown'),
   command('show_camera_preview', textOrNull('deviceId')),

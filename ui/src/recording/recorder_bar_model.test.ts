@@ -1,0 +1,190 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { SafeStorage } from '../common/safe_storage';
+import { MemoryStorage } from '../common/testing/memory_storage';
+import { handleBarKey, handleShortcut } from './bar_input';
+import { RecorderBarModel } from './recorder_bar_model';
+import type { BarCommands, BarServices } from './recorder_bar_services';
+import { RecordingController } from './recording_controller';
+import { ScreenshotTools } from './screenshot_tools';
+
+const display = { id: 7, x: 0, y: 0, width: 1280, height: 800, isMain: true, isBuiltin: false, hasPointer: true };
+
+function harness(stored: Record<string, string> = {}) {
+  const calls: string[] = [];
+  const memory = new MemoryStorage(stored);
+  const storage = new SafeStorage(() => memory);
+  const replies: Partial<Record<keyof BarCommands, unknown>> = {
+    screenPermission: true,
+    listDisplays: [display],
+    listWindows: [],
+    listMicrophones: [],
+    keystrokeSettings: { settings: { capture: 'off' }, permission: true },
+  };
+  const api = new Proxy({} as BarCommands, {
+    get: (_target, name: string) => (...args: unknown[]) => {
+      calls.push(args.length > 0 ? `${name} ${JSON.stringify(args)}` : name);
+      const reply = replies[name as keyof BarCommands];
+      return reply instanceof Error ? Promise.reject(reply.message) : Promise.resolve(reply ?? null);
+    },
+  });
+  const services: BarServices = {
+    api,
+    modes: { storage, write: (key, text) => void storage.write(key, text) },
+    os: 'macos',
+    features: {},
+    teleprompterFeature: true,
+    listCameras: () => Promise.resolve([]),
+    sendCountdownValue: (value) => calls.push(`countdown-value ${value}`),
+    confirmAreaPicker: () => calls.push('area-confirm'),
+    cancelAreaPicker: () => calls.push('area-cancel'),
+    sendTeleprompterStatus: () => undefined,
+    requestTeleprompterSave: () => Promise.resolve(),
+    confirm: () => true,
+    setTimer: (callback, ms) => setTimeout(callback, ms),
+    clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
+    now: () => new Date(2026, 11, 17, 5, 6, 7),
+  };
+  const controller = new RecordingController({
+    api: {
+      recordingState: () => Promise.resolve(null),
+      screenPermission: () => Promise.resolve(true),
+      requestScreenPermission: () => Promise.resolve(true),
+      startRecording: (options) => {
+        calls.push(`start_recording ${JSON.stringify(options)}`);
+        return Promise.resolve({ id: 'p1' });
+      },
+      stopRecording: () => Promise.resolve(null),
+      pauseRecording: () => Promise.resolve(null),
+      resumeRecording: () => Promise.resolve(null),
+      discardRecording: () => Promise.resolve(null),
+      getProject: () => Promise.resolve(null),
+      dropCameraLayer: () => Promise.resolve(null),
+    },
+    sendCameraCommand: () => Promise.resolve({ ok: true }),
+    probeCamera: () => Promise.resolve(),
+    now: () => 0,
+    warn: () => undefined,
+  });
+  const bar = new RecorderBarModel(services, controller);
+  const tools = new ScreenshotTools(bar, services);
+  return { bar, tools, calls, replies, memory };
+}
+
+const enter = { key: 'Enter', repeat: false, isComposing: false, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false, inField: false };
+
+describe('the recorder bar', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('records the display under the pointer after the record self-timer', async () => {
+    const { bar, calls } = harness();
+    await bar.refresh();
+    bar.recordWithCountdown('studio');
+    expect(calls).toContain('showCountdown [{"kind":"display","displayId":7},3]');
+    expect(bar.state.countdown).toEqual({ value: 3, kind: 'record', mode: 'studio' });
+    await vi.advanceTimersByTimeAsync(3200);
+    expect(calls.find((call) => call.startsWith('start_recording'))).toBe(
+      'start_recording {"source":{"kind":"display","displayId":7},"title":"Screen recording","microphone":true,"systemAudio":false,"camera":false,"clickHighlights":true,"quick":false}',
+    );
+    expect(bar.controller.current().state.kind).toBe('recording');
+  });
+
+  it('starts a quick recording at once with a timer of 0, named after the time', async () => {
+    const { bar, calls } = harness({ 'vantorix-self-timer': '{"record":0,"screenshot":0}' });
+    await bar.refresh();
+    bar.recordWithCountdown('gif');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(calls.some((call) => call.startsWith('showCountdown'))).toBe(false);
+    expect(calls.find((call) => call.startsWith('start_recording'))).toContain('"title":"Vantorix GIF 2026-12-17 at 05.06.07"');
+  });
+
+  it.each([
+    ['window', '{"sourceKind":"window","window":{"appName":"Editor","title":""}}', 'Choose a window to record'],
+    ['area', '{"sourceKind":"area"}', 'Select an area to record'],
+  ])('refuses a %s source without its target', async (_kind, prefs, message) => {
+    const { bar, calls } = harness({ 'vantorix-recorder-bar': prefs });
+    bar.recordWithCountdown('quick');
+    expect(bar.state.message).toBe(message);
+    expect(calls.some((call) => call.startsWith('showCountdown'))).toBe(false);
+    await vi.advanceTimersByTimeAsync(7000);
+    expect(bar.state.message).toBeNull();
+  });
+
+  it('cancels the countdown when a mode is pressed during it', async () => {
+    const { bar, calls } = harness();
+    await bar.refresh();
+    bar.recordWithCountdown('studio');
+    await vi.advanceTimersByTimeAsync(1000);
+    bar.recordWithCountdown('quick');
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(calls).toContain('hideCountdown');
+    expect(calls.some((call) => call.startsWith('start_recording'))).toBe(false);
+    expect(bar.state.countdown).toBeNull();
+  });
+
+  it('falls back to the display when the stored window is gone', async () => {
+    const { bar } = harness({ 'vantorix-recorder-bar': '{"sourceKind":"window","window":{"appName":"Mail","title":"Inbox"}}' });
+    await bar.shown(null);
+    expect(bar.state.prefs.sourceKind).toBe('display');
+  });
+
+  it('arms a fullscreen screenshot on the first shortcut and captures on the second; Escape closes', async () => {
+    const { bar, tools, calls } = harness();
+    await handleShortcut(bar, tools, 'capture-screen', false);
+    expect(bar.state).toMatchObject({ view: 'screenshot', armed: 'capture-screen', pendingTarget: { kind: 'display', displayId: 7 } });
+    await handleShortcut(bar, tools, 'capture-screen', false);
+    await vi.advanceTimersByTimeAsync(200);
+    expect(calls.find((call) => call.startsWith('takeScreenshot'))).toBe(
+      'takeScreenshot [{"kind":"display","displayId":7},"Vantorix Screenshot 2026-12-17 at 05.06.07"]',
+    );
+    await handleShortcut(bar, tools, 'capture-screen', false);
+    calls.length = 0;
+    expect(handleBarKey(bar, tools, { ...enter, key: 'Escape' })).toBe(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(calls).toEqual(['hideCameraPreview', 'hideRecorder']);
+    expect(bar.state.armed).toBeNull();
+  });
+
+  it('counts the self-timer screenshot down for 5 s when its timer is 0', async () => {
+    const { bar, tools, calls } = harness();
+    await handleShortcut(bar, tools, 'self-timer', true);
+    expect(calls).toContain('showCountdown [{"kind":"display","displayId":7},5]');
+  });
+
+  it('records the highlighted mode with Enter, and ⌥↩ records a GIF', async () => {
+    const { bar, tools } = harness({ 'vantorix-self-timer': '{"record":0}', 'vantorix-last-record-mode': 'quick' });
+    await bar.refresh();
+    expect(handleBarKey(bar, tools, { ...enter, altKey: true })).toBe(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(bar.state.recordMode).toBe('gif');
+    expect(bar.controller.current().state.kind).toBe('recording');
+  });
+
+  it('ignores unknown shortcut actions and shortcuts of bad payloads', async () => {
+    const { bar, tools, calls } = harness();
+    await handleShortcut(bar, tools, 'launch-rockets', true);
+    expect(calls).toEqual([]);
+    expect(bar.state.armed).toBeNull();
+  });
+
+  it('restores the keystroke mode and shows the failure when it cannot be saved', async () => {
+    const { bar, replies } = harness();
+    await bar.refresh();
+    replies.saveKeystrokeSettings = new Error('Settings are unavailable');
+    await bar.toggleKeystrokes();
+    expect(bar.state.keystrokeMode).toBe('off');
+    expect(bar.state.message).toBe('Settings are unavailable');
+  });
+
+  it('asks for Input Monitoring when keys cannot be heard', async () => {
+    const { bar, replies, calls, memory } = harness();
+    await bar.refresh();
+    replies.saveKeystrokeSettings = { settings: { capture: 'shortcuts' }, permission: false };
+    await bar.toggleKeystrokes();
+    expect(bar.state).toMatchObject({ keystrokeMode: 'shortcuts', message: 'Allow Vantorix under Input Monitoring to record keys' });
+    expect(calls).toContain('openPrivacySettings ["input"]');
+    replies.saveKeystrokeSettings = { settings: { capture: 'off' }, permission: true };
+    await bar.toggleKeystrokes();
+    expect(memory.items.get('vantorix-last-key-capture')).toBe('shortcuts');
+  });
+});

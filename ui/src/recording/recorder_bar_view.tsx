@@ -1,0 +1,40 @@
+import { useCallback } from 'react';
+import { TooltipProvider } from '../common/ui/tooltip';
+import { useWindowServices } from '../shell/window_context';
+import { RecordingPill } from './recording_pill';
+import { ScreenshotFace } from './screenshot_face';
+import { useTransparentPage } from './transparent_page';
+import { useBarWindowSize, useRecorderBar } from './use_recorder_bar';
+import { VideoFace } from './video_face';
+
+/** The recorder bar window: the video or the screenshot tools, or the pill while recording. */
+export function RecorderBarView() {
+  useTransparentPage();
+  const { desktop_api: api } = useWindowServices();
+  const { bar, tools, state, recording, platform } = useRecorderBar();
+  const setSize = useCallback((width: number, height: number) => api.setRecorderSize(width, height), [api]);
+  const content = useBarWindowSize(setSize);
+  const active = recording.state.kind === 'recording' || recording.state.kind === 'stopping' || state.saving;
+  return (
+    <TooltipProvider>
+      <div data-view="RecorderBarView" className="fixed inset-0 flex items-end justify-center p-2">
+        <div ref={content} className="flex w-max shrink-0">
+          {active ? (
+            <RecordingPill
+              state={recording.state}
+              message={state.message}
+              saving={state.saving}
+              onDiscard={() => void bar.discard()}
+              onPauseResume={() => void bar.togglePause()}
+              onStop={() => void bar.stopAndFinish()}
+            />
+          ) : state.view === 'screenshot' ? (
+            <ScreenshotFace bar={bar} tools={tools} state={state} os={platform.os} />
+          ) : (
+            <VideoFace bar={bar} state={state} os={platform.os} />
+          )}
+        </div>
+      </div>
+    </TooltipProvider>
+  );
+}
