@@ -58,6 +58,35 @@ describe('the settings screen with its shortcuts, About and the update banner', 
     await shoot('settings-general');
   });
 
+  it('keeps the recorder bar choices and the self-timer in the capture preferences', async () => {
+    const prefs = join(app.home, '..', 'data', 'com.vantorix.desktop', 'capture-prefs.json');
+    const stored = (key, expected) =>
+      waitFor(`${key} in capture-prefs.json`, async () => {
+        const text = await readFile(prefs, 'utf8').catch(() => null);
+        const value = text === null ? undefined : JSON.parse(text).storage?.[key];
+        return value !== undefined && expected(value) ? value : undefined;
+      });
+    const general = page.locator('[data-settings-section="general"]');
+    await general.getByRole('button', { name: 'When Vantorix opens, show' }).click();
+    await page.getByRole('menuitemradio', { name: 'Screenshot tools' }).click();
+    await stored('vantorix-default-mode', (value) => value === 'screenshot');
+    await general.getByRole('button', { name: 'When Vantorix opens, show' }, { hasText: 'Screenshot tools' }).waitFor();
+    await shoot('settings-recorder-bar');
+
+    await page.locator('[data-settings-nav="self-timer"]').click();
+    const timer = page.locator('[data-settings-section="self-timer"]');
+    await timer.getByRole('button', { name: 'Before recording' }).click();
+    await page.getByRole('menuitemradio', { name: '10 s' }).click();
+    assert.equal(JSON.parse(await stored('vantorix-self-timer', (value) => JSON.parse(value).record === 10)).record, 10);
+    // Custom keeps a number field, whose out-of-range entry is clamped.
+    await timer.getByRole('button', { name: 'Before a screenshot' }).click();
+    await page.getByRole('menuitemradio', { name: 'Custom…' }).click();
+    await timer.getByLabel('Before a screenshot, seconds').fill('90');
+    await stored('vantorix-self-timer', (value) => JSON.parse(value).screenshot === 60);
+    await timer.scrollIntoViewIfNeeded();
+    await shoot('settings-self-timer');
+  });
+
   it('records a shortcut while the core has every shortcut suspended', async () => {
     await page.locator('[data-settings-nav="shortcuts"]').click();
     const row = page.locator('[data-shortcut-row="capture-area"]');

@@ -1,6 +1,7 @@
 #include "app/shortcuts/application_shortcut_targets.h"
 
 #include "app/startup/application.h"
+#include "app/windows/recorder_window.h"
 #include "recording/recorder.h"
 
 namespace vantorix::app {
@@ -11,8 +12,12 @@ ShortcutTargets application_shortcut_targets(Application& app) {
     auto* recorder = app.states().find<recording::Recorder>();
     return recorder != nullptr && recording::is_recording(*recorder);
   };
-  // TODO: the recorder bar window, text capture and SOP capture join as those subsystems land;
-  // until then their shortcuts do nothing, as when the bar cannot be created.
+  targets.create_recorder_window = [&app] { return create_recorder_window(app); };
+  targets.is_recorder_visible = [&app] { return is_recorder_visible(app); };
+  targets.open_recorder_bar = [&app] { return open_recorder_bar(app, std::nullopt); };
+  targets.show_recorder_window = [&app](std::string_view mode) { return show_recorder_window(app, mode); };
+  // TODO: text capture and SOP capture join as those subsystems land; until then their
+  // shortcuts do nothing.
   return targets;
 }
 

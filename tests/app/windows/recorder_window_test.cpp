@@ -3,6 +3,7 @@
 #include "app/commands/recorder_window_commands.h"
 #include "app/dispatch/dispatcher.h"
 #include "app/host/host_log.h"
+#include "app/shortcuts/application_shortcut_targets.h"
 #include "app/startup/application.h"
 #include "common/json/json.h"
 #include "platform/fake/fake_pointer.h"
@@ -246,6 +247,22 @@ TEST_F(RecorderWindow, ShowRecorderPassesOnlyKnownModesAndLeavesAVisibleBarWhere
   lines_->take();
   EXPECT_EQ(call("show_recorder", R"({"mode":"studio"})"), "null");
   EXPECT_EQ(lines_->take().front(), "move recorder 524,442 392x368") << "a hidden bar goes back to its place";
+}
+
+TEST_F(RecorderWindow, TheShortcutTargetsReachTheBar) {
+  const ShortcutTargets targets = application_shortcut_targets(app_);
+  EXPECT_EQ(targets.is_recorder_visible(), std::nullopt) << "no bar yet";
+  ASSERT_TRUE(targets.create_recorder_window());
+  ASSERT_TRUE(targets.create_recorder_window()) << "a second build does nothing";
+  EXPECT_EQ(targets.is_recorder_visible(), true);
+  ASSERT_TRUE(windows_.hide(kRecorderWindow));
+  EXPECT_EQ(targets.is_recorder_visible(), false);
+  ASSERT_TRUE(targets.show_recorder_window("screenshot"));
+  EXPECT_EQ(targets.is_recorder_visible(), true);
+  ASSERT_TRUE(targets.open_recorder_bar());
+  EXPECT_EQ(main_events_->received(),
+            (std::vector<std::string>{R"({"event":"recorder-shown","id":1,"payload":{"mode":"screenshot"}})",
+                                      R"({"event":"recorder-shown","id":2,"payload":{"mode":null}})"}));
 }
 
 TEST_F(RecorderWindow, ResizesKeepTheBottomCentreAndSizesAreChecked) {

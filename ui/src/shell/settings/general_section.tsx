@@ -1,9 +1,13 @@
 import { FolderOpen } from 'lucide-react';
 import { Button } from '../../common/ui/button';
+import { RecorderBarSettings } from '../../recording/capture_settings_sections';
 import { useWindowServices } from '../window_context';
 import { SettingsHeading } from './settings_section';
 
-/** Where the library lives, with a button that shows the folder in the file manager. */
+/**
+ * Where the library lives, with a button that shows the folder in the file manager, and which
+ * face and record mode the recorder bar opens with.
+ */
 export function GeneralSection({ libraryPath }: { readonly libraryPath: string }) {
   const { desktop_api } = useWindowServices();
   return (
@@ -28,6 +32,10 @@ export function GeneralSection({ libraryPath }: { readonly libraryPath: string }
           </Button>
         </div>
         <p className="text-xs text-fg-subtle">Recordings, screenshots and guides are kept in this folder on this computer.</p>
+      </div>
+      <p className="mx-5 mt-5 mb-1.5 text-sm font-medium text-fg">Recorder bar</p>
+      <div className="mx-5 overflow-hidden rounded-lg border border-line">
+        <RecorderBarSettings />
       </div>
     </div>
   );

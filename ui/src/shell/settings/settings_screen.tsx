@@ -8,6 +8,7 @@ import { cn } from '../../common/ui/cn';
 import { dragRegion } from '../../common/ui/drag_region';
 import { EmptyState } from '../../common/ui/empty_state';
 import { toast } from '../../common/ui/toast';
+import { SelfTimerSettings } from '../../recording/capture_settings_sections';
 import { KeystrokeSettingsSection } from '../../recording/keystroke_settings_section';
 import { useNavigate } from '../router/router_context';
 import { useWindowServices } from '../window_context';
@@ -141,6 +142,14 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
 
   const content: Readonly<Record<string, ReactNode>> = {
     general: <GeneralSection libraryPath={libraryPath} />,
+    'self-timer': (
+      <>
+        <SettingsHeading title="Self-timer" />
+        <div className="border-t border-line">
+          <SelfTimerSettings />
+        </div>
+      </>
+    ),
     'capture-stack': <CaptureStackSection />,
     shortcuts: <ShortcutSettingsSection />,
     keystrokes: <KeystrokeSettingsSection />,
