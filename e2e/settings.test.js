@@ -81,8 +81,11 @@ describe('the settings screen with its shortcuts, About and the update banner', 
     // Custom keeps a number field, whose out-of-range entry is clamped.
     await timer.getByRole('button', { name: 'Before a screenshot' }).click();
     await page.getByRole('menuitemradio', { name: 'Custom…' }).click();
-    await timer.getByLabel('Before a screenshot, seconds').fill('90');
+    const seconds = timer.getByLabel('Before a screenshot, seconds');
+    await seconds.fill('90');
     await stored('vantorix-self-timer', (value) => JSON.parse(value).screenshot === 60);
+    await seconds.blur();
+    assert.equal(await seconds.inputValue(), '60');
     await timer.scrollIntoViewIfNeeded();
     await shoot('settings-self-timer');
   });

@@ -92,6 +92,8 @@ function TimerSetting({ label, row, onChange }: { readonly label: string; readon
               setText(event.target.value);
               onChange({ seconds: typedSeconds(event.target.value, row.seconds), custom: true });
             }}
+            // What was kept shows once the field is left: a number out of range is clamped.
+            onBlur={() => setText(String(row.seconds))}
             className="h-8 w-16 rounded-md border border-line-strong bg-surface px-2 text-right text-sm tabular-nums"
           />
           s
