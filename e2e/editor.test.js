@@ -266,8 +266,9 @@ describe('the video editor', () => {
 
     const ruler = await page.locator('[data-ruler]').boundingBox();
     await page.mouse.click(ruler.x + ruler.width * (1 / 6), ruler.y + ruler.height / 2);
-    await page.locator('[data-tool="audio"]').click();
-    await page.locator('[data-panel="Audio"]').getByRole('button', { name: 'Sound effects', exact: true }).click();
+    // Insert's Sound effects tile opens the browser in the audio panel.
+    await page.locator('[data-insert-tile="sound-effects"]').click();
+    await page.locator('[data-side-panel="audio"] [data-sound-effects]').waitFor();
     await page.getByLabel('Search sound effects').fill('bell');
     await page.getByRole('button', { name: 'Add Cash register ding at the playhead' }).click();
     const clip = page.locator('[data-item^="audio:"]');

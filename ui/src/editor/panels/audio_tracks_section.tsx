@@ -1,5 +1,4 @@
 import { Music, Trash2, Waves } from 'lucide-react';
-import { useState } from 'react';
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
@@ -14,8 +13,7 @@ import { SoundEffectBrowser } from './sound_effect_browser';
 const FADE_STEP_MS = 50;
 
 /** "Audio tracks": adding tracks and sound effects, and the selected clip's settings. */
-export function AudioTracksSection({ document, selection, actions }: PanelProps & { readonly actions: AudioActions }) {
-  const [browsing, setBrowsing] = useState(false);
+export function AudioTracksSection({ document, selection, actions, browsing, onBrowsingChange: setBrowsing }: PanelProps & { readonly actions: AudioActions; readonly browsing: boolean; readonly onBrowsingChange: (browsing: boolean) => void }) {
   const tracks = audio_tracks(document.editState);
   const clip = selection?.kind === 'audio' ? (tracks.flatMap((track) => track.items).find((item) => item.id === selection.id) ?? null) : null;
   return (

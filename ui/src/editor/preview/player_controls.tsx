@@ -78,7 +78,7 @@ export function PlayerControls({ controller, snapshot, map, monitor, onMonitorCh
         onPointerCancel={() => setDragging(false)}
       >
         <div className="h-1 w-full overflow-hidden rounded-full bg-line-strong">
-          <div ref={fill} className="h-full w-full origin-left rounded-full bg-primary" style={{ transform: 'scaleX(0)' }} />
+          <div ref={fill} className="h-full w-full origin-left rounded-full bg-primary will-change-transform" style={{ transform: 'scaleX(0)' }} />
         </div>
       </div>
       <Tooltip content={monitor.muted ? 'Unmute' : 'Mute'}>

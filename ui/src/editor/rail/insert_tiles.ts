@@ -19,9 +19,16 @@ export type InsertTileId = (typeof INSERT_TILES)[number]['id'];
 
 export const RAIL_FOOTER = 'Click to add at the playhead, or drag onto the video or timeline.';
 
-/** The tile's label as read aloud: an unavailable one says it is coming. */
-export function tile_label(tile: (typeof INSERT_TILES)[number]): string {
-  return tile.ready ? tile.label : `${tile.label} (coming soon)`;
+/** The hints of tiles that the editor gives an opener. */
+export const OPENED_HINTS: Partial<Readonly<Record<InsertTileId, string>>> = {
+  'sound-effects': 'Browse sound effects: click one to add it at the playhead, or drag it onto an audio track',
+};
+
+/** A tile as the rail shows it: available when ready or given an opener, with the hint of that state. */
+export function shown_tile(tile: (typeof INSERT_TILES)[number], opened: ReadonlySet<InsertTileId>): { readonly available: boolean; readonly hint: string; readonly label: string } {
+  const available = tile.ready || opened.has(tile.id);
+  const hint = !tile.ready && available ? (OPENED_HINTS[tile.id] ?? tile.hint) : tile.hint;
+  return { available, hint, label: available ? tile.label : `${tile.label} (coming soon)` };
 }
 
 export function is_draggable(id: string): id is DraggableTile {

@@ -83,6 +83,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
   const [safeAreaShown, setSafeAreaShown] = useFlagPreference(SAFE_AREA_KEY);
   const [deleting, setDeleting] = useState<string | null>(null);
   const [clipProposal, setClipProposal] = useState<TimeRange | null>(null);
+  const [browsingEffects, setBrowsingEffects] = useState(false);
   const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting);
   const playheadNow = useCallback(() => controller.currentMs(), [controller]);
   const audioActions = useAudioActions(editor, playheadNow, durationMs);
@@ -111,7 +112,12 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
     }
   };
 
+  const openedTiles = useMemo(() => new Set<InsertTileId>(features.audioTracks ? ['sound-effects'] : []), [features.audioTracks]);
   const insertAtPlayhead = (tile: InsertTileId) => {
+    if (tile === 'sound-effects') {
+      setBrowsingEffects(true);
+      return editor.openTool('audio');
+    }
     const kind = TILE_KINDS[tile as keyof typeof TILE_KINDS];
     if (kind === undefined) return;
     const room = kind === 'click' || kind === 'key' ? 100 : 200;
@@ -191,7 +197,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
     <div className="flex min-h-0 flex-1 flex-col">
       <div className="flex min-h-0 flex-1">
         <ToolRail tools={tools} disabled={disabledTools} active={state.tool} collapsed={railCollapsed} onOpen={editor.openTool} />
-        <InsertRail collapsed={insertCollapsed} onCollapsedChange={setInsertCollapsed} onInsert={insertAtPlayhead} />
+        <InsertRail collapsed={insertCollapsed} onCollapsedChange={setInsertCollapsed} onInsert={insertAtPlayhead} opened={openedTiles} />
         <main ref={viewport.element} className="relative flex min-w-0 flex-1 flex-col items-center justify-center overflow-auto bg-stage p-8">
           <PreviewPlayer
             controller={controller}
@@ -227,7 +233,7 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
             cameraLayouts={cameraLayouts}
             onCreateClip={setClipProposal}
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} /> : null}
-            audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} /> : null}
+            audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
             thumbnails={
               features.titleTemplates ? (

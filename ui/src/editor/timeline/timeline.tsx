@@ -338,7 +338,7 @@ export function Timeline(props: TimelineProps) {
               onSeek={actions.seek}
             />
           )}
-          <div ref={playhead} className="pointer-events-none absolute top-0 bottom-0 w-px bg-danger" style={{ left: laneLeft }} data-playhead>
+          <div ref={playhead} className="pointer-events-none absolute top-0 bottom-0 w-px bg-danger will-change-transform" style={{ left: laneLeft }} data-playhead>
             <div className="absolute -top-0.5 -left-1 size-2.5 rotate-45 rounded-[2px] bg-danger" />
           </div>
         </div>
