@@ -101,7 +101,7 @@ try {
       for (const [name, [input, withSources]] of Object.entries(inputs)) {
         draws[name] = () => compositor.draw_frame(context, input, request(), withSources ? sources : {});
       }
-      const totals = Object.fromEntries(Object.keys(draws).map((name) => [name, { frames: 0, ms: 0, slices: [] }]));
+      const totals = Object.fromEntries(Object.keys(draws).map((name) => [name, { frames: 0, ms: 0, slices: [], turns: [] }]));
       let phase;
       const slice = (name, count) => {
         const start = performance.now();
@@ -115,12 +115,13 @@ try {
         } else {
           totals[name].frames += count;
           totals[name].ms += ms;
+          totals[name].turns.push(ms / count);
         }
       };
       // Warm-up: fonts, decoders and the canvas's caches.
       phase = 'warm-up';
       for (const name of Object.keys(draws)) slice(name, 5);
-      for (const total of Object.values(totals)) Object.assign(total, { frames: 0, ms: 0, slices: [] });
+      for (const total of Object.values(totals)) Object.assign(total, { frames: 0, ms: 0, slices: [], turns: [] });
       phase = 'frames';
       // The whole frame and the bare one take turns in short slices, so that a machine whose speed
       // drifts during the run slows both alike and their ratio keeps its meaning.
@@ -139,7 +140,7 @@ try {
       }
       const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
       return Object.fromEntries(
-        Object.entries(totals).map(([name, total]) => [name, { mean: total.ms / total.frames, median: median(total.slices) }]),
+        Object.entries(totals).map(([name, total]) => [name, { mean: total.ms / total.frames, median: median(total.slices), turnMedian: median(total.turns) }]),
       );
     },
     { screenFile, cameraFile, seconds },
@@ -150,6 +151,9 @@ try {
   console.log(`bare screen frame alone:                  ${bare.toFixed(1)} fps (${result.bare.mean.toFixed(2)} ms a frame)`);
   console.log(`real-time need:                           ${REAL_TIME_FPS} fps`);
   console.log(`ratio to real time: ${(fps / REAL_TIME_FPS).toFixed(2)} (at least ${REQUIRED} wanted); ratio to the bare frame: ${(fps / bare).toFixed(2)}`);
+  // The same turns by their medians: what a frame takes while other work on the machine leaves the
+  // page its share, beside the means above that count every stall.
+  console.log(`median turn: draw_frame ${(1000 / result.full.turnMedian).toFixed(1)} fps (${result.full.turnMedian.toFixed(2)} ms), bare ${(1000 / result.bare.turnMedian).toFixed(1)} fps (${result.bare.turnMedian.toFixed(2)} ms)`);
   // Medians of the slices, so that a burst of other work on the machine does not land on one layer.
   const cost = (name, base) => (result[name].median - result[base].median).toFixed(2).padStart(6);
   console.log('what each layer costs (medians of the slices, ms a frame):');
