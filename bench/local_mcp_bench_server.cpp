@@ -55,23 +55,23 @@ int main(int argc, char** argv) {
   std::condition_variable held_changed;
   std::vector<std::uint64_t> held;  // the ids of the requests held, under held_mutex
   agents::LocalMcpState* self = nullptr;
-  auto state = agents::LocalMcpState::load(agents::LocalMcpState::Parts{
-      data_folder,
-      [&](const json::Value& payload) -> vantorix::common::Result<void> {
-        if (is_holding.load()) {
-          std::lock_guard lock(held_mutex);
-          held.push_back(*payload.find("requestId")->to_u64());
-          held_changed.notify_all();
-          return {};
-        }
-        json::Value reply = json::Value::object();
-        reply.set("id", *payload.find("message")->find("id"));
-        reply.set("jsonrpc", "2.0");
-        reply.set("result", json::Value::object());
-        self->bridge().respond(*payload.find("requestId")->to_u64(), std::move(reply));
-        return {};
-      },
-      agents::BridgeWaits{}, agents::EndpointLimits{}, &vantorix::common::now_unix_ms});
+  auto state = agents::LocalMcpState::load(
+      agents::LocalMcpState::Parts{data_folder,
+                                   [&](const json::Value& payload) -> vantorix::common::Result<void> {
+                                     if (is_holding.load()) {
+                                       std::lock_guard lock(held_mutex);
+                                       held.push_back(*payload.find("requestId")->to_u64());
+                                       held_changed.notify_all();
+                                       return {};
+                                     }
+                                     json::Value reply = json::Value::object();
+                                     reply.set("id", *payload.find("message")->find("id"));
+                                     reply.set("jsonrpc", "2.0");
+                                     reply.set("result", json::Value::object());
+                                     self->bridge().respond(*payload.find("requestId")->to_u64(), std::move(reply));
+                                     return {};
+                                   },
+                                   agents::BridgeWaits{}, agents::EndpointLimits{}, &vantorix::common::now_unix_ms});
   self = &state;
   state.bridge().set_host_ready();
   auto created = state.create_token("bench", std::nullopt, std::nullopt);
@@ -83,13 +83,13 @@ int main(int argc, char** argv) {
   std::cout << created->token << std::endl;
 
   const std::string ping = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
-  const std::string request = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                              "\r\nAuthorization: Bearer " + created->token +
-                              "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(ping.size()) +
-                              "\r\n\r\n" + ping;
+  const std::string request =
+      "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nAuthorization: Bearer " + created->token +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(ping.size()) + "\r\n\r\n" + ping;
   is_holding = true;
   std::vector<std::future<std::string>> waiting;
-  for (int i = 0; i < 16; ++i) waiting.push_back(std::async(std::launch::async, [&] { return exchange(port, request); }));
+  for (int i = 0; i < 16; ++i)
+    waiting.push_back(std::async(std::launch::async, [&] { return exchange(port, request); }));
   std::vector<std::uint64_t> ids;
   {
     std::unique_lock lock(held_mutex);
@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
   }
   int served = 0;
   for (auto& answer : waiting) served += answer.get().starts_with("HTTP/1.1 200 ") ? 1 : 0;
-  const bool is_refused = refused.starts_with("HTTP/1.1 503 ") && refused.find("Too many requests at once") != std::string::npos;
+  const bool is_refused =
+      refused.starts_with("HTTP/1.1 503 ") && refused.find("Too many requests at once") != std::string::npos;
   std::cout << "held " << ids.size() << ", refused " << (is_refused ? 1 : 0) << ", served " << served << std::endl;
 
   std::string line;

@@ -50,8 +50,7 @@ class ListenerHandle {
   std::uint16_t port() const { return port_; }
 
  private:
-  friend common::Result<ListenerHandle, std::string> start_listener(std::uint16_t, ConnectionContext,
-                                                                    RequestThreads&);
+  friend common::Result<ListenerHandle, std::string> start_listener(std::uint16_t, ConnectionContext, RequestThreads&);
   friend void stop_local_mcp_server(ListenerHandle&);
   ListenerHandle(std::uint16_t port, std::shared_ptr<std::atomic<bool>> stop, std::jthread accept_thread);
 

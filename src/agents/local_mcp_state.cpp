@@ -42,10 +42,11 @@ LocalMcpState LocalMcpState::load(Parts parts) {
   shared->bridge = std::make_shared<McpBridge>(std::move(parts.send_to_library_window), parts.waits);
   shared->handler = std::make_shared<const MessageHandler>(
       [bridge = shared->bridge](const common::json::Value& message, const settings::Permissions& permissions) {
-        return mcp_gate_tool_call(message, permissions,
-                                  [&bridge](const common::json::Value& forwarded, const settings::Permissions& granted) {
-                                    return bridge->forward(forwarded, granted);
-                                  });
+        return mcp_gate_tool_call(
+            message, permissions,
+            [&bridge](const common::json::Value& forwarded, const settings::Permissions& granted) {
+              return bridge->forward(forwarded, granted);
+            });
       });
   shared->limits = parts.limits;
   return LocalMcpState(std::move(shared));

@@ -49,7 +49,8 @@ class LocalMcpState {
 
   settings::LocalMcpStatus status();
   common::Result<settings::LocalMcpStatus> save_settings(const settings::LocalMcpSettings& settings);
-  common::Result<settings::NewTokenReply> create_token(std::string_view name, std::optional<settings::TokenAccess> access,
+  common::Result<settings::NewTokenReply> create_token(std::string_view name,
+                                                       std::optional<settings::TokenAccess> access,
                                                        std::optional<settings::Permissions> permissions);
   common::Result<settings::NewTokenReply> rotate_token(std::string_view id);
   common::Result<settings::LocalMcpStatus> set_token_permissions(std::string_view id,

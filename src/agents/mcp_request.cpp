@@ -84,7 +84,8 @@ HttpResponse answer_request(const RequestHead& head, std::string_view body, std:
   if (path != "/mcp" && path != "/mcp/") return plain_response(404);
   const auto host = find_header(head.fields, "host");
   if (!host || !names_this_endpoint(*host, "", port)) return jsonrpc_error_reply(403, kInvalidRequest, kHostNotAllowed);
-  if (const auto origin = find_header(head.fields, "origin"); origin && !names_this_endpoint(*origin, "http://", port)) {
+  if (const auto origin = find_header(head.fields, "origin");
+      origin && !names_this_endpoint(*origin, "http://", port)) {
     return jsonrpc_error_reply(403, kInvalidRequest, kOriginNotAllowed);
   }
   if (head.method != "POST") return with_header(plain_response(405), "Allow", "POST");
@@ -103,7 +104,8 @@ HttpResponse answer_request(const RequestHead& head, std::string_view body, std:
   }
   auto value = json::parse(body);
   if (!value) return jsonrpc_error_reply(400, kParseError, kParseErrorText);
-  if (!value->is_object() && !value->is_array()) return jsonrpc_error_reply(400, kInvalidRequest, kInvalidJsonRpcRequest);
+  if (!value->is_object() && !value->is_array())
+    return jsonrpc_error_reply(400, kInvalidRequest, kInvalidJsonRpcRequest);
   return answer_messages(*value, *permissions, handler);
 }
 
@@ -117,7 +119,8 @@ HttpResponse answer_messages(const json::Value& body, const settings::Permission
       continue;
     }
     McpOutcome outcome = handler(element, permissions);
-    if (auto* failure = std::get_if<McpFailure>(&outcome)) return jsonrpc_error_reply(503, kInternalError, failure->text);
+    if (auto* failure = std::get_if<McpFailure>(&outcome))
+      return jsonrpc_error_reply(503, kInternalError, failure->text);
     if (auto* reply = std::get_if<json::Value>(&outcome)) replies.push_back(std::move(*reply));
   }
   if (replies.as_array().empty()) return plain_response(202);

@@ -14,9 +14,12 @@ constexpr std::string_view kListVideos = "list_videos";
 
 std::string_view level_name(AreaPermission level) {
   switch (level) {
-    case AreaPermission::None: return "None";
-    case AreaPermission::Read: return "Read";
-    case AreaPermission::Edit: return "Edit";
+    case AreaPermission::None:
+      return "None";
+    case AreaPermission::Read:
+      return "Read";
+    case AreaPermission::Edit:
+      return "Edit";
   }
   return "None";
 }

@@ -35,9 +35,12 @@ StoredAccess normalize_token_permissions(const Permissions& wanted) {
 
 std::string_view area_permission_text(AreaPermission level) {
   switch (level) {
-    case AreaPermission::None: return "none";
-    case AreaPermission::Read: return "read";
-    case AreaPermission::Edit: return "edit";
+    case AreaPermission::None:
+      return "none";
+    case AreaPermission::Read:
+      return "read";
+    case AreaPermission::Edit:
+      return "edit";
   }
   return "none";
 }

@@ -95,10 +95,10 @@ common::Result<std::string> TokenStore::create(std::string_view name, std::optio
     return common::AppError::message("You can keep up to " + std::to_string(kMaxTokens) + " tokens. Revoke one first.");
   }
   std::string text = generate_local_mcp_token();
-  const Permissions wanted =
-      permissions ? *permissions
-                  : Permissions::all(access == TokenAccess::Read ? settings::AreaPermission::Read
-                                                                 : settings::AreaPermission::Edit);
+  const Permissions wanted = permissions
+                                 ? *permissions
+                                 : Permissions::all(access == TokenAccess::Read ? settings::AreaPermission::Read
+                                                                                : settings::AreaPermission::Edit);
   const StoredAccess stored = normalize_token_permissions(wanted);
   tokens->list.push_back(settings::make_stored_token(common::random_uuid(), std::string(trimmed), stored.access,
                                                      stored.permissions, text, clock_()));

@@ -80,14 +80,22 @@ const ToolPermissions& load_tool_permissions() {
 
 AreaPermission granted_level(const settings::Permissions& p, Area area) {
   switch (area) {
-    case Area::Editing: return p.editing;
-    case Area::Export: return p.export_;
-    case Area::Sharing: return p.sharing;
-    case Area::Library: return p.library;
-    case Area::Screenshots: return p.screenshots;
-    case Area::Sops: return p.sops;
-    case Area::Docs: return p.docs;
-    case Area::Bugs: return p.bugs;
+    case Area::Editing:
+      return p.editing;
+    case Area::Export:
+      return p.export_;
+    case Area::Sharing:
+      return p.sharing;
+    case Area::Library:
+      return p.library;
+    case Area::Screenshots:
+      return p.screenshots;
+    case Area::Sops:
+      return p.sops;
+    case Area::Docs:
+      return p.docs;
+    case Area::Bugs:
+      return p.bugs;
   }
   return AreaPermission::None;
 }

@@ -34,7 +34,8 @@ std::string error_body(int code, std::string_view message) {
 // The head lines every response carries, then the extra one, if any.
 std::string head_lines(const std::string& body, std::string_view extra) {
   std::string lines = std::string("Content-Type: ") + (body.empty() ? "text/plain" : "application/json") +
-                      "\nContent-Length: " + std::to_string(body.size()) + "\nCache-Control: no-store\nConnection: close";
+                      "\nContent-Length: " + std::to_string(body.size()) +
+                      "\nCache-Control: no-store\nConnection: close";
   if (!extra.empty()) lines += "\n" + std::string(extra);
   return lines;
 }
@@ -81,16 +82,20 @@ TEST_F(LocalMcpEndpoint, AnswersEveryCheckInOrderWithItsStatusHeadAndBody) {
       {"a head that is not HTTP", "GARBAGE\r\n\r\n", 400, ""},
       {"a head cut off by the end of the stream", "POST /mcp HTTP/1.1\r\nHost: 127", 400, "", "", true},
       {"a head of more than 16,384 bytes", "POST /mcp HTTP/1.1\r\nX-Long: " + std::string(17'000, 'a'), 431, ""},
-      {"65 header fields with the three accepted ones and the length", [&] {
+      {"65 header fields with the three accepted ones and the length",
+       [&] {
          std::string fields;
          for (int i = 0; i < 61; ++i) fields += "X-" + std::to_string(i) + ": v\r\n";
          return post_request("/mcp", accepted_lines(fields), kPing);
-       }(), 400, ""},
-      {"64 header fields in all", [&] {
+       }(),
+       400, ""},
+      {"64 header fields in all",
+       [&] {
          std::string fields;
          for (int i = 0; i < 60; ++i) fields += "X-" + std::to_string(i) + ": v\r\n";
          return post_request("/mcp", accepted_lines(fields), kPing);
-       }(), 200, std::string(kPong)},
+       }(),
+       200, std::string(kPong)},
       {"empty lines before the request line", "\r\n\r\n" + post_request("/mcp", accepted_lines(), kPing), 400, ""},
       {"one empty line before the request line", "\r\n" + post_request("/mcp", accepted_lines(), kPing), 200,
        std::string(kPong)},
@@ -105,9 +110,9 @@ TEST_F(LocalMcpEndpoint, AnswersEveryCheckInOrderWithItsStatusHeadAndBody) {
        400, ""},
       {"a Content-Length past 64 bits",
        "POST /mcp HTTP/1.1\r\n" + accepted_lines("Content-Length: 18446744073709551616\r\n") + "\r\n", 400, ""},
-      {"Content-Length: +N", "POST /mcp HTTP/1.1\r\n" + accepted_lines("Content-Length: +40\r\n") + "\r\n" +
-                                 std::string(kPing),
-       200, std::string(kPong)},
+      {"Content-Length: +N",
+       "POST /mcp HTTP/1.1\r\n" + accepted_lines("Content-Length: +40\r\n") + "\r\n" + std::string(kPing), 200,
+       std::string(kPong)},
       {"a second, different Content-Length is not read",
        "POST /mcp HTTP/1.1\r\n" + accepted_lines("Content-Length: 40\r\nContent-Length: 7\r\n") + "\r\n" +
            std::string(kPing),
@@ -140,8 +145,8 @@ TEST_F(LocalMcpEndpoint, AnswersEveryCheckInOrderWithItsStatusHeadAndBody) {
        error_body(-32600, "Origin not allowed")},
       {"an https Origin", post_request("/mcp", accepted_lines("Origin: https://127.0.0.1:" + p + "\r\n"), kPing), 403,
        error_body(-32600, "Origin not allowed")},
-      {"another site's Origin", post_request("/mcp", accepted_lines("Origin: http://attacker.example\r\n"), kPing),
-       403, error_body(-32600, "Origin not allowed")},
+      {"another site's Origin", post_request("/mcp", accepted_lines("Origin: http://attacker.example\r\n"), kPing), 403,
+       error_body(-32600, "Origin not allowed")},
       {"an own Origin", post_request("/mcp", accepted_lines("Origin: http://Localhost:" + p + "\r\n"), kPing), 200,
        std::string(kPong)},
       // Method, before any token.
@@ -184,26 +189,30 @@ TEST_F(LocalMcpEndpoint, AnswersEveryCheckInOrderWithItsStatusHeadAndBody) {
        std::string(kPong)},
       {"no Content-Length: an empty body", "POST /mcp HTTP/1.1\r\n" + accepted_lines() + "\r\n", 400,
        error_body(-32700, "Parse error")},
-      {"JSON cut short", post_request("/mcp", accepted_lines(), "{\"jsonrpc\":"), 400, error_body(-32700, "Parse error")},
+      {"JSON cut short", post_request("/mcp", accepted_lines(), "{\"jsonrpc\":"), 400,
+       error_body(-32700, "Parse error")},
       {"JSON nested 129 deep", post_request("/mcp", accepted_lines(), deep), 400, error_body(-32700, "Parse error")},
       {"a string of invalid UTF-8", post_request("/mcp", accepted_lines(), "{\"a\":\"\xc3\x28\"}"), 400,
        error_body(-32700, "Parse error")},
-      {"a JSON number", post_request("/mcp", accepted_lines(), "5"), 400, error_body(-32600, "Invalid JSON-RPC request")},
+      {"a JSON number", post_request("/mcp", accepted_lines(), "5"), 400,
+       error_body(-32600, "Invalid JSON-RPC request")},
       {"a JSON string", post_request("/mcp", accepted_lines(), "\"ping\""), 400,
        error_body(-32600, "Invalid JSON-RPC request")},
       // One message or a batch.
-      {"a notification", post_request("/mcp", accepted_lines(), R"({"jsonrpc":"2.0","method":"notifications/initialized"})"),
-       202, ""},
+      {"a notification",
+       post_request("/mcp", accepted_lines(), R"({"jsonrpc":"2.0","method":"notifications/initialized"})"), 202, ""},
       {"an empty batch", post_request("/mcp", accepted_lines(), "[]"), 202, ""},
       {"a batch of notifications",
-       post_request("/mcp", accepted_lines(), R"([{"jsonrpc":"2.0","method":"a"},{"jsonrpc":"2.0","method":"b"}])"), 202,
-       ""},
+       post_request("/mcp", accepted_lines(), R"([{"jsonrpc":"2.0","method":"a"},{"jsonrpc":"2.0","method":"b"}])"),
+       202, ""},
       {"a request, a notification and a request",
-       post_request("/mcp", accepted_lines(),
-                    R"([{"jsonrpc":"2.0","id":1,"method":"ping"},{"jsonrpc":"2.0","method":"n"},{"jsonrpc":"2.0","id":"b","method":"ping"}])"),
+       post_request(
+           "/mcp", accepted_lines(),
+           R"([{"jsonrpc":"2.0","id":1,"method":"ping"},{"jsonrpc":"2.0","method":"n"},{"jsonrpc":"2.0","id":"b","method":"ping"}])"),
        200, R"([{"id":1,"jsonrpc":"2.0","result":{}},{"id":"b","jsonrpc":"2.0","result":{}}])"},
       {"batch elements that are not objects never leave the core",
-       post_request("/mcp", accepted_lines(), R"([7,[{"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"x"}}]])"),
+       post_request("/mcp", accepted_lines(),
+                    R"([7,[{"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"x"}}]])"),
        200,
        R"([{"error":{"code":-32600,"message":"Invalid JSON-RPC request"},"id":null,"jsonrpc":"2.0"},{"error":{"code":-32600,"message":"Invalid JSON-RPC request"},"id":null,"jsonrpc":"2.0"}])"},
   };

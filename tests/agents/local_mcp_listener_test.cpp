@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantorix::agents {
@@ -127,7 +127,8 @@ TEST(LocalMcpListener, RefusesTheSeventeenthRequestWithoutReadingItThenServesAga
   // Nothing sent: the answer comes all the same.
   const auto refused = exchange_raw(port, "");
   EXPECT_EQ(refused.status, 503u);
-  EXPECT_EQ(refused.body, R"({"error":{"code":-32603,"message":"Too many requests at once"},"id":null,"jsonrpc":"2.0"})");
+  EXPECT_EQ(refused.body,
+            R"({"error":{"code":-32603,"message":"Too many requests at once"},"id":null,"jsonrpc":"2.0"})");
 
   answer_all(fixture);
   for (auto& request : held) EXPECT_EQ(request.get().status, 200u);

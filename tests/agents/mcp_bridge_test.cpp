@@ -64,7 +64,8 @@ TEST(McpBridge, SendsEachMessageWithItsIdAndPermissionsAndMatchesAnswersById) {
   library_edit.library = AreaPermission::Edit;
   auto first = std::async(std::launch::async, [&] { return bridge.forward(kPing, library_edit); });
   const json::Value sent_first = window.wait_for(1);
-  auto second = std::async(std::launch::async, [&] { return bridge.forward(kPing, Permissions::all(AreaPermission::Read)); });
+  auto second =
+      std::async(std::launch::async, [&] { return bridge.forward(kPing, Permissions::all(AreaPermission::Read)); });
   const json::Value sent_second = window.wait_for(2);
 
   EXPECT_EQ(json::to_compact(sent_first),
@@ -85,7 +86,8 @@ TEST(McpBridge, NoAnswerInTimeFailsAndALateAnswerChangesNothing) {
   SentPayloads window;
   McpBridge bridge(window.sender(), {1s, 200ms});
   bridge.set_host_ready();
-  EXPECT_EQ(bridge.forward(kPing, Permissions{}), McpOutcome(McpFailure{"Vantorix did not answer in time. Try again."}));
+  EXPECT_EQ(bridge.forward(kPing, Permissions{}),
+            McpOutcome(McpFailure{"Vantorix did not answer in time. Try again."}));
   bridge.respond(1, parsed("{}"));
   bridge.respond(99, parsed("{}"));  // never issued
 

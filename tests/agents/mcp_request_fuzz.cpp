@@ -26,10 +26,10 @@ constexpr std::uint16_t kPort = 47823;
 
 agents::TokenStore& token_store() {
   // The folder does not exist: the first use's write fails, as a failed write may.
-  static agents::TokenStore store(std::filesystem::path("/nonexistent/vantorix-fuzz"),
-                                  {settings::make_stored_token("id", "fuzz", settings::TokenAccess::Edit, std::nullopt,
-                                                               "vtl_fuzz", 1)},
-                                  [] { return std::uint64_t{2}; });
+  static agents::TokenStore store(
+      std::filesystem::path("/nonexistent/vantorix-fuzz"),
+      {settings::make_stored_token("id", "fuzz", settings::TokenAccess::Edit, std::nullopt, "vtl_fuzz", 1)},
+      [] { return std::uint64_t{2}; });
   return store;
 }
 

@@ -74,22 +74,24 @@ TEST(PermissionGate, RefusesWhatTheTokenMayNotCallWithoutForwardingIt) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"an edit tool for a reader",
-       R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"apply_edits"}})",
+      {"an edit tool for a reader", R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"apply_edits"}})",
        Permissions::all(AreaPermission::Read),
-       refusal("7", "Permission denied: apply_edits needs Video editing: Edit, and this token has Video editing: Read. "
-                    "Ask the owner to change this token's permissions in Vantorix Desktop → Settings → AI agents.")},
+       refusal("7",
+               "Permission denied: apply_edits needs Video editing: Edit, and this token has Video editing: Read. "
+               "Ask the owner to change this token's permissions in Vantorix Desktop → Settings → AI agents.")},
       {"the first unmet requirement is named",
        R"({"jsonrpc":"2.0","id":"s","method":"tools/call","params":{"name":"sop_upload"}})",
        Permissions::all(AreaPermission::None),
-       refusal(R"("s")", "Permission denied: sop_upload needs Sharing and publishing: Edit, and this token has Sharing "
-                         "and publishing: None. Ask the owner to change this token's permissions in Vantorix Desktop "
-                         "→ Settings → AI agents.")},
+       refusal(R"("s")",
+               "Permission denied: sop_upload needs Sharing and publishing: Edit, and this token has Sharing "
+               "and publishing: None. Ask the owner to change this token's permissions in Vantorix Desktop "
+               "→ Settings → AI agents.")},
       {"then the second", R"({"jsonrpc":"2.0","id":null,"method":"tools/call","params":{"name":"sop_upload"}})",
        sharing_edit,
-       refusal("null", "Permission denied: sop_upload needs Guides (SOPs): Read, and this token has Guides (SOPs): "
-                       "None. Ask the owner to change this token's permissions in Vantorix Desktop → Settings → AI "
-                       "agents.")},
+       refusal("null",
+               "Permission denied: sop_upload needs Guides (SOPs): Read, and this token has Guides (SOPs): "
+               "None. Ask the owner to change this token's permissions in Vantorix Desktop → Settings → AI "
+               "agents.")},
       {"a tool the table lacks", R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"rm_rf"}})",
        Permissions::all(AreaPermission::Edit), refusal("1", "Unknown tool: rm_rf")},
       {"no name", R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{}})",
@@ -107,9 +109,10 @@ TEST(PermissionGate, RefusesWhatTheTokenMayNotCallWithoutForwardingIt) {
          p.screenshots = AreaPermission::None;
          return p;
        }(),
-       refusal("2", "Permission denied: list_videos with type images needs Screenshots: Read, and this token has "
-                    "Screenshots: None. Ask the owner to change this token's permissions in Vantorix Desktop → "
-                    "Settings → AI agents.")},
+       refusal("2",
+               "Permission denied: list_videos with type images needs Screenshots: Read, and this token has "
+               "Screenshots: None. Ask the owner to change this token's permissions in Vantorix Desktop → "
+               "Settings → AI agents.")},
   };
   for (const Case& c : cases) {
     EchoWindow window;
@@ -135,8 +138,8 @@ TEST(PermissionGate, NarrowsListVideosForTokensWithoutScreenshots) {
   };
   for (const Case& c : cases) {
     EchoWindow window;
-    const std::string message =
-        R"({"id":1,"jsonrpc":"2.0","method":"tools/call","params":{"arguments":)" + c.arguments + R"(,"name":"list_videos"}})";
+    const std::string message = R"({"id":1,"jsonrpc":"2.0","method":"tools/call","params":{"arguments":)" +
+                                c.arguments + R"(,"name":"list_videos"}})";
     gated(message, c.permissions, window);
     ASSERT_EQ(window.forwarded.size(), 1u) << c.arguments;
     EXPECT_EQ(window.forwarded[0], R"({"id":1,"jsonrpc":"2.0","method":"tools/call","params":{"arguments":)" +
@@ -154,7 +157,8 @@ TEST(PermissionGate, ListsOnlyTheToolsTheTokenMayUseInTheWindowsOrder) {
   EXPECT_EQ(gated(R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})", permissions, window),
             R"({"id":1,"jsonrpc":"2.0","result":{"tools":[{"name":"get_video"},{"name":"list_videos"}]}})");
   // Another method's reply is passed on as it came.
-  EXPECT_EQ(gated(R"({"jsonrpc":"2.0","id":1,"method":"ping"})", permissions, window), json::to_compact(parsed(window.tools_reply)));
+  EXPECT_EQ(gated(R"({"jsonrpc":"2.0","id":1,"method":"ping"})", permissions, window),
+            json::to_compact(parsed(window.tools_reply)));
 }
 
 TEST(PermissionGate, PassesTheWindowsFailuresAndSilenceOnUnchanged) {

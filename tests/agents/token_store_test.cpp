@@ -162,9 +162,7 @@ TEST_F(TokenStoreTest, NewPermissionsKeepTheTextValidAndApplyToTheNextCheck) {
 TEST_F(TokenStoreTest, WritesLastUseAtMostOnceAMinutePerTokenButKeepsTheLatestInMemory) {
   auto text = store.create("agent", std::nullopt, std::nullopt);
   ASSERT_TRUE(text);
-  const auto written_use = [&] {
-    return settings::load_token_file(folder.path()).tokens.front().last_used_at;
-  };
+  const auto written_use = [&] { return settings::load_token_file(folder.path()).tokens.front().last_used_at; };
   EXPECT_FALSE(written_use());
 
   now += 1'000;

@@ -61,7 +61,8 @@ void PlayedLibraryWindow::receive(const json::Value& payload, McpBridge& bridge)
 
 std::optional<std::vector<json::Value>> PlayedLibraryWindow::wait_for(std::size_t count) {
   std::unique_lock lock(mutex_);
-  if (!changed_.wait_for(lock, std::chrono::seconds(30), [&] { return received_.size() >= count; })) return std::nullopt;
+  if (!changed_.wait_for(lock, std::chrono::seconds(30), [&] { return received_.size() >= count; }))
+    return std::nullopt;
   return received_;
 }
 
@@ -80,12 +81,13 @@ namespace {
 // The state reaches its own bridge through `state`, set once it exists.
 LocalMcpState make_state(const std::filesystem::path& folder, PlayedLibraryWindow& window, LocalMcpState*& state,
                          BridgeWaits waits, EndpointLimits limits) {
-  return LocalMcpState::load(LocalMcpState::Parts{folder,
-                                                  [&window, &state](const json::Value& payload) -> common::Result<void> {
-                                                    window.receive(payload, state->bridge());
-                                                    return {};
-                                                  },
-                                                  waits, limits, &common::now_unix_ms});
+  return LocalMcpState::load(
+      LocalMcpState::Parts{folder,
+                           [&window, &state](const json::Value& payload) -> common::Result<void> {
+                             window.receive(payload, state->bridge());
+                             return {};
+                           },
+                           waits, limits, &common::now_unix_ms});
 }
 
 }  // namespace
