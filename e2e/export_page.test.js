@@ -5,6 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import { writeRecording } from './support/editor_fixture.js';
 import { openInEditor } from './support/editor_page.js';
 import { probeFile } from './support/ffprobe.js';
+import { gifTiming } from './support/gif_timing.js';
 import { openMainPage } from './support/main_page.js';
 import { shoot } from './support/screenshots.js';
 
@@ -13,17 +14,6 @@ const PROJECT_ID = '6f1d2c3b-aaaa-4bbb-8ccc-0000000e2e24';
 const KEPT_MS = 2500;
 const EDIT = { version: 2, trim: { startMs: 0, endMs: 3000 }, cuts: [{ id: 'cut-1', startMs: 1000, endMs: 1500 }] };
 const RUN_MS = 600_000;
-
-/** The loop count and frame delays of a GIF file. */
-function gifTiming(bytes) {
-  const delays = [];
-  let loop = null;
-  for (let at = 0; at < bytes.length - 18; at += 1) {
-    if (bytes[at] === 0x21 && bytes[at + 1] === 0xf9 && bytes[at + 2] === 4) delays.push(bytes[at + 4] | (bytes[at + 5] << 8));
-    if (bytes[at] === 0x21 && bytes[at + 1] === 0xff && bytes.subarray(at + 3, at + 14).toString('latin1') === 'NETSCAPE2.0') loop = bytes[at + 16] | (bytes[at + 17] << 8);
-  }
-  return { delays, loop };
-}
 
 async function openExportView(page) {
   await page.getByRole('button', { name: 'Export', exact: true }).click();

@@ -56,6 +56,14 @@ export interface ProjectVersion {
   readonly title: string | null;
   readonly captionStyle: unknown;
   readonly exportSettings: unknown;
+  readonly published: PublishedFile | null;
+  readonly publish: PublishState;
+}
+
+/** Where the publish of an edit stands: "rendering", "ready" or "error", null before the first. */
+export interface PublishState {
+  readonly status: string | null;
+  readonly error: string | null;
 }
 
 export interface ProjectEntry {
@@ -73,6 +81,7 @@ export interface ProjectEntry {
   readonly zoomEffects: readonly unknown[];
   readonly editRevision: number;
   readonly published: PublishedFile | null;
+  readonly publish: PublishState;
   readonly cloud: CloudCopy | null;
   readonly failure: string | null;
   /** Why the camera layer could not be kept with the recording, when it could not. */
@@ -131,6 +140,10 @@ function readPublished(value: unknown): PublishedFile | null {
   return file === null || editRevision === null ? null : { file, editRevision };
 }
 
+function readPublishState(record: Readonly<Record<string, unknown>>): PublishState {
+  return { status: text(record.publishStatus), error: text(record.publishError) };
+}
+
 function readVersion(version: Readonly<Record<string, unknown>>): ProjectVersion | null {
   const id = text(version.id);
   const name = text(version.name);
@@ -146,6 +159,8 @@ function readVersion(version: Readonly<Record<string, unknown>>): ProjectVersion
     title: text(version.title),
     captionStyle: version.captionStyle ?? null,
     exportSettings: version.exportSettings ?? null,
+    published: readPublished(version.published),
+    publish: readPublishState(version),
   };
 }
 
@@ -177,6 +192,7 @@ export function read_project_entry(value: unknown): ProjectEntry | null {
     zoomEffects: list(entry.zoomEffects),
     editRevision: count(entry.editRevision) ?? 0,
     published: readPublished(entry.published),
+    publish: readPublishState(entry),
     cloud: readCloudCopy(entry.cloud),
     failure: text(entry.failure),
     cameraError: text(entry.cameraError),

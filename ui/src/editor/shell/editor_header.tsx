@@ -1,4 +1,4 @@
-import { Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, Redo2, Shapes, Undo2, WandSparkles } from 'lucide-react';
+import { Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, LoaderCircle, Redo2, Shapes, Undo2, CloudUpload, WandSparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { CopyIdButton } from '../../common/copy_id_button';
 import type { ProjectEntry } from '../../common/project/project_entry';
@@ -30,6 +30,8 @@ export interface EditorHeaderProps {
   readonly onShowFolder: () => void;
   /** The versions menu of the recording, beside the title. */
   readonly versions?: ReactNode;
+  /** The published video's button: its label, and whether a render is under way. */
+  readonly publish: { readonly label: string; readonly rendering: boolean; readonly onClick: () => void };
 }
 
 /** The editor's bar: back to the library, the title, the save state, history and the menus. */
@@ -97,6 +99,10 @@ export function EditorHeader(props: EditorHeaderProps) {
               </MenuItem>
             </MenuContent>
           </Menu>
+          <Button variant="outline" size="sm" className="ml-1.5" onClick={props.publish.onClick} data-publish-button>
+            {props.publish.rendering ? <LoaderCircle className="animate-spin" /> : <CloudUpload />}
+            {props.publish.label}
+          </Button>
           <Menu>
             <MenuTrigger asChild>
               <Button variant="primary" size="sm" className="ml-1.5">

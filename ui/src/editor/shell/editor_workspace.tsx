@@ -41,6 +41,8 @@ import type { VideoEditorModel } from './use_video_editor';
 
 export interface EditorWorkspaceProps {
   readonly editor: VideoEditorModel;
+  /** Where the playhead stands, for views over the editor (the GIF dialog opens at it). */
+  readonly playhead?: { current: () => number };
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
 }
@@ -63,7 +65,7 @@ function useViewport() {
 const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'key' } as const;
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
-export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }: EditorWorkspaceProps) {
+export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOpenChange }: EditorWorkspaceProps) {
   const { bridge, desktop_api } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
@@ -86,6 +88,9 @@ export function EditorWorkspace({ editor, shortcutsOpen, onShortcutsOpenChange }
   const [browsingEffects, setBrowsingEffects] = useState(false);
   const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting);
   const playheadNow = useCallback(() => controller.currentMs(), [controller]);
+  useEffect(() => {
+    if (playhead !== undefined) playhead.current = playheadNow;
+  }, [playhead, playheadNow]);
   const audioActions = useAudioActions(editor, playheadNow, durationMs);
 
   const fileUrl = (name: string | null) => (name === null || name === '' ? null : bridge.convertFileSrc(project_file_path(project, name), 'asset'));

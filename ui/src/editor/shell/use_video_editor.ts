@@ -184,7 +184,16 @@ export function useVideoEditor(projectId: string, versionId: string) {
       redo: () => dispatch({ type: 'redo' }),
       saveNow: () => void queue.saveNow(),
       flush: () => queue.flush(),
-      settleForPublish: () => queue.settle(),
+      /** Publishing saves the current document itself: the queue settles first and writes no more. */
+      saveForPublish: async (): Promise<{ readonly editState: WorkingEditState; readonly revision: number }> => {
+        await queue.settle();
+        const document = latest.current.document;
+        if (document === null) throw new Error(SAVE_PROJECT_FAILED);
+        await saver.save(document);
+        return { editState: document.editState, revision: baseRevision.current };
+      },
+      /** Takes a project the core answered with outside a save (the publish commands). */
+      replaceProject: (project: ProjectEntry) => dispatch({ type: 'saved', project, revision: baseRevision.current }),
       select: (selection: Selection | null) => dispatch({ type: 'select', selection }),
       openTool: (tool: ToolId) => dispatch({ type: 'tool', tool }),
       loadLatest: async () => {

@@ -5,7 +5,14 @@ import { toast } from '../../common/ui/toast';
 import { Spinner } from '../../common/ui/spinner';
 import { useNavigate } from '../../shell/router/router_context';
 import { useWindowServices } from '../../shell/window_context';
+import { useExportDestinations } from '../export/destinations/use_export_destinations';
+import { published_is_current } from '../export/destinations/publishing';
+import type { EditSource } from '../export/edit_source';
+import { GifDialog } from '../export/gif/gif_dialog';
 import { ExportPage } from '../export/page/export_page';
+import { publish_label, PublishDialog } from '../export/publish/publish_dialog';
+import { usePublish, type PublishHost } from '../export/publish/use_publish';
+import { edit_timeline_map } from '../model/tracks/edit_timeline';
 import { EditorVersionsMenu } from '../versions/editor_versions_menu';
 import { AgentBanner } from './agent_banner';
 import { EditorHeader } from './editor_header';
@@ -38,34 +45,77 @@ export function VideoEditor({ projectId, versionId, view = null }: VideoEditorPr
           <Spinner size="lg" label="Opening the recording…" />
         </div>
       ) : (
-        view === 'export' && state.document !== null ? (
-          <ExportPage
-            project={state.project}
-            version={state.load.version}
-            editState={state.document.editState}
-            zoomEffects={state.document.zoomEffects}
-            durationMs={state.load.durationMs}
-            hasCameraLayer={state.load.hasCameraLayer}
-            cursorSamples={state.load.cursorSamples}
-            save={editor.flush}
-            onBack={() => navigate({ name: 'editor', id: projectId, ...(versionId !== 'main' ? { version: versionId } : {}) })}
-          />
-        ) : (
-          <ReadyEditor editor={editor} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
-        )
+        <OpenEditor editor={editor} view={view} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
       )}
     </div>
   );
 }
 
-function ReadyEditor({ editor, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen }: { readonly editor: VideoEditorModel; readonly shortcutsOpen: boolean; readonly onShortcutsOpenChange: (open: boolean) => void }) {
+interface OpenEditorProps {
+  readonly editor: VideoEditorModel;
+  readonly view: string | null;
+  readonly shortcutsOpen: boolean;
+  readonly onShortcutsOpenChange: (open: boolean) => void;
+}
+
+/** A loaded edit: the editor, or its export page, with the destinations both save through. */
+function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange }: OpenEditorProps) {
+  const { bridge } = useWindowServices();
+  const navigate = useNavigate();
+  const { state } = editor;
+  const project = state.project!;
+  const load = state.load!;
+  const document = state.document!;
+  const destinations = useExportDestinations(project);
+  const [playhead] = useState(() => ({ current: () => 0 }));
+  const source: EditSource = {
+    project,
+    editState: document.editState,
+    zoomEffects: document.zoomEffects,
+    durationMs: load.durationMs,
+    hasCameraLayer: load.hasCameraLayer,
+    cursorSamples: load.cursorSamples,
+  };
+  const fileAddress = (path: string) => bridge.convertFileSrc(path, 'asset');
+  const backToEditor = () => navigate({ name: 'editor', id: project.id, ...(load.version !== null ? { version: load.version.id } : {}) });
+  if (view === 'export') {
+    return <ExportPage source={source} version={load.version} destinations={destinations} fileAddress={fileAddress} save={editor.flush} onBack={backToEditor} />;
+  }
+  return (
+    <>
+      <ReadyEditor editor={editor} source={source} fileAddress={fileAddress} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={onShortcutsOpenChange} />
+      {view === 'gif' && (
+        <GifDialog
+          host={{ source, title: load.version?.title ?? project.title, playheadSourceMs: playhead.current(), fileAddress, destinations, save: editor.flush }}
+          destinations={destinations}
+          onClose={backToEditor}
+        />
+      )}
+    </>
+  );
+}
+
+interface ReadyEditorProps {
+  readonly editor: VideoEditorModel;
+  readonly source: EditSource;
+  readonly fileAddress: (path: string) => string;
+  /** Filled by the workspace with where its playhead stands. */
+  readonly playhead: { current: () => number };
+  readonly shortcutsOpen: boolean;
+  readonly onShortcutsOpenChange: (open: boolean) => void;
+}
+
+function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen }: ReadyEditorProps) {
   const { desktop_api } = useWindowServices();
   const navigate = useNavigate();
   const { state } = editor;
-  if (state.load === null || state.project === null) return null;
-  const { project, load } = state;
+  const [publishing, setPublishing] = useState(false);
+  const project = state.project!;
+  const load = state.load!;
   const version = load.version;
   const title = version?.title ?? project.title;
+  const publishTarget = version === null ? project : (project.versions.find((entry) => entry.id === version.id) ?? version);
+  const publishCurrent = published_is_current(project, version?.id ?? null);
   const showBanner = state.conflict !== null || state.notice !== null;
   const openView = (view: 'export' | 'gif') =>
     void editor.flush().then(
@@ -104,6 +154,7 @@ function ReadyEditor({ editor, shortcutsOpen, onShortcutsOpenChange: setShortcut
         turnInto={turn_into_entries(project)}
         onTurnInto={turnInto}
         onShortcuts={() => setShortcutsOpen(true)}
+        publish={{ label: publish_label(publishCurrent), rendering: publishTarget.publish.status === 'rendering', onClick: () => setPublishing(true) }}
         onShowFolder={() => void desktop_api.revealPath(project.dir).catch(() => undefined)}
         versions={
           <EditorVersionsMenu
@@ -125,7 +176,24 @@ function ReadyEditor({ editor, shortcutsOpen, onShortcutsOpenChange: setShortcut
           onKeepMine={() => void editor.keepMine()}
         />
       )}
-      <EditorWorkspace key={state.generation} editor={editor} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
+      <EditorWorkspace key={state.generation} editor={editor} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
+      {publishing && (
+        <PublishEditor
+          host={{ source, versionId: version?.id ?? null, services: desktop_api, fileAddress, saveForPublish: editor.saveForPublish, replaceProject: editor.replaceProject }}
+          title={title}
+          current={publishCurrent}
+          lastError={publishTarget.publish.status === 'error' ? publishTarget.publish.error : null}
+          onClose={() => setPublishing(false)}
+        />
+      )}
     </div>
   );
+}
+
+function PublishEditor({ host, title, current, lastError, onClose }: { readonly host: PublishHost; readonly title: string; readonly current: boolean; readonly lastError: string | null; readonly onClose: () => void }) {
+  const model = usePublish(host);
+  // The dialog keeps the name it opened with, also once its own run made the file current.
+  const [label] = useState(current);
+  const lengthMs = edit_timeline_map(host.source.durationMs, host.source.editState.cuts, host.source.editState.trim).durationMs;
+  return <PublishDialog model={model} title={title} lengthMs={lengthMs} current={label} lastError={lastError} onClose={onClose} />;
 }

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { useListen } from '../../common/use_listen';
+import { openable_link } from '../../common/openable_link';
 import { useWindowServices } from '../../shell/window_context';
 import { CONFIRMATION_MS, type Capture, share_action } from './stack_model';
 
@@ -30,17 +31,6 @@ function readShareUrl(reply: unknown): string | null {
   if (typeof reply !== 'object' || reply === null) return null;
   const url = (reply as Record<string, unknown>).shareUrl;
   return typeof url === 'string' && url !== '' ? url : null;
-}
-
-/** Opens only absolute http and https addresses that name a host. */
-export function openable_link(url: string | null): string | null {
-  if (url === null) return null;
-  try {
-    const parsed = new URL(url);
-    return (parsed.protocol === 'http:' || parsed.protocol === 'https:') && parsed.hostname !== '' ? parsed.href : null;
-  } catch {
-    return null;
-  }
 }
 
 /** One card's actions and what it keeps while it is shown. */

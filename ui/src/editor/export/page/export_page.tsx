@@ -1,15 +1,79 @@
 import { ArrowLeft, FolderOpen, HardDrive } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { type ReactNode, useEffect } from 'react';
 import { Button } from '../../../common/ui/button';
 import { Checkbox } from '../../../common/ui/checkbox';
 import { cn } from '../../../common/ui/cn';
+import { Segmented } from '../../../common/ui/segmented';
+import { CHOOSE_FOLDER } from '../destinations/export_destinations';
+import { GIF_FRAME_RATES, GIF_WIDTHS } from '../gif/gif_settings';
+import { estimate_export_size } from '../formats/size_estimate';
 import { cloud_format, size_text } from './export_jobs';
-import { CLOUD_LABEL, PROJECT_FOLDER, PROJECT_FOLDER_NOTE, start_label, summary_text } from './export_texts';
+import { GIF_PAGE_NOTE, start_label, summary_text } from './export_texts';
 import type { ExportViewProps } from './export_view_props';
 import { FormatSection } from './format_section';
 import { ProgressWindow } from './progress_window';
-import { useExportPage } from './use_export_page';
-import { estimate_export_size } from '../formats/size_estimate';
+import { useExportPage, type ExportPageModel } from './use_export_page';
+import { toggle_edit } from './version_choice';
+
+/** Whether a key press belongs to a field or a dialog rather than the page. */
+function typing_or_in_dialog(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  return target.isContentEditable || target.closest('input, textarea, select, [role="dialog"], [role="menu"]') !== null;
+}
+
+function VersionsSection({ model }: { readonly model: ExportPageModel }) {
+  const open = model.edits.find((edit) => edit.open);
+  const others = model.edits.filter((edit) => !edit.open);
+  return (
+    <Section title="Versions" note="Each chosen version gets every shape and format.">
+      <div className="grid grid-cols-2 gap-3">
+        {model.edits.map((edit) => (
+          <Checkbox
+            key={edit.id}
+            checked={edit.open || model.otherEdits.includes(edit.id)}
+            disabled={edit.open || model.busy}
+            onCheckedChange={(checked) => model.setOtherEdits((chosen) => toggle_edit(chosen, edit.id, checked))}
+            label={edit.open ? `${edit.name} · Open` : edit.name}
+          />
+        ))}
+      </div>
+      {model.edits.length > 2 && open !== undefined && (
+        <div className="flex gap-2">
+          <Button size="xs" onClick={() => model.setOtherEdits(others.map((edit) => edit.id))}>
+            All versions
+          </Button>
+          <Button size="xs" variant="ghost" onClick={() => model.setOtherEdits([])}>
+            Only {open.name}
+          </Button>
+        </div>
+      )}
+    </Section>
+  );
+}
+
+function GifChoices({ model }: { readonly model: ExportPageModel }) {
+  const { gifSettings, setGifSettings } = model;
+  return (
+    <Section title="GIF" note={GIF_PAGE_NOTE}>
+      <div className="grid grid-cols-[88px_1fr] items-center gap-x-4 gap-y-3">
+        <span className="text-xs font-medium text-fg-muted">Width</span>
+        <Segmented
+          label="GIF width"
+          value={String(gifSettings.maxWidth)}
+          onChange={(width) => setGifSettings({ maxWidth: Number(width) })}
+          options={GIF_WIDTHS.map((width) => ({ value: String(width), label: `${width} px` }))}
+        />
+        <span className="text-xs font-medium text-fg-muted">Frame rate</span>
+        <Segmented
+          label="GIF frame rate"
+          value={String(gifSettings.fps)}
+          onChange={(fps) => setGifSettings({ fps: Number(fps) })}
+          options={GIF_FRAME_RATES.map((fps) => ({ value: String(fps), label: `${fps} fps` }))}
+        />
+      </div>
+    </Section>
+  );
+}
 
 function Section({ title, note, children }: { readonly title: string; readonly note?: string; readonly children: ReactNode }) {
   return (
@@ -47,21 +111,33 @@ function DestinationButton({ chosen, icon, title, note, onClick }: { readonly ch
 export function ExportPage(props: ExportViewProps) {
   const model = useExportPage(props);
   const { settings } = model;
-  const { project } = props;
-  const fill = props.editState.outputFit === 'fill';
+  const { project, editState } = props.source;
+  const { folder: folderDestination, cloud } = props.destinations;
+  const fill = editState.outputFit === 'fill';
   const uploadFormat = cloud_format(settings.formats);
-  const hasAudio = !props.editState.audio.muted;
+  const hasAudio = !editState.audio.muted;
+  const { busy } = model;
+  const { onBack } = props;
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.defaultPrevented || busy || typing_or_in_dialog(event.target)) return;
+      onBack();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [busy, onBack]);
   const videoFormats = settings.formats.filter((format) => format !== 'gif');
   const bytes =
     videoFormats.reduce(
       (sum, id) => sum + estimate_export_size(settings, model.formats[id as keyof typeof model.formats], { durationMs: model.lengthMs, sourceWidth: project.width, sourceHeight: project.height, hasAudio }).bytes,
       0,
-    ) * model.chosenShapes.length;
-  const destinationText = model.destination === 'folder' && model.folder !== null ? `Saved to ${model.folder}.` : 'Saved to the project folder.';
+    ) * model.chosenShapes.length * (1 + model.otherEdits.length);
+  const saved = model.destination === 'folder' && model.folder !== null ? `Saved to ${model.folder}` : `Saved to the ${folderDestination.label.toLowerCase()}`;
+  const destinationText = `${saved}${model.upload ? `; uploaded to ${cloud.label.toLowerCase()}` : ''}.`;
   return (
     <div className="flex h-full flex-col bg-canvas" data-export-page>
       <header className="flex h-14 shrink-0 items-center gap-3 border-b border-line bg-surface px-4">
-        <Button variant="ghost" size="sm" onClick={props.onBack} disabled={model.busy}>
+        <Button variant="ghost" size="sm" onClick={onBack} disabled={busy}>
           <ArrowLeft />
           Back to editor
         </Button>
@@ -90,16 +166,18 @@ export function ExportPage(props: ExportViewProps) {
                 ))}
               </div>
             </Section>
+            {model.edits.length >= 2 && <VersionsSection model={model} />}
             <Section title="Format and quality">
               <FormatSection model={model} sourceWidth={project.width} sourceHeight={project.height} hasAudio={hasAudio} />
             </Section>
+            {settings.formats.includes('gif') && model.gifOffered && <GifChoices model={model} />}
             <Section title="Save to">
               <div className="grid grid-cols-2 gap-3">
-                <DestinationButton chosen={model.destination === 'project'} icon={<HardDrive />} title={PROJECT_FOLDER} note={PROJECT_FOLDER_NOTE} onClick={() => model.setDestination('project')} />
+                <DestinationButton chosen={model.destination === 'project'} icon={<HardDrive />} title={folderDestination.label} note={folderDestination.note} onClick={() => model.setDestination('project')} />
                 <DestinationButton
                   chosen={model.destination === 'folder'}
                   icon={<FolderOpen />}
-                  title={model.folder === null ? 'Choose folder…' : 'Chosen folder'}
+                  title={model.folder === null ? CHOOSE_FOLDER : 'Chosen folder'}
                   note={model.folder ?? 'Pick a folder on this computer.'}
                   onClick={() => (model.folder === null ? void model.chooseFolder() : model.setDestination('folder'))}
                 />
@@ -114,8 +192,8 @@ export function ExportPage(props: ExportViewProps) {
               <Checkbox
                 checked={model.upload}
                 onCheckedChange={model.setUpload}
-                label={`Also upload to ${CLOUD_LABEL.toLowerCase()}`}
-                note={`${project.cloud !== null ? 'Each format becomes its own video, linked to the shared recording.' : 'Each format becomes its own video in your library.'}${uploadFormat !== null ? ` Platform shapes only, one ${uploadFormat.toUpperCase()} file per shape.` : ''}`}
+                label={`Also upload to ${cloud.label.toLowerCase()}`}
+                note={`${cloud.note}${uploadFormat !== null ? ` Platform shapes only, one ${uploadFormat.toUpperCase()} file per shape.` : ''}`}
               />
             </Section>
           </div>

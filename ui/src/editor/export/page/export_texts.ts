@@ -8,10 +8,6 @@ export const TOO_SHORT = 'The edit is too short to export.';
 export const CHOOSE_FOLDER_FIRST = 'Choose a folder first.';
 export const FOLDER_NOT_CHOSEN = 'The folder could not be chosen.';
 export const NOT_SAVED = 'The project could not be saved, so the export did not start.';
-export const SIGN_IN_FIRST = 'Sign in to Vantorix with Share first, then retry this format.';
-export const PROJECT_FOLDER = 'Project folder';
-export const PROJECT_FOLDER_NOTE = "Saved in this recording's exports folder on this Mac.";
-export const CLOUD_LABEL = 'Vantorix library';
 
 export function files_not_finished(count: number): string {
   return `${count} file${count > 1 ? 's' : ''} did not finish. Retry ${count > 1 ? 'them' : 'it'} in the export window.`;
@@ -39,3 +35,6 @@ export function summary_text(labels: readonly string[]): string {
   const shown = labels.slice(0, 6).join(', ');
   return `${labels.length} ${labels.length === 1 ? 'file' : 'files'}: ${shown}${labels.length > 6 ? ` and ${labels.length - 6} more` : ''}`;
 }
+
+export const VERSION_NOT_LOADED = 'A version could not be loaded, so the export did not start.';
+export const GIF_PAGE_NOTE = "GIFs cover the whole edit and render in real time. For a part of the video, use the editor's GIF button.";

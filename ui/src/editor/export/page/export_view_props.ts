@@ -1,15 +1,14 @@
-import type { ProjectEntry, ProjectVersion } from '../../../common/project/project_entry';
-import type { WorkingEditState } from '../../model/state/edit_state_types';
+import type { ProjectVersion } from '../../../common/project/project_entry';
+import type { ExportDestinations } from '../destinations/export_destinations';
+import type { EditSource } from '../edit_source';
 
 /** What the editor hands the export view of an edit. */
 export interface ExportViewProps {
-  readonly project: ProjectEntry;
+  readonly source: EditSource;
   readonly version: ProjectVersion | null;
-  readonly editState: WorkingEditState;
-  readonly zoomEffects: readonly unknown[];
-  readonly durationMs: number;
-  readonly hasCameraLayer: boolean;
-  readonly cursorSamples: readonly (readonly number[])[];
+  readonly destinations: ExportDestinations;
+  /** The web view's address of a file of the library. */
+  readonly fileAddress: (path: string) => string;
   /** Saves the edit now; rejects with the reason when it cannot. */
   readonly save: () => Promise<void>;
   readonly onBack: () => void;

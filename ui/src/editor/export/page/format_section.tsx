@@ -38,9 +38,10 @@ export function FormatSection({ model, sourceWidth, sourceHeight, hasAudio }: { 
   const estimates = videoFormats.map((id) =>
     estimate_export_size(settings, model.formats[id], { durationMs: model.lengthMs, aspect: null, sourceWidth, sourceHeight, hasAudio }),
   );
-  const bytes = estimates.reduce((sum, estimate) => sum + estimate.bytes, 0) * model.chosenShapes.length;
+  const copies = model.chosenShapes.length * (1 + model.otherEdits.length);
+  const bytes = estimates.reduce((sum, estimate) => sum + estimate.bytes, 0) * copies;
   const first = estimates[0];
-  const fileCount = videoFormats.length * model.chosenShapes.length;
+  const fileCount = videoFormats.length * copies;
   const estimateText =
     settings.formats.length === 0
       ? 'Pick at least one file format.'

@@ -1,5 +1,6 @@
 import type { JobContext, JobRunner } from './export_queue';
-import { desktop_file_name, job_file_name, type ExportJob } from './export_jobs';
+import { desktop_file_name } from '../destinations/file_names';
+import { job_file_name, type ExportJob } from './export_jobs';
 
 export const EXPORT_CANCELED_AFTER_RENDER = 'Export canceled';
 

@@ -1,3 +1,4 @@
+import { openable_link } from '../../../common/openable_link';
 import { Button } from '../../../common/ui/button';
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../../../common/ui/dialog';
 import { size_text } from './export_jobs';
@@ -74,8 +75,8 @@ export function ProgressWindow({ model, destinationText }: { readonly model: Exp
                         Retry
                       </Button>
                     )}
-                    {item.state.kind === 'done' && item.state.result.link !== null && /^https?:\/\//i.test(item.state.result.link) && (
-                      <Button size="xs" onClick={() => window.open(item.state.kind === 'done' ? (item.state.result.link ?? '') : '', '_blank', 'noopener')}>
+                    {item.state.kind === 'done' && openable_link(item.state.result.link) !== null && (
+                      <Button size="xs" onClick={() => model.openLink(item.state.kind === 'done' ? item.state.result.link : null)}>
                         Open
                       </Button>
                     )}

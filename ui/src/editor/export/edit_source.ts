@@ -1,0 +1,32 @@
+import { project_file_path, type ProjectEntry } from '../../common/project/project_entry';
+import type { WorkingEditState } from '../model/state/edit_state_types';
+import type { ExportRequest } from './pipeline/export_request';
+
+/** What the editor hands its exports of an edit: the edit and the recording it applies to. */
+export interface EditSource {
+  readonly project: ProjectEntry;
+  readonly editState: WorkingEditState;
+  readonly zoomEffects: readonly unknown[];
+  /** The recording's length. */
+  readonly durationMs: number;
+  readonly hasCameraLayer: boolean;
+  readonly cursorSamples: readonly (readonly number[])[];
+}
+
+type FileAddress = (path: string) => string;
+
+/** The part of an export request that says what is rendered: the recording's files and the edit. */
+export function edit_render_input(source: EditSource, fileAddress: FileAddress, editState: WorkingEditState = source.editState): Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc' | 'durationMs' | 'editState' | 'zoomEffects' | 'cursorTrack'> {
+  const { project } = source;
+  const address = (name: string | null) => (name === null || name === '' ? null : fileAddress(project_file_path(project, name)));
+  const primary = address(project.files.screen) ?? '';
+  const camera = source.hasCameraLayer ? address(project.files.camera) : null;
+  return {
+    primarySrc: primary,
+    ...(camera !== null ? { screenSrc: primary, cameraSrc: camera } : {}),
+    durationMs: source.durationMs,
+    editState,
+    zoomEffects: source.zoomEffects,
+    cursorTrack: source.cursorSamples,
+  };
+}

@@ -1,0 +1,71 @@
+import { useMemo, useRef, useState } from 'react';
+import type { ProjectEntry } from '../../../common/project/project_entry';
+import { toast } from '../../../common/ui/toast';
+import { desktop_publishing, type PublishServices, type SavedEdit } from '../destinations/publishing';
+import { edit_render_input, type EditSource } from '../edit_source';
+import { edited_export_support, export_edited_video } from '../pipeline/export_edited_video';
+import { PUBLISH_READY, run_publish, type PublishStep } from './publish_run';
+
+export type PublishPhase =
+  | { readonly kind: 'idle' }
+  | { readonly kind: 'working'; readonly step: PublishStep; readonly progress: number }
+  | { readonly kind: 'published' }
+  | { readonly kind: 'failed'; readonly message: string };
+
+export interface PublishHost {
+  readonly source: EditSource;
+  /** The version published; null for the recording's own edit. */
+  readonly versionId: string | null;
+  readonly services: PublishServices;
+  readonly fileAddress: (path: string) => string;
+  readonly saveForPublish: () => Promise<SavedEdit>;
+  readonly replaceProject: (project: ProjectEntry) => void;
+}
+
+/** The publish dialog's run: one at a time, cancellable, each step and the outcome shown. */
+export function usePublish(host: PublishHost) {
+  const [phase, setPhase] = useState<PublishPhase>({ kind: 'idle' });
+  const controller = useRef<AbortController | null>(null);
+  const support = useMemo(() => edited_export_support(), []);
+  const { source } = host;
+
+  const start = async () => {
+    if (controller.current !== null || !support.supported) return;
+    const abort = new AbortController();
+    controller.current = abort;
+    const adapter = desktop_publishing(host.services, { projectId: source.project.id, versionId: host.versionId, sourceDurationMs: source.durationMs });
+    const outcome = await run_publish(
+      {
+        adapter,
+        save: host.saveForPublish,
+        render: async (signal, onProgress) => {
+          const result = await export_edited_video({
+            ...edit_render_input(source, host.fileAddress),
+            resolution: 'native',
+            format: 'mp4',
+            frameRate: 'source',
+            quality: 'high',
+            signal,
+            onProgress: (record) => onProgress(record.progress),
+          });
+          return { blob: result.blob, durationMs: result.durationMs };
+        },
+        project: host.replaceProject,
+        step: (step, progress) => setPhase({ kind: 'working', step, progress }),
+      },
+      abort.signal,
+    );
+    controller.current = null;
+    if (outcome.kind === 'published') {
+      setPhase({ kind: 'published' });
+      toast.success(PUBLISH_READY);
+      return;
+    }
+    setPhase({ kind: 'failed', message: outcome.message });
+    if (!outcome.canceled) toast.error(outcome.message);
+  };
+
+  return { phase, support, start, cancel: () => controller.current?.abort(), reset: () => setPhase({ kind: 'idle' }) };
+}
+
+export type PublishModel = ReturnType<typeof usePublish>;
