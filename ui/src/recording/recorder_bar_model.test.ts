@@ -160,6 +160,18 @@ describe('the recorder bar', () => {
     expect(bar.controller.current().state.kind).toBe('recording');
   });
 
+  it('follows the pickers\' state, merging a settings change of the api into it', () => {
+    const { bar } = harness();
+    const area = { displayId: 7, x: 10, y: 20, width: 300, height: 200 };
+    bar.areaState({ area, pickerOpen: true, ratio: 'free', source: 'area-picker-7' });
+    expect([bar.state.pickerOpen, bar.state.openArea]).toEqual([true, area]);
+    bar.areaState({ ratio: '1:1', exactSize: { width: 640, height: 480 }, area: null, pickerOpen: false, source: 'api' });
+    expect(bar.state.pickerOpen).toBe(true);
+    expect(bar.state.openArea).toEqual({ ...area, pixelWidth: 640, pixelHeight: 480 });
+    bar.areaState({ area: null, pickerOpen: false, source: 'area-picker-7' });
+    expect([bar.state.pickerOpen, bar.state.openArea]).toEqual([false, null]);
+  });
+
   it('ignores unknown shortcut actions and shortcuts of bad payloads', async () => {
     const { bar, tools, calls } = harness();
     await handleShortcut(bar, tools, 'launch-rockets', true);

@@ -1,6 +1,8 @@
 import { error_text } from '../common/error_text';
 import type { ProjectEntry } from '../common/project/project_entry';
 import type { AreaSelection } from '../shell/desktop_api';
+import { API_SOURCE } from './area_commands';
+import { currentAreaState, restateArea } from './area_settings';
 import {
   captureName,
   matchStoredWindow,
@@ -103,6 +105,7 @@ export class RecorderBarModel {
       shooting: false,
       pickerOpen: false,
       openArea: null,
+      areaState: currentAreaState({ text: (key) => bar.modes.storage.text(key), write: bar.modes.write }),
       pickerPurpose: null,
       armed: null,
       pendingTarget: null,
@@ -518,13 +521,15 @@ export class RecorderBarModel {
 
   // ---- pickers' results
 
+  /** An "area-state": a settings change of the api is merged into the state, a picker's replaces it. */
   areaState(payload: unknown): void {
     if (typeof payload !== 'object' || payload === null) return;
-    const { open, area } = payload as { open?: unknown; area?: unknown };
-    this.update({
-      ...(typeof open === 'boolean' ? { pickerOpen: open } : {}),
-      openArea: readArea(area) ?? this.state.openArea,
-    });
+    const message = payload as { source?: unknown; pickerOpen?: unknown; area?: unknown };
+    const state =
+      message.source === API_SOURCE
+        ? restateArea(this.state.areaState, payload)
+        : { ...restateArea(null, payload), area: readArea(message.area), pickerOpen: message.pickerOpen === true };
+    this.update({ areaState: state, pickerOpen: state.pickerOpen, openArea: state.area });
   }
 
   /** "area-selected" of a recording area (screenshots and scrolling take theirs first). */

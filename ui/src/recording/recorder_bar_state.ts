@@ -1,4 +1,5 @@
 import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaState } from './area_settings';
 import type { CountdownState } from './countdown_driver';
 import type { DisplayEntry, WindowEntry } from './capture_targets';
 import type { BarView, RecordMode, SelfTimer } from './record_modes';
@@ -61,6 +62,8 @@ export interface RecorderBarState {
   readonly shooting: boolean;
   readonly pickerOpen: boolean;
   readonly openArea: AreaSelection | null;
+  /** The area pickers' state as they last announced it; null before any announcement. */
+  readonly areaState: AreaState | null;
   readonly pickerPurpose: PickerPurpose | null;
   readonly armed: ShortcutAction | null;
   readonly pendingTarget: PendingTarget | null;
