@@ -102,6 +102,45 @@ describe('export pipeline in Chromium against the headless core', () => {
     assert.ok(Math.abs(probe.durationMs - KEPT_MS) <= 400, `duration ${probe.durationMs}`);
   });
 
+  it('grabs still frames of the edit and of the recording alone, and their grey values', async () => {
+    const grabbed = await page.evaluate(
+      async ({ pipeline, client, dir }) => {
+        const { open_frame_grabber } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge } = create_window_client(location.href, browserNetwork());
+        const editState = { version: 2, trim: { startMs: 0, endMs: 6000 }, cuts: [], outputAspect: '9:16' };
+        const grabber = await open_frame_grabber({ primarySrc: bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'), durationMs: 6000, editState, resolution: '720p' });
+        try {
+          const image = async (blob) => {
+            const bitmap = await createImageBitmap(blob);
+            return { type: blob.type, width: bitmap.width, height: bitmap.height };
+          };
+          // Asked at once: they are answered in order, each after its own seek.
+          const [edited, raw, jpeg, early, late] = await Promise.all([
+            grabber.grab(1000),
+            grabber.grab(1000, { raw: true }),
+            grabber.grab(99_000, { type: 'image/jpeg' }),
+            grabber.luma(500),
+            grabber.luma(4500, { width: 8, height: 4 }),
+          ]);
+          return { size: [grabber.width, grabber.height], edited: await image(edited.blob), raw: await image(raw.blob), jpeg: await image(jpeg.blob), early, late };
+        } finally {
+          grabber.dispose();
+        }
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, dir },
+    );
+    assert.deepEqual(grabbed.size, [720, 1280]);
+    assert.deepEqual(grabbed.edited, { type: 'image/png', width: 720, height: 1280 });
+    assert.deepEqual(grabbed.raw, { type: 'image/png', width: 1280, height: 720 });
+    assert.deepEqual(grabbed.jpeg, { type: 'image/jpeg', width: 720, height: 1280 });
+    assert.equal(grabbed.early.length, 32 * 18);
+    assert.equal(grabbed.late.length, 8 * 4);
+    assert.ok(grabbed.early.every((value) => Number.isInteger(value) && value >= 0 && value <= 255));
+    // The test picture moves: frames 4 s apart differ.
+    assert.ok(new Set(grabbed.early).size > 4, 'a picture, not a flat frame');
+  });
+
   it('refuses an edit that keeps less than 0.1 s', async () => {
     await assert.rejects(exportInPage(page, dir, { format: 'mp4', fileName: 'short.mp4', cut: { id: 'c', startMs: 0, endMs: 5920 } }), /The cuts remove the entire recording\. Keep at least 0\.1 seconds to export\./);
   });

@@ -1,5 +1,6 @@
 import { project_file_path, type ProjectEntry } from '../../common/project/project_entry';
 import type { WorkingEditState } from '../model/state/edit_state_types';
+import { burned_in_caption_overlays } from './captions/burned_in_captions';
 import type { ExportRequest } from './pipeline/export_request';
 
 /** What the editor hands its exports of an edit: the edit and the recording it applies to. */
@@ -11,12 +12,14 @@ export interface EditSource {
   readonly durationMs: number;
   readonly hasCameraLayer: boolean;
   readonly cursorSamples: readonly (readonly number[])[];
+  /** The project's caption track with the edit's style, or null; burned in when its style says so. */
+  readonly captions: unknown;
 }
 
 type FileAddress = (path: string) => string;
 
 /** The part of an export request that says what is rendered: the recording's files and the edit. */
-export function edit_render_input(source: EditSource, fileAddress: FileAddress, editState: WorkingEditState = source.editState): Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc' | 'durationMs' | 'editState' | 'zoomEffects' | 'cursorTrack'> {
+export function edit_render_input(source: EditSource, fileAddress: FileAddress, editState: WorkingEditState = source.editState): Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc' | 'durationMs' | 'editState' | 'zoomEffects' | 'cursorTrack' | 'supplementalTextOverlays'> {
   const { project } = source;
   const address = (name: string | null) => (name === null || name === '' ? null : fileAddress(project_file_path(project, name)));
   const primary = address(project.files.screen) ?? '';
@@ -28,5 +31,6 @@ export function edit_render_input(source: EditSource, fileAddress: FileAddress, 
     editState,
     zoomEffects: source.zoomEffects,
     cursorTrack: source.cursorSamples,
+    supplementalTextOverlays: burned_in_caption_overlays(source.captions, source.durationMs),
   };
 }

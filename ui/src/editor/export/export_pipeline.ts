@@ -2,6 +2,7 @@
 // vite.config.ts), so that end-to-end tests and benchmarks render with the code the export page uses.
 export { export_edited_video, record_edited_video, edited_export_support } from './pipeline/export_edited_video';
 export { probe_export_formats } from './pipeline/format_probe';
+export { open_frame_grabber } from './pipeline/frame_grabber';
 export { web_view_encoder_probe } from './pipeline/encoder_choice';
 export { estimate_export_size } from './formats/size_estimate';
 export { frame_schedule } from './frame_schedule';

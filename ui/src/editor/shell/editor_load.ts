@@ -61,7 +61,9 @@ function read_captions(value: unknown, duration: number, versionStyle: unknown):
     if (cue === null || typeof cue.startMs !== 'number' || typeof cue.endMs !== 'number' || typeof cue.text !== 'string') return [];
     const startMs = Math.max(0, Math.min(duration, cue.startMs));
     const endMs = Math.max(startMs, Math.min(duration, cue.endMs));
-    return endMs > startMs ? [{ startMs, endMs, text: cue.text }] : [];
+    // The id and word timings go along for the exports that burn captions in.
+    const extra = { ...(typeof cue.id === 'string' ? { id: cue.id } : {}), ...(Array.isArray(cue.words) ? { words: cue.words } : {}) };
+    return endMs > startMs ? [{ startMs, endMs, text: cue.text, ...extra }] : [];
   });
   if (cues.length === 0) return null;
   return {

@@ -75,6 +75,7 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange }: Open
     durationMs: load.durationMs,
     hasCameraLayer: load.hasCameraLayer,
     cursorSamples: load.cursorSamples,
+    captions: load.captions,
   };
   const fileAddress = (path: string) => bridge.convertFileSrc(path, 'asset');
   const backToEditor = () => navigate({ name: 'editor', id: project.id, ...(load.version !== null ? { version: load.version.id } : {}) });

@@ -1,22 +1,18 @@
-import { draw_frame } from '../../../render/draw_frame';
-import { prepare_render_input } from '../../../render/render_input';
-import type { RenderInput, RenderSources } from '../../../render/render_types';
 import { app_config } from '../../../shell/app_config';
-import { edit_timeline_map } from '../../model/tracks/edit_timeline';
 import { export_format, quality_level, type ExportFormat } from '../formats/export_formats';
 import { direct_frame_rate } from '../formats/frame_rate';
-import { export_output_size } from '../formats/output_fit';
-import { frame_schedule, kept_length, MIN_EXPORT_MS, TOO_SHORT_TO_EXPORT } from '../frame_schedule';
+import { frame_schedule } from '../frame_schedule';
 import { DecodedAudioCache, load_clips, MIX_CHANNELS, MIX_RATE } from '../mix/clip_audio';
-import { has_audible_clips, mix_plan, type MixPlan } from '../mix/mix_plan';
+import { has_audible_clips } from '../mix/mix_plan';
 import { render_offline_mix, type RenderedMix } from '../mix/offline_mix';
 import { check_canceled, ExportFallbackError, is_cancellation } from './cancellation';
+import { draw_at, prepare, seeked_elements, type Prepared } from './prepared_edit';
 import { encode_direct } from './direct_encode';
 import { choose_audio_encoder, choose_video_encoder, has_direct_encoding, web_view_encoder_probe } from './encoder_choice';
 import type { ExportRequest, ExportResult } from './export_request';
 import { export_sound } from './export_sound';
-import { open_export_sources, seek_video, type ExportSources } from './export_sources';
-import { direct_failed, LAYERS_NEED_BOTH, NO_CANVAS, RECORDED_INSTEAD, RECORDED_WITHOUT_WEBCODECS } from './export_texts';
+import { seek_video } from './export_sources';
+import { direct_failed, RECORDED_INSTEAD, RECORDED_WITHOUT_WEBCODECS } from './export_texts';
 import { realtime_support, record_in_real_time } from './realtime_record';
 import { measure_source_frame_rate } from './source_frame_rate';
 
@@ -32,83 +28,6 @@ export function edited_export_support(scope: typeof globalThis = globalThis): Ex
   if (webCodecs) return { supported: true, webCodecs, reason: null };
   const realtime = realtime_support(scope);
   return { supported: realtime.supported, webCodecs, reason: realtime.supported ? null : realtime.reason };
-}
-
-/** Everything an export prepared: sources, render input, canvas and kept ranges. */
-interface Prepared {
-  readonly sources: ExportSources;
-  readonly input: RenderInput;
-  readonly canvas: HTMLCanvasElement;
-  readonly context: CanvasRenderingContext2D;
-  readonly ranges: readonly { readonly startMs: number; readonly endMs: number }[];
-  readonly totalMs: number;
-  readonly plan: MixPlan;
-  readonly layered: boolean;
-}
-
-function edit_with_aspect(editState: unknown, aspect: ExportRequest['aspect']): unknown {
-  if (aspect === undefined || typeof editState !== 'object' || editState === null) return editState;
-  const { outputAspect: _own, ...rest } = editState as Record<string, unknown>;
-  return aspect === null ? rest : { ...rest, outputAspect: aspect };
-}
-
-async function prepare(request: ExportRequest): Promise<Prepared> {
-  const hasScreen = typeof request.screenSrc === 'string' && request.screenSrc !== '';
-  const hasCamera = typeof request.cameraSrc === 'string' && request.cameraSrc !== '';
-  if (hasScreen !== hasCamera) throw new Error(LAYERS_NEED_BOTH);
-  const layered = hasScreen && hasCamera;
-  const input = prepare_render_input({
-    editState: edit_with_aspect(request.editState, request.aspect),
-    durationMs: request.durationMs,
-    separateLayers: layered,
-    zoomEffects: request.zoomEffects,
-    captions: request.supplementalTextOverlays ?? null,
-    cursorTrack: request.cursorTrack,
-  });
-  const map = edit_timeline_map(request.durationMs, input.state.cuts, input.state.trim);
-  const ranges = map.ranges.map(({ startMs, endMs }) => ({ startMs, endMs }));
-  const totalMs = kept_length(ranges);
-  if (ranges.length === 0 || totalMs < MIN_EXPORT_MS) throw new Error(TOO_SHORT_TO_EXPORT);
-  check_canceled(request.signal);
-  const sources = await open_export_sources({ primary: request.primarySrc, screen: layered ? request.screenSrc! : null, camera: layered ? request.cameraSrc! : null }, request.signal);
-  try {
-    const sized = sources.screen ?? sources.primary;
-    const { width, height } = export_output_size({
-      resolution: request.resolution ?? 'native',
-      aspect: input.state.outputAspect,
-      sourceWidth: sized.videoWidth,
-      sourceHeight: sized.videoHeight,
-      ...(request.width !== undefined && request.height !== undefined ? { width: request.width, height: request.height } : {}),
-    });
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    const context = canvas.getContext('2d', { alpha: false });
-    if (context === null) throw new Error(NO_CANVAS);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    return { sources, input, canvas, context, ranges, totalMs, plan: mix_plan(input.state, request.durationMs), layered };
-  } catch (error) {
-    sources.dispose();
-    throw error;
-  }
-}
-
-function render_sources(prepared: Prepared): RenderSources {
-  const picture = (video: HTMLVideoElement) => ({ image: video, width: video.videoWidth, height: video.videoHeight });
-  const { sources } = prepared;
-  return prepared.layered ? { screen: picture(sources.screen!), camera: picture(sources.camera!) } : { primary: picture(sources.primary) };
-}
-
-function draw_at(prepared: Prepared, sourceTimeMs: number): void {
-  const { context, canvas } = prepared;
-  draw_frame(context, prepared.input, { width: canvas.width, height: canvas.height, sourceTimeMs }, render_sources(prepared), { brandColor: app_config.brandColor });
-}
-
-/** The elements drawn frame by frame: all of them, except the combined recording behind separate layers. */
-function seeked_elements(prepared: Prepared): HTMLVideoElement[] {
-  const { sources } = prepared;
-  return prepared.layered ? [sources.screen!, sources.camera!] : [sources.primary];
 }
 
 async function encode_directly(request: ExportRequest, prepared: Prepared, format: ExportFormat): Promise<ExportResult> {

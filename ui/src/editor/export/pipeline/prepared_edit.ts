@@ -1,0 +1,91 @@
+import { draw_frame } from '../../../render/draw_frame';
+import { prepare_render_input } from '../../../render/render_input';
+import type { RenderInput, RenderSources } from '../../../render/render_types';
+import { app_config } from '../../../shell/app_config';
+import { edit_timeline_map } from '../../model/tracks/edit_timeline';
+import { export_output_size } from '../formats/output_fit';
+import { kept_length, MIN_EXPORT_MS, TOO_SHORT_TO_EXPORT } from '../frame_schedule';
+import { mix_plan, type MixPlan } from '../mix/mix_plan';
+import { check_canceled } from './cancellation';
+import type { ExportRequest } from './export_request';
+import { open_export_sources, type ExportSources } from './export_sources';
+import { LAYERS_NEED_BOTH, NO_CANVAS } from './export_texts';
+
+/** Everything an export prepared: sources, render input, canvas and kept ranges. */
+export interface Prepared {
+  readonly sources: ExportSources;
+  readonly input: RenderInput;
+  readonly canvas: HTMLCanvasElement;
+  readonly context: CanvasRenderingContext2D;
+  readonly ranges: readonly { readonly startMs: number; readonly endMs: number }[];
+  readonly totalMs: number;
+  readonly plan: MixPlan;
+  readonly layered: boolean;
+}
+
+function edit_with_aspect(editState: unknown, aspect: ExportRequest['aspect']): unknown {
+  if (aspect === undefined || typeof editState !== 'object' || editState === null) return editState;
+  const { outputAspect: _own, ...rest } = editState as Record<string, unknown>;
+  return aspect === null ? rest : { ...rest, outputAspect: aspect };
+}
+
+/** Opens the sources of an edit and makes its canvas, as every render of it starts. */
+export async function prepare(request: Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc' | 'durationMs' | 'editState' | 'zoomEffects' | 'supplementalTextOverlays' | 'cursorTrack' | 'aspect' | 'resolution' | 'width' | 'height' | 'signal'>): Promise<Prepared> {
+  const hasScreen = typeof request.screenSrc === 'string' && request.screenSrc !== '';
+  const hasCamera = typeof request.cameraSrc === 'string' && request.cameraSrc !== '';
+  if (hasScreen !== hasCamera) throw new Error(LAYERS_NEED_BOTH);
+  const layered = hasScreen && hasCamera;
+  const input = prepare_render_input({
+    editState: edit_with_aspect(request.editState, request.aspect),
+    durationMs: request.durationMs,
+    separateLayers: layered,
+    zoomEffects: request.zoomEffects,
+    captions: request.supplementalTextOverlays ?? null,
+    cursorTrack: request.cursorTrack,
+  });
+  const map = edit_timeline_map(request.durationMs, input.state.cuts, input.state.trim);
+  const ranges = map.ranges.map(({ startMs, endMs }) => ({ startMs, endMs }));
+  const totalMs = kept_length(ranges);
+  if (ranges.length === 0 || totalMs < MIN_EXPORT_MS) throw new Error(TOO_SHORT_TO_EXPORT);
+  check_canceled(request.signal);
+  const sources = await open_export_sources({ primary: request.primarySrc, screen: layered ? request.screenSrc! : null, camera: layered ? request.cameraSrc! : null }, request.signal);
+  try {
+    const sized = sources.screen ?? sources.primary;
+    const { width, height } = export_output_size({
+      resolution: request.resolution ?? 'native',
+      aspect: input.state.outputAspect,
+      sourceWidth: sized.videoWidth,
+      sourceHeight: sized.videoHeight,
+      ...(request.width !== undefined && request.height !== undefined ? { width: request.width, height: request.height } : {}),
+    });
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d', { alpha: false });
+    if (context === null) throw new Error(NO_CANVAS);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    return { sources, input, canvas, context, ranges, totalMs, plan: mix_plan(input.state, request.durationMs), layered };
+  } catch (error) {
+    sources.dispose();
+    throw error;
+  }
+}
+
+export function render_sources(prepared: Prepared): RenderSources {
+  const picture = (video: HTMLVideoElement) => ({ image: video, width: video.videoWidth, height: video.videoHeight });
+  const { sources } = prepared;
+  return prepared.layered ? { screen: picture(sources.screen!), camera: picture(sources.camera!) } : { primary: picture(sources.primary) };
+}
+
+/** Draws the compositor's frame of source time `sourceTimeMs` on the prepared canvas. */
+export function draw_at(prepared: Prepared, sourceTimeMs: number): void {
+  const { context, canvas } = prepared;
+  draw_frame(context, prepared.input, { width: canvas.width, height: canvas.height, sourceTimeMs }, render_sources(prepared), { brandColor: app_config.brandColor });
+}
+
+/** The elements drawn frame by frame: all of them, except the combined recording behind separate layers. */
+export function seeked_elements(prepared: Prepared): HTMLVideoElement[] {
+  const { sources } = prepared;
+  return prepared.layered ? [sources.screen!, sources.camera!] : [sources.primary];
+}
