@@ -1,0 +1,129 @@
+// Export speed in headless Chromium against ffmpeg, in one run on one input: a 1080p, 30 fps,
+// 10 s recording with sound and a key frame every 2 s (as recorded) is exported by the export
+// pipeline to MP4 and WebM at `high`, and re-encoded by ffmpeg (libx264 veryfast, libvpx-vp9
+// realtime) at the same bitrates. Prints each as a multiple of real time, and the split of a
+// frame's cost between seeking the video element, drawing the compositor frame and encoding it,
+// each measured alone over the same frames.
+// Usage: node bench/export_speed_bench.mjs [seconds of the recording, default 10]
+import { execFile } from 'node:child_process';
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { openMainPage } from '../e2e/support/main_page.js';
+
+const run = promisify(execFile);
+const seconds = Number(process.argv[2] ?? 10);
+const FPS = 30;
+// The pipeline's bitrates at 1920 × 1080, 30 fps, `high`: H.264 0.2 and VP9 0.17 bits per pixel-frame.
+const H264_BITRATE = 12_441_600;
+const VP9_BITRATE = 10_575_360;
+const SPLIT_FRAMES = 60;
+
+async function timed(work) {
+  const started = performance.now();
+  await work();
+  return performance.now() - started;
+}
+
+let opened;
+try {
+  opened = await openMainPage();
+  const folder = join(opened.app.libraryDir, 'export-bench');
+  await mkdir(folder, { recursive: true });
+  const source = join(folder, 'screen.mp4');
+  await run('ffmpeg', [
+    '-v', 'error', '-y',
+    '-f', 'lavfi', '-i', `testsrc2=size=1920x1080:rate=${FPS}`,
+    '-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=48000',
+    '-t', String(seconds), '-c:v', 'libx264', '-preset', 'veryfast', '-g', String(FPS * 2), '-pix_fmt', 'yuv420p',
+    '-c:a', 'aac', '-b:a', '160k', source,
+  ]);
+
+  const browser = await opened.page.evaluate(
+    async ({ source, seconds, splitFrames }) => {
+      const pipeline = await import('/assets/export_pipeline.js');
+      const compositor = await import('/assets/render_compositor.js');
+      const { browserNetwork, create_window_client } = await import('/assets/window_client.js');
+      const { bridge } = create_window_client(location.href, browserNetwork());
+      const address = bridge.convertFileSrc(source, 'asset');
+      const durationMs = seconds * 1000;
+      const editState = { version: 2, trim: { startMs: 0, endMs: durationMs }, cuts: [], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
+      const exportTo = async (format) => {
+        const started = performance.now();
+        const result = await pipeline.export_edited_video({ primarySrc: address, durationMs, editState, format, quality: 'high', frameRate: 30 });
+        return { ms: performance.now() - started, encoder: result.encoder, videoCodec: result.videoCodec, audioCodec: result.audioCodec, size: result.blob.size, fallbackReason: result.fallbackReason ?? null };
+      };
+      const mp4 = await exportTo('mp4');
+      const webm = await exportTo('webm');
+
+      // The split, each step alone over the same frames: seeking a paused element frame by frame,
+      // drawing the compositor frame of a still element, encoding frames of a still canvas.
+      const video = document.createElement('video');
+      video.muted = true;
+      video.preload = 'auto';
+      video.src = address;
+      Object.assign(video.style, { position: 'fixed', left: '-10px', top: '-10px', width: '2px', height: '2px' });
+      document.body.append(video);
+      await new Promise((resolve) => video.addEventListener('loadeddata', resolve, { once: true }));
+      const seekTo = (time) => new Promise((resolve) => {
+        video.addEventListener('seeked', resolve, { once: true });
+        video.currentTime = time;
+      });
+      let started = performance.now();
+      for (let i = 0; i < splitFrames; i += 1) await seekTo((i * 1000 + 500) / 30 / 1000);
+      const seekMs = (performance.now() - started) / splitFrames;
+
+      const canvas = document.createElement('canvas');
+      canvas.width = 1920;
+      canvas.height = 1080;
+      const context = canvas.getContext('2d', { alpha: false });
+      context.imageSmoothingQuality = 'high';
+      const input = compositor.prepare_render_input({ editState, durationMs, separateLayers: false, zoomEffects: [], cursorTrack: [], captions: [] });
+      started = performance.now();
+      for (let i = 0; i < splitFrames; i += 1) {
+        compositor.draw_frame(context, input, { width: 1920, height: 1080, sourceTimeMs: (i * 1000) / 30 }, { primary: { image: video, width: 1920, height: 1080 } });
+        // A frame of the canvas is what the encoder takes; making it waits for the drawing.
+        new VideoFrame(canvas, { timestamp: i }).close();
+      }
+      const drawMs = (performance.now() - started) / splitFrames;
+
+      const chunks = [];
+      const encoder = new VideoEncoder({ output: (chunk) => chunks.push(chunk.byteLength), error: () => undefined });
+      encoder.configure({ codec: 'avc1.640028', width: 1920, height: 1080, bitrate: 12_441_600, framerate: 30, latencyMode: 'quality', avc: { format: 'avc' } });
+      started = performance.now();
+      for (let i = 0; i < splitFrames; i += 1) {
+        const frame = new VideoFrame(canvas, { timestamp: Math.round((i * 1_000_000) / 30), duration: 33_333 });
+        encoder.encode(frame, { keyFrame: i % 60 === 0 });
+        frame.close();
+        while (encoder.encodeQueueSize > 6) await new Promise((resolve) => setTimeout(resolve, 2));
+      }
+      await encoder.flush();
+      const encodeMs = (performance.now() - started) / splitFrames;
+      encoder.close();
+      video.remove();
+      return { mp4, webm, split: { seekMs, drawMs, encodeMs } };
+    },
+    { source, seconds, splitFrames: SPLIT_FRAMES },
+  );
+
+  const ffmpegMp4 = await timed(() =>
+    run('ffmpeg', ['-v', 'error', '-y', '-i', source, '-c:v', 'libx264', '-preset', 'veryfast', '-b:v', String(H264_BITRATE), '-g', String(FPS * 2), '-c:a', 'aac', '-b:a', '160k', join(folder, 'ffmpeg.mp4')]),
+  );
+  const ffmpegWebm = await timed(() =>
+    run('ffmpeg', ['-v', 'error', '-y', '-i', source, '-c:v', 'libvpx-vp9', '-deadline', 'realtime', '-cpu-used', '8', '-row-mt', '1', '-b:v', String(VP9_BITRATE), '-g', String(FPS * 2), '-c:a', 'libopus', '-b:a', '128k', join(folder, 'ffmpeg.webm')]),
+  );
+
+  const realTimeMs = seconds * 1000;
+  const times = (ms) => `${(realTimeMs / ms).toFixed(2)}× real time (${(ms / 1000).toFixed(1)} s)`;
+  const line = (name, result) =>
+    `${name}: ${times(result.ms)}, ${result.encoder} ${result.videoCodec ?? ''} ${result.audioCodec ?? ''}, ${(result.size / 1e6).toFixed(1)} MB${result.fallbackReason !== null ? `; ${result.fallbackReason}` : ''}`;
+  console.log(`\n1920×1080, ${FPS} fps, ${seconds} s with sound, key frame every 2 s`);
+  console.log(line('export MP4 (Chromium)', browser.mp4));
+  console.log(`ffmpeg libx264 veryfast: ${times(ffmpegMp4)}; export / ffmpeg ${(ffmpegMp4 / browser.mp4.ms).toFixed(2)}`);
+  console.log(line('export WebM (Chromium)', browser.webm));
+  console.log(`ffmpeg libvpx-vp9 realtime: ${times(ffmpegWebm)}; export / ffmpeg ${(ffmpegWebm / browser.webm.ms).toFixed(2)}`);
+  const { seekMs, drawMs, encodeMs } = browser.split;
+  console.log(`per frame, each alone over ${SPLIT_FRAMES} frames: seek ${seekMs.toFixed(1)} ms, draw ${drawMs.toFixed(1)} ms, encode ${encodeMs.toFixed(1)} ms (real time needs ${(1000 / FPS).toFixed(1)} ms in all)`);
+} finally {
+  await opened?.close();
+}
