@@ -26,6 +26,11 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # The desktop host: GTK 3 windows with WebKitGTK web views, Xlib for the display's loss, and the
 # tray as a StatusNotifierItem.
 pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 x11 ayatana-appindicator3-0.1)
+# Text and barcode recognition: Tesseract 5 reads text, Leptonica decodes the pictures, ZXing-C++
+# reads codes; Tesseract's OpenMP runtime is called directly to keep its work on the calling thread.
+# Their headers are included by their folders under /usr/include, so only the libraries are linked
+# (their include flags would change every compile line of the core).
+pkg_check_modules(RECOGNITION REQUIRED tesseract lept zxing)
 
 add_library(vantorix_dependencies INTERFACE)
 target_link_libraries(vantorix_dependencies INTERFACE
@@ -41,6 +46,8 @@ target_link_libraries(vantorix_dependencies INTERFACE
   ${CURL_LINK_LIBRARIES}
   PkgConfig::SODIUM
   PkgConfig::ZLIB
-  PkgConfig::DESKTOP)
+  PkgConfig::DESKTOP
+  ${RECOGNITION_LINK_LIBRARIES}
+  gomp)
 # One Asio per program, without the deprecated interfaces, so that later Boost versions build alike.
 target_compile_definitions(vantorix_dependencies INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)

@@ -63,6 +63,15 @@ debian_packages=(
   fonts-liberation2
   fonts-liberation
   fonts-roboto-unhinted
+  # Text and code recognition: Tesseract 5 with its English data, Leptonica to decode pictures,
+  # ZXing-C++ for barcodes; the recognition tests draw their text with DejaVu Sans (ImageMagick)
+  # and their QR codes with qrencode.
+  libtesseract-dev
+  tesseract-ocr-eng
+  libleptonica-dev
+  libzxing-dev
+  fonts-dejavu-core
+  qrencode
 )
 
 # What the benchmarks alone need (install_deps.sh --bench): the load generator and the web
@@ -70,6 +79,8 @@ debian_packages=(
 bench_packages=(
   wrk
   nginx
+  tesseract-ocr
+  zbar-tools
 )
 if [[ "${1:-}" == "--bench" ]]; then
   debian_packages+=("${bench_packages[@]}")

@@ -2,6 +2,7 @@
 
 #include "common/json/json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,18 +27,31 @@ constexpr auto json_record(json::Tag<TextBox>) {
                                json::required("width", &TextBox::width), json::required("height", &TextBox::height));
 }
 
+// Where one word of a line lies: the characters [start, end) of the line's text, counted in
+// UTF-16 code units.
+struct TextWord {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  TextBox box;
+
+  friend bool operator==(const TextWord&, const TextWord&) = default;
+};
+
 struct TextLine {
   std::string text;
   // As the recogniser gives it; a value that is not finite is written as null.
   float confidence = 0;
   TextBox box;
+  // In text order. Kept for callers in this process only: the written form leaves them out.
+  std::vector<TextWord> words{};
 
   friend bool operator==(const TextLine&, const TextLine&) = default;
 };
 
 constexpr auto json_record(json::Tag<TextLine>) {
   return json::record<TextLine>("TextLine", json::required("text", &TextLine::text),
-                                json::required("confidence", &TextLine::confidence), json::required("box", &TextLine::box));
+                                json::required("confidence", &TextLine::confidence),
+                                json::required("box", &TextLine::box));
 }
 
 struct Barcode {
@@ -77,7 +91,7 @@ constexpr auto json_record(json::Tag<TextRecognitionResult>) {
 // The last text capture as the text toast asks for it.
 struct TextCaptureResult {
   std::optional<TextRecognitionResult> result;
-  // The text put on the clipboard.
+  // What went to the clipboard: "text" (the whole text) or "barcode" (the first code's payload).
   std::optional<std::string> copied;
   std::optional<std::string> error;
 

@@ -36,12 +36,13 @@ TEST(Capture, DefaultedAndOptionalFieldsRead) {
 
   auto studio = json::from_text<Capture>(R"({"id":"a","kind":"Studio","path":"/p","title":"T","createdAt":3})");
   ASSERT_FALSE(studio);
-  EXPECT_EQ(studio.error().message(), "unknown variant `Studio`, expected one of `screenshot`, `video`, `gif`, `studio`");
+  EXPECT_EQ(studio.error().message(),
+            "unknown variant `Studio`, expected one of `screenshot`, `video`, `gif`, `studio`");
 }
 
 TEST(Capture, ShareUrlIsLeftOutUntilThereIsOne) {
-  Capture capture{"a", CaptureKind::Studio, "/p", std::nullopt, "T", 1, 2, std::nullopt, std::nullopt, 3, std::nullopt,
-                  false, std::nullopt};
+  Capture capture{"a",          CaptureKind::Studio, "/p", std::nullopt, "T",   1,           2,
+                  std::nullopt, std::nullopt,        3,    std::nullopt, false, std::nullopt};
   const std::string without = json::to_compact(capture);
   EXPECT_EQ(member_count(without), 12u);
   EXPECT_TRUE(without.ends_with(R"("makingGif":false})")) << without;
@@ -51,8 +52,9 @@ TEST(Capture, ShareUrlIsLeftOutUntilThereIsOne) {
 
 TEST(Capture, OneBadEntryEmptiesTheRecentList) {
   TemporaryFolder folder;
-  write_file_text(folder.path() / kRecentCapturesFileName,
-                  R"([{"id":"a","kind":"video","path":"/a","title":"A","createdAt":1},{"id":"b","kind":"video","path":"/b","createdAt":2}])");
+  write_file_text(
+      folder.path() / kRecentCapturesFileName,
+      R"([{"id":"a","kind":"video","path":"/a","title":"A","createdAt":1},{"id":"b","kind":"video","path":"/b","createdAt":2}])");
   EXPECT_TRUE(load_recent_captures(folder.path()).empty());
 }
 
@@ -82,25 +84,36 @@ TEST(ScreenshotEntry, IsWrittenCompactWithANullShareUrl) {
 }
 
 TEST(TextRecognitionResult, ConfidenceIsAShortFloatOrNull) {
-  const TextRecognitionResult result{
-      "Hello",
-      {TextLine{"Hello", 0.9f, TextBox{1, 2, 3.5, 4}},
-       TextLine{"?", std::numeric_limits<float>::quiet_NaN(), TextBox{}}},
-      {Barcode{"https://x.example", "QR", TextBox{0, 0, 10, 10}}},
-      640,
-      std::nullopt};
-  EXPECT_EQ(json::to_compact(result),
-            R"({"text":"Hello","lines":[{"text":"Hello","confidence":0.9,"box":{"x":1.0,"y":2.0,"width":3.5,"height":4.0}},)"
-            R"({"text":"?","confidence":null,"box":{"x":0.0,"y":0.0,"width":0.0,"height":0.0}}],)"
-            R"("barcodes":[{"payload":"https://x.example","symbology":"QR","box":{"x":0.0,"y":0.0,"width":10.0,"height":10.0}}],)"
-            R"("width":640,"height":null})");
-  EXPECT_EQ(json::to_compact(TextCaptureResult{std::nullopt, "Hello", std::nullopt}),
-            R"({"result":null,"copied":"Hello","error":null})");
+  const TextRecognitionResult result{"Hello",
+                                     {TextLine{"Hello", 0.9f, TextBox{1, 2, 3.5, 4}},
+                                      TextLine{"?", std::numeric_limits<float>::quiet_NaN(), TextBox{}}},
+                                     {Barcode{"https://x.example", "QR", TextBox{0, 0, 10, 10}}},
+                                     640,
+                                     std::nullopt};
+  EXPECT_EQ(
+      json::to_compact(result),
+      R"({"text":"Hello","lines":[{"text":"Hello","confidence":0.9,"box":{"x":1.0,"y":2.0,"width":3.5,"height":4.0}},)"
+      R"({"text":"?","confidence":null,"box":{"x":0.0,"y":0.0,"width":0.0,"height":0.0}}],)"
+      R"("barcodes":[{"payload":"https://x.example","symbology":"QR","box":{"x":0.0,"y":0.0,"width":10.0,"height":10.0}}],)"
+      R"("width":640,"height":null})");
+  EXPECT_EQ(json::to_compact(TextCaptureResult{std::nullopt, "text", std::nullopt}),
+            R"({"result":null,"copied":"text","error":null})");
 }
 
 TEST(CaptureStackChanged, PayloadKeepsItsKeyOrder) {
-  const Capture capture{"a", CaptureKind::Screenshot, "/a.png", std::nullopt, "A", 1, 1, std::nullopt, std::nullopt, 2,
-                        std::nullopt, false, std::nullopt};
+  const Capture capture{"a",
+                        CaptureKind::Screenshot,
+                        "/a.png",
+                        std::nullopt,
+                        "A",
+                        1,
+                        1,
+                        std::nullopt,
+                        std::nullopt,
+                        2,
+                        std::nullopt,
+                        false,
+                        std::nullopt};
   const CaptureStackChanged payload{{StackCard{capture, true}}, StackSettings{StackCorner::BottomLeft, 5}, false};
   EXPECT_EQ(json::to_compact(payload),
             R"({"cards":[{"capture":)" + json::to_compact(capture) +

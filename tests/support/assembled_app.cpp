@@ -3,10 +3,11 @@
 #include "app/commands/application_commands.h"
 #include "app/startup/desktop_setup_steps.h"
 #include "app/startup/setup_app.h"
-#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_audio_inputs.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_global_shortcuts.h"
+#include "platform/fake/fake_image_recognizer.h"
 #include "platform/fake/fake_input_monitoring.h"
 #include "platform/fake/fake_key_events.h"
 #include "platform/fake/fake_media_files.h"
@@ -37,7 +38,8 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeSystemSettings>(),
                 platform::fake::factory_of(std::make_shared<platform::fake::FakeUpdater>()),
                 {},
-                [](const std::filesystem::path&) { return false; }} {}
+                [](const std::filesystem::path&) { return false; },
+                std::make_shared<platform::fake::FakeImageRecognizer>()} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);

@@ -12,6 +12,7 @@
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 #include "app/commands/shortcut_commands.h"
+#include "app/commands/text_recognition_commands.h"
 #include "app/commands/unserved_commands.h"
 #include "app/commands/update_commands.h"
 
@@ -41,6 +42,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, agent_edit_commands());
   append(all, import_commands());
   append(all, local_mcp_commands());
+  append(all, text_recognition_commands());
   return all;
 }
 

@@ -110,8 +110,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("copy_text", Runs::InPlace, {required("text", kText)}));
   rows.push_back(row("open_barcode_link", Runs::InPlace, {required("url", kText)}));
   rows.push_back(row("close_text_toast", Runs::InPlace));
-  rows.push_back(row("recognize_text", Runs::Task, {screenshot_folder, library, required("path", kText)}));
-  rows.push_back(row("recognize_text_bytes", Runs::Task, {kRawBody}));
   // SOP capture and guides
   rows.push_back(row("sop_capture_state", Runs::InPlace, {sop_capture}));
   rows.push_back(row("start_sop_capture", Runs::InPlace, {maybe("withoutAccessibility", kBoolean)}));

@@ -6,6 +6,7 @@
 #include "platform/linux/gio_trash.h"
 #include "platform/linux/pulse_audio_inputs.h"
 #include "platform/linux/running_executable.h"
+#include "platform/linux/tesseract_image_recognizer.h"
 #include "platform/linux/x11_input_monitoring.h"
 #include "platform/linux/x11_key_events.h"
 #include "platform/linux/x11_pointer.h"
@@ -40,7 +41,8 @@ PlatformServices linux_platform_services(HostServices host) {
                               std::move(host.processes), current_desktops(), &platform::linux::is_program_on_path),
                           &platform::linux::CurlUpdater::create,
                           platform::linux::running_executable(),
-                          &platform::linux::can_replace_executable};
+                          &platform::linux::can_replace_executable,
+                          std::make_shared<platform::linux::TesseractImageRecognizer>()};
 }
 
 }  // namespace vantorix::app

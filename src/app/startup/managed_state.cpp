@@ -3,6 +3,7 @@
 #include "app/system/system_services.h"
 #include "recording/capture_services.h"
 #include "recording/recorder.h"
+#include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
@@ -19,6 +20,7 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
   states.manage(recording::CaptureServices{services.screen_capture, services.pointer, services.key_events,
                                            services.media_files, services.clipboard, services.dialogs});
   states.manage(SystemServices{services.audio_inputs, services.system_settings});
+  states.manage(screenshots::TextRecognition{services.image_recognizer});
   // TODO: the scrolling capture (none), the capture stack (recent captures and stack settings
   // from the data folder) and the area picker (no open pickers) are registered here once the
   // screenshot and area-picker subsystems keep their state.

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "platform/clipboard.h"
 #include "platform/audio_inputs.h"
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/global_shortcuts.h"
+#include "platform/image_recognition.h"
 #include "platform/input_monitoring.h"
 #include "platform/key_events.h"
 #include "platform/media_files.h"
@@ -42,6 +43,8 @@ struct PlatformServices {
   platform::UpdaterFactory make_updater;
   std::filesystem::path executable;
   std::function<bool(const std::filesystem::path& executable)> can_replace_executable;
+  // Text and codes in pictures; its engines stay loaded for the whole run.
+  std::shared_ptr<platform::ImageRecognizer> image_recognizer;
 };
 
 // What the host gives of the desktop.

@@ -2,7 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/json/json.h"
-#include "library/files/whole_file.h"
+#include "common/whole_file.h"
 #include "library/project/project_store.h"
 
 #include <filesystem>
@@ -31,7 +31,7 @@ Result<json::Value> get_caption_track(const Library& library, std::string_view i
   const fs::path path = *folder / kCaptionFileName;
   std::error_code error;
   if (fs::status(path, error).type() == fs::file_type::not_found) return json::Value();
-  auto text = read_whole_file(path);
+  auto text = common::read_whole_file(path);
   if (!text) return text.error();
   auto track = json::parse(*text);
   if (!track || !has_track_outline(*track)) return json::Value();

@@ -1,6 +1,6 @@
 #include "library/project/project_listing.h"
 
-#include "library/files/whole_file.h"
+#include "common/whole_file.h"
 #include "library/project/project_store.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ common::Result<std::vector<Project>> list_library_projects(const fs::path& root)
     const bool is_link = entries->is_symlink(error);
     if (error) break;
     if (is_link) continue;
-    auto text = read_whole_file(entries->path() / kProjectFileName);
+    auto text = common::read_whole_file(entries->path() / kProjectFileName);
     if (!text) continue;
     auto project = parse_project_json(*text);
     if (project) projects.push_back(*std::move(project));

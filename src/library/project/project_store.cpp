@@ -2,7 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/clock.h"
-#include "library/files/whole_file.h"
+#include "common/whole_file.h"
 #include "library/project/library_folder.h"
 #include "library/project/project_id.h"
 
@@ -30,7 +30,7 @@ Result<Project> read_project_file(const Library& library, std::string_view id) {
   if (!prepare_library_folder(library, *folder, MissingLevels::Refuse)) {
     return AppError::message(std::string(kProjectNoLongerExists));
   }
-  auto text = read_whole_file(*folder / kProjectFileName);
+  auto text = common::read_whole_file(*folder / kProjectFileName);
   if (!text) return AppError::message(std::string(kProjectNoLongerExists));
   auto project = parse_project_json(*text);
   if (!project) return AppError::project_data(project.error());

@@ -267,8 +267,6 @@ const std::set<std::string> kNotServedYet = {
     "copy_text",
     "open_barcode_link",
     "close_text_toast",
-    "recognize_text",
-    "recognize_text_bytes",
     "sop_capture_state",
     "start_sop_capture",
     "request_sop_accessibility",

@@ -1,5 +1,5 @@
-#include "app/shortcuts/shortcut_targets.h"
 #include "app/startup/setup_app.h"
+#include "app/shortcuts/shortcut_targets.h"
 
 #include "agents/local_mcp_state.h"
 #include "app/links/pending_desktop_link.h"
@@ -18,6 +18,7 @@
 #include "recording/capture_services.h"
 #include "recording/recorder.h"
 #include "recording/window_previews_dir.h"
+#include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
@@ -55,6 +56,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(recording::Recorder),
                                                          typeid(recording::CaptureServices),
                                                          typeid(SystemServices),
+                                                         typeid(screenshots::TextRecognition),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(agents::LocalMcpState),
