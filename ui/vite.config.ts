@@ -1,17 +1,19 @@
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
+import { vendorTesseract } from './vendor_tesseract';
 
-const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline'];
+const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition'];
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), vendorTesseract()],
   // The build values of the interface's configuration keep the names they have on the web
   // application; ui/.env.production sets those of the shipped build.
   envPrefix: 'NEXT_PUBLIC_',
   build: {
     rolldownOptions: {
-      // The window client, the edit model, the render compositor and the export pipeline are also modules of their own at
+      // The window client, the edit model, the render compositor, the export pipeline and the in-page
+      // text recogniser are also modules of their own at
       // fixed addresses, with their exports kept, so that a script in any window (the end-to-end
       // tests among them) can import the code the views use without the page exposing anything on
       // `window`.
@@ -21,6 +23,7 @@ export default defineConfig({
         edit_model: 'src/editor/model/edit_model.ts',
         render_compositor: 'src/render/render_compositor.ts',
         export_pipeline: 'src/editor/export/export_pipeline.ts',
+        page_recognition: 'src/screenshots/page_recognition/page_recognizer.ts',
       },
       preserveEntrySignatures: 'exports-only',
       output: {

@@ -15,7 +15,7 @@ import {
 import { centreHint, confirmBarPlace, hintLines, sizeLabelPlace, sizeLabelText } from './area_picker_layout';
 import { PickerConfirmBar } from './picker_confirm_bar';
 import { parsePickerQuery } from './picker_query';
-import { useTransparentPage } from './transparent_page';
+import { useTransparentPage } from '../common/transparent_page';
 
 const LISTENED = [AREA_STATE, AREA_RECT, AREA_CONFIRM, AREA_CANCEL, AREA_RESIZE] as const;
 

@@ -3,7 +3,7 @@ import { useListen } from '../common/use_listen';
 import { useWindowServices } from '../shell/window_context';
 import { CountdownBadge } from './countdown_badge';
 import { fragmentQuery, readCountdownStart } from './fragment_query';
-import { useTransparentPage } from './transparent_page';
+import { useTransparentPage } from '../common/transparent_page';
 
 const COUNTDOWN_VALUE = 'countdown-value';
 

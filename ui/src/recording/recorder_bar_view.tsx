@@ -3,7 +3,7 @@ import { TooltipProvider } from '../common/ui/tooltip';
 import { useWindowServices } from '../shell/window_context';
 import { RecordingPill } from './recording_pill';
 import { ScreenshotFace } from './screenshot_face';
-import { useTransparentPage } from './transparent_page';
+import { useTransparentPage } from '../common/transparent_page';
 import { useBarWindowSize, useRecorderBar } from './use_recorder_bar';
 import { VideoFace } from './video_face';
 

@@ -1,5 +1,5 @@
 import { fragmentQuery, readMaskHole } from './fragment_query';
-import { useTransparentPage } from './transparent_page';
+import { useTransparentPage } from '../common/transparent_page';
 
 /** Dims a display while another is recorded, or all of it but the recorded area, outlined. */
 export function RecordingMaskView() {

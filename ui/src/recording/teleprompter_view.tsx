@@ -7,7 +7,7 @@ import { checklistItems, scriptLines } from './teleprompter_script';
 import { TeleprompterScroller } from './teleprompter_scroller';
 import { TELEPROMPTER_THEMES } from './teleprompter_settings';
 import { takeRunning } from './teleprompter_take';
-import { useTransparentPage } from './transparent_page';
+import { useTransparentPage } from '../common/transparent_page';
 import { useTeleprompter } from './use_teleprompter';
 
 const headerButton =
