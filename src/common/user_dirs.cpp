@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUserDirsFile = "user-dirs.dirs";
 constexpr std::string_view kHomeVariable = "$HOME";
+constexpr std::string_view kDesktopKey = "XDG_DESKTOP_DIR";
 
 std::string_view skip_blanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -53,6 +54,13 @@ std::optional<fs::path> user_dir(std::string_view key, const fs::path& home) {
     if (auto folder = folder_of(line, key, home)) found = std::move(folder);
   }
   return found;
+}
+
+std::optional<fs::path> desktop_folder() {
+  const auto home = home_folder();
+  if (!home) return std::nullopt;
+  if (auto desktop = user_dir(kDesktopKey, *home)) return desktop;
+  return *home / "Desktop";
 }
 
 }  // namespace vantorix::common

@@ -12,4 +12,8 @@ namespace vantorix::common {
 // the key is missing or no line is usable. Reads the environment and that one file.
 std::optional<std::filesystem::path> user_dir(std::string_view key, const std::filesystem::path& home);
 
+// The user's desktop folder: XDG_DESKTOP_DIR of the user-dirs file, else "Desktop" in the home
+// folder; none without a home folder. Nothing is created, and the folder may not exist.
+std::optional<std::filesystem::path> desktop_folder();
+
 }  // namespace vantorix::common

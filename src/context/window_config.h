@@ -5,6 +5,14 @@
 
 namespace vantorix::context {
 
+// Where a window's buttons sit, in points from the window's top-left corner.
+struct WindowButtonsOffset {
+  double x = 0;
+  double y = 0;
+
+  friend bool operator==(const WindowButtonsOffset&, const WindowButtonsOffset&) = default;
+};
+
 // A window as the configuration declares it; sizes and positions in logical points.
 struct WindowConfig {
   std::string label;
@@ -30,6 +38,11 @@ struct WindowConfig {
   bool visible_on_all_workspaces = false;
   // Clicks pass through the window to what lies below.
   bool ignores_mouse = false;
+  // A transparent title bar laid over the page, which then reaches the window's top edge, with
+  // the window's buttons at `window_buttons` when given. A desktop whose windows have no such
+  // title bar keeps its own and ignores both.
+  bool title_bar_overlay = false;
+  std::optional<WindowButtonsOffset> window_buttons;
 };
 
 }  // namespace vantorix::context

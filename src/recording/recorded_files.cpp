@@ -1,6 +1,5 @@
 #include "recording/recorded_files.h"
 
-#include "common/app_folders.h"
 #include "common/user_dirs.h"
 #include "library/project/path_text.h"
 #include "library/project/recording_path.h"
@@ -15,17 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using common::AppError;
-
-constexpr std::string_view kDesktopKey = "XDG_DESKTOP_DIR";
-
-// The user's desktop folder: the user-dirs file's, else "Desktop" in the home folder; empty when
-// no home folder is known (the panel then starts where the desktop likes).
-fs::path desktop_folder() {
-  const auto home = common::home_folder();
-  if (!home) return {};
-  if (auto desktop = common::user_dir(kDesktopKey, *home)) return *desktop;
-  return *home / "Desktop";
-}
 
 std::string extension_of(const fs::path& file) {
   const std::string extension = library::path_text(file.extension());
@@ -61,7 +49,8 @@ common::Result<std::optional<std::string>> save_recorded_file_as(const library::
   auto source = library::check_recording_path(library, path);
   if (!source) return source.error();
   const std::string extension = extension_of(*source);
-  platform::SaveDialogOptions options{.start_folder = desktop_folder(),
+  // Without a home folder the panel starts where the desktop likes.
+  platform::SaveDialogOptions options{.start_folder = common::desktop_folder().value_or(fs::path()),
                                       .proposed_name = proposed_file_name(*source, suggested),
                                       .filters = {{std::string(save_panel_filter_label(extension)), {extension}}}};
   auto answer = dialogs.choose_save_location(options);

@@ -1,5 +1,7 @@
 #include "screenshots/screenshot_names.h"
 
+#include "common/white_space.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -22,28 +24,6 @@ bool is_kept(UChar32 character) {
   return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
-// The text without Unicode white space at either end.
-std::string trim_white_space(std::string_view text) {
-  std::int32_t begin = 0;
-  const auto length = static_cast<std::int32_t>(text.size());
-  while (begin < length) {
-    std::int32_t next = begin;
-    UChar32 character = 0;
-    U8_NEXT(text.data(), next, length, character);
-    if (character < 0 || !u_isUWhiteSpace(character)) break;
-    begin = next;
-  }
-  std::int32_t end = length;
-  while (end > begin) {
-    std::int32_t previous = end;
-    UChar32 character = 0;
-    U8_PREV(text.data(), begin, previous, character);
-    if (character < 0 || !u_isUWhiteSpace(character)) break;
-    end = previous;
-  }
-  return std::string(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
-}
-
 }  // namespace
 
 std::string trim_png_suffix(std::string_view name) {
@@ -51,7 +31,7 @@ std::string trim_png_suffix(std::string_view name) {
   return std::string(name);
 }
 
-std::string sanitize_file_name(std::string_view title) {
+std::string keep_name_characters(std::string_view title) {
   std::string walked;
   const auto length = static_cast<std::int32_t>(title.size());
   std::int32_t at = 0;
@@ -65,7 +45,11 @@ std::string sanitize_file_name(std::string_view title) {
       walked.push_back('-');
     }
   }
-  std::string base = trim_white_space(trim_png_suffix(trim_white_space(walked)));
+  return walked;
+}
+
+std::string sanitize_file_name(std::string_view title) {
+  std::string base(common::trim_white_space(trim_png_suffix(common::trim_white_space(keep_name_characters(title)))));
   if (base.empty()) base = std::string(kScreenshotNameFallback);
   return base + std::string(kPngSuffix);
 }

@@ -13,6 +13,10 @@ inline constexpr std::string_view kScreenshotNameFallback = "Vantorix Screenshot
 // "Vantorix Screenshot" when nothing is left; then ".png".
 std::string sanitize_file_name(std::string_view title);
 
+// The first 120 characters of a title (Unicode scalar values), letters and digits of every script
+// and " -_.()" kept, every other character (an ill-formed byte included) "-".
+std::string keep_name_characters(std::string_view title);
+
 // The name without every trailing ".png" (case-sensitive).
 std::string trim_png_suffix(std::string_view name);
 

@@ -9,6 +9,7 @@
 #include "app/commands/publish_commands.h"
 #include "app/commands/recorder_window_commands.h"
 #include "app/commands/recording_commands.h"
+#include "app/commands/screenshot_editor_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 #include "app/commands/shortcut_commands.h"
@@ -43,6 +44,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, import_commands());
   append(all, local_mcp_commands());
   append(all, text_recognition_commands());
+  append(all, screenshot_editor_commands());
   return all;
 }
 

@@ -75,14 +75,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(
       row("rename_screenshot", Runs::InPlace, {screenshot_folder, required("path", kText), required("title", kText)}));
   rows.push_back(row("delete_screenshot", Runs::InPlace, {screenshot_folder, required("path", kText)}));
-  rows.push_back(row("open_screenshot_editor", Runs::InPlace, {screenshot_folder, required("path", kText)}));
-  rows.push_back(row("read_screenshot_edit", Runs::InPlace, {screenshot_folder, required("path", kText)}));
-  rows.push_back(row("read_screenshot_file", Runs::InPlace, {screenshot_folder, required("path", kText)}).byte_reply());
-  rows.push_back(row("write_screenshot_document", Runs::InPlace,
-                     {screenshot_folder, required("path", kText), maybe("document", kText)}));
-  rows.push_back(row("write_screenshot_edit", Runs::InPlace, {screenshot_folder, kRawBody}).reads_headers({"x-path"}));
-  rows.push_back(
-      row("export_screenshot", Runs::Task, {kRawBody}).reads_headers({"x-format", "x-file-name", "x-dialog"}));
   rows.push_back(row("start_scroll_capture", Runs::InPlace, {scroll_capture, required("source", "CaptureSource")}));
   rows.push_back(row("set_scroll_auto", Runs::InPlace, {scroll_capture, required("enabled", kBoolean)}));
   rows.push_back(

@@ -89,6 +89,14 @@ void HostLog::window(std::string_view op, const WindowRecord& window) const {
   line.set("shadow", c.shadow);
   line.set("allWorkspaces", c.visible_on_all_workspaces);
   line.set("ignoreMouse", c.ignores_mouse);
+  line.set("titleBarOverlay", c.title_bar_overlay);
+  json::Value buttons;
+  if (c.window_buttons) {
+    buttons = json::Value::object();
+    buttons.set("x", c.window_buttons->x);
+    buttons.set("y", c.window_buttons->y);
+  }
+  line.set("windowButtons", std::move(buttons));
   line.set("level", window.level ? json::Value(static_cast<std::int64_t>(*window.level)) : json::Value());
   line.set("minimised", window.is_minimised);
   write(line);

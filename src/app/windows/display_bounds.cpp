@@ -4,12 +4,10 @@
 #include "recording/capture_services.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace vantorix::app {
-namespace {
 
-std::optional<platform::Rect> capture_main_display(Application& app) {
+std::optional<platform::Rect> layout_main_display_bounds(Application& app) {
   auto* services = app.states().find<recording::CaptureServices>();
   if (services == nullptr || services->capture == nullptr) return std::nullopt;
   const platform::DisplayLayout layout = services->capture->display_layout();
@@ -19,10 +17,8 @@ std::optional<platform::Rect> capture_main_display(Application& app) {
   return main->bounds;
 }
 
-}  // namespace
-
 platform::Rect main_display_bounds(Application& app) {
-  if (auto display = capture_main_display(app)) return *display;
+  if (auto display = layout_main_display_bounds(app)) return *display;
   if (auto monitor = app.windows().primary_monitor(); monitor && monitor->scale_factor > 0) {
     const double scale = monitor->scale_factor;
     return {monitor->x / scale, monitor->y / scale, monitor->width / scale, monitor->height / scale};

@@ -15,8 +15,7 @@ common::Result<void> Windows::create(context::WindowConfig config) {
   if (windows_.contains(config.label))
     return common::AppError::message("A window labelled " + config.label + " exists");
   const web_shell::WindowSecrets secrets = tokens_.issue(config.label);
-  std::string url = origin() + "/?" +
-                    std::string(web_shell::kCommandTokenParameter) + "=" + secrets.command + "&" +
+  std::string url = origin() + "/?" + std::string(web_shell::kCommandTokenParameter) + "=" + secrets.command + "&" +
                     std::string(web_shell::kFileTokenParameter) + "=" + secrets.file_reads;
   if (!config.fragment.empty()) url += "#" + config.fragment;
   const std::string label = config.label;
@@ -67,13 +66,21 @@ common::Result<void> Windows::unminimise(std::string_view label) {
   return {};
 }
 
-common::Result<void> Windows::destroy(std::string_view label) {
+common::Result<void> Windows::destroy(std::string_view label_view) {
+  // A copy: the caller's text may be the record's own label, which goes with the record.
+  const std::string label(label_view);
   auto it = windows_.find(label);
   if (it == windows_.end()) return no_window(label);
   host_.window_changed("destroy", it->second);
   tokens_.revoke(label);
   windows_.erase(it);
   if (auto handler = move_handlers_.find(label); handler != move_handlers_.end()) move_handlers_.erase(handler);
+  if (auto handler = destroy_handlers_.find(label); handler != destroy_handlers_.end()) {
+    // Taken out first: the handler may open a new window of this label and give it its own.
+    const std::function<void()> run = std::move(handler->second);
+    destroy_handlers_.erase(handler);
+    run();
+  }
   return {};
 }
 
@@ -106,6 +113,10 @@ common::Result<void> Windows::set_size(std::string_view label, double width, dou
   });
 }
 
+common::Result<void> Windows::set_always_on_top(std::string_view label, bool on_top) {
+  return change(label, "always-on-top", [&](context::WindowConfig& config) { config.always_on_top = on_top; });
+}
+
 common::Result<void> Windows::set_ignores_mouse(std::string_view label, bool ignores) {
   return change(label, "ignore-mouse", [&](context::WindowConfig& config) { config.ignores_mouse = ignores; });
 }
@@ -132,6 +143,10 @@ void Windows::moved(std::string_view label, double x, double y) {
   // A copy: the handler may replace itself or destroy the window.
   const std::function<void()> run = handler->second;
   run();
+}
+
+void Windows::on_destroyed(std::string_view label, std::function<void()> handler) {
+  destroy_handlers_.insert_or_assign(std::string(label), std::move(handler));
 }
 
 void Windows::on_moved(std::string_view label, std::function<void()> handler) {

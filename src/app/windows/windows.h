@@ -53,6 +53,8 @@ class Windows {
   common::Result<void> set_position(std::string_view label, double x, double y);
   // Sets the window's inner size, in points ("resize").
   common::Result<void> set_size(std::string_view label, double width, double height);
+  // Keeps the window above every ordinary window, or lets it be covered again ("always-on-top").
+  common::Result<void> set_always_on_top(std::string_view label, bool on_top);
   // Lets clicks pass through the window, or catches them again ("ignore-mouse").
   common::Result<void> set_ignores_mouse(std::string_view label, bool ignores);
   // The window's frame; fails while the desktop has not told where the window is.
@@ -66,6 +68,11 @@ class Windows {
   // Runs `handler` after each move of the window by the desktop; replaces an earlier handler and
   // goes with the window.
   void on_moved(std::string_view label, std::function<void()> handler);
+
+  // Runs `handler` once the window is destroyed, whoever destroys it (the user closing it, its
+  // page, the application); replaces an earlier handler. It runs after the window is gone, so
+  // it may create or change other windows, and one of the same label.
+  void on_destroyed(std::string_view label, std::function<void()> handler);
 
   bool exists(std::string_view label) const { return windows_.contains(label); }
   bool any_visible() const;
@@ -94,6 +101,7 @@ class Windows {
   std::uint16_t port_;
   std::map<std::string, WindowRecord, std::less<>> windows_;
   std::map<std::string, std::function<void()>, std::less<>> move_handlers_;
+  std::map<std::string, std::function<void()>, std::less<>> destroy_handlers_;
 };
 
 }  // namespace vantorix::app

@@ -1,7 +1,7 @@
 #include "library/export/export_files.h"
 
 #include "common/atomic_file.h"
-#include "common/unique_path.h"
+#include "common/new_file.h"
 #include "library/export/export_names.h"
 #include "library/project/library_folder.h"
 #include "library/project/library_root.h"
@@ -18,10 +18,6 @@ namespace fs = std::filesystem;
 using common::AppError;
 using common::Result;
 
-// Each miss means another writer took the free name between the look and the rename; this many
-// in a row means something keeps taking them, and giving up beats spinning.
-constexpr int kNameAttempts = 100;
-
 AppError message(std::string_view sentence) { return AppError::message(std::string(sentence)); }
 
 // The body a save writes: raw bytes, not empty.
@@ -37,21 +33,12 @@ fs::path canonical_or_given(const fs::path& path) {
   return error ? path : canonical;
 }
 
-// Writes the body once and names it with the first name that is still free when the rename runs.
+// Writes the body once under the first name that is still free when it is named.
 Result<fs::path> write_new_file(const fs::path& folder, std::string_view name, std::string_view body) {
-  auto target = common::unique_file_path(folder, name);
-  if (!target) return message(kNoFreeExportName);
-  auto writer = common::AtomicFileWriter::open(*target);
-  if (!writer) return writer.error();
-  if (auto written = writer->write(body); !written) return written.error();
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    auto named = writer->commit_as_new(*target);
-    if (!named) return named.error();
-    if (*named) return *target;
-    target = common::unique_file_path(folder, name);
-    if (!target) return message(kNoFreeExportName);
-  }
-  return message(kNoFreeExportName);
+  auto written = common::write_new_file(folder, name, body);
+  if (!written) return written.error();
+  if (!*written) return message(kNoFreeExportName);
+  return **written;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "library/project/recording_path.h"
 
-#include <algorithm>
+#include "common/path_inside.h"
+
 #include <system_error>
 
 namespace vantorix::library {
@@ -8,13 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using common::AppError;
-
-// Whether `path` lies below `folder`, compared component by component (so "/a/bc" is not in
-// "/a/b"). Both are canonical: no trailing separator, no "." or "..".
-bool is_strictly_inside(const fs::path& path, const fs::path& folder) {
-  const auto [in_folder, in_path] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-  return in_folder == folder.end() && in_path != path.end();
-}
 
 }  // namespace
 
@@ -28,7 +22,7 @@ common::Result<fs::path> check_recording_path(const Library& library, std::strin
   if (error) return AppError::message(std::string(kFileNoLongerExists));
   const fs::path root = fs::canonical(library.root(), error);
   if (error) return AppError::message(std::string(kLibraryFolderMissing));
-  if (!is_strictly_inside(resolved, root) || !fs::is_regular_file(resolved, error)) {
+  if (!common::is_strictly_inside(resolved, root) || !fs::is_regular_file(resolved, error)) {
     return AppError::message(std::string(kNotARecording));
   }
   return resolved;
