@@ -3,7 +3,7 @@ import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 import { vendorTesseract } from './vendor_tesseract';
 
-const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition'];
+const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition', 'screenshot_renderer'];
 
 export default defineConfig({
   plugins: [react(), tailwindcss(), vendorTesseract()],
@@ -12,8 +12,8 @@ export default defineConfig({
   envPrefix: 'NEXT_PUBLIC_',
   build: {
     rolldownOptions: {
-      // The window client, the edit model, the render compositor, the export pipeline and the in-page
-      // text recogniser are also modules of their own at
+      // The window client, the edit model, the render compositor, the export pipeline, the in-page
+      // text recogniser and the screenshot renderer are also modules of their own at
       // fixed addresses, with their exports kept, so that a script in any window (the end-to-end
       // tests among them) can import the code the views use without the page exposing anything on
       // `window`.
@@ -24,6 +24,7 @@ export default defineConfig({
         render_compositor: 'src/render/render_compositor.ts',
         export_pipeline: 'src/editor/export/export_pipeline.ts',
         page_recognition: 'src/screenshots/page_recognition/page_recognizer.ts',
+        screenshot_renderer: 'src/screenshots/editor/render/screenshot_renderer.ts',
       },
       preserveEntrySignatures: 'exports-only',
       output: {

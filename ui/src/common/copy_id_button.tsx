@@ -13,15 +13,29 @@ export const AGENT_ID_TOASTS = {
   missing: (title: string) => void toast(title),
 };
 
-/** "Copy ID for AI agents": copies the item's agent ID with the web view's clipboard. */
-export function CopyIdButton({ target, className }: { readonly target: AgentIdTarget; readonly className?: string }) {
+const DEFAULT_LABEL = 'Copy ID for AI agents';
+
+export interface CopyIdButtonProps {
+  readonly target: AgentIdTarget;
+  readonly className?: string;
+  /** The button's name and tip. */
+  readonly label?: string;
+  /** Writes the text where the host wants it (the core's clipboard); without it the web view's clipboard is used. */
+  readonly write?: (text: string) => Promise<unknown>;
+}
+
+/** Copies the item's agent ID and tells the user. */
+export function CopyIdButton({ target, className, label = DEFAULT_LABEL, write }: CopyIdButtonProps) {
   const copy = () => {
     const text = agent_id_text(target);
-    void copy_agent_id(text, [() => navigator.clipboard.writeText(text ?? ''), async () => copy_through_field(text ?? '')], AGENT_ID_TOASTS);
+    const ways = write
+      ? [() => write(text ?? '')]
+      : [() => navigator.clipboard.writeText(text ?? ''), async () => copy_through_field(text ?? '')];
+    void copy_agent_id(text, ways, AGENT_ID_TOASTS);
   };
   return (
-    <Tooltip content="Copy ID for AI agents">
-      <Button variant="ghost" size="icon-sm" aria-label="Copy ID for AI agents" onClick={copy} className={className}>
+    <Tooltip content={label}>
+      <Button variant="ghost" size="icon-sm" aria-label={label} onClick={copy} className={className}>
         <Bot />
       </Button>
     </Tooltip>

@@ -1,3 +1,4 @@
+import { stored_array } from '../../../common/json_text';
 import type { FrameStyle } from '../state/edit_state_types';
 import { normalize_frame_style } from '../state/edit_settings_normalize';
 import { is_record } from '../state/edit_values';
@@ -26,14 +27,7 @@ export const PRESETS_REFUSED = 'This browser is not letting the editor save pres
  * styles and repeated ids are skipped; anything unreadable reads as no presets.
  */
 export function read_frame_presets(text: string | null): FramePreset[] {
-  if (text === null) return [];
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return [];
-  }
-  if (!Array.isArray(value)) return [];
+  const value = stored_array(text);
   const seen = new Set<string>();
   const presets: FramePreset[] = [];
   for (const entry of value) {
