@@ -111,6 +111,40 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await page.getByText('Close the editor and lose these edits?').waitFor({ state: 'detached' });
   });
 
+  it('draws an arrow, a rectangle, a pixelation and a text, and a text left empty leaves no trace', async () => {
+    await page.keyboard.press('a');
+    await drag([560, 330], [760, 450]);
+    await page.keyboard.press('r');
+    await drag([800, 260], [1080, 420]);
+    await page.keyboard.press('x');
+    await drag([300, 620], [620, 720]);
+    await page.keyboard.press('t');
+    const first = await at(700, 600);
+    await page.mouse.click(first.x, first.y);
+    await page.locator('[data-markup-text]').waitFor();
+    await page.keyboard.type('Checkout flow');
+    await page.keyboard.press('Enter');
+    await page.locator('[data-markup-text]').waitFor({ state: 'detached' });
+    const second = await at(700, 780);
+    await page.mouse.click(second.x, second.y);
+    await page.locator('[data-markup-text]').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('[data-markup-text]').waitFor({ state: 'detached' });
+    await shoot(page, 'screenshot-editor-markups');
+    // The empty text made no undo step: one undo takes the typed text away.
+    await undo().click();
+    await page.keyboard.press('Control+s');
+    await page.locator('[data-status="success"]').waitFor();
+    const kinds = (await storedDocument()).annotations.map((annotation) => annotation.kind);
+    assert.deepEqual(kinds, ['step', 'step', 'arrow', 'rect', 'redact']);
+    await redo().click();
+    await page.keyboard.press('Control+s');
+    await page.locator('[data-status="success"]').waitFor();
+    const texts = (await storedDocument()).annotations.filter((annotation) => annotation.kind === 'text');
+    assert.deepEqual(texts.map((text) => text.text), ['Checkout flow']);
+    await page.keyboard.press('v');
+  });
+
   it('crops to a chosen ratio', async () => {
     await page.keyboard.press('c');
     await page.locator('[data-crop-bar]').waitFor();

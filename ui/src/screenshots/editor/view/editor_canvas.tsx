@@ -128,7 +128,9 @@ export function EditorCanvas(props: EditorCanvasProps) {
 
   const selected = props.selected === null ? null : (doc.annotations.find((annotation) => annotation.id === props.selected) ?? null);
 
-  const start_typing = (annotation: TextAnnotation, before: ScreenshotDocument, existed: boolean) => {
+  const start_typing = (annotation: TextAnnotation, before: ScreenshotDocument, existed: boolean, event?: { preventDefault(): void }) => {
+    // The press would otherwise move the focus to the page when it ends, and leaving the field ends typing.
+    event?.preventDefault();
     typing_before.current = { before, existed };
     props.onSelect(annotation.id);
     props.onTyping(annotation.id);
@@ -160,7 +162,7 @@ export function EditorCanvas(props: EditorCanvasProps) {
     if (found === null && !own_kind && selected && hit_test_annotation(selected, point, HIT_TOLERANCE / unit, true, measure)) found = selected;
     if (found) {
       if (tool === 'text' && found.kind === 'text') {
-        start_typing(found, doc, true);
+        start_typing(found, doc, true, event);
         return;
       }
       props.onSelect(found.id);
@@ -177,7 +179,7 @@ export function EditorCanvas(props: EditorCanvasProps) {
     if (with_markup === doc) return;
     props.dispatch({ type: 'preview', document: with_markup });
     if (markup.kind === 'text') {
-      start_typing(markup, doc, false);
+      start_typing(markup, doc, false, event);
       return;
     }
     if (markup.kind === 'step') {
