@@ -1,3 +1,4 @@
+/// <reference types="vitest/config" />
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
@@ -10,6 +11,9 @@ export default defineConfig({
   // The build values of the interface's configuration keep the names they have on the web
   // application; ui/.env.production sets those of the shipped build.
   envPrefix: 'NEXT_PUBLIC_',
+  // The whole suite runs in parallel beside the native builds; a test's time on a loaded machine is
+  // many times its time alone, so its deadline is generous and waits end on their conditions.
+  test: { testTimeout: 30_000 },
   build: {
     rolldownOptions: {
       // The window client, the edit model, the render compositor, the export pipeline, the in-page

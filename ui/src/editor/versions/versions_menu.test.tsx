@@ -97,7 +97,9 @@ describe('the versions menu', { timeout: 30_000 }, () => {
     const { adapter } = recordingAdapter(Array.from({ length: 49 }, (_, n) => version(n + 1)), 'main');
     draw(<VersionsMenu adapter={adapter} flush={async () => undefined} onCreateClip={() => undefined} />);
     await userEvent.click(screen.getByRole('button', { name: 'Versions of this recording' }));
-    expect((await screen.findByRole('menuitem', { name: 'New version from Main' })).getAttribute('aria-disabled')).toBe('true');
+    // Found by its text: a role query over fifty entries computes every entry's name, seconds in jsdom.
+    const entry = (await screen.findByText('New version from Main')).closest('[role="menuitem"]');
+    expect(entry?.getAttribute('aria-disabled')).toBe('true');
     expect(screen.getByText('A recording can have up to 50 versions.')).toBeTruthy();
   });
 });
