@@ -2,8 +2,9 @@
 // 10 s recording with sound and a key frame every 2 s (as recorded) is exported by the export
 // pipeline to MP4 and WebM at `high`, and re-encoded by ffmpeg (libx264 veryfast, libvpx-vp9
 // realtime) at the same bitrates. Prints each as a multiple of real time, and the split of a
-// frame's cost between seeking the video element, drawing the compositor frame and encoding it,
-// each measured alone over the same frames.
+// frame's cost between seeking the video element (or decoding the recording in order, as the
+// export does where the web view can), drawing the compositor frame and encoding it, each measured
+// alone over the same frames.
 // Usage: node bench/export_speed_bench.mjs [seconds of the recording, default 10]
 import { execFile } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
@@ -72,6 +73,13 @@ try {
       let started = performance.now();
       for (let i = 0; i < splitFrames; i += 1) await seekTo((i * 1000 + 500) / 30 / 1000);
       const seekMs = (performance.now() - started) / splitFrames;
+      // What the export does instead where the web view decodes: the same frames decoded in order.
+      const read = pipeline.ranged_reader(address, undefined);
+      const feed = await pipeline.open_frame_feed(await pipeline.read_video_track(read), read, undefined);
+      started = performance.now();
+      for (let i = 0; i < splitFrames; i += 1) await feed.frame_at((i * 1000) / 30 + 0.5);
+      const decodeMs = (performance.now() - started) / splitFrames;
+      feed.close();
 
       const canvas = document.createElement('canvas');
       canvas.width = 1920;
@@ -101,7 +109,7 @@ try {
       const encodeMs = (performance.now() - started) / splitFrames;
       encoder.close();
       video.remove();
-      return { mp4, webm, split: { seekMs, drawMs, encodeMs } };
+      return { mp4, webm, split: { seekMs, decodeMs, drawMs, encodeMs } };
     },
     { source, seconds, splitFrames: SPLIT_FRAMES },
   );
@@ -122,8 +130,10 @@ try {
   console.log(`ffmpeg libx264 veryfast: ${times(ffmpegMp4)}; export / ffmpeg ${(ffmpegMp4 / browser.mp4.ms).toFixed(2)}`);
   console.log(line('export WebM (Chromium)', browser.webm));
   console.log(`ffmpeg libvpx-vp9 realtime: ${times(ffmpegWebm)}; export / ffmpeg ${(ffmpegWebm / browser.webm.ms).toFixed(2)}`);
-  const { seekMs, drawMs, encodeMs } = browser.split;
-  console.log(`per frame, each alone over ${SPLIT_FRAMES} frames: seek ${seekMs.toFixed(1)} ms, draw ${drawMs.toFixed(1)} ms, encode ${encodeMs.toFixed(1)} ms (real time needs ${(1000 / FPS).toFixed(1)} ms in all)`);
+  const { seekMs, decodeMs, drawMs, encodeMs } = browser.split;
+  console.log(
+    `per frame, each alone over ${SPLIT_FRAMES} frames: seek ${seekMs.toFixed(1)} ms (the element path) or decode in order ${decodeMs.toFixed(1)} ms (the export's path here), draw ${drawMs.toFixed(1)} ms, encode ${encodeMs.toFixed(1)} ms (real time needs ${(1000 / FPS).toFixed(1)} ms in all)`,
+  );
 } finally {
   await opened?.close();
 }

@@ -1,8 +1,10 @@
 import assert from 'node:assert/strict';
 import { stat } from 'node:fs/promises';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { writeRecording } from './support/editor_fixture.js';
 import { probeFile } from './support/ffprobe.js';
+import { closestSourceFrame } from './support/frame_psnr.js';
 import { openMainPage } from './support/main_page.js';
 
 const PIPELINE = '/assets/export_pipeline.js';
@@ -83,6 +85,16 @@ describe('export pipeline in Chromium against the headless core', () => {
     assert.equal(probe.streams[0].width, 1280);
     assert.ok(Math.abs(probe.durationMs - KEPT_MS) <= 40, `duration ${probe.durationMs}`);
     assertSchedule(probe, result.fps);
+    // Each frame shows the recording's picture of its source time: 2.5 s into the export, past
+    // the cut of 2–3 s, is the recording's 3.5 s; 1 s in is its 1 s. Neighbouring pictures, and
+    // the one the cut leaves out, are the other candidates.
+    const screen = join(dir, 'screen.mp4');
+    // The recording is 30 fps, as the export of it.
+    const at = (seconds) => Math.round(seconds * 30);
+    const around = (frame) => [frame - 2, frame - 1, frame, frame + 1, frame + 2];
+    assert.equal(result.fps, 30);
+    assert.equal(await closestSourceFrame(result.path, at(2.5), screen, [at(2.5), ...around(at(3.5))]), at(3.5));
+    assert.equal(await closestSourceFrame(result.path, at(1), screen, around(at(1))), at(1));
   });
 
   it('encodes a WebM with VP9 and no sound track for a muted edit', async () => {

@@ -3,6 +3,9 @@
 export { export_edited_video, record_edited_video, edited_export_support } from './pipeline/export_edited_video';
 export { probe_export_formats } from './pipeline/format_probe';
 export { open_frame_grabber } from './pipeline/frame_grabber';
+export { open_frame_feed } from './pipeline/decoded_frames';
+export { ranged_reader } from './pipeline/ranged_reader';
+export { read_video_track } from './pipeline/video_track';
 export { web_view_encoder_probe } from './pipeline/encoder_choice';
 export { estimate_export_size } from './formats/size_estimate';
 export { frame_schedule } from './frame_schedule';

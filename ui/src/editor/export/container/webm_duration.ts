@@ -1,3 +1,5 @@
+import { concat_bytes } from '../../../common/concat_bytes';
+
 const EBML_HEADER = 0x1a45dfa3;
 const SEGMENT = 0x18538067;
 const INFO = 0x1549a966;
@@ -78,16 +80,6 @@ function read_unsigned(bytes: Uint8Array, element: Element): number {
   return value;
 }
 
-function concat(pieces: readonly Uint8Array[]): Uint8Array<ArrayBuffer> {
-  const out = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
-  let at = 0;
-  for (const piece of pieces) {
-    out.set(piece, at);
-    at += piece.length;
-  }
-  return out;
-}
-
 /** How to write a duration into the head of a recorder's WebM, or why not to. */
 export function plan_webm_duration(bytes: Uint8Array, durationMs: number): WebmDurationPlan {
   if (!Number.isFinite(durationMs) || durationMs <= 0) return { kind: 'skip', reason: 'bad-duration' };
@@ -139,15 +131,15 @@ export function plan_webm_duration(bytes: Uint8Array, durationMs: number): WebmD
   const duration = new Uint8Array(11);
   duration.set([0x44, 0x89, 0x88]);
   new DataView(duration.buffer).setFloat64(3, value);
-  const infoContent = concat([
+  const infoContent = concat_bytes([
     ...infoChildren.filter((element) => element.id !== DURATION).map((element) => bytes.subarray(element.start, end_of(element))),
     duration,
   ]);
-  const rebuiltInfo = concat([new Uint8Array([0x15, 0x49, 0xa9, 0x66]), size_bytes(infoContent.length), infoContent]);
+  const rebuiltInfo = concat_bytes([new Uint8Array([0x15, 0x49, 0xa9, 0x66]), size_bytes(infoContent.length), infoContent]);
   const children = kept.map((element) => (element === info ? rebuiltInfo : bytes.subarray(element.start, end_of(element))));
   const oldLength = cluster.start - segment.dataStart;
   const newLength = children.reduce((sum, piece) => sum + piece.length, 0);
-  const header = concat([
+  const header = concat_bytes([
     bytes.subarray(0, end_of(ebml)),
     new Uint8Array([0x18, 0x53, 0x80, 0x67]),
     size_bytes(segment.size === null ? null : segment.size + newLength - oldLength),

@@ -6,7 +6,8 @@ import { DecodedAudioCache, load_clips, MIX_CHANNELS, MIX_RATE } from '../mix/cl
 import { has_audible_clips } from '../mix/mix_plan';
 import { render_offline_mix, type RenderedMix } from '../mix/offline_mix';
 import { check_canceled, ExportFallbackError, is_cancellation } from './cancellation';
-import { draw_at, prepare, seeked_elements, type Prepared } from './prepared_edit';
+import { open_export_frame_sources } from './frame_sources';
+import { draw_at, prepare, type Prepared } from './prepared_edit';
 import { encode_direct } from './direct_encode';
 import { choose_audio_encoder, choose_video_encoder, has_direct_encoding, web_view_encoder_probe } from './encoder_choice';
 import type { ExportRequest, ExportResult } from './export_request';
@@ -48,26 +49,29 @@ async function encode_directly(request: ExportRequest, prepared: Prepared, forma
   if (!video.ok) throw new ExportFallbackError(video.reason);
   const audio = sound !== null ? await choose_audio_encoder(probe, format, quality) : null;
   if (audio !== null && !audio.ok) throw new ExportFallbackError(audio.reason);
-  const elements = seeked_elements(prepared);
   for (const element of prepared.sources.all) element.pause();
-  const blob = await encode_direct({
-    format,
-    canvas,
-    width: canvas.width,
-    height: canvas.height,
-    fps,
-    frames: frame_schedule(prepared.ranges, fps),
-    totalMs: prepared.totalMs,
-    video: video.value,
-    audio: audio?.value ?? null,
-    sound,
-    drawFrame: async (frame) => {
-      await Promise.all(elements.map((element) => seek_video(element, frame.sourceTimeMs, request.signal)));
-      draw_at(prepared, frame.sourceTimeMs);
-    },
-    signal: request.signal,
-    ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
-  });
+  const layered = prepared.layered;
+  const frames = await open_export_frame_sources(prepared, { primary: request.primarySrc, screen: layered ? (request.screenSrc ?? null) : null, camera: layered ? (request.cameraSrc ?? null) : null }, request.signal);
+  let blob: Blob;
+  try {
+    blob = await encode_direct({
+      format,
+      canvas,
+      width: canvas.width,
+      height: canvas.height,
+      fps,
+      frames: frame_schedule(prepared.ranges, fps),
+      totalMs: prepared.totalMs,
+      video: video.value,
+      audio: audio?.value ?? null,
+      sound,
+      drawFrame: async (frame) => draw_at(prepared, frame.sourceTimeMs, await frames.at(frame.sourceTimeMs)),
+      signal: request.signal,
+      ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
+    });
+  } finally {
+    frames.close();
+  }
   return {
     blob,
     format: format.id,

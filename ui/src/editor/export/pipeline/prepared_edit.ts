@@ -79,13 +79,7 @@ export function render_sources(prepared: Prepared): RenderSources {
 }
 
 /** Draws the compositor's frame of source time `sourceTimeMs` on the prepared canvas. */
-export function draw_at(prepared: Prepared, sourceTimeMs: number): void {
+export function draw_at(prepared: Prepared, sourceTimeMs: number, sources: RenderSources = render_sources(prepared)): void {
   const { context, canvas } = prepared;
-  draw_frame(context, prepared.input, { width: canvas.width, height: canvas.height, sourceTimeMs }, render_sources(prepared), { brandColor: app_config.brandColor });
-}
-
-/** The elements drawn frame by frame: all of them, except the combined recording behind separate layers. */
-export function seeked_elements(prepared: Prepared): HTMLVideoElement[] {
-  const { sources } = prepared;
-  return prepared.layered ? [sources.screen!, sources.camera!] : [sources.primary];
+  draw_frame(context, prepared.input, { width: canvas.width, height: canvas.height, sourceTimeMs }, sources, { brandColor: app_config.brandColor });
 }

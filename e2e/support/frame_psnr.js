@@ -1,0 +1,40 @@
+import { execFile } from 'node:child_process';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+async function psnr(a, b) {
+  const { stderr } = await run('ffmpeg', ['-v', 'info', '-i', a, '-i', b, '-lavfi', 'psnr', '-f', 'null', '-']);
+  const average = /average:(\S+)/.exec(stderr)?.[1];
+  return average === 'inf' ? 100 : Number(average);
+}
+
+function extractFrame(file, index, png) {
+  return run('ffmpeg', ['-v', 'error', '-y', '-i', file, '-vf', `select=eq(n\\,${index})`, '-frames:v', '1', png]);
+}
+
+/**
+ * Which of the source's frames `candidates` (indexes) shows the picture of frame `index` of the
+ * video: the one most alike by ffmpeg's PSNR. Colour handling may differ between the two files, so
+ * only the ranking counts, not the figure.
+ */
+export async function closestSourceFrame(video, index, source, candidates) {
+  const scratch = await mkdtemp(join(tmpdir(), 'vantorix-psnr-'));
+  try {
+    const frame = join(scratch, 'frame.png');
+    await extractFrame(video, index, frame);
+    let best = null;
+    for (const candidate of candidates) {
+      const picture = join(scratch, `source-${candidate}.png`);
+      await extractFrame(source, candidate, picture);
+      const score = await psnr(frame, picture);
+      if (best === null || score > best.score) best = { candidate, score };
+    }
+    return best.candidate;
+  } finally {
+    await rm(scratch, { recursive: true, force: true });
+  }
+}
