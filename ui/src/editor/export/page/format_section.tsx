@@ -3,6 +3,7 @@ import { cn } from '../../../common/ui/cn';
 import { Segmented } from '../../../common/ui/segmented';
 import { CODEC_LABELS, EXPORT_FORMAT_IDS, QUALITY_IDS, QUALITY_LEVELS, type ExportFormatId } from '../formats/export_formats';
 import { estimate_export_size } from '../formats/size_estimate';
+import { GIF_MAX_MS } from '../gif/gif_settings';
 import type { JobFormat } from './export_jobs';
 import { size_text } from './export_jobs';
 import type { ExportPageModel } from './use_export_page';
@@ -18,7 +19,6 @@ const FRAME_RATES = [
   { value: '60', label: '60 fps' },
   { value: '30', label: '30 fps' },
 ] as const;
-const GIF_LIMIT_MS = 300_000;
 
 // What the file carries here: MP4 has Opus sound where the web view has no AAC encoder.
 function codec_line(id: ExportFormatId, hevc: boolean, audioCodec: string | null): string {
@@ -79,17 +79,18 @@ export function FormatSection({ model, sourceWidth, sourceHeight, hasAudio }: { 
         <button
           type="button"
           aria-pressed={settings.formats.includes('gif')}
-          disabled={model.lengthMs > GIF_LIMIT_MS}
+          disabled={!model.gifOffered}
+          title={model.gifUnavailable ?? undefined}
           onClick={() => toggle('gif')}
           className={cn(
             'flex flex-col items-start gap-0.5 rounded-lg border px-3 py-2.5 text-left transition-colors',
             settings.formats.includes('gif') ? 'border-primary bg-primary-soft ring-1 ring-primary' : 'border-line bg-surface hover:bg-surface-hover',
-            model.lengthMs > GIF_LIMIT_MS && 'cursor-not-allowed opacity-60',
+            !model.gifOffered && 'cursor-not-allowed opacity-60 hover:bg-surface',
           )}
           data-format="gif"
         >
           <span className="text-sm font-semibold text-fg">GIF</span>
-          <span className="text-xs text-fg-subtle">{model.lengthMs > GIF_LIMIT_MS ? 'Up to 5 min' : 'Animated, no sound'}</span>
+          <span className="text-xs text-fg-subtle">{model.gifUnavailable !== null ? 'Not in this browser' : model.lengthMs > GIF_MAX_MS ? `Up to ${GIF_MAX_MS / 60_000} min` : 'Animated, no sound'}</span>
         </button>
       </div>
       {settings.formats.includes('mov') && hevcAvailable && (

@@ -17,6 +17,7 @@ import { is_cancellation } from '../pipeline/cancellation';
 import { edited_export_support, export_edited_video, record_edited_video } from '../pipeline/export_edited_video';
 import type { ExportRequest } from '../pipeline/export_request';
 import { probe_export_formats, type FormatProbeResult } from '../pipeline/format_probe';
+import { realtime_support } from '../pipeline/realtime_record';
 import { web_view_encoder_probe } from '../pipeline/encoder_choice';
 import { export_jobs, job_base_name, SHAPES, type ExportJob, type ShapeId } from './export_jobs';
 import { ExportQueue } from './export_queue';
@@ -59,7 +60,12 @@ export function useExportPage(props: ExportViewProps) {
   const [queue, setQueue] = useState(idle_queue);
   const support = useMemo(() => edited_export_support(), []);
   const lengthMs = useMemo(() => edit_timeline_map(source.durationMs, editState.cuts, editState.trim).durationMs, [source.durationMs, editState]);
-  const gifOffered = lengthMs <= GIF_MAX_MS;
+  // GIFs are recorded in real time, which some web views cannot do at all.
+  const gifUnavailable = useMemo(() => {
+    const realtime = realtime_support();
+    return realtime.supported ? null : realtime.reason;
+  }, []);
+  const gifOffered = lengthMs <= GIF_MAX_MS && gifUnavailable === null;
 
   useEffect(() => {
     let live = true;
@@ -248,6 +254,7 @@ export function useExportPage(props: ExportViewProps) {
     gifSettings,
     setGifSettings,
     gifOffered,
+    gifUnavailable,
     shapes,
     chosenShapes,
     setChosenShapes,
