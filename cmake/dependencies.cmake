@@ -23,6 +23,8 @@ pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 pkg_check_modules(CURL REQUIRED libcurl)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# Screenshots: PNG files written and read, JPEG images decoded.
+pkg_check_modules(IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
 # The desktop host: GTK 3 windows with WebKitGTK web views, Xlib for the display's loss, and the
 # tray as a StatusNotifierItem.
 pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 x11 ayatana-appindicator3-0.1)
@@ -46,6 +48,7 @@ target_link_libraries(vantorix_dependencies INTERFACE
   ${CURL_LINK_LIBRARIES}
   PkgConfig::SODIUM
   PkgConfig::ZLIB
+  PkgConfig::IMAGES
   PkgConfig::DESKTOP
   ${RECOGNITION_LINK_LIBRARIES}
   gomp)

@@ -26,6 +26,8 @@ debian_packages=(
   libbrotli-dev
   brotli
   zlib1g-dev
+  libpng-dev
+  libjpeg62-turbo-dev
   libglib2.0-dev
   libxcb1-dev
   libxcb-randr0-dev
@@ -75,12 +77,14 @@ debian_packages=(
 )
 
 # What the benchmarks alone need (install_deps.sh --bench): the load generator and the web
-# server that the loopback server is measured against.
+# server that the loopback server is measured against, the text and code readers that
+# recognition is measured against, and the screenshot tool that the screenshot command is.
 bench_packages=(
   wrk
   nginx
   tesseract-ocr
   zbar-tools
+  scrot
 )
 if [[ "${1:-}" == "--bench" ]]; then
   debian_packages+=("${bench_packages[@]}")

@@ -43,6 +43,9 @@ struct WindowConfig {
   // title bar keeps its own and ignores both.
   bool title_bar_overlay = false;
   std::optional<WindowButtonsOffset> window_buttons;
+  // A click on the window while the application is in the background acts at once, not only
+  // bringing the application forward.
+  bool accepts_first_mouse = false;
 };
 
 }  // namespace vantorix::context

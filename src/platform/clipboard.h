@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/result.h"
+#include "platform/image.h"
 
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace vantorix::platform {
 
@@ -17,6 +19,11 @@ class Clipboard {
   // Puts the files on the clipboard as files (text/uri-list), so that pasting into a file
   // manager, a chat or a mail copies them. Fails with the desktop's reason.
   virtual common::Result<void> copy_files(std::span<const std::filesystem::path> files) = 0;
+  // Puts the UTF-8 text on the clipboard, replacing what was there.
+  virtual common::Result<void> copy_text(std::string_view text) = 0;
+  // Puts the picture on the clipboard as an image (pasting it into an editor or a chat pastes
+  // the pixels, not a file), replacing what was there.
+  virtual common::Result<void> copy_image(const Image& image) = 0;
 };
 
 // The text/uri-list of absolute paths: one "file://" address a line, ended by CR LF, with every

@@ -10,6 +10,7 @@
 #include "app/commands/recorder_window_commands.h"
 #include "app/commands/recording_commands.h"
 #include "app/commands/screenshot_editor_commands.h"
+#include "app/commands/screenshot_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 #include "app/commands/shortcut_commands.h"
@@ -45,6 +46,8 @@ std::vector<CommandSpec> served_commands() {
   append(all, local_mcp_commands());
   append(all, text_recognition_commands());
   append(all, screenshot_editor_commands());
+  append(all, screenshot_commands());
+  append(all, capture_stack_commands());
   return all;
 }
 

@@ -38,7 +38,6 @@ CommandSpec row(std::string_view name, Runs runs, std::vector<ArgumentInfo> argu
 
 std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo area_picker = needs("AreaPicker");
-  const ArgumentInfo capture_stack = needs("CaptureStack");
   const ArgumentInfo cloud = needs("Cloud");
   const ArgumentInfo library = needs("Library");
   const ArgumentInfo recorder = needs("Recorder");
@@ -67,36 +66,11 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("enhance_call", Runs::Task,
                      {library, cloud, required("id", kText), required("call", kText), maybe("args", kAnyJson)}));
   // Screenshots, capture stack, scroll capture and text recognition
-  rows.push_back(row("take_screenshot", Runs::Task,
-                     {screenshot_folder, maybe("source", "CaptureSource"), required("name", kText)}));
-  rows.push_back(row("list_screenshots", Runs::InPlace, {screenshot_folder}));
-  rows.push_back(row("copy_screenshot", Runs::InPlace, {screenshot_folder, required("path", kText)}));
-  rows.push_back(row("save_screenshot", Runs::Task, {screenshot_folder, required("path", kText)}));
-  rows.push_back(
-      row("rename_screenshot", Runs::InPlace, {screenshot_folder, required("path", kText), required("title", kText)}));
-  rows.push_back(row("delete_screenshot", Runs::InPlace, {screenshot_folder, required("path", kText)}));
   rows.push_back(row("start_scroll_capture", Runs::InPlace, {scroll_capture, required("source", "CaptureSource")}));
   rows.push_back(row("set_scroll_auto", Runs::InPlace, {scroll_capture, required("enabled", kBoolean)}));
   rows.push_back(
       row("finish_scroll_capture", Runs::Task, {scroll_capture, screenshot_folder, required("name", kText)}));
   rows.push_back(row("cancel_scroll_capture", Runs::InPlace, {scroll_capture}));
-  rows.push_back(row("capture_stack_view", Runs::InPlace, {capture_stack}));
-  rows.push_back(row("set_capture_stack_size", Runs::InPlace, {capture_stack, required("height", kNumber)}));
-  rows.push_back(row("set_capture_stack_collapsed", Runs::InPlace, {capture_stack, required("collapsed", kBoolean)}));
-  rows.push_back(row("close_capture_card", Runs::InPlace, {capture_stack, required("id", kText)}));
-  rows.push_back(
-      row("pin_capture_card", Runs::InPlace, {capture_stack, required("id", kText), required("pinned", kBoolean)}));
-  rows.push_back(
-      row("capture_gif_ready", Runs::InPlace, {capture_stack, library, required("id", kText), maybe("path", kText)}));
-  rows.push_back(row("capture_stack_settings", Runs::InPlace, {capture_stack}));
-  rows.push_back(
-      row("save_capture_stack_settings", Runs::InPlace, {capture_stack, required("settings", "StackSettings")}));
-  rows.push_back(row("recent_captures", Runs::InPlace));
-  rows.push_back(row("reopen_capture", Runs::InPlace, {required("id", kText)}));
-  rows.push_back(row("drag_capture", Runs::Task, {capture_stack, required("id", kText)}));
-  rows.push_back(row("show_recording_card", Runs::InPlace,
-                     {library, required("projectId", kText), required("path", kText), required("kind", kText)}));
-  rows.push_back(row("show_project_card", Runs::InPlace, {library, required("projectId", kText)}));
   rows.push_back(row("capture_text", Runs::InPlace));
   rows.push_back(row("text_capture_result", Runs::InPlace, {text_capture}));
   rows.push_back(row("copy_text", Runs::InPlace, {required("text", kText)}));

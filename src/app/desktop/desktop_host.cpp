@@ -7,9 +7,9 @@
 #include "app/host/logged_tray.h"
 #include "common/json/json.h"
 #include "platform/linux/appindicator_tray.h"
-#include "platform/linux/gtk_clipboard.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/glib_process_launcher.h"
+#include "platform/linux/gtk_clipboard.h"
 #include "platform/linux/gtk_file_dialogs.h"
 #include "platform/linux/unavailable_global_shortcuts.h"
 #include "platform/linux/x11_global_shortcuts.h"
@@ -68,10 +68,7 @@ common::Result<std::unique_ptr<DesktopHost>> DesktopHost::open(std::unique_ptr<p
 }
 
 DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views, const std::filesystem::path& tray_images)
-    : log_(std::move(log)),
-      queue_(runtime),
-      views_(std::move(views)),
-      loop_(g_main_loop_new(nullptr, FALSE)) {
+    : log_(std::move(log)), queue_(runtime), views_(std::move(views)), loop_(g_main_loop_new(nullptr, FALSE)) {
   window_events_.close_requested = [this](const std::string& label) {
     if (receivers_.close_window) [[maybe_unused]]
       auto closed = receivers_.close_window(label);
@@ -164,6 +161,14 @@ void DesktopHost::exiting() { log_.act("exit"); }
 void DesktopHost::start_dragging(std::string_view label) {
   log_.window_act("start-dragging", label);
   if (auto it = windows_.find(label); it != windows_.end()) it->second->begin_move_drag();
+}
+
+common::Result<void> DesktopHost::drag_file_out(const WindowRecord& window, const std::filesystem::path& file,
+                                                std::span<const std::uint8_t> image) {
+  log_.file_drag(window.config.label, file, image);
+  auto it = windows_.find(window.config.label);
+  if (it == windows_.end()) return common::AppError::message("the window is not on screen");
+  return it->second->drag_file_out(file, image);
 }
 
 void DesktopHost::control(std::string, std::string, std::function<void(web_shell::ControlAnswer)> answer) {

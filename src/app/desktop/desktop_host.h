@@ -45,6 +45,8 @@ class DesktopHost final : public HostShell {
   void exiting() override;
   void restarting() override { log_.act("restart"); }
   void start_dragging(std::string_view label) override;
+  common::Result<void> drag_file_out(const WindowRecord& window, const std::filesystem::path& file,
+                                     std::span<const std::uint8_t> image) override;
   void ready(std::uint16_t port, const std::string& control_token) override;
   void setup_done() override;
   void set_receivers(HostReceivers receivers) override { receivers_ = std::move(receivers); }

@@ -1,5 +1,7 @@
 #include "app/desktop/desktop_window.h"
 
+#include "platform/clipboard.h"
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -83,6 +85,7 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
   g_signal_connect(view_, "drag-leave", G_CALLBACK(on_drag_leave), this);
   g_signal_connect(view_, "drag-drop", G_CALLBACK(on_drag_drop), this);
   g_signal_connect(view_, "drag-data-received", G_CALLBACK(on_drag_data_received), this);
+  g_signal_connect(window_, "drag-data-get", G_CALLBACK(on_drag_data_get), this);
   if (record.config.transparent) make_transparent();
   apply(record);
   gtk_widget_show(GTK_WIDGET(view_));
@@ -159,6 +162,39 @@ void DesktopWindow::begin_move_drag() {
   gdk_device_get_position(pointer, nullptr, &x, &y);
   // The press that began the drag went to the page; the window manager takes the pointer from here.
   gtk_window_begin_move_drag(GTK_WINDOW(window_), GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+}
+
+common::Result<void> DesktopWindow::drag_file_out(const std::filesystem::path& file,
+                                                  std::span<const std::uint8_t> image) {
+  if (gtk_widget_get_window(window_) == nullptr) return common::AppError::message("the window is not on screen");
+  const std::vector<std::filesystem::path> files{file};
+  dragged_out_ = platform::file_uri_list(files);
+  GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_uri_targets(targets, 0);
+  // The press that began the gesture went to the page; the drag takes the pointer from here.
+  GdkDragContext* context =
+      gtk_drag_begin_with_coordinates(window_, targets, GDK_ACTION_COPY, GDK_BUTTON_PRIMARY, nullptr, -1, -1);
+  gtk_target_list_unref(targets);
+  if (context == nullptr) return common::AppError::message("the desktop did not start the drag");
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (loader != nullptr) {
+    if (gdk_pixbuf_loader_write(loader, image.data(), image.size(), nullptr) != FALSE &&
+        gdk_pixbuf_loader_close(loader, nullptr) != FALSE) {
+      if (GdkPixbuf* picture = gdk_pixbuf_loader_get_pixbuf(loader); picture != nullptr) {
+        gtk_drag_set_icon_pixbuf(context, picture, gdk_pixbuf_get_width(picture) / 2,
+                                 gdk_pixbuf_get_height(picture) / 2);
+      }
+    }
+    g_object_unref(loader);
+  }
+  return {};
+}
+
+void DesktopWindow::on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* selection, guint, guint,
+                                     gpointer self) {
+  const std::string& list = static_cast<DesktopWindow*>(self)->dragged_out_;
+  gtk_selection_data_set(selection, gtk_selection_data_get_target(selection), 8,
+                         reinterpret_cast<const guchar*>(list.data()), static_cast<gint>(list.size()));
 }
 
 void DesktopWindow::make_transparent() {

@@ -3,10 +3,13 @@
 #include "app/desktop/web_views.h"
 #include "app/windows/file_drop.h"
 #include "app/windows/host.h"
+#include "common/result.h"
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +56,9 @@ class DesktopWindow {
   void order_front();
   // The window manager moves the window with the pointer until the primary button is released.
   void begin_move_drag();
+  // Starts a drag of the file out of the window, carried on by the held primary button, with the
+  // PNG `image` under the pointer; the drop target copies the file. Fails with the reason.
+  common::Result<void> drag_file_out(const std::filesystem::path& file, std::span<const std::uint8_t> image);
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -69,6 +75,8 @@ class DesktopWindow {
   static gboolean on_drag_motion(GtkWidget*, GdkDragContext*, gint, gint, guint time, gpointer self);
   static void on_drag_leave(GtkWidget*, GdkDragContext*, guint, gpointer self);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext*, gint, gint, guint time, gpointer self);
+  // Hands the file of a drag out of the window to where it is dropped.
+  static void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData*, guint, guint time, gpointer self);
   static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint time,
                                     gpointer self);
   void make_transparent();
@@ -84,6 +92,8 @@ class DesktopWindow {
   bool is_dragging_files_ = false;
   bool awaits_dropped_files_ = false;
   bool ignores_mouse_ = false;
+  // The address list of the file being dragged out of the window.
+  std::string dragged_out_;
   // Where the window was last seen, so that a resize alone is not reported as a move.
   int last_x_ = -1;
   int last_y_ = -1;

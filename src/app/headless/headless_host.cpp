@@ -1,8 +1,8 @@
 #include "app/headless/headless_host.h"
 
-#include "app/host/logged_clipboard.h"
 #include "app/headless/headless_opener.h"
 #include "app/headless/headless_process_launcher.h"
+#include "app/host/logged_clipboard.h"
 #include "app/host/logged_global_shortcuts.h"
 #include "app/host/logged_opener.h"
 #include "app/host/logged_process_launcher.h"
@@ -75,6 +75,12 @@ void HeadlessHost::exiting() {
 void HeadlessHost::restarting() { log_.act("restart"); }
 
 void HeadlessHost::start_dragging(std::string_view label) { log_.window_act("start-dragging", label); }
+
+common::Result<void> HeadlessHost::drag_file_out(const WindowRecord& window, const std::filesystem::path& file,
+                                                 std::span<const std::uint8_t> image) {
+  log_.file_drag(window.config.label, file, image);
+  return {};
+}
 
 void HeadlessHost::control(std::string act, std::string body, std::function<void(ControlAnswer)> answer) {
   auto parsed = json::parse(body.empty() ? std::string_view("{}") : std::string_view(body));

@@ -49,6 +49,9 @@ class HeadlessHost final : public HostShell {
   void exiting() override;
   void restarting() override;
   void start_dragging(std::string_view label) override;
+  // {"op":"drag-out","label":…,"path":…,"imageWidth":W,"imageHeight":H}
+  common::Result<void> drag_file_out(const WindowRecord& window, const std::filesystem::path& file,
+                                     std::span<const std::uint8_t> image) override;
 
   // One act of the control endpoint ("reopen", "exit", …) with its JSON body.
   void control(std::string act, std::string body, std::function<void(web_shell::ControlAnswer)> answer) override;

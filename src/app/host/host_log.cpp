@@ -1,6 +1,8 @@
 #include "app/host/host_log.h"
 
 #include "common/json/json.h"
+#include "library/project/path_text.h"
+#include "screenshots/png_size.h"
 
 namespace vantorix::app {
 
@@ -97,8 +99,22 @@ void HostLog::window(std::string_view op, const WindowRecord& window) const {
     buttons.set("y", c.window_buttons->y);
   }
   line.set("windowButtons", std::move(buttons));
+  line.set("firstMouse", c.accepts_first_mouse);
   line.set("level", window.level ? json::Value(static_cast<std::int64_t>(*window.level)) : json::Value());
   line.set("minimised", window.is_minimised);
+  write(line);
+}
+
+void HostLog::file_drag(std::string_view label, const std::filesystem::path& file,
+                        std::span<const std::uint8_t> image) const {
+  const auto size =
+      screenshots::read_png_size(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+  json::Value line = json::Value::object();
+  line.set("op", "drag-out");
+  line.set("label", label);
+  line.set("path", library::path_text(file));
+  line.set("imageWidth", size ? size->width : 0u);
+  line.set("imageHeight", size ? size->height : 0u);
   write(line);
 }
 

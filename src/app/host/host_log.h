@@ -6,8 +6,10 @@
 #include "platform/tray.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,9 @@ class HostLog {
   void act(std::string_view op) const;
   // {"op":<op>,"label":<label>}: an act on one window beyond its record ("start-dragging").
   void window_act(std::string_view op, std::string_view label) const;
+  // {"op":"drag-out","label":…,"path":…,"imageWidth":W,"imageHeight":H}: a file dragged out of a
+  // window with a PNG under the pointer (its size 0 × 0 when it does not read).
+  void file_drag(std::string_view label, const std::filesystem::path& file, std::span<const std::uint8_t> image) const;
   // Any other act: written as it stands.
   void write(const common::json::Value& line) const;
 

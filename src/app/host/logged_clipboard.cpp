@@ -20,4 +20,31 @@ common::Result<void> LoggedClipboard::copy_files(std::span<const std::filesystem
   return {};
 }
 
+common::Result<void> LoggedClipboard::copy_text(std::string_view text) {
+  if (clipboard_) {
+    auto copied = clipboard_->copy_text(text);
+    if (!copied) return copied;
+  }
+  common::json::Value line = common::json::Value::object();
+  line.set("op", "clipboard");
+  line.set("text", text);
+  log_.write(line);
+  return {};
+}
+
+common::Result<void> LoggedClipboard::copy_image(const platform::Image& image) {
+  if (clipboard_) {
+    auto copied = clipboard_->copy_image(image);
+    if (!copied) return copied;
+  }
+  common::json::Value size = common::json::Value::object();
+  size.set("width", static_cast<std::uint64_t>(image.width));
+  size.set("height", static_cast<std::uint64_t>(image.height));
+  common::json::Value line = common::json::Value::object();
+  line.set("op", "clipboard");
+  line.set("image", std::move(size));
+  log_.write(line);
+  return {};
+}
+
 }  // namespace vantorix::app

@@ -18,6 +18,10 @@ class LoggedClipboard final : public platform::Clipboard {
       : clipboard_(std::move(clipboard)), log_(std::move(log)) {}
 
   common::Result<void> copy_files(std::span<const std::filesystem::path> files) override;
+  // {"op":"clipboard","text":"…"}
+  common::Result<void> copy_text(std::string_view text) override;
+  // {"op":"clipboard","image":{"width":W,"height":H}}
+  common::Result<void> copy_image(const platform::Image& image) override;
 
  private:
   std::shared_ptr<platform::Clipboard> clipboard_;

@@ -5,6 +5,7 @@
 #include "recording/recorder.h"
 #include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
+#include "screenshots/stack/capture_stack.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
 
@@ -21,9 +22,10 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
                                            services.media_files, services.clipboard, services.dialogs});
   states.manage(SystemServices{services.audio_inputs, services.system_settings});
   states.manage(screenshots::TextRecognition{services.image_recognizer});
-  // TODO: the scrolling capture (none), the capture stack (recent captures and stack settings
-  // from the data folder) and the area picker (no open pickers) are registered here once the
-  // screenshot and area-picker subsystems keep their state.
+  // TODO: the scrolling capture (none) is registered here, before the capture stack, once
+  // scrolling captures exist, and the area picker (no open pickers) after it once pickers keep
+  // their state.
+  states.manage(screenshots::CaptureStack::load(sources.data_folder));
   states.manage(settings::CapturePrefsStore::load(sources.data_folder));
   // TODO: the text capture (none), the cloud connection ("settings.json", "tenants.json", the
   // HTTP client) and the transcriber ("transcription.json", the models folder) are registered

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
 
 namespace vantorix::app {
 
@@ -28,6 +29,9 @@ class Runtime {
   boost::asio::thread_pool& workers() { return workers_; }
 
   void post_main(std::function<void()> work);
+  // Whether the caller is the main thread: the thread that created the runtime, which is the one
+  // that runs its main loop.
+  bool is_main_thread() const { return std::this_thread::get_id() == main_thread_; }
   // For a host whose own loop drains the main queue (the desktop's GLib loop): called after
   // every post_main, from the posting thread, so that the host wakes and polls main_loop(). Set
   // once, before anything is posted.
@@ -40,6 +44,7 @@ class Runtime {
   void shutdown();
 
  private:
+  std::thread::id main_thread_ = std::this_thread::get_id();
   boost::asio::io_context main_loop_;
   std::function<void()> main_wake_;
   boost::asio::thread_pool workers_;

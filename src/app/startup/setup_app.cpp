@@ -1,17 +1,17 @@
 #include "app/startup/setup_app.h"
 
 #include "app/links/pending_desktop_link.h"
+#include "app/shortcuts/application_shortcut_targets.h"
+#include "app/shortcuts/shortcut_registration.h"
 #include "app/startup/application.h"
 #include "app/startup/local_mcp_setup.h"
 #include "app/startup/managed_state.h"
-#include "app/shortcuts/application_shortcut_targets.h"
-#include "app/shortcuts/shortcut_registration.h"
 #include "app/tray/application_tray.h"
 #include "app/updates/update_check_loop.h"
 #include "app/updates/updates_state.h"
+#include "app/windows/recorder_window.h"
 #include "common/clock.h"
 #include "context/application_identity.h"
-#include "app/windows/recorder_window.h"
 #include "library/export/export_state.h"
 #include "library/import/import_state.h"
 #include "library/project/library.h"
@@ -19,6 +19,7 @@
 #include "screenshots/screenshot_dir.h"
 
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace vantorix::app {
@@ -58,8 +59,12 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   states.manage(recording::WindowPreviewsDir{previews});
   steps.remove_folder(*cache / kOldScreenshotsCacheFolderName);
 
-  const fs::path screenshot_folder = *root / screenshots::kScreenshotsFolderName;
+  fs::path screenshot_folder = *root / screenshots::kScreenshotsFolderName;
   if (auto prepared = prepare_opened_folder(steps, screenshot_folder); !prepared) return prepared;
+  // Resolved once, so that the paths of new screenshots are those that the path checks resolve
+  // (a home reached through a link gives both the same form).
+  std::error_code unresolved;
+  if (fs::path resolved = fs::canonical(screenshot_folder, unresolved); !unresolved) screenshot_folder = resolved;
 
   auto data = steps.data_folder();
   if (!data) return data.error();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/result.h"
 #include "context/window_config.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +45,10 @@ class Host {
   virtual std::optional<MonitorInfo> primary_monitor() const = 0;
   // The application is about to end its event loop.
   virtual void exiting() = 0;
+  // Starts dragging `file` out of the window, as the user's held pointer carries it on, with the
+  // PNG `image` under the pointer. Fails with the desktop's reason; this default knows no drags.
+  virtual common::Result<void> drag_file_out(const WindowRecord& window, const std::filesystem::path& file,
+                                             std::span<const std::uint8_t> image);
 };
 
 }  // namespace vantorix::app

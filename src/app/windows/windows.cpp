@@ -9,6 +9,11 @@ common::AppError no_window(std::string_view label) {
 
 }  // namespace
 
+common::Result<void> Host::drag_file_out(const WindowRecord&, const std::filesystem::path&,
+                                         std::span<const std::uint8_t>) {
+  return common::AppError::message("this desktop cannot drag files out of a window");
+}
+
 std::string Windows::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 common::Result<void> Windows::create(context::WindowConfig config) {
@@ -49,6 +54,13 @@ common::Result<void> Windows::set_visible(std::string_view label, bool visible) 
 
 common::Result<void> Windows::show(std::string_view label) { return set_visible(label, true); }
 common::Result<void> Windows::hide(std::string_view label) { return set_visible(label, false); }
+
+common::Result<void> Windows::drag_file_out(std::string_view label, const std::filesystem::path& file,
+                                            std::span<const std::uint8_t> image) {
+  auto window = find(label);
+  if (!window) return window.error();
+  return host_.drag_file_out(**window, file, image);
+}
 
 common::Result<void> Windows::focus(std::string_view label) {
   auto window = find(label);

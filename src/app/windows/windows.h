@@ -6,9 +6,11 @@
 #include "context/window_config.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,10 @@ class Windows {
   common::Result<void> set_always_on_top(std::string_view label, bool on_top);
   // Lets clicks pass through the window, or catches them again ("ignore-mouse").
   common::Result<void> set_ignores_mouse(std::string_view label, bool ignores);
+  // Starts dragging `file` out of the window with the PNG `image` under the pointer; fails with
+  // the desktop's reason.
+  common::Result<void> drag_file_out(std::string_view label, const std::filesystem::path& file,
+                                     std::span<const std::uint8_t> image);
   // The window's frame; fails while the desktop has not told where the window is.
   common::Result<WindowFrame> frame(std::string_view label) const;
 

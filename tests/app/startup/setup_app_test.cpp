@@ -20,6 +20,7 @@
 #include "recording/window_previews_dir.h"
 #include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
+#include "screenshots/stack/capture_stack.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
 #include "settings/shortcuts_state.h"
@@ -57,6 +58,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(recording::CaptureServices),
                                                          typeid(SystemServices),
                                                          typeid(screenshots::TextRecognition),
+                                                         typeid(screenshots::CaptureStack),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(agents::LocalMcpState),

@@ -23,7 +23,8 @@ export function CardMenuPopup({
       <MenuTrigger asChild>
         <span aria-hidden className="pointer-events-none fixed size-0" style={{ left: at?.x ?? 0, top: at?.y ?? 0 }} />
       </MenuTrigger>
-      <MenuContent label="Capture options" sideOffset={2} align="start" className="min-w-44">
+      {/* Escape closes the menu alone, not also the card under the pointer as it does elsewhere. */}
+      <MenuContent label="Capture options" sideOffset={2} align="start" className="min-w-44" onEscapeKeyDown={(event) => event.stopPropagation()}>
         {entries.map((entry) => (
           <MenuItem key={entry.id} onSelect={() => onChoose(entry.id)} tone={entry.id === 'close' ? 'danger' : 'default'}>
             {entry.text}

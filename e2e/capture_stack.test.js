@@ -1,0 +1,280 @@
+import assert from 'node:assert/strict';
+import { execFile, spawn } from 'node:child_process';
+import { readdir, readFile, rm, stat } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { after, before, describe, it } from 'node:test';
+import { startApplication } from './support/application.js';
+import { startBrowser } from './support/browser.js';
+import { waitFor } from './support/deadline.js';
+import { startDesktopSession } from './support/desktop_session.js';
+import { PlayedLibraryWindow } from './support/library_window.js';
+import { shoot } from './support/screenshots.js';
+
+const run = promisify(execFile);
+
+// What the desktop shows behind the transparent stack window in the artefacts.
+const WALLPAPER = 'linear-gradient(135deg, #3d5a80 0%, #98c1d9 55%, #e0fbfc 100%)';
+
+// Shows a picture that ImageMagick draws (a gradient with an orange disc at (320, 240)) in a window
+// over the whole screen of the X server, so that an area screenshot has something to show. A
+// window, not the root's own pixels: those the server clears while captures leave our windows out.
+async function showDesktopPicture(display) {
+  const picture = join(tmpdir(), `vantorix-desktop-${process.pid}.png`);
+  await run('convert', ['-size', '1280x800', 'gradient:#3d5a80-#e0fbfc', '-fill', '#ee6c4d', '-draw', 'circle 320,240 320,140', picture]);
+  const env = { ...process.env, DISPLAY: display };
+  const viewer = spawn('display', ['-geometry', '+0+0', '-borderwidth', '0', '-title', 'Desktop picture', picture], { env, stdio: 'ignore' });
+  await waitFor('the picture window', async () => (/ 1280x800\+0\+0/.test((await run('xwininfo', ['-root', '-children'], { env })).stdout) ? true : undefined));
+  return {
+    stop: async () => {
+      const ended = new Promise((done) => (viewer.exitCode !== null ? done() : viewer.once('exit', done)));
+      viewer.kill('SIGTERM');
+      await ended;
+      await rm(picture, { force: true });
+    },
+  };
+}
+
+describe('screenshots on the capture stack in Chromium against the headless application', () => {
+  let session;
+  let picture;
+  let app;
+  let browser;
+  let recorder;
+  let stack;
+  let main;
+  let shot;
+
+  const stackLines = async () => (await app.hostLines()).filter((line) => line.label === 'capture-stack');
+  const lastFrame = async () => (await stackLines()).filter((line) => line.width > 0).at(-1);
+  const fitViewport = async () => {
+    const frame = await lastFrame();
+    await stack.setViewportSize({ width: Math.round(frame.width), height: Math.round(frame.height) });
+  };
+  const withWallpaper = (page) =>
+    page.evaluate((wallpaper) => {
+      document.documentElement.style.background = wallpaper;
+    }, WALLPAPER);
+
+  before(async () => {
+    session = await startDesktopSession();
+    picture = await showDesktopPicture(session.env.DISPLAY);
+    app = await startApplication({ env: session.env });
+    const bar = await app.hostLine('the recorder bar', (line) => line.op === 'create' && line.label === 'recorder');
+    recorder = await PlayedLibraryWindow.open(bar.url);
+    browser = await startBrowser();
+  });
+
+  after(async () => {
+    recorder?.close();
+    await browser?.close();
+    await app?.stop();
+    await picture?.stop();
+    await session?.stop();
+  });
+
+  it('takes an area as a PNG in the Screenshots folder and shows the stack window in the corner', async () => {
+    const [display] = await recorder.invoke('list_displays');
+    const source = { kind: 'area', displayId: display.id, x: 220, y: 140, width: 200, height: 200 };
+    shot = await recorder.invoke('take_screenshot', { source, name: 'Vantorix Screenshot 2026-12-17 at 10.00.00' });
+    assert.equal(shot.fileName, 'Vantorix Screenshot 2026-12-17 at 10.00.00.png');
+    assert.equal(shot.path, join(app.libraryDir, 'Screenshots', shot.fileName));
+    assert.deepEqual([shot.width, shot.height], [200, 200]);
+    const bytes = await readFile(shot.path);
+    assert.deepEqual([...bytes.subarray(1, 4)], [80, 78, 71]);
+    // The disc's centre is the area's centre: ImageMagick reads the pixel back.
+    const { stdout } = await run('convert', [shot.path, '-format', '%[pixel:p{100,100}]', 'info:']);
+    assert.equal(stdout.trim(), 'srgb(238,108,77)');
+
+    const created = await app.hostLine('the stack window', (line) => line.op === 'create' && line.label === 'capture-stack');
+    assert.equal(created.title, 'Captures');
+    assert.deepEqual([created.width, created.height, created.x, created.y], [256, 200, 1012, 516]);
+    assert.deepEqual(
+      [created.transparent, created.decorations, created.alwaysOnTop, created.focus, created.shadow, created.allWorkspaces, created.firstMouse, created.resizable],
+      [true, false, true, false, false, true, true, false],
+    );
+    await app.hostLine('the window raised', (line) => line.op === 'order-front' && line.label === 'capture-stack');
+    const recent = JSON.parse(await readFile(join(app.dataDir, 'recent-captures.json'), 'utf8'));
+    assert.equal(recent[0].path, shot.path);
+    assert.equal(recent[0].title, 'Vantorix Screenshot 2026-12-17 at 10.00.00');
+    assert.equal(recent[0].displayId, display.id);
+
+    stack = await browser.context.newPage();
+    await stack.setViewportSize({ width: 256, height: 200 });
+    await stack.goto(created.url);
+    await stack.locator('[data-capture-card]').waitFor();
+    await waitFor('the stack to report its height', async () => ((await lastFrame()).height !== 200 ? true : undefined));
+    await fitViewport();
+  });
+
+  it('shows Copy and Save and the corner buttons over a hovered card', async () => {
+    const card = stack.locator('[data-capture-card]');
+    await stack.locator('img[alt="Screenshot preview"]').evaluate((image) => image.decode());
+    await withWallpaper(stack);
+    await shoot(stack, 'capture-stack-card');
+    await card.hover();
+    for (const name of ['Copy', 'Save', 'Close', 'Pin']) await stack.getByRole('button', { name, exact: true }).waitFor();
+    await shoot(stack, 'capture-stack-card-hovered');
+
+    await stack.getByRole('button', { name: 'Copy', exact: true }).click();
+    await stack.getByRole('button', { name: 'Copied', exact: true }).waitFor();
+    const copied = await app.hostLine('the picture on the clipboard', (line) => line.op === 'clipboard' && line.image);
+    assert.deepEqual(copied.image, { width: 200, height: 200 });
+  });
+
+  it('lists the context menu in its order', async () => {
+    await stack.locator('[data-preview]').click({ button: 'right' });
+    const menu = stack.getByRole('menu', { name: 'Capture options' });
+    await menu.waitFor();
+    const entries = await menu.getByRole('menuitem').allTextContents();
+    assert.deepEqual(entries, ['Copy', 'Save As…', 'Annotate', 'Upload and Copy Link', 'Show in Finder', 'Pin', 'Close']);
+    await shoot(stack, 'capture-stack-menu');
+    // Escape closes the menu alone; the card under the pointer stays.
+    await stack.keyboard.press('Escape');
+    await menu.waitFor({ state: 'detached' });
+    assert.equal(await stack.locator('[data-capture-card]').count(), 1);
+  });
+
+  it('pins a card in the core and keeps the pin shown', async () => {
+    await stack.locator('[data-capture-card]').hover();
+    await stack.getByRole('button', { name: 'Pin', exact: true }).click();
+    await stack.getByRole('button', { name: 'Unpin', exact: true }).waitFor();
+    const view = await waitFor('the pinned card', async () => {
+      const current = await recorder.invoke('recent_captures');
+      return current.length === 1 ? current : undefined;
+    });
+    assert.equal(view[0].path, shot.path);
+    await stack.getByRole('button', { name: 'Unpin', exact: true }).click();
+    await stack.getByRole('button', { name: 'Pin', exact: true }).waitFor();
+  });
+
+  it('drags the file out past six pixels sideways, and does nothing at five', async () => {
+    const box = await stack.locator('[data-preview]').boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    const drags = async () => (await app.hostLines()).filter((line) => line.op === 'drag-out');
+    await stack.mouse.move(x, y);
+    await stack.mouse.down();
+    await stack.mouse.move(x + 5, y);
+    await stack.mouse.up();
+    await stack.mouse.move(x, y);
+    await stack.mouse.down();
+    await stack.mouse.move(x + 7, y, { steps: 2 });
+    await stack.mouse.up();
+    const [drag] = await waitFor('the drag out', async () => ((await drags()).length > 0 ? await drags() : undefined));
+    assert.equal(drag.label, 'capture-stack');
+    assert.equal(drag.path, shot.path);
+    assert.deepEqual([drag.imageWidth, drag.imageHeight], [160, 160]);
+    assert.equal((await drags()).length, 1);
+  });
+
+  it('collapses into the pill when dragged down 60 pixels and expands again', async () => {
+    const box = await stack.locator('[data-preview]').boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + 20];
+    await stack.mouse.move(x, y);
+    await stack.mouse.down();
+    await stack.mouse.move(x, y + 70, { steps: 6 });
+    await stack.mouse.up();
+    const pill = await waitFor('the pill frame', async () => {
+      const frame = await lastFrame();
+      return frame.width === 64 ? frame : undefined;
+    });
+    assert.deepEqual([pill.height, pill.x, pill.y], [36, 1108, 680]);
+    const state = JSON.parse(await readFile(join(app.dataDir, 'capture-stack-state.json'), 'utf8'));
+    assert.equal(state.collapsed, true);
+    await fitViewport();
+    const show = stack.getByRole('button', { name: 'Show 1 capture' });
+    await show.waitFor();
+    await withWallpaper(stack);
+    await shoot(stack, 'capture-stack-pill');
+    await show.click();
+    await waitFor('the stack expanded', async () => ((await lastFrame()).width === 256 ? true : undefined));
+    await fitViewport();
+    await stack.locator('[data-capture-card]').waitFor();
+  });
+
+  it('closes the last card and the window with it, while the screenshot stays among the recent captures', async () => {
+    await stack.locator('[data-capture-card]').hover();
+    await stack.getByRole('button', { name: 'Close', exact: true }).click();
+    await app.hostLine('the stack window closed', (line) => line.op === 'destroy' && line.label === 'capture-stack');
+    const recent = await recorder.invoke('recent_captures');
+    assert.equal(recent.length, 1);
+    await stat(shot.path);
+  });
+
+  it('puts a recent capture back on the stack from the tray', async () => {
+    const [capture] = await recorder.invoke('recent_captures');
+    const creations = async () => (await stackLines()).filter((line) => line.op === 'create');
+    const before = (await creations()).length;
+    await app.control('tray-click', { id: `recent-capture:${capture.id}` });
+    await waitFor('a new stack window', async () => ((await creations()).length > before ? true : undefined));
+  });
+
+  it('refuses paths outside the folder and names that would replace companions', async () => {
+    const outside = join(app.home, 'outside.png');
+    await assert.rejects(recorder.invoke('delete_screenshot', { path: outside }), /That screenshot no longer exists/);
+    await assert.rejects(
+      recorder.invoke('rename_screenshot', { path: shot.path, title: 'Report.original' }),
+      /Choose a different name/,
+    );
+    const names = await readdir(join(app.libraryDir, 'Screenshots'));
+    assert.deepEqual(names, [shot.fileName]);
+  });
+
+  it('keeps the Preview stack settings and places the stack in the chosen corner', async () => {
+    main = await browser.context.newPage();
+    await main.setViewportSize({ width: 1280, height: 860 });
+    await main.goto(app.mainUrl);
+    await main.locator('[data-screen="library"]').waitFor();
+    await app.control('tray-click', { id: 'settings' });
+    await main.locator('[data-settings-nav="capture-stack"]').click();
+    const section = main.locator('[data-stack-settings]');
+    await section.getByText('Up to four screenshots and recordings stack in that corner', { exact: false }).waitFor();
+    const corner = section.getByLabel('Show captures in the');
+    await waitFor('the loaded settings', async () => ((await corner.isEnabled()) ? true : undefined));
+    assert.deepEqual(await corner.locator('option').allTextContents(), ['Bottom-right corner', 'Bottom-left corner']);
+    assert.deepEqual(await section.getByLabel('Close unpinned cards').locator('option').allTextContents(), [
+      'Never (close them yourself)',
+      'After 10 seconds',
+      'After 30 seconds',
+      'After 1 minute',
+      'After 2 minutes',
+    ]);
+    await corner.selectOption('bottom-left');
+    const stored = await waitFor('capture-stack.json', async () => {
+      const text = await readFile(join(app.dataDir, 'capture-stack.json'), 'utf8').catch(() => null);
+      return text === null ? undefined : JSON.parse(text);
+    });
+    assert.deepEqual(stored, { corner: 'bottom-left', autoDismissSeconds: 0 });
+    await section.scrollIntoViewIfNeeded();
+    await shoot(main, 'settings-preview-stack');
+    const moved = await waitFor('the stack on the left', async () => {
+      const frame = await lastFrame();
+      return frame.x === 12 ? frame : undefined;
+    });
+    assert.equal(moved.width, 256);
+  });
+
+  it('lists the screenshot on the Screenshots screen and moves it to the Trash after asking', async () => {
+    await main.goto(app.mainUrl);
+    await main.getByRole('tab', { name: 'Screenshots' }).click();
+    const item = main.locator(`[data-screenshot-entry="local:${shot.path}"]`);
+    await item.waitFor();
+    await item.getByText('On this Mac', { exact: false }).waitFor();
+    await shoot(main, 'screenshots-screen');
+    await main.getByRole('button', { name: `Options for ${shot.fileName.replace(/\.png$/, '')}` }).click();
+    const menu = main.getByRole('menu');
+    const entries = await menu.getByRole('menuitem').allTextContents();
+    assert.deepEqual(entries.slice(0, 2), ['Annotate', 'Copy image']);
+    assert.equal(entries.at(-1), 'Move to Trash');
+    await shoot(main, 'screenshots-screen-menu');
+    await menu.getByRole('menuitem', { name: 'Move to Trash' }).click();
+    const dialog = main.getByRole('dialog');
+    await dialog.getByText('You can restore it from the Trash in Finder.', { exact: false }).waitFor();
+    await dialog.getByRole('button', { name: 'Move to Trash' }).click();
+    await main.getByText('Moved to the Trash').waitFor();
+    await main.locator('[data-library-empty="screenshots"]').waitFor();
+    assert.deepEqual(await readdir(join(app.libraryDir, 'Screenshots')), []);
+    await shoot(main, 'screenshots-screen-empty');
+  });
+});
