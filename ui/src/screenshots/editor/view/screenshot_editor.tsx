@@ -34,11 +34,11 @@ import {
 import { EditorCanvas } from './editor_canvas';
 import { EditorFooter } from './editor_footer';
 import { history_reducer, initial_history_state } from './editor_history_state';
-import { key_command } from './editor_keys';
 import { file_name_for, read_format_preference, write_format_preference } from './editor_names';
 import { type EditorStyle, initial_style, style_unit } from './editor_style';
 import { tool_of_annotation, type ToolId } from './editor_tools';
 import { EditorTopBar } from './editor_top_bar';
+import { useEditorKeys } from './use_editor_keys';
 import { type StyleChange, StyleBar } from './style_bar';
 import { fit_zoom, wheel_zoom, type Zoom, zoom_in, zoom_out } from './view_geometry';
 
@@ -78,13 +78,6 @@ function tiny_preview(picture: Picture): string | null {
   } catch {
     return null;
   }
-}
-
-/** Keys typed into a field, a list or an editable element, or inside a pop-over or dialog (whose Esc closes it), are theirs. */
-function is_text_target(target: EventTarget | null): boolean {
-  if (!(target instanceof HTMLElement)) return false;
-  if (target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName)) return true;
-  return target.closest('[role="listbox"], [role="dialog"], [data-radix-popper-content-wrapper]') !== null;
 }
 
 /** Applies the options that fit the markup's kind. */
@@ -266,23 +259,16 @@ export function ScreenshotEditor(props: ScreenshotEditorProps) {
     );
   };
 
-  // The window's keys.
-  useEffect(() => {
-    const on_key = (event: KeyboardEvent) => {
-      if (opened === null || typing !== null || is_text_target(event.target)) return;
-      const command = key_command(
-        { key: event.key, command: event.metaKey || event.ctrlKey, shift: event.shiftKey, alt: event.altKey },
-        {
-          cropping: crop !== null,
-          has_selection: selected !== null,
-          can_close: props.actions.close !== undefined,
-          can_copy: props.actions.copy !== undefined,
-          text_selected: (window.getSelection()?.toString() ?? '') !== '',
-          unit,
-        },
-      );
-      if (command === null) return;
-      event.preventDefault();
+  useEditorKeys({
+    active: opened !== null && typing === null,
+    context: {
+      cropping: crop !== null,
+      has_selection: selected !== null,
+      can_close: props.actions.close !== undefined,
+      can_copy: props.actions.copy !== undefined,
+      unit,
+    },
+    run: (command) => {
       switch (command.kind) {
         case 'undo':
           undo();
@@ -345,9 +331,7 @@ export function ScreenshotEditor(props: ScreenshotEditorProps) {
           choose_tool(command.tool);
           return;
       }
-    };
-    window.addEventListener('keydown', on_key);
-    return () => window.removeEventListener('keydown', on_key);
+    },
   });
 
   const on_wheel = (event: React.WheelEvent) => {

@@ -1,0 +1,38 @@
+import { useEffect, useRef } from 'react';
+import { type KeyCommand, type KeyContext, key_command } from './editor_keys';
+
+/** Keys typed into a field, a list or an editable element, or inside a pop-over or dialog (whose Esc closes it), are theirs. */
+function is_text_target(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName)) return true;
+  return target.closest('[role="listbox"], [role="dialog"], [data-radix-popper-content-wrapper]') !== null;
+}
+
+export interface EditorKeys {
+  /** False before the picture is open and while a text is being typed: every key is left alone. */
+  readonly active: boolean;
+  readonly context: Omit<KeyContext, 'text_selected'>;
+  readonly run: (command: KeyCommand) => void;
+}
+
+/** The editor's keys on the window, each turned into a command for `run`. */
+export function useEditorKeys(keys: EditorKeys): void {
+  // The latest state and handlers, read when a key arrives, so the listener is added once.
+  const latest = useRef(keys);
+  latest.current = keys;
+  useEffect(() => {
+    const on_key = (event: KeyboardEvent) => {
+      const { active, context, run } = latest.current;
+      if (!active || is_text_target(event.target)) return;
+      const command = key_command(
+        { key: event.key, command: event.metaKey || event.ctrlKey, shift: event.shiftKey, alt: event.altKey },
+        { ...context, text_selected: (window.getSelection()?.toString() ?? '') !== '' },
+      );
+      if (command === null) return;
+      event.preventDefault();
+      run(command);
+    };
+    window.addEventListener('keydown', on_key);
+    return () => window.removeEventListener('keydown', on_key);
+  }, []);
+}
