@@ -46,7 +46,7 @@ class WindowlessDesktop final : public screenshots::StackDesktop {
   platform::ScreenCapture& capture() override { return capture_; }
   platform::Pointer& pointer() override { return pointer_; }
   bool is_main_thread() const override { return true; }
-  void post_main(std::function<void()> work) override { work(); }
+  void post_main(std::function<void(StackDesktop&)> work) override { work(*this); }
   void emit_stack_changed(const vantorix::settings::CaptureStackChanged&) override {}
   void emit_recent_captures_changed() override {}
   bool window_exists() override { return exists_; }

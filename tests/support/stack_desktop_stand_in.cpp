@@ -60,9 +60,9 @@ void StackDesktopStandIn::drop_posted() {
   dropped.swap(posted_);
 }
 
-void StackDesktopStandIn::post_main(std::function<void()> work) {
+void StackDesktopStandIn::post_main(std::function<void(StackDesktop&)> work) {
   std::lock_guard lock(mutex_);
-  posted_.push_back(std::move(work));
+  posted_.push_back([this, work = std::move(work)] { work(*this); });
   posted_changed_.notify_all();
 }
 

@@ -43,7 +43,7 @@ class StackDesktopStandIn final : public screenshots::StackDesktop {
   platform::ScreenCapture& capture() override { return capture_; }
   platform::Pointer& pointer() override { return pointer_; }
   bool is_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
-  void post_main(std::function<void()> work) override;
+  void post_main(std::function<void(StackDesktop&)> work) override;
   void emit_stack_changed(const settings::CaptureStackChanged& view) override;
   void emit_recent_captures_changed() override;
   bool window_exists() override;

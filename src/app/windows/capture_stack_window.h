@@ -26,7 +26,10 @@ class CaptureStackDesktop final : public screenshots::StackDesktop {
   platform::ScreenCapture& capture() override { return capture_; }
   platform::Pointer& pointer() override { return pointer_; }
   bool is_main_thread() const override { return app_.runtime().is_main_thread(); }
-  void post_main(std::function<void()> work) override { app_.runtime().post_main(std::move(work)); }
+  // The work gets a copy of this desktop: the application and the capture services outlive it.
+  void post_main(std::function<void(StackDesktop&)> work) override {
+    app_.runtime().post_main([desktop = *this, work = std::move(work)]() mutable { work(desktop); });
+  }
   void emit_stack_changed(const settings::CaptureStackChanged& view) override;
   void emit_recent_captures_changed() override;
 

@@ -20,8 +20,9 @@ class StackDesktop {
   virtual platform::ScreenCapture& capture() = 0;
   virtual platform::Pointer& pointer() = 0;
   virtual bool is_main_thread() const = 0;
-  // Runs the work on the main thread after everything posted before it.
-  virtual void post_main(std::function<void()> work) = 0;
+  // Runs the work on the main thread after everything posted before it, with a desktop that is
+  // valid there: the caller and its own desktop may be gone by then.
+  virtual void post_main(std::function<void(StackDesktop&)> work) = 0;
   // "capture-stack-changed" to the window "capture-stack" alone; nobody hears it without one.
   virtual void emit_stack_changed(const settings::CaptureStackChanged& view) = 0;
   // "recent-captures-changed" with a null payload to every window.

@@ -7,6 +7,7 @@
 #include "screenshots/stack/stack_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <utility>
@@ -17,6 +18,8 @@ namespace {
 
 using settings::Capture;
 using settings::StackCard;
+
+constexpr std::chrono::seconds kMainThreadAnswer{30};
 
 void put_first_in_recent(StackFields& fields, const Capture& capture) {
   std::erase_if(fields.recent, [&](const Capture& c) { return c.id == capture.id || c.path == capture.path; });
@@ -82,10 +85,18 @@ common::Result<void> push_capture_card(CaptureStack& stack, StackDesktop& deskto
       // Posted under the lock, so the main thread does the window work of pushes in their order.
       auto shown = std::make_shared<std::promise<common::Result<void>>>();
       posted_work = shown->get_future();
-      desktop.post_main([&stack, &desktop, shown] { shown->set_value(show_from_main_thread(stack, desktop)); });
+      // The stack is managed state and outlives the work; the work brings its own desktop.
+      desktop.post_main([&stack, shown](StackDesktop& main_desktop) {
+        shown->set_value(show_from_main_thread(stack, main_desktop));
+      });
     }
   }
   if (posted_work.valid()) {
+    // A main thread that never gets to the work (the application is closing) must not hold this
+    // thread for ever; the work stays safe to run later.
+    if (posted_work.wait_for(kMainThreadAnswer) != std::future_status::ready) {
+      return common::AppError::message("Could not show the capture: the application did not answer");
+    }
     common::Result<void> shown = common::AppError::message("");
     try {
       shown = posted_work.get();

@@ -22,7 +22,7 @@ std::string new_capture_id();
 // Errors: "The preview stack is unavailable" (nothing changes), "Could not show the capture: {}"
 // (the lists and the file keep the capture; no event is sent).
 // Thread-safe. Off the main thread the window work is posted to it, in the order of the pushes,
-// and waited for only once the stack's lock is released, so a stack command running on the main
+// and waited for (at most 30 s) only once the stack's lock is released, so a stack command running on the main
 // thread meanwhile never waits on this push.
 common::Result<void> push_capture_card(CaptureStack& stack, StackDesktop& desktop, settings::Capture capture);
 
