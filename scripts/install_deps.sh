@@ -58,6 +58,7 @@ debian_packages=(
   xcompmgr
   dbus
   x11-utils
+  x11-xserver-utils
   xdg-utils
   imagemagick
   # Faces the title themes' font stacks name, for the compositor's titles and thumbnails: Arial,

@@ -6,6 +6,14 @@ import { join } from 'node:path';
 import { waitFor } from './deadline.js';
 import { startXvfb } from './xvfb.js';
 
+function run(program, args, env) {
+  return new Promise((done, fail) => {
+    const child = spawn(program, args, { stdio: 'ignore', env });
+    child.once('error', fail);
+    child.once('exit', (code) => (code === 0 ? done() : fail(new Error(`${program} ${args.join(' ')} ended with ${code}`))));
+  });
+}
+
 function accepts(socket) {
   return new Promise((done) => {
     const client = connect(socket);
@@ -22,10 +30,16 @@ function accepts(socket) {
  * private PulseAudio server with a null sink for the system's sound and a tone as the microphone.
  * Pass `env` to the application; `stop` ends both.
  */
-export async function startDesktopSession({ width = 1280, height = 800 } = {}) {
+export async function startDesktopSession({ width = 1280, height = 800, monitors = [] } = {}) {
   const folder = await mkdtemp(join(tmpdir(), 'vantorix-session-'));
   const xvfb = await startXvfb({ width, height });
   const { display } = xvfb;
+  // Monitors side by side on the one screen, as `xrandr --setmonitor` makes them: the first keeps
+  // the screen's output, so the screen itself is no monitor of its own any more.
+  for (const [index, monitor] of monitors.entries()) {
+    const geometry = `${monitor.width}/${Math.round(monitor.width / 4)}x${height}/${Math.round(height / 4)}+${monitor.x}+0`;
+    await run('xrandr', ['--setmonitor', monitor.name, geometry, index === 0 ? 'screen' : 'none'], { ...process.env, DISPLAY: display });
+  }
 
   const socket = join(folder, 'native');
   const pulse = spawn(

@@ -1,8 +1,11 @@
 import { spawn } from 'node:child_process';
 
-/** A private X server on a display number it picks itself; `stop` ends it. */
+/**
+ * A private X server on a display number it picks itself; `stop` ends it. It keeps its state when
+ * its last client goes (monitors a test set up stay), as a desktop's server does.
+ */
 export async function startXvfb({ width = 640, height = 480 } = {}) {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-br'], {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-br', '-noreset'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   const display = await new Promise((done, fail) => {

@@ -6,6 +6,7 @@
 #include "app/commands/import_commands.h"
 #include "app/commands/library_commands.h"
 #include "app/commands/local_mcp_commands.h"
+#include "app/commands/picker_commands.h"
 #include "app/commands/publish_commands.h"
 #include "app/commands/recorder_window_commands.h"
 #include "app/commands/recording_commands.h"
@@ -39,6 +40,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, edit_commands());
   append(all, recording_commands());
   append(all, recorder_window_commands());
+  append(all, picker_commands());
   append(all, publish_commands());
   append(all, export_commands());
   append(all, agent_edit_commands());

@@ -37,7 +37,6 @@ CommandSpec row(std::string_view name, Runs runs, std::vector<ArgumentInfo> argu
 }  // namespace
 
 std::vector<CommandSpec> unserved_commands() {
-  const ArgumentInfo area_picker = needs("AreaPicker");
   const ArgumentInfo cloud = needs("Cloud");
   const ArgumentInfo library = needs("Library");
   const ArgumentInfo recorder = needs("Recorder");
@@ -46,20 +45,7 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo sop_capture = needs("SopCapture");
   const ArgumentInfo text_capture = needs("TextCaptureState");
   const ArgumentInfo transcriber = needs("Transcriber");
-  const ArgumentInfo window_previews_folder = needs("WindowPreviewsDir");
   std::vector<CommandSpec> rows;
-  // App shell, windows and IPC
-  rows.push_back(
-      row("open_area_picker", Runs::InPlace,
-          {area_picker, maybe("current", "AreaSelection"), maybe("purpose", kText), maybe("remembered", kBoolean)}));
-  rows.push_back(
-      row("area_selected", Runs::InPlace,
-          {area_picker, required("x", kNumber), required("y", kNumber), required("width", kNumber),
-           required("height", kNumber), maybe("pixelWidth", kUnsigned32), maybe("pixelHeight", kUnsigned32)}));
-  rows.push_back(row("close_area_picker", Runs::InPlace, {area_picker}));
-  // Recording
-  rows.push_back(row("list_windows", Runs::Task, {window_previews_folder}));
-  rows.push_back(row("area_snap_targets", Runs::Task));
   // Project library, import, versions and export
   rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
   rows.push_back(row("import_cloud_video", Runs::Task, {library, cloud, required("videoId", kText)}));

@@ -136,6 +136,8 @@ void DesktopHost::window_changed(std::string_view op, const WindowRecord& window
     shown.unminimise();
   } else if (op == "order-front") {
     shown.order_front();
+  } else if (op == "full-screen") {
+    shown.cover_display();
   } else {
     shown.apply(window);
   }

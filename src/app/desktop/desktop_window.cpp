@@ -152,6 +152,12 @@ void DesktopWindow::order_front() {
   if (GdkWindow* native = gtk_widget_get_window(window_); native != nullptr) gdk_window_raise(native);
 }
 
+void DesktopWindow::cover_display() {
+  // The window manager keeps a full-screen window above its panels on that monitor alone; GTK
+  // adds no workspace for it.
+  gtk_window_fullscreen(GTK_WINDOW(window_));
+}
+
 void DesktopWindow::begin_move_drag() {
   if (gtk_widget_get_window(window_) == nullptr) return;
   GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));

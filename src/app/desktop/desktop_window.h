@@ -54,6 +54,8 @@ class DesktopWindow {
   void unminimise();
   // Raises the window within its layer without giving it the focus.
   void order_front();
+  // Covers the monitor the window is on, above the desktop's panels.
+  void cover_display();
   // The window manager moves the window with the pointer until the primary button is released.
   void begin_move_drag();
   // Starts a drag of the file out of the window, carried on by the held primary button, with the

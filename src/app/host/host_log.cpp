@@ -102,6 +102,7 @@ void HostLog::window(std::string_view op, const WindowRecord& window) const {
   line.set("firstMouse", c.accepts_first_mouse);
   line.set("level", window.level ? json::Value(static_cast<std::int64_t>(*window.level)) : json::Value());
   line.set("minimised", window.is_minimised);
+  line.set("fullScreen", window.is_simple_full_screen);
   write(line);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/system/system_services.h"
 #include "recording/capture_services.h"
+#include "recording/pickers/area_picker.h"
 #include "recording/recorder.h"
 #include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
@@ -23,9 +24,9 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
   states.manage(SystemServices{services.audio_inputs, services.system_settings});
   states.manage(screenshots::TextRecognition{services.image_recognizer});
   // TODO: the scrolling capture (none) is registered here, before the capture stack, once
-  // scrolling captures exist, and the area picker (no open pickers) after it once pickers keep
-  // their state.
+  // scrolling captures exist.
   states.manage(screenshots::CaptureStack::load(sources.data_folder));
+  states.manage(recording::AreaPicker{});
   states.manage(settings::CapturePrefsStore::load(sources.data_folder));
   // TODO: the text capture (none), the cloud connection ("settings.json", "tenants.json", the
   // HTTP client) and the transcriber ("transcription.json", the models folder) are registered

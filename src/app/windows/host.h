@@ -21,6 +21,8 @@ struct WindowRecord {
   // (always-on-top windows above the rest). Levels: 3 floating at rest, 4 raised, 5 always on top.
   std::optional<int> level;
   bool is_minimised = false;
+  // Covers its whole display above the desktop's panels, without a workspace of its own.
+  bool is_simple_full_screen = false;
 };
 
 // The desktop's primary monitor in device pixels, with how many pixels make one point.
@@ -39,7 +41,8 @@ class Host {
  public:
   virtual ~Host() = default;
   // `op` is what changed: "create", "show", "hide", "destroy", "unminimise", "focus", "level",
-  // "order-front" (raised within its level without taking the focus), "move", "resize".
+  // "order-front" (raised within its level without taking the focus), "move", "resize",
+  // "full-screen" (simple full screen on the window's display).
   virtual void window_changed(std::string_view op, const WindowRecord& window) = 0;
   // None when the desktop shows no monitor (the headless host) or cannot say.
   virtual std::optional<MonitorInfo> primary_monitor() const = 0;

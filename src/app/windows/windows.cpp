@@ -104,6 +104,14 @@ common::Result<void> Windows::set_level(std::string_view label, int level) {
   return {};
 }
 
+common::Result<void> Windows::set_simple_full_screen(std::string_view label) {
+  auto window = find(label);
+  if (!window) return window.error();
+  (*window)->is_simple_full_screen = true;
+  host_.window_changed("full-screen", **window);
+  return {};
+}
+
 common::Result<void> Windows::order_front(std::string_view label) {
   auto window = find(label);
   if (!window) return window.error();

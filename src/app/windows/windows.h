@@ -49,6 +49,9 @@ class Windows {
   common::Result<void> destroy(std::string_view label);
   // The native stacking level (see WindowRecord::level).
   common::Result<void> set_level(std::string_view label, int level);
+  // Lets the window cover its display whole, the desktop's panels included, without giving it a
+  // workspace of its own ("full-screen").
+  common::Result<void> set_simple_full_screen(std::string_view label);
   // Raises the window to the front of its level without taking the focus from anyone.
   common::Result<void> order_front(std::string_view label);
   // Places the window's top-left corner, in points ("move").

@@ -225,11 +225,6 @@ const std::vector<std::string> kContract = {
 // The commands whose subsystem is not built yet. When a command gets its handler, this test
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
-    "open_area_picker",
-    "area_selected",
-    "close_area_picker",
-    "list_windows",
-    "area_snap_targets",
     "list_cloud_videos",
     "import_cloud_video",
     "enhance_call",

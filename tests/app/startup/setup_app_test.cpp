@@ -17,6 +17,7 @@
 #include "platform/fake/fake_media_files.h"
 #include "recording/capture_services.h"
 #include "recording/recorder.h"
+#include "recording/pickers/area_picker.h"
 #include "recording/window_previews_dir.h"
 #include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
@@ -59,6 +60,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(SystemServices),
                                                          typeid(screenshots::TextRecognition),
                                                          typeid(screenshots::CaptureStack),
+                                                         typeid(recording::AreaPicker),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(agents::LocalMcpState),

@@ -143,7 +143,9 @@ export function AreaPickerView() {
             )}
             {centre !== null && (
               <div className="pointer-events-none absolute inset-0 flex items-center justify-center">
-                <span className="rounded-md bg-hud/75 px-2.5 py-1 text-xs font-medium text-hud-fg">{centre}</span>
+                <span className="max-w-[calc(100%-16px)] truncate rounded-md bg-hud/75 px-2 py-1 text-2xs font-medium whitespace-nowrap text-hud-fg">
+                  {centre}
+                </span>
               </div>
             )}
           </div>

@@ -75,7 +75,7 @@ export function WindowCardGrid({
     );
   }
   return (
-    <div data-window-grid="" className="grid grid-cols-2 gap-3 lg:grid-cols-3">
+    <div data-window-grid="" className="grid grid-cols-2 gap-3 min-[880px]:grid-cols-3">
       {list.windows.map((entry) => (
         <WindowCard key={entry.id} entry={entry} thumbnail={thumbnail(entry)} onChoose={() => onChoose(entry)} />
       ))}
