@@ -16,13 +16,13 @@ const FLAGS = [
   '--disable-sync',
 ];
 
-/** A headless Chromium with a fresh profile; `close` also removes the profile. */
-export async function startBrowser() {
+/** A headless Chromium with a fresh profile; `close` also removes the profile. `flags` add switches. */
+export async function startBrowser({ flags = [] } = {}) {
   const profile = await mkdtemp(join(tmpdir(), 'vantorix-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
     headless: true,
-    args: FLAGS,
+    args: [...FLAGS, ...flags],
   });
   return {
     context,
