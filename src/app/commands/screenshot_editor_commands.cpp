@@ -3,6 +3,7 @@
 #include "app/dispatch/command_binding.h"
 #include "app/dispatch/request_helpers.h"
 #include "app/startup/application.h"
+#include "app/windows/capture_stack_window.h"
 #include "app/windows/screenshot_editor_window.h"
 #include "common/whole_file.h"
 #include "recording/capture_services.h"
@@ -10,6 +11,7 @@
 #include "screenshots/editor/screenshot_export.h"
 #include "screenshots/files/screenshot_path.h"
 #include "screenshots/screenshot_dir.h"
+#include "screenshots/stack/edited_capture.h"
 
 #include <optional>
 #include <string>
@@ -60,6 +62,10 @@ Result<screenshots::SavedScreenshot> write_edit(Application& app, const Screensh
   if (!body) return body.error();
   auto saved = screenshots::write_screenshot_edit(*screenshot, *body);
   if (!saved) return saved.error();
+  // The picture is written: the stack's bookkeeping can only fail quietly from here on.
+  if (auto* stack = app.states().find<screenshots::CaptureStack>()) {
+    if (auto desktop = CaptureStackDesktop::of(app)) screenshots::resize_edited_captures(*stack, *desktop, *saved);
+  }
   emit_screenshot_edited(app, *saved);
   return saved;
 }

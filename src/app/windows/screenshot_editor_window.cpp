@@ -1,6 +1,7 @@
 #include "app/windows/screenshot_editor_window.h"
 
 #include "app/startup/application.h"
+#include "app/windows/capture_stack_window.h"
 #include "app/windows/display_bounds.h"
 #include "common/json/json.h"
 #include "common/whole_file.h"

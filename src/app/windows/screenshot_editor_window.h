@@ -15,7 +15,6 @@ namespace vantorix::app {
 class Application;
 
 inline constexpr std::string_view kScreenshotEditorWindow = "screenshot-editor";
-inline constexpr std::string_view kCaptureStackWindow = "capture-stack";
 inline constexpr std::string_view kScreenshotEditedEvent = "screenshot-edited";
 inline constexpr std::string_view kCouldNotOpenEditor = "Could not open the editor: ";
 

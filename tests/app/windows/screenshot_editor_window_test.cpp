@@ -1,12 +1,15 @@
 #include "app/windows/screenshot_editor_window.h"
 
 #include "app/commands/screenshot_editor_commands.h"
+#include "app/windows/capture_stack_window.h"
 #include "common/json/json.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
 #include "recording/capture_services.h"
 #include "screenshots/screenshot_dir.h"
+#include "screenshots/stack/capture_stack.h"
+#include "settings/capture.h"
 #include "support/command_harness.h"
 #include "support/file_text.h"
 #include "support/png_bytes.h"
@@ -172,6 +175,60 @@ TEST_F(ScreenshotEditorWindow, AnEditIsToldToTheCaptureStackWindowOnly) {
   const json::Value frame = *json::parse(frames[0]);
   EXPECT_EQ(frame.find("event")->as_string(), "screenshot-edited");
   EXPECT_EQ(*frame.find("payload"), *json::parse(expected));
+  EXPECT_TRUE(main_events_->received().empty());
+}
+
+TEST_F(ScreenshotEditorWindow, AnEditResizesItsCardsAndRecentCapturesAndTellsTheStackOnlyForACard) {
+  const fs::path data = fs::canonical(root_.path()) / "data";
+  fs::create_directories(data);
+  harness_.states().manage(screenshots::CaptureStack::load(data));
+  auto& stack = *harness_.states().find<screenshots::CaptureStack>();
+  const fs::path other = folder_ / "Other.png";
+  test_support::write_file_text(other, test_support::png_bytes(10, 10));
+  const auto capture = [](std::string id, const fs::path& path) {
+    settings::Capture made;
+    made.id = std::move(id);
+    made.path = path.string();
+    made.title = "Shot";
+    made.width = 2880;
+    made.height = 1800;
+    return made;
+  };
+  {
+    auto fields = stack.guarded().lock();
+    fields->cards.push_back({capture("card", shot_), false});
+    fields->cards.push_back({capture("other-card", other), false});
+    // The same picture through another spelling of its path is not the same capture.
+    fields->recent = {capture("card", shot_), capture("recent-only", other),
+                      capture("spelled", folder_ / "." / shot_.filename())};
+  }
+  const auto edit = [&](const fs::path& path, std::uint32_t side) {
+    return CommandHarness::marked_text(harness_.call_raw("write_screenshot_edit", {{"x-path", path.string()}},
+                                                         test_support::png_bytes(side, side), "screenshot-editor"));
+  };
+  ASSERT_FALSE(edit(shot_, 640).starts_with("!"));
+  {
+    auto fields = stack.guarded().lock();
+    EXPECT_EQ(fields->cards[0].capture.width, 640u);
+    EXPECT_EQ(fields->cards[1].capture.width, 2880u);
+    EXPECT_EQ(fields->recent[0].height, 640u);
+    EXPECT_EQ(fields->recent[2].height, 1800u);
+  }
+  const auto stored = settings::load_recent_captures(data);
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0].width, 640u);
+  const auto events = [&] {
+    std::vector<std::string> names;
+    for (const auto& frame : stack_events_->received()) names.push_back(json::parse(frame)->find("event")->as_string());
+    return names;
+  };
+  EXPECT_EQ(events(), (std::vector<std::string>{"capture-stack-changed", "screenshot-edited"}));
+  // Only a recent capture matches now that its card is gone: sizes and file, but no stack event.
+  stack.guarded().lock()->cards.pop_back();
+  ASSERT_FALSE(edit(other, 32).starts_with("!"));
+  EXPECT_EQ(stack.guarded().lock()->recent[1].width, 32u);
+  EXPECT_EQ(settings::load_recent_captures(data)[1].width, 32u);
+  EXPECT_EQ(events(), (std::vector<std::string>{"capture-stack-changed", "screenshot-edited", "screenshot-edited"}));
   EXPECT_TRUE(main_events_->received().empty());
 }
 
