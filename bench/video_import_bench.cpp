@@ -13,6 +13,7 @@
 #include "support/child_process.h"
 #include "support/temporary_folder.h"
 #include "support/test_media.h"
+#include "timed_run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +32,10 @@ namespace fs = std::filesystem;
 namespace library = vantorix::library;
 namespace platform = vantorix::platform;
 namespace test_support = vantorix::test_support;
-using Clock = std::chrono::steady_clock;
+using vantorix::bench::Clock;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using vantorix::bench::run_seconds;
+using vantorix::bench::seconds_since;
 
 // A library in a scratch folder, with the real video layer.
 struct ImportBench {
@@ -53,16 +55,6 @@ struct ImportBench {
     return seconds;
   }
 };
-
-double run_seconds(const std::vector<std::string>& command) {
-  test_support::ChildProcess child;
-  const auto start = Clock::now();
-  if (!child.start(command)) throw std::runtime_error("could not start " + command.front());
-  const auto exit = child.wait_for_exit();
-  const double seconds = seconds_since(start);
-  if (!exit || exit->exit_code != 0) throw std::runtime_error(command.front() + " failed");
-  return seconds;
-}
 
 void BM_ProResImportAgainstFfmpeg(benchmark::State& state) {
   ImportBench bench;

@@ -33,6 +33,8 @@ pkg_check_modules(DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1 x11 a
 # Their headers are included by their folders under /usr/include, so only the libraries are linked
 # (their include flags would change every compile line of the core).
 pkg_check_modules(RECOGNITION REQUIRED tesseract lept zxing)
+# Speech recognition for local transcription.
+include(${CMAKE_CURRENT_LIST_DIR}/whisper.cmake)
 
 add_library(vantorix_dependencies INTERFACE)
 target_link_libraries(vantorix_dependencies INTERFACE

@@ -135,12 +135,14 @@ check_node() {
 }
 
 # npm ci writes node_modules/.package-lock.json, so its age tells whether the lock file changed since.
+# Further arguments go to npm ci.
 install_npm_packages() {
   local folder=$1
+  shift
   [[ -f "$folder/package.json" ]] || return 0
   if [[ ! -f "$folder/node_modules/.package-lock.json" || "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]]; then
     echo "Installing npm packages in $folder/"
-    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error "$@")
   fi
 }
 
@@ -148,3 +150,5 @@ install_debian_packages
 check_node
 install_npm_packages ui
 install_npm_packages e2e
+# whisper.cpp's sources, pinned by the lock file; the package's own scripts never run.
+install_npm_packages scripts/whisper --ignore-scripts

@@ -1,5 +1,6 @@
 #include "agents/http_response.h"
 
+#include "common/http_reason.h"
 #include "common/json/writer.h"
 
 namespace vantorix::agents {
@@ -33,34 +34,8 @@ HttpResponse with_header(HttpResponse response, std::string name, std::string va
 }
 
 std::string_view reason_phrase(std::uint16_t status) {
-  switch (status) {
-    case 200:
-      return "OK";
-    case 202:
-      return "Accepted";
-    case 400:
-      return "Bad Request";
-    case 401:
-      return "Unauthorized";
-    case 403:
-      return "Forbidden";
-    case 404:
-      return "Not Found";
-    case 405:
-      return "Method Not Allowed";
-    case 411:
-      return "Length Required";
-    case 413:
-      return "Payload Too Large";
-    case 415:
-      return "Unsupported Media Type";
-    case 431:
-      return "Request Header Fields Too Large";
-    case 503:
-      return "Service Unavailable";
-    default:
-      return "Error";
-  }
+  const std::string_view phrase = common::http_reason_phrase(status);
+  return phrase.empty() ? "Error" : phrase;
 }
 
 std::string response_head(const HttpResponse& response) {

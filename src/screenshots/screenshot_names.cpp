@@ -1,5 +1,6 @@
 #include "screenshots/screenshot_names.h"
 
+#include "common/alphanumeric.h"
 #include "common/white_space.h"
 
 #include <unicode/uchar.h>
@@ -19,9 +20,7 @@ bool is_kept(UChar32 character) {
       character == ')') {
     return true;
   }
-  if (u_hasBinaryProperty(character, UCHAR_ALPHABETIC)) return true;
-  const auto type = static_cast<UCharCategory>(u_charType(character));
-  return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+  return character >= 0 && common::is_alphanumeric(static_cast<char32_t>(character));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include "app/commands/application_commands.h"
 #include "app/startup/desktop_setup_steps.h"
 #include "app/startup/setup_app.h"
+#include "platform/fake/fake_audio_conversion.h"
 #include "platform/fake/fake_audio_inputs.h"
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_global_shortcuts.h"
+#include "platform/fake/fake_http_downloads.h"
 #include "platform/fake/fake_image_recognizer.h"
 #include "platform/fake/fake_input_monitoring.h"
 #include "platform/fake/fake_key_events.h"
@@ -17,6 +19,7 @@
 #include "platform/fake/fake_trash.h"
 #include "platform/fake/fake_tray.h"
 #include "platform/fake/fake_updater.h"
+#include "support/fake_speech_engine.h"
 
 #include <memory>
 
@@ -39,7 +42,10 @@ AssembledApp::AssembledApp()
                 platform::fake::factory_of(std::make_shared<platform::fake::FakeUpdater>()),
                 {},
                 [](const std::filesystem::path&) { return false; },
-                std::make_shared<platform::fake::FakeImageRecognizer>()} {}
+                std::make_shared<platform::fake::FakeImageRecognizer>(),
+                std::make_shared<FakeSpeechEngine>(),
+                std::make_shared<platform::fake::FakeAudioConversion>(),
+                std::make_shared<platform::fake::FakeHttpDownloads>()} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);

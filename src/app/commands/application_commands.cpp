@@ -16,6 +16,7 @@
 #include "app/commands/shell_commands.h"
 #include "app/commands/shortcut_commands.h"
 #include "app/commands/text_recognition_commands.h"
+#include "app/commands/transcription_commands.h"
 #include "app/commands/unserved_commands.h"
 #include "app/commands/update_commands.h"
 
@@ -50,6 +51,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, screenshot_editor_commands());
   append(all, screenshot_commands());
   append(all, capture_stack_commands());
+  append(all, transcription_commands());
   return all;
 }
 

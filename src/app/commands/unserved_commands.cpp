@@ -44,7 +44,6 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo scroll_capture = needs("ScrollCaptureState");
   const ArgumentInfo sop_capture = needs("SopCapture");
   const ArgumentInfo text_capture = needs("TextCaptureState");
-  const ArgumentInfo transcriber = needs("Transcriber");
   std::vector<CommandSpec> rows;
   // Project library, import, versions and export
   rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
@@ -85,15 +84,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("editor_sop_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
   rows.push_back(row("editor_sop_frame", Runs::Task, {cloud, kRawBody})
                      .reads_headers({"x-sop-id", "x-width", "x-height", "x-role"}));
-  // Transcription
-  rows.push_back(row("transcription_settings", Runs::InPlace, {transcriber}));
-  rows.push_back(
-      row("save_transcription_settings", Runs::InPlace, {transcriber, required("settings", "TranscriptionSettings")}));
-  rows.push_back(row("get_transcript", Runs::InPlace, {library, required("id", kText)}));
-  rows.push_back(row("start_transcription", Runs::InPlace, {library, required("id", kText)}));
-  rows.push_back(row("auto_transcribe", Runs::InPlace, {library, transcriber, required("id", kText)}));
-  rows.push_back(row("cancel_transcription", Runs::InPlace, {transcriber, required("id", kText)}));
-  rows.push_back(row("write_transcription_audio", Runs::InPlace, {library, kRawBody}).reads_headers({"x-project-id"}));
   // Cloud account and backend client
   rows.push_back(row("get_settings", Runs::InPlace, {cloud}));
   rows.push_back(row("save_settings", Runs::InPlace, {cloud, required("settings", "Settings")}));

@@ -1,7 +1,9 @@
 #include "app/startup/platform_services.h"
 
+#include "platform/linux/curl_http_downloads.h"
 #include "platform/linux/curl_updater.h"
 #include "platform/linux/desktop_settings_application.h"
+#include "platform/linux/ffmpeg_audio_conversion.h"
 #include "platform/linux/ffmpeg_media_files.h"
 #include "platform/linux/gio_trash.h"
 #include "platform/linux/pulse_audio_inputs.h"
@@ -11,6 +13,7 @@
 #include "platform/linux/x11_key_events.h"
 #include "platform/linux/x11_pointer.h"
 #include "platform/linux/x11_screen_capture.h"
+#include "transcription/whisper_engine.h"
 
 #include <cstdlib>
 #include <utility>
@@ -42,7 +45,10 @@ PlatformServices linux_platform_services(HostServices host) {
                           &platform::linux::CurlUpdater::create,
                           platform::linux::running_executable(),
                           &platform::linux::can_replace_executable,
-                          std::make_shared<platform::linux::TesseractImageRecognizer>()};
+                          std::make_shared<platform::linux::TesseractImageRecognizer>(),
+                          std::make_shared<transcription::WhisperEngine>(),
+                          std::make_shared<platform::linux::FfmpegAudioConversion>(),
+                          std::make_shared<platform::linux::CurlHttpDownloads>()};
 }
 
 }  // namespace vantorix::app

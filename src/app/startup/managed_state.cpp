@@ -9,6 +9,12 @@
 #include "screenshots/stack/capture_stack.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
+#include "transcription/model_download.h"
+#include "transcription/transcriber.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include <utility>
 
@@ -28,9 +34,15 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
   states.manage(screenshots::CaptureStack::load(sources.data_folder));
   states.manage(recording::AreaPicker{});
   states.manage(settings::CapturePrefsStore::load(sources.data_folder));
-  // TODO: the text capture (none), the cloud connection ("settings.json", "tenants.json", the
-  // HTTP client) and the transcriber ("transcription.json", the models folder) are registered
-  // here once text recognition, the backend client and transcription exist.
+  // TODO: the text capture (none) and the cloud connection ("settings.json", "tenants.json", the
+  // HTTP client) are registered here once text recognition and the backend client exist.
+  const char* models_url = std::getenv("VANTORIX_SPEECH_MODELS_URL");
+  states.manage(transcription::load_transcriber(
+      sources.data_folder, sources.data_folder,
+      transcription::TranscriberServices{
+          services.speech_engine, services.audio_conversion, services.downloads,
+          transcription::speech_models_url(models_url == nullptr ? std::nullopt
+                                                                 : std::optional<std::string_view>(models_url))}));
   states.manage(settings::load_keystroke_settings(sources.data_folder, services.input_monitoring));
 }
 

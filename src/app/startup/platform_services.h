@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/audio_conversion.h"
 #include "platform/audio_inputs.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/global_shortcuts.h"
+#include "platform/http_download.h"
 #include "platform/image_recognition.h"
 #include "platform/input_monitoring.h"
 #include "platform/key_events.h"
@@ -16,6 +18,7 @@
 #include "platform/trash.h"
 #include "platform/tray.h"
 #include "platform/updater.h"
+#include "transcription/speech_engine.h"
 
 #include <filesystem>
 #include <functional>
@@ -45,6 +48,10 @@ struct PlatformServices {
   std::function<bool(const std::filesystem::path& executable)> can_replace_executable;
   // Text and codes in pictures; its engines stay loaded for the whole run.
   std::shared_ptr<platform::ImageRecognizer> image_recognizer;
+  // Local transcription: speech recognition, the sound of recordings, and model downloads.
+  std::shared_ptr<transcription::SpeechEngine> speech_engine;
+  std::shared_ptr<platform::AudioConversion> audio_conversion;
+  std::shared_ptr<platform::HttpDownloads> downloads;
 };
 
 // What the host gives of the desktop.

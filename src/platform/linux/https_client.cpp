@@ -1,37 +1,21 @@
 #include "platform/linux/https_client.h"
 
-#include <curl/curl.h>
-
-#include <cstdlib>
-#include <memory>
+#include "platform/linux/curl_easy.h"
 
 namespace vantorix::platform::linux {
 namespace {
-
-struct CurlCloser {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlCloser>;
 
 struct Transfer {
   const HttpsGet* request;
   CURL* handle;
 };
 
-std::optional<std::uint64_t> content_length(CURL* handle) {
-  curl_off_t length = -1;
-  if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(length);
-}
-
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
   if (transfer->request->on_piece) {
     transfer->request->on_piece(std::span(reinterpret_cast<const std::byte*>(data), bytes),
-                                content_length(transfer->handle));
+                                curl_content_length(transfer->handle));
   }
   return bytes;
 }
@@ -39,10 +23,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 }  // namespace
 
 common::Result<long> https_get(const HttpsGet& request) {
-  // Safe to call more than once; the library keeps a count.
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!initialised) return common::AppError::network("the HTTP client could not start");
-  CurlHandle handle(curl_easy_init());
+  CurlHandle handle = new_curl_handle();
   if (!handle) return common::AppError::network("the HTTP client could not start");
   CURL* curl = handle.get();
   Transfer transfer{&request, curl};
@@ -57,22 +38,13 @@ common::Result<long> https_get(const HttpsGet& request) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.timeout.count()));
   if (!request.allows_long_transfer) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  // OpenSSL reads SSL_CERT_FILE itself, but libcurl sets its built-in bundle first; the
-  // variable must win so that a machine (or a test) can name the authorities it trusts.
-  if (const char* bundle = std::getenv("SSL_CERT_FILE"); bundle != nullptr && *bundle != '\0') {
-    curl_easy_setopt(curl, CURLOPT_CAINFO, bundle);
-  }
+  use_system_trust(curl);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vantorix-Updater");
   const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK) {
-    return common::AppError::network(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));
-  }
+  if (code != CURLE_OK) return curl_failure(code, error_text);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   return status;

@@ -25,6 +25,7 @@
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
 #include "settings/shortcuts_state.h"
+#include "transcription/transcriber.h"
 #include "support/assembled_app.h"
 #include "support/file_text.h"
 
@@ -62,6 +63,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(screenshots::CaptureStack),
                                                          typeid(recording::AreaPicker),
                                                          typeid(settings::CapturePrefsStore),
+                                                         typeid(transcription::Transcriber),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(agents::LocalMcpState),
                                                          typeid(library::ExportState),

@@ -1,7 +1,6 @@
 import {
   BookOpenText,
   Bug,
-  Captions,
   FileText,
   Film,
   Folder,
@@ -12,9 +11,12 @@ import {
   BriefcaseBusiness,
 } from 'lucide-react';
 import type { ReactNode } from 'react';
+import type { ProjectEntry } from '../common/project/project_entry';
 import { VideoEditor } from '../editor/shell/video_editor';
 import { LibraryScreen, type ScreenshotsTabView } from '../library/library_screen';
 import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
+import { TranscriptStatusBlock } from '../transcription/transcript_status_block';
+import { TranscriptsScreen } from '../transcription/transcripts_screen';
 import { AnalyticsScreen } from './frame/analytics_screen';
 import type { Route, RouteName } from './router/route';
 import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
@@ -23,6 +25,9 @@ import { SettingsScreen } from './settings/settings_screen';
 
 // The Screenshots tab of the library: the screenshots feature's own view.
 const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
+
+// The editor's transcript pane: transcription's status block for the open project.
+const transcriptPane = (project: ProjectEntry, durationMs: number) => <TranscriptStatusBlock key={project.id} project={project} durationMs={durationMs} />;
 
 /** How one route is shown: inside the workspace frame or alone, and when a new screen is built. */
 interface ScreenRow<R extends Route> {
@@ -40,14 +45,6 @@ const LINKS_REASON = 'to see your recording links and bug reports';
 
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
-  transcripts: {
-    screen: 'transcripts',
-    title: 'Transcripts',
-    description: 'What was said in your recordings',
-    icon: <Captions />,
-    emptyTitle: 'Transcripts of your recordings',
-    body: 'What was said in a recording shows here once it is transcribed.',
-  },
   clients: {
     screen: 'clients',
     title: 'Clients & reviews',
@@ -121,7 +118,7 @@ const SCREENS: ScreenTable = {
   editor: {
     inFrame: false,
     key: (route) => `editor:${route.id}:${route.version ?? 'main'}`,
-    draw: (route) => <VideoEditor projectId={route.id} versionId={route.version ?? 'main'} view={route.view ?? null} />,
+    draw: (route) => <VideoEditor projectId={route.id} versionId={route.version ?? 'main'} view={route.view ?? null} transcriptPane={transcriptPane} />,
   },
   sop: {
     inFrame: false,
@@ -139,7 +136,7 @@ const SCREENS: ScreenTable = {
     draw: (route) => <StandalonePlaceholder screen="guide" title="Guide" icon={<FileText />} body={`Guide ${route.id}`} />,
   },
   settings: { inFrame: false, key: () => 'settings', draw: (route) => <SettingsScreen section={route.section} /> },
-  transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.transcripts} /> },
+  transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <TranscriptsScreen /> },
   screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} /> },
   sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clients} /> },

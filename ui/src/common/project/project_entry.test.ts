@@ -10,14 +10,15 @@ describe('read_project_entry', () => {
       files: { screen: 7, thumbnail: 'thumbnail.jpg' },
       cloud: { videoId: 'v1', shareUrl: 'https://web/s/1', server: 'https://web', editRevision: 3, uploadedAt: 9 },
       origin: { kind: 'file', name: 'talk.mov' },
-      transcript: { status: 'pending' },
+      transcript: { status: 'pending', engine: 'whisper-base', wordCount: 812 },
       versions: [{ id: 'v-abcdef', name: 'Short', kind: 'clip', order: 2 }, { name: 'no id' }],
     });
     expect(entry.durationMs).toBe(0);
-    expect(entry.files).toEqual({ screen: null, camera: null, thumbnail: 'thumbnail.jpg', cursor: null, keys: null });
+    expect(entry.files).toEqual({ audio: null, screen: null, camera: null, thumbnail: 'thumbnail.jpg', cursor: null, keys: null });
     expect(entry.cloud).toMatchObject({ videoId: 'v1', editRevision: 3, orgId: null, webRevision: null });
     expect(entry.origin).toMatchObject({ kind: 'file', name: 'talk.mov', videoId: null });
     expect(entry.transcriptStatus).toBe('pending');
+    expect(entry.transcript).toEqual({ status: 'pending', engine: 'whisper-base', language: null, error: null, wordCount: 812, updatedAt: 0 });
     expect(entry.versions.map((version) => version.id)).toEqual(['v-abcdef']);
   });
 

@@ -9,11 +9,23 @@ import { count, fields, list, read_records, text } from '../record_values';
 export type ProjectStatus = 'recording' | 'importing' | 'ready' | 'failed';
 
 export interface ProjectFiles {
+  /** A separate audio file (a cloud import's). */
+  readonly audio: string | null;
   readonly screen: string | null;
   readonly camera: string | null;
   readonly thumbnail: string | null;
   readonly cursor: string | null;
   readonly keys: string | null;
+}
+
+/** The project's transcript state, as transcription and the cloud import write it. */
+export interface TranscriptState {
+  readonly status: string;
+  readonly engine: string | null;
+  readonly language: string | null;
+  readonly error: string | null;
+  readonly wordCount: number;
+  readonly updatedAt: number;
 }
 
 export interface PublishedFile {
@@ -93,6 +105,7 @@ export interface ProjectEntry {
   readonly origin: ProjectOrigin | null;
   /** The transcript's status: "pending", "done" or "error"; null without one. */
   readonly transcriptStatus: string | null;
+  readonly transcript: TranscriptState | null;
   readonly versions: readonly ProjectVersion[];
   readonly defaultVersionId: string | null;
   readonly mainVersionName: string | null;
@@ -130,6 +143,20 @@ function readOrigin(value: unknown): ProjectOrigin | null {
     syncedAt: count(origin.syncedAt),
     orgId: text(origin.orgId),
     orgName: text(origin.orgName),
+  };
+}
+
+function readTranscript(value: unknown): TranscriptState | null {
+  const state = fields(value);
+  const status = text(state?.status);
+  if (state === null || status === null) return null;
+  return {
+    status,
+    engine: text(state.engine),
+    language: text(state.language),
+    error: text(state.error),
+    wordCount: count(state.wordCount) ?? 0,
+    updatedAt: count(state.updatedAt) ?? 0,
   };
 }
 
@@ -182,6 +209,7 @@ export function read_project_entry(value: unknown): ProjectEntry | null {
     width: count(entry.width) ?? 0,
     height: count(entry.height) ?? 0,
     files: {
+      audio: text(files?.audio),
       screen: text(files?.screen),
       camera: text(files?.camera),
       thumbnail: text(files?.thumbnail),
@@ -202,6 +230,7 @@ export function read_project_entry(value: unknown): ProjectEntry | null {
     clickHighlights: typeof entry.clickHighlights === 'boolean' ? entry.clickHighlights : null,
     origin: readOrigin(entry.origin),
     transcriptStatus: text(fields(entry.transcript)?.status),
+    transcript: readTranscript(entry.transcript),
     versions: read_records(entry.versions, readVersion),
     defaultVersionId: text(entry.defaultVersionId),
     mainVersionName: text(entry.mainVersionName),

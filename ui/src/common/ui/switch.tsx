@@ -1,6 +1,8 @@
 import { cn } from './cn';
 
 export interface SwitchProps {
+  /** The switch control's element id. */
+  readonly id?: string;
   readonly label: string;
   readonly description?: string;
   readonly checked: boolean;
@@ -9,7 +11,7 @@ export interface SwitchProps {
 }
 
 /** An on/off switch with its label (and a line under it). */
-export function Switch({ label, description, checked, disabled = false, onChange }: SwitchProps) {
+export function Switch({ id, label, description, checked, disabled = false, onChange }: SwitchProps) {
   return (
     <label className={cn('flex cursor-pointer items-start justify-between gap-3', disabled && 'cursor-default opacity-50')}>
       <span className="flex flex-col gap-0.5">
@@ -17,6 +19,7 @@ export function Switch({ label, description, checked, disabled = false, onChange
         {description !== undefined && <span className="text-xs text-fg-subtle">{description}</span>}
       </span>
       <button
+        id={id}
         type="button"
         role="switch"
         aria-checked={checked}

@@ -32,6 +32,8 @@ export interface SidePanelProps extends PanelProps {
   readonly cameraSilence: ReactNode;
   /** The thumbnail themes, shown under the select panel's titles. */
   readonly thumbnails: ReactNode;
+  /** The transcript pane's content; none shows what is still to come. */
+  readonly transcript?: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
 }
 
@@ -63,7 +65,14 @@ export function SidePanel(props: SidePanelProps) {
     case 'style':
       return <StylePanel {...props} />;
     case 'transcript':
-      return <EmptyState icon={<FileText />} title="Transcript" body="Editing the transcript arrives with the transcript editor." />;
+      return props.transcript !== undefined && props.transcript !== null ? (
+        <div className="flex flex-col gap-3 p-4" data-transcript-pane="">
+          <h2 className="text-sm font-semibold text-fg">Transcript</h2>
+          {props.transcript}
+        </div>
+      ) : (
+        <EmptyState icon={<FileText />} title="Transcript" body="Editing the transcript arrives with the transcript editor." />
+      );
     default:
       return (
         <SelectPanel editState={props.document.editState} zoomEffects={props.document.zoomEffects} map={props.map}>

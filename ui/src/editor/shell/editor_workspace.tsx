@@ -1,5 +1,5 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { project_file_path } from '../../common/project/project_entry';
+import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { type ProjectEntry, project_file_path } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
 import { app_config } from '../../shell/app_config';
 import { useWindowServices } from '../../shell/window_context';
@@ -39,12 +39,16 @@ import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
 import type { VideoEditorModel } from './use_video_editor';
 
+/** Draws the transcript pane's content for the open project and its media length. */
+export type TranscriptPane = (project: ProjectEntry, durationMs: number) => ReactNode;
+
 export interface EditorWorkspaceProps {
   readonly editor: VideoEditorModel;
   /** Where the playhead stands, for views over the editor (the GIF dialog opens at it). */
   readonly playhead?: { current: () => number };
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
+  readonly transcriptPane?: TranscriptPane | undefined;
 }
 
 function useViewport() {
@@ -65,7 +69,7 @@ function useViewport() {
 const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'key' } as const;
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
-export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOpenChange }: EditorWorkspaceProps) {
+export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane }: EditorWorkspaceProps) {
   const { bridge, desktop_api } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
@@ -237,6 +241,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             layersPlayable={layersPlayable}
             cameraLayouts={cameraLayouts}
             onCreateClip={setClipProposal}
+            transcript={transcriptPane?.(project, load.durationMs) ?? null}
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} /> : null}
             audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}

@@ -18,7 +18,7 @@ import { AgentBanner } from './agent_banner';
 import { EditorHeader } from './editor_header';
 import { EditorUnavailable } from './editor_unavailable';
 import { turn_into_entries, turn_into_web_path, type TurnIntoId } from './header_menus';
-import { EditorWorkspace } from './editor_workspace';
+import { EditorWorkspace, type TranscriptPane } from './editor_workspace';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
 
 export interface VideoEditorProps {
@@ -27,10 +27,12 @@ export interface VideoEditorProps {
   readonly versionId: string;
   /** The view over the editor: "export" shows the export page. */
   readonly view?: string | null;
+  /** The transcript pane's content, which transcription brings. */
+  readonly transcriptPane?: TranscriptPane | undefined;
 }
 
 /** The video editor of one recording's edit: header, agent banner and the workspace. */
-export function VideoEditor({ projectId, versionId, view = null }: VideoEditorProps) {
+export function VideoEditor({ projectId, versionId, view = null, transcriptPane }: VideoEditorProps) {
   const editor = useVideoEditor(projectId, versionId);
   const navigate = useNavigate();
   const [shortcutsOpen, setShortcutsOpen] = useState(false);
@@ -45,7 +47,7 @@ export function VideoEditor({ projectId, versionId, view = null }: VideoEditorPr
           <Spinner size="lg" label="Opening the recording…" />
         </div>
       ) : (
-        <OpenEditor editor={editor} view={view} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
+        <OpenEditor editor={editor} view={view} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
       )}
     </div>
   );
@@ -56,10 +58,11 @@ interface OpenEditorProps {
   readonly view: string | null;
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
+  readonly transcriptPane: TranscriptPane | undefined;
 }
 
 /** A loaded edit: the editor, or its export page, with the destinations both save through. */
-function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange }: OpenEditorProps) {
+function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transcriptPane }: OpenEditorProps) {
   const { bridge } = useWindowServices();
   const navigate = useNavigate();
   const { state } = editor;
@@ -84,7 +87,15 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange }: Open
   }
   return (
     <>
-      <ReadyEditor editor={editor} source={source} fileAddress={fileAddress} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={onShortcutsOpenChange} />
+      <ReadyEditor
+        editor={editor}
+        source={source}
+        fileAddress={fileAddress}
+        playhead={playhead}
+        shortcutsOpen={shortcutsOpen}
+        onShortcutsOpenChange={onShortcutsOpenChange}
+        transcriptPane={transcriptPane}
+      />
       {view === 'gif' && (
         <GifDialog
           host={{ source, title: load.version?.title ?? project.title, playheadSourceMs: playhead.current(), fileAddress, destinations, save: editor.flush }}
@@ -104,9 +115,10 @@ interface ReadyEditorProps {
   readonly playhead: { current: () => number };
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
+  readonly transcriptPane: TranscriptPane | undefined;
 }
 
-function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen }: ReadyEditorProps) {
+function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen, transcriptPane }: ReadyEditorProps) {
   const { desktop_api } = useWindowServices();
   const navigate = useNavigate();
   const { state } = editor;
@@ -177,7 +189,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
           onKeepMine={() => void editor.keepMine()}
         />
       )}
-      <EditorWorkspace key={state.generation} editor={editor} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} />
+      <EditorWorkspace key={state.generation} editor={editor} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
       {publishing && (
         <PublishEditor
           host={{ source, versionId: version?.id ?? null, services: desktop_api, fileAddress, saveForPublish: editor.saveForPublish, replaceProject: editor.replaceProject }}

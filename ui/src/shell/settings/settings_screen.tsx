@@ -10,6 +10,7 @@ import { EmptyState } from '../../common/ui/empty_state';
 import { toast } from '../../common/ui/toast';
 import { SelfTimerSettings } from '../../recording/capture_settings_sections';
 import { KeystrokeSettingsSection } from '../../recording/keystroke_settings_section';
+import { TranscriptionSettingsSection } from '../../transcription/transcription_settings_section';
 import { useNavigate } from '../router/router_context';
 import { useWindowServices } from '../window_context';
 import { AboutSection } from './about_section';
@@ -152,6 +153,7 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
     ),
     'capture-stack': <CaptureStackSection />,
     shortcuts: <ShortcutSettingsSection />,
+    transcription: <TranscriptionSettingsSection />,
     keystrokes: <KeystrokeSettingsSection />,
     account: <AccountSection />,
     server: <ServerSection settings={connection} saving={saving} onSave={(s) => void saveConnection(s)} onOrganizations={(on) => void switchOrganizations(on)} />,

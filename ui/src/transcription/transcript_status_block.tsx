@@ -1,0 +1,84 @@
+import { TriangleAlert } from 'lucide-react';
+import type { ProjectEntry } from '../common/project/project_entry';
+import { Button } from '../common/ui/button';
+import { Spinner } from '../common/ui/spinner';
+import { Tooltip } from '../common/ui/tooltip';
+import { TranscriptionProgressBar } from './transcription_progress_bar';
+import { download_note, engine_label, language_name, transcription_stage_text } from './transcription_model';
+import { useLocalTranscription } from './use_local_transcription';
+
+function locale(): string {
+  return typeof navigator !== 'undefined' && navigator.language ? navigator.language : 'en';
+}
+
+/** The transcript pane's status: running with Stop, failed with Retry, none yet, or what made it. */
+export function TranscriptStatusBlock({ project: opened, durationMs }: { readonly project: ProjectEntry; readonly durationMs: number }) {
+  const transcription = useLocalTranscription(opened, durationMs);
+  const { project, file, event, models, modelId, busy } = transcription;
+  const model = models.find((entry) => entry.id === modelId);
+  const state = project.transcript;
+
+  if (file === undefined) {
+    return (
+      <div className="flex min-h-24 items-center justify-center" data-transcript-status="loading">
+        <Spinner label="Reading the transcript…" />
+      </div>
+    );
+  }
+  if (state?.status === 'pending' || busy) {
+    return (
+      <div className="flex flex-col gap-2.5 rounded-lg border border-line bg-surface-sunken p-3" data-transcript-status="running">
+        <div className="flex items-center gap-2">
+          <Spinner size="sm" />
+          <span className="min-w-0 flex-1 text-sm text-fg" data-stage-text="">
+            {transcription_stage_text(event)}
+          </span>
+          <Button size="xs" variant="outline" onClick={transcription.stop}>
+            Stop
+          </Button>
+        </div>
+        <TranscriptionProgressBar event={event} />
+      </div>
+    );
+  }
+  if (state?.status === 'error') {
+    return (
+      <div className="flex flex-col gap-2.5 rounded-lg bg-danger-soft p-3 text-danger-soft-fg" data-transcript-status="error">
+        <div className="flex items-start gap-2">
+          <TriangleAlert className="mt-0.5 size-4 shrink-0" aria-hidden />
+          <p className="text-xs leading-5">{state.error !== null && state.error !== '' ? state.error : 'Transcription could not be completed.'}</p>
+        </div>
+        <Button size="xs" variant="outline" className="self-start" onClick={transcription.start}>
+          Retry transcription
+        </Button>
+      </div>
+    );
+  }
+  if (file === null) {
+    return (
+      <div className="flex flex-col gap-3 rounded-lg border border-dashed border-line-strong p-3" data-transcript-status="none">
+        <p className="text-xs leading-5 text-fg-muted">
+          Transcribe this video on your Mac, then delete words to cut them from the video. Nothing is uploaded.
+          {download_note(model)}
+        </p>
+        <Button size="sm" variant="primary" className="self-start" onClick={transcription.start}>
+          Transcribe
+        </Button>
+      </div>
+    );
+  }
+  const line = [engine_label(file.engine, models), ...(file.language !== null ? [language_name(file.language, locale())] : [])].filter((part) => part !== '').join(' · ');
+  return (
+    <div className="flex flex-wrap items-center gap-x-2 gap-y-1 text-xs text-fg-subtle" data-transcript-status="done">
+      <span>
+        {line}
+        {file.wordTiming === 'estimated' ? ' · estimated word times' : ''}
+      </span>
+      <Tooltip content={`Transcribe again with the ${model?.label ?? 'selected'} model.${download_note(model)}`}>
+        <button type="button" className="font-medium text-primary hover:underline" onClick={transcription.start}>
+          Transcribe again
+        </button>
+      </Tooltip>
+    </div>
+  );
+}
