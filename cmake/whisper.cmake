@@ -23,8 +23,13 @@ set(GGML_CCACHE OFF CACHE BOOL "" FORCE)
 set(GGML_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(GGML_BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
 
-# SYSTEM: its headers raise no warnings in our code, which builds with -Werror.
+# SYSTEM: its headers raise no warnings in our code, which builds with -Werror. The sanitizer
+# options of our own code stay out of it, as they stay out of GTK and WebKitGTK: its vector
+# kernels are not ours to check, and the test builds link the sanitizer runtimes either way.
+get_directory_property(vantorix_compile_options COMPILE_OPTIONS)
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
 add_subdirectory(${VANTORIX_WHISPER_SOURCE} ${CMAKE_BINARY_DIR}/whisper.cpp EXCLUDE_FROM_ALL SYSTEM)
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "${vantorix_compile_options}")
 
 # Only the one source that calls whisper.cpp sees its headers (as system headers: no warnings
 # from them under -Werror); every other source compiles as it did without it, so the compiler
