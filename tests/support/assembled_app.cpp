@@ -13,6 +13,7 @@
 #include "platform/fake/fake_input_monitoring.h"
 #include "platform/fake/fake_key_events.h"
 #include "platform/fake/fake_media_files.h"
+#include "platform/fake/fake_opener.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/fake/fake_system_settings.h"
@@ -45,7 +46,8 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeImageRecognizer>(),
                 std::make_shared<FakeSpeechEngine>(),
                 std::make_shared<platform::fake::FakeAudioConversion>(),
-                std::make_shared<platform::fake::FakeHttpDownloads>()} {}
+                std::make_shared<platform::fake::FakeHttpDownloads>(),
+                std::make_shared<platform::fake::FakeOpener>()} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);

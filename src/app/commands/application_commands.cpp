@@ -10,11 +10,12 @@
 #include "app/commands/publish_commands.h"
 #include "app/commands/recorder_window_commands.h"
 #include "app/commands/recording_commands.h"
-#include "app/commands/screenshot_editor_commands.h"
 #include "app/commands/screenshot_commands.h"
+#include "app/commands/screenshot_editor_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 #include "app/commands/shortcut_commands.h"
+#include "app/commands/text_capture_commands.h"
 #include "app/commands/text_recognition_commands.h"
 #include "app/commands/transcription_commands.h"
 #include "app/commands/unserved_commands.h"
@@ -52,6 +53,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, screenshot_commands());
   append(all, capture_stack_commands());
   append(all, transcription_commands());
+  append(all, text_capture_commands());
   return all;
 }
 

@@ -43,7 +43,6 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo screenshot_folder = needs("ScreenshotDir");
   const ArgumentInfo scroll_capture = needs("ScrollCaptureState");
   const ArgumentInfo sop_capture = needs("SopCapture");
-  const ArgumentInfo text_capture = needs("TextCaptureState");
   std::vector<CommandSpec> rows;
   // Project library, import, versions and export
   rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
@@ -57,10 +56,6 @@ std::vector<CommandSpec> unserved_commands() {
       row("finish_scroll_capture", Runs::Task, {scroll_capture, screenshot_folder, required("name", kText)}));
   rows.push_back(row("cancel_scroll_capture", Runs::InPlace, {scroll_capture}));
   rows.push_back(row("capture_text", Runs::InPlace));
-  rows.push_back(row("text_capture_result", Runs::InPlace, {text_capture}));
-  rows.push_back(row("copy_text", Runs::InPlace, {required("text", kText)}));
-  rows.push_back(row("open_barcode_link", Runs::InPlace, {required("url", kText)}));
-  rows.push_back(row("close_text_toast", Runs::InPlace));
   // SOP capture and guides
   rows.push_back(row("sop_capture_state", Runs::InPlace, {sop_capture}));
   rows.push_back(row("start_sop_capture", Runs::InPlace, {maybe("withoutAccessibility", kBoolean)}));

@@ -48,7 +48,8 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::make_shared<platform::linux::TesseractImageRecognizer>(),
                           std::make_shared<transcription::WhisperEngine>(),
                           std::make_shared<platform::linux::FfmpegAudioConversion>(),
-                          std::make_shared<platform::linux::CurlHttpDownloads>()};
+                          std::make_shared<platform::linux::CurlHttpDownloads>(),
+                          std::move(host.opener)};
 }
 
 }  // namespace vantorix::app

@@ -4,6 +4,7 @@
 #include "recording/capture_services.h"
 #include "recording/pickers/area_picker.h"
 #include "recording/recorder.h"
+#include "screenshots/ocr/text_capture.h"
 #include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
 #include "screenshots/stack/capture_stack.h"
@@ -27,15 +28,16 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
   states.manage(recording::Recorder{});
   states.manage(recording::CaptureServices{services.screen_capture, services.pointer, services.key_events,
                                            services.media_files, services.clipboard, services.dialogs});
-  states.manage(SystemServices{services.audio_inputs, services.system_settings});
+  states.manage(SystemServices{services.audio_inputs, services.system_settings, services.clipboard, services.opener});
   states.manage(screenshots::TextRecognition{services.image_recognizer});
   // TODO: the scrolling capture (none) is registered here, before the capture stack, once
   // scrolling captures exist.
   states.manage(screenshots::CaptureStack::load(sources.data_folder));
   states.manage(recording::AreaPicker{});
+  states.manage(screenshots::TextCaptureState{});
   states.manage(settings::CapturePrefsStore::load(sources.data_folder));
-  // TODO: the text capture (none) and the cloud connection ("settings.json", "tenants.json", the
-  // HTTP client) are registered here once text recognition and the backend client exist.
+  // TODO: the cloud connection ("settings.json", "tenants.json", the HTTP client) is registered
+  // here once the backend client exists.
   const char* models_url = std::getenv("VANTORIX_SPEECH_MODELS_URL");
   states.manage(transcription::load_transcriber(
       sources.data_folder, sources.data_folder,

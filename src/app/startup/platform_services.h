@@ -52,6 +52,7 @@ struct PlatformServices {
   std::shared_ptr<transcription::SpeechEngine> speech_engine;
   std::shared_ptr<platform::AudioConversion> audio_conversion;
   std::shared_ptr<platform::HttpDownloads> downloads;
+  std::shared_ptr<platform::Opener> opener;  // the host's
 };
 
 // What the host gives of the desktop.

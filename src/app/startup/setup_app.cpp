@@ -16,6 +16,7 @@
 #include "library/import/import_state.h"
 #include "library/project/library.h"
 #include "recording/window_previews_dir.h"
+#include "screenshots/ocr/text_capture.h"
 #include "screenshots/screenshot_dir.h"
 
 #include <filesystem>
@@ -65,6 +66,8 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   // (a home reached through a link gives both the same form).
   std::error_code unresolved;
   if (fs::path resolved = fs::canonical(screenshot_folder, unresolved); !unresolved) screenshot_folder = resolved;
+  // What a text capture cut short left of the screen (its text may be secret) goes first.
+  screenshots::remove_stray_text_captures(screenshot_folder);
 
   auto data = steps.data_folder();
   if (!data) return data.error();

@@ -19,6 +19,7 @@
 #include "recording/recorder.h"
 #include "recording/pickers/area_picker.h"
 #include "recording/window_previews_dir.h"
+#include "screenshots/ocr/text_capture.h"
 #include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
 #include "screenshots/stack/capture_stack.h"
@@ -62,6 +63,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(screenshots::TextRecognition),
                                                          typeid(screenshots::CaptureStack),
                                                          typeid(recording::AreaPicker),
+                                                         typeid(screenshots::TextCaptureState),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(transcription::Transcriber),
                                                          typeid(settings::KeystrokeSettingsStore),
@@ -137,6 +139,16 @@ TEST(SetupApp, RunsItsStepsAndRegistersItsStateInOrder) {
   EXPECT_EQ(assembled.states().find<screenshots::ScreenshotDir>()->path,
             assembled.home().home() / "Vantorix" / "Screenshots");
   EXPECT_EQ(assembled.states().find<library::Library>()->root(), assembled.home().home() / "Vantorix");
+}
+
+TEST(SetupApp, RemovesWhatTextCapturesCutShortLeftInTheScreenshotFolder) {
+  AssembledApp assembled;
+  const fs::path folder = assembled.library_root() / "Screenshots";
+  plant(folder / "text-capture-0f8fad5b-d9cb-469f-a165-70867728950e.png", "screen text");
+  plant(folder / "Vantorix Screenshot.png", "kept");
+  ASSERT_TRUE(assembled.setup());
+  EXPECT_FALSE(fs::exists(folder / "text-capture-0f8fad5b-d9cb-469f-a165-70867728950e.png"));
+  EXPECT_TRUE(fs::exists(folder / "Vantorix Screenshot.png"));
 }
 
 TEST(SetupApp, AFatalStepEndsTheStartUpAndRunsNothingAfterIt) {
