@@ -1,6 +1,7 @@
 #include "app/commands/picker_commands.h"
 
 #include "app/dispatch/command_binding.h"
+#include "app/text_capture/text_capture_task.h"
 #include "app/windows/area_picker_windows.h"
 #include "recording/capture_services.h"
 #include "recording/pickers/area_picker.h"
@@ -16,10 +17,6 @@ namespace {
 
 using recording::AreaPicker;
 
-// TODO: hands the area to the text-capture task once text recognition exists; until then a text
-// capture ends with the area remembered as the text area.
-void start_text_capture_task(Application&, const settings::AreaSelection&) {}
-
 common::Result<void> open_area_picker(Application& app, AreaPicker& picker,
                                       std::optional<settings::AreaSelection> current,
                                       std::optional<std::string> purpose, std::optional<bool> remembered) {
@@ -32,8 +29,7 @@ common::Result<void> open_area_picker(Application& app, AreaPicker& picker,
 common::Result<void> area_selected(Application& app, std::string_view label, AreaPicker& picker, double x, double y,
                                    double width, double height, std::optional<std::uint32_t> pixel_width,
                                    std::optional<std::uint32_t> pixel_height) {
-  return apply_area_selection(app, picker, label, {x, y, width, height, pixel_width, pixel_height},
-                              start_text_capture_task);
+  return apply_area_selection(app, picker, label, {x, y, width, height, pixel_width, pixel_height}, &run_text_capture);
 }
 
 void close_area_picker(Application& app, std::string_view label, AreaPicker& picker) {

@@ -3,6 +3,7 @@
 #include "app/dispatch/command_binding.h"
 #include "app/startup/application.h"
 #include "app/system/system_services.h"
+#include "app/text_capture/text_capture_task.h"
 #include "app/text_capture/text_toast_window.h"
 #include "common/white_space.h"
 #include "platform/url.h"
@@ -65,6 +66,7 @@ void close_text_toast(Application& app) {
 std::vector<CommandSpec> text_capture_commands() {
   constexpr auto services = service<SystemServices>("SystemServices");
   std::vector<CommandSpec> rows;
+  rows.push_back(in_place("capture_text", &start_text_capture, application));
   rows.push_back(in_place("text_capture_result", &text_capture_result, state<TextCaptureState>(kTextCaptureStateName)));
   rows.push_back(in_place("copy_text", &copy_text, services, arg<std::string>("text")));
   rows.push_back(in_place("open_barcode_link", &open_barcode_link, services, arg<std::string>("url")));

@@ -55,7 +55,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(
       row("finish_scroll_capture", Runs::Task, {scroll_capture, screenshot_folder, required("name", kText)}));
   rows.push_back(row("cancel_scroll_capture", Runs::InPlace, {scroll_capture}));
-  rows.push_back(row("capture_text", Runs::InPlace));
   // SOP capture and guides
   rows.push_back(row("sop_capture_state", Runs::InPlace, {sop_capture}));
   rows.push_back(row("start_sop_capture", Runs::InPlace, {maybe("withoutAccessibility", kBoolean)}));

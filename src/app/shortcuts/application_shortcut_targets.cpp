@@ -1,6 +1,7 @@
 #include "app/shortcuts/application_shortcut_targets.h"
 
 #include "app/startup/application.h"
+#include "app/text_capture/text_capture_task.h"
 #include "app/windows/recorder_window.h"
 #include "recording/recorder.h"
 
@@ -18,6 +19,7 @@ ShortcutTargets application_shortcut_targets(Application& app) {
   targets.show_recorder_window = [&app](std::string_view mode) { return show_recorder_window(app, mode); };
   // TODO: text capture and SOP capture join as those subsystems land; until then their
   // shortcuts do nothing.
+  targets.start_text_capture = [&app] { return start_text_capture(app); };
   return targets;
 }
 

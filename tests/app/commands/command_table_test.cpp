@@ -232,7 +232,6 @@ const std::set<std::string> kNotServedYet = {
     "set_scroll_auto",
     "finish_scroll_capture",
     "cancel_scroll_capture",
-    "capture_text",
     "sop_capture_state",
     "start_sop_capture",
     "request_sop_accessibility",
