@@ -21,6 +21,9 @@ pkg_check_modules(PULSE REQUIRED IMPORTED_TARGET libpulse)
 # gzip-compressed archive. libcurl's only include folder is the compiler's own multiarch folder,
 # so its libraries are linked without its flags.
 pkg_check_modules(CURL REQUIRED libcurl)
+# The stored sign-in session, in the desktop's Secret Service. Its headers go to the one file that
+# uses them (CMakeLists.txt), so that every other file compiles with the same flags as before.
+pkg_check_modules(SECRET REQUIRED libsecret-1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # Screenshots: PNG files written and read, JPEG images decoded.

@@ -23,6 +23,11 @@ debian_packages=(
   libssl-dev
   libcurl4-openssl-dev
   libsodium-dev
+  # The stored sign-in session lives in the desktop's Secret Service; tests run their own
+  # gnome-keyring on a private D-Bus session and read it back with secret-tool.
+  libsecret-1-dev
+  gnome-keyring
+  libsecret-tools
   libbrotli-dev
   brotli
   zlib1g-dev

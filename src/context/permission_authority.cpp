@@ -137,8 +137,8 @@ Capability sign_in_capability(std::string_view web_url) {
       form += static_cast<char>(c - 'A' + 'a');
     } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
       form += c;
-    } else {
-      form += '-';
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      form += '-';  // a multi-byte character is one "-", made at its lead byte
     }
   }
   return Capability{"vantorix-auth-" + form,

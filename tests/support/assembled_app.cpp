@@ -8,6 +8,7 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_global_shortcuts.h"
+#include "platform/fake/fake_http_client.h"
 #include "platform/fake/fake_http_downloads.h"
 #include "platform/fake/fake_image_recognizer.h"
 #include "platform/fake/fake_input_monitoring.h"
@@ -16,6 +17,7 @@
 #include "platform/fake/fake_opener.h"
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
+#include "platform/fake/fake_secret_store.h"
 #include "platform/fake/fake_system_settings.h"
 #include "platform/fake/fake_trash.h"
 #include "platform/fake/fake_tray.h"
@@ -47,6 +49,8 @@ AssembledApp::AssembledApp()
                 std::make_shared<FakeSpeechEngine>(),
                 std::make_shared<platform::fake::FakeAudioConversion>(),
                 std::make_shared<platform::fake::FakeHttpDownloads>(),
+                std::make_shared<platform::fake::FakeHttpClient>(),
+                std::make_shared<platform::fake::FakeSecretStore>(),
                 std::make_shared<platform::fake::FakeOpener>()} {}
 
 common::Result<void> AssembledApp::setup() {

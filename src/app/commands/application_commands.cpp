@@ -1,6 +1,7 @@
 #include "app/commands/application_commands.h"
 
 #include "app/commands/agent_edit_commands.h"
+#include "app/commands/cloud_commands.h"
 #include "app/commands/edit_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/commands/import_commands.h"
@@ -54,6 +55,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, capture_stack_commands());
   append(all, transcription_commands());
   append(all, text_capture_commands());
+  append(all, cloud_commands());
   return all;
 }
 

@@ -79,15 +79,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("editor_sop_frame", Runs::Task, {cloud, kRawBody})
                      .reads_headers({"x-sop-id", "x-width", "x-height", "x-role"}));
   // Cloud account and backend client
-  rows.push_back(row("get_settings", Runs::InPlace, {cloud}));
-  rows.push_back(row("save_settings", Runs::InPlace, {cloud, required("settings", "Settings")}));
-  rows.push_back(row("account", Runs::InPlace, {cloud}));
-  rows.push_back(row("sign_in", Runs::Task, {cloud}));
-  rows.push_back(row("refresh_account", Runs::Task, {cloud}));
-  rows.push_back(row("sign_out", Runs::Task));
-  rows.push_back(row("cloud_token", Runs::Task, {cloud, required("force", kBoolean)}));
-  rows.push_back(row("set_active_tenant", Runs::Task, {cloud, maybe("orgId", kText)}));
-  rows.push_back(row("auth_token_ready", Runs::InPlace, {cloud, required("reply", "TokenReply")}));
   // Cloud sharing, publishing and sync
   rows.push_back(row("upload_published", Runs::Task, {library, cloud, required("options", "UploadOptions")}));
   rows.push_back(row("upload_export", Runs::Task, {library, cloud, required("options", "ExportUploadOptions")}));

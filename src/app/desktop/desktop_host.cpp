@@ -81,6 +81,9 @@ DesktopHost::DesktopHost(HostLog log, Runtime& runtime, WebViews views, const st
       std::fprintf(stderr, "[desktop] could not open %s: %s\n", address.c_str(), opened.error().display().c_str());
     }
   };
+  window_events_.page_call = [this](const std::string& label, const std::string& page_url, const std::string& message) {
+    if (receivers_.page_call) receivers_.page_call(label, page_url, message);
+  };
   window_events_.page_loaded = [this](const std::string& label) {
     if (receivers_.page_loaded) receivers_.page_loaded(label);
   };
@@ -141,6 +144,29 @@ void DesktopHost::window_changed(std::string_view op, const WindowRecord& window
   } else {
     shown.apply(window);
   }
+}
+
+void DesktopHost::outside_window_changed(std::string_view op, const OutsideWindowRecord& window) {
+  WindowRecord record;
+  record.config.label = window.label;
+  record.config.title = window.title;
+  record.config.width = window.width;
+  record.config.height = window.height;
+  record.config.visible = window.visible;
+  record.url = window.url;
+  if (op == "create") {
+    windows_[window.label] = std::make_unique<DesktopWindow>(record, views_, window_events_, window.init_script);
+    return;
+  }
+  window_changed(op, record);
+}
+
+void DesktopHost::evaluate_script(std::string_view label, std::string_view script) {
+  if (auto it = windows_.find(label); it != windows_.end()) it->second->evaluate(script);
+}
+
+void DesktopHost::remove_website_data(std::string_view label) {
+  if (auto it = windows_.find(label); it != windows_.end()) it->second->remove_website_data();
 }
 
 std::optional<MonitorInfo> DesktopHost::primary_monitor() const {

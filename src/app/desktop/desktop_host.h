@@ -6,6 +6,7 @@
 #include "app/host/host_log.h"
 #include "app/host/host_shell.h"
 #include "app/startup/runtime.h"
+#include "app/windows/outside_windows.h"
 
 #include <glib.h>
 
@@ -23,7 +24,7 @@ namespace vantorix::app::desktop {
 // the desktop's file panels, global shortcuts and tray serve the application. With a host log
 // it writes the same lines as the headless host. There is no control endpoint.
 // Main thread only.
-class DesktopHost final : public HostShell {
+class DesktopHost final : public HostShell, public OutsidePageHost {
  public:
   struct Folders {
     std::filesystem::path web_data;     // the web views' site data (local storage)
@@ -41,6 +42,9 @@ class DesktopHost final : public HostShell {
   ~DesktopHost() override;
 
   void window_changed(std::string_view op, const WindowRecord& window) override;
+  void outside_window_changed(std::string_view op, const OutsideWindowRecord& window) override;
+  void evaluate_script(std::string_view label, std::string_view script) override;
+  void remove_website_data(std::string_view label) override;
   std::optional<MonitorInfo> primary_monitor() const override;
   void exiting() override;
   void restarting() override { log_.act("restart"); }

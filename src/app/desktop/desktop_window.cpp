@@ -62,12 +62,20 @@ std::string origin_of(std::string_view address) {
 }
 
 DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, const WindowEvents& events)
+    : DesktopWindow(record, views, events, views.create_view(), false) {}
+
+DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, const WindowEvents& events,
+                             const std::string& init_script)
+    : DesktopWindow(record, views, events, views.create_outside_view(init_script), true) {}
+
+DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, const WindowEvents& events,
+                             WebKitWebView* view, bool has_page_bridge)
     : label_(record.config.label),
       origin_(origin_of(record.url)),
       views_(views),
       events_(events),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
-      view_(views.create_view()) {
+      view_(view) {
   gtk_window_set_role(GTK_WINDOW(window_), label_.c_str());
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
@@ -79,6 +87,11 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
   g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
+  if (has_page_bridge) {
+    const std::string signal = std::string("script-message-received::") + kPageBridgeHandler;
+    g_signal_connect(webkit_web_view_get_user_content_manager(view_), signal.c_str(), G_CALLBACK(on_page_message),
+                     this);
+  }
   // Files dragged in from other applications go to the page as paths; other drags (text, links,
   // within the page) stay the web view's.
   g_signal_connect(view_, "drag-motion", G_CALLBACK(on_drag_motion), this);
@@ -94,6 +107,7 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
 }
 
 DesktopWindow::~DesktopWindow() {
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
@@ -358,6 +372,31 @@ gboolean DesktopWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* a
     log_problem(window->label_, std::string("could not load ") + (address ? address : "") + ": " + error->message);
   }
   return FALSE;
+}
+
+}  // namespace vantorix::app::desktop
+
+namespace vantorix::app::desktop {
+
+void DesktopWindow::on_page_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (!window->events_.page_call) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  gchar* text = jsc_value_to_string(value);
+  const char* page = webkit_web_view_get_uri(window->view_);
+  window->events_.page_call(window->label_, page == nullptr ? std::string() : std::string(page), text);
+  g_free(text);
+}
+
+void DesktopWindow::evaluate(std::string_view script) {
+  webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+void DesktopWindow::remove_website_data() {
+  WebKitWebsiteDataManager* manager = webkit_web_view_get_website_data_manager(view_);
+  webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
 }
 
 }  // namespace vantorix::app::desktop

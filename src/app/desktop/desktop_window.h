@@ -28,6 +28,9 @@ struct WindowEvents {
   std::function<void(const std::string& label, bool is_minimised)> minimised_changed;
   // Files from another application are dragged over the window or dropped on it.
   std::function<void(const std::string& label, const FileDrop& drop)> file_drop;
+  // An outside page's message to the core ({"command","args"} as JSON text), with the address of
+  // the page that sent it.
+  std::function<void(const std::string& label, const std::string& page_url, const std::string& message)> page_call;
   // The window now stands at (x, y), after a drag by the user or a move of the window manager.
   std::function<void(const std::string& label, double x, double y)> moved;
 };
@@ -41,6 +44,10 @@ class DesktopWindow {
  public:
   // `views` and `events` outlive the window (the host owns them).
   DesktopWindow(const WindowRecord& record, const WebViews& views, const WindowEvents& events);
+  // A window of an outside web application: a view of the outside context with the page
+  // bridge and `init_script`; its pages' messages go to `events.page_call`.
+  DesktopWindow(const WindowRecord& record, const WebViews& views, const WindowEvents& events,
+                const std::string& init_script);
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
   ~DesktopWindow();
@@ -56,6 +63,10 @@ class DesktopWindow {
   void order_front();
   // Covers the monitor the window is on, above the desktop's panels.
   void cover_display();
+  // Queues script text for the page; its result is not read.
+  void evaluate(std::string_view script);
+  // Clears every kind of website data of the view's own data store.
+  void remove_website_data();
   // The window manager moves the window with the pointer until the primary button is released.
   void begin_move_drag();
   // Starts a drag of the file out of the window, carried on by the held primary button, with the
@@ -63,6 +74,8 @@ class DesktopWindow {
   common::Result<void> drag_file_out(const std::filesystem::path& file, std::span<const std::uint8_t> image);
 
  private:
+  DesktopWindow(const WindowRecord& record, const WebViews& views, const WindowEvents& events, WebKitWebView* view,
+                bool has_page_bridge);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static void on_realize(GtkWidget*, gpointer self);
@@ -73,6 +86,7 @@ class DesktopWindow {
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
   static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+  static void on_page_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
   static gboolean on_drag_motion(GtkWidget*, GdkDragContext*, gint, gint, guint time, gpointer self);
   static void on_drag_leave(GtkWidget*, GdkDragContext*, guint, gpointer self);

@@ -35,6 +35,29 @@ constexpr const char* kDocumentStartScript = R"JS((() => {
   };
 })();)JS";
 
+// The page side of an outside window's calls: fire and forget, so a page never learns more than
+// that its message left.
+constexpr const char* kPageBridgeScript = R"JS((() => {
+  if (window.top !== window.self) return;
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vantorix;
+  if (!handler) return;
+  Object.defineProperty(window, '__vantorixInvoke', {
+    value: (command, args) => {
+      handler.postMessage(JSON.stringify({ command: String(command), args: args === undefined ? {} : args }));
+      return Promise.resolve(null);
+    },
+  });
+})();)JS";
+
+WebKitWebContext* context_with_store(const fs::path& data_folder, const fs::path& cache_folder) {
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data_folder.c_str(), "base-cache-directory", cache_folder.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  return context;
+}
+
 WebKitSettings* shared_settings() {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_media_stream(settings, TRUE);
@@ -70,26 +93,27 @@ bool is_same_origin(std::string_view address, std::string_view origin) {
 }
 
 common::Result<WebViews> WebViews::open(const fs::path& data_folder, const fs::path& cache_folder) {
-  for (const auto& folder : {data_folder, cache_folder}) {
+  const fs::path outside_data = data_folder / "outside";
+  const fs::path outside_cache = cache_folder / "outside";
+  for (const auto& folder : {data_folder, cache_folder, outside_data, outside_cache}) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return common::AppError::file(folder.string() + ": " + error.message());
   }
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data_folder.c_str(), "base-cache-directory", cache_folder.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-  g_object_unref(manager);
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  WebKitWebContext* context = context_with_store(data_folder, cache_folder);
+  WebKitWebContext* outside_context = context_with_store(outside_data, outside_cache);
   WebKitUserScript* script = webkit_user_script_new(kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  return WebViews(context, shared_settings(), script);
+  return WebViews(context, outside_context, shared_settings(), script);
 }
 
-WebViews::WebViews(WebKitWebContext* context, WebKitSettings* settings, WebKitUserScript* script)
-    : context_(context), settings_(settings), script_(script) {}
+WebViews::WebViews(WebKitWebContext* context, WebKitWebContext* outside_context, WebKitSettings* settings,
+                   WebKitUserScript* script)
+    : context_(context), outside_context_(outside_context), settings_(settings), script_(script) {}
 
 WebViews::WebViews(WebViews&& other) noexcept
     : context_(std::exchange(other.context_, nullptr)),
+      outside_context_(std::exchange(other.outside_context_, nullptr)),
       settings_(std::exchange(other.settings_, nullptr)),
       script_(std::exchange(other.script_, nullptr)),
       origin_(std::move(other.origin_)) {}
@@ -98,6 +122,7 @@ WebViews::~WebViews() {
   if (script_ != nullptr) webkit_user_script_unref(script_);
   if (settings_ != nullptr) g_object_unref(settings_);
   if (context_ != nullptr) g_object_unref(context_);
+  if (outside_context_ != nullptr) g_object_unref(outside_context_);
 }
 
 WebKitWebView* WebViews::create_view() const {
@@ -105,6 +130,21 @@ WebKitWebView* WebViews::create_view() const {
   webkit_user_content_manager_add_script(content, script_);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "settings", settings_,
                                             "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  return view;
+}
+
+WebKitWebView* WebViews::create_outside_view(const std::string& init_script) const {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler(content, kPageBridgeHandler);
+  for (const char* source : {kPageBridgeScript, init_script.c_str()}) {
+    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", outside_context_, "settings",
+                                            settings_, "user-content-manager", content, nullptr));
   g_object_unref(content);
   return view;
 }

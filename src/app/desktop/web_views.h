@@ -9,6 +9,9 @@
 
 namespace vantorix::app::desktop {
 
+// The name of the script message handler through which an outside page calls the core.
+inline constexpr const char* kPageBridgeHandler = "vantorix";
+
 // What every web view of the application shares: one web context whose site data (local
 // storage among it) and cache live in fixed folders, so they survive restarts, the settings the
 // interface relies on, and the page scripts that work around this engine's faults.
@@ -26,14 +29,22 @@ class WebViews {
   // A new web view of the shared context with the shared settings and scripts. Floating: its
   // container takes the reference.
   WebKitWebView* create_view() const;
+  // A web view for a window that shows an outside web application (the sign-in window): a
+  // context and persistent data store of its own, so that clearing its site data never touches
+  // the interface's, the page bridge (window.__vantorixInvoke, delivered to the "vantorix"
+  // script message handler) and `init_script`, both at the start of each top-frame page.
+  // Floating like create_view().
+  WebKitWebView* create_outside_view(const std::string& init_script) const;
   // The application's own origin ("http://127.0.0.1:P"); its pages alone get the camera.
   const std::string& origin() const { return origin_; }
   void set_origin(std::string origin) { origin_ = std::move(origin); }
 
  private:
-  WebViews(WebKitWebContext* context, WebKitSettings* settings, WebKitUserScript* script);
+  WebViews(WebKitWebContext* context, WebKitWebContext* outside_context, WebKitSettings* settings,
+           WebKitUserScript* script);
 
   WebKitWebContext* context_;
+  WebKitWebContext* outside_context_;
   WebKitSettings* settings_;
   WebKitUserScript* script_;
   std::string origin_;

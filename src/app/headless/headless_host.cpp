@@ -67,6 +67,31 @@ void HeadlessHost::setup_done() { log_.setup_done(); }
 
 void HeadlessHost::window_changed(std::string_view op, const WindowRecord& window) { log_.window(op, window); }
 
+void HeadlessHost::outside_window_changed(std::string_view op, const OutsideWindowRecord& window) {
+  json::Value line = json::Value::object();
+  line.set("op", op);
+  line.set("label", window.label);
+  line.set("url", window.url);
+  line.set("title", window.title);
+  line.set("visible", window.visible);
+  line.set("width", window.width);
+  line.set("height", window.height);
+  line.set("outside", true);
+  line.set("token", window.command_token);
+  line.set("initScript", window.init_script);
+  log_.write(line);
+}
+
+void HeadlessHost::evaluate_script(std::string_view label, std::string_view script) {
+  json::Value line = json::Value::object();
+  line.set("op", "eval");
+  line.set("label", label);
+  line.set("script", script);
+  log_.write(line);
+}
+
+void HeadlessHost::remove_website_data(std::string_view label) { log_.window_act("remove-website-data", label); }
+
 void HeadlessHost::exiting() {
   dialogs_->close();
   log_.act("exit");

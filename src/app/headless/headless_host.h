@@ -6,6 +6,7 @@
 #include "app/host/host_log.h"
 #include "app/host/host_shell.h"
 #include "app/startup/runtime.h"
+#include "app/windows/outside_windows.h"
 #include "platform/private_line_file.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -23,7 +24,7 @@ namespace vantorix::app::headless {
 // the desktop becomes one JSON line in the host log (when there is one), and what the desktop
 // would send arrives at the control endpoint.
 // Main thread only, except control(), which is called on a worker and posts to the main thread.
-class HeadlessHost final : public HostShell {
+class HeadlessHost final : public HostShell, public OutsidePageHost {
  public:
   // `log` may be null (no host log). The runtime's main loop is the host's loop; it outlives the
   // host.
@@ -43,6 +44,12 @@ class HeadlessHost final : public HostShell {
   void stop_main_loop() override;
 
   void window_changed(std::string_view op, const WindowRecord& window) override;
+  // {"op":…,"label","url","title","visible","width","height","outside":true,"token","initScript"}.
+  void outside_window_changed(std::string_view op, const OutsideWindowRecord& window) override;
+  // {"op":"eval","label","script"}.
+  void evaluate_script(std::string_view label, std::string_view script) override;
+  // {"op":"remove-website-data","label"}.
+  void remove_website_data(std::string_view label) override;
   // A browser shows the pages: there is no monitor to place windows on.
   std::optional<MonitorInfo> primary_monitor() const override { return std::nullopt; }
   // Also closes the file panels still waiting, since nobody will answer them.

@@ -28,6 +28,9 @@ struct HostReceivers {
   std::function<common::Result<void>(std::string_view label, const FileDrop& drop)> file_drop;
   // The user moved the window to (x, y) in points; unknown labels are ignored.
   std::function<void(std::string_view label, double x, double y)> window_moved;
+  // A page of an outside window sent {"command","args"} through the desktop's page bridge; the
+  // command runs only when the window's capabilities grant it to that page.
+  std::function<void(std::string_view label, std::string_view page_url, std::string_view message)> page_call;
 };
 
 // A host as run() drives it: the windows, the desktop's services, the control endpoint and the

@@ -1,11 +1,15 @@
 #include "app/startup/platform_services.h"
 
+#include "app/startup/fatal_stop.h"
+#include "cloud/cloud.h"
+#include "platform/linux/curl_http_client.h"
 #include "platform/linux/curl_http_downloads.h"
 #include "platform/linux/curl_updater.h"
 #include "platform/linux/desktop_settings_application.h"
 #include "platform/linux/ffmpeg_audio_conversion.h"
 #include "platform/linux/ffmpeg_media_files.h"
 #include "platform/linux/gio_trash.h"
+#include "platform/linux/libsecret_store.h"
 #include "platform/linux/pulse_audio_inputs.h"
 #include "platform/linux/running_executable.h"
 #include "platform/linux/tesseract_image_recognizer.h"
@@ -29,6 +33,8 @@ std::string current_desktops() {
 }  // namespace
 
 PlatformServices linux_platform_services(HostServices host) {
+  auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent));
+  if (!http) fatal_stop(std::string(kBuildFailed) + ": " + http.error().display());
   return PlatformServices{std::make_shared<platform::linux::GioTrash>(),
                           std::make_shared<platform::linux::X11ScreenCapture>(),
                           std::make_shared<platform::linux::X11Pointer>(),
@@ -49,6 +55,8 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::make_shared<transcription::WhisperEngine>(),
                           std::make_shared<platform::linux::FfmpegAudioConversion>(),
                           std::make_shared<platform::linux::CurlHttpDownloads>(),
+                          std::move(*http),
+                          std::make_shared<platform::linux::LibsecretStore>(),
                           std::move(host.opener)};
 }
 

@@ -1,6 +1,7 @@
 #include "app/startup/managed_state.h"
 
 #include "app/system/system_services.h"
+#include "cloud/cloud.h"
 #include "recording/capture_services.h"
 #include "recording/pickers/area_picker.h"
 #include "recording/recorder.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string_view>
 
+#include <memory>
 #include <utility>
 
 namespace vantorix::app {
@@ -36,8 +38,9 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
   states.manage(recording::AreaPicker{});
   states.manage(screenshots::TextCaptureState{});
   states.manage(settings::CapturePrefsStore::load(sources.data_folder));
-  // TODO: the cloud connection ("settings.json", "tenants.json", the HTTP client) is registered
-  // here once the backend client exists.
+  states.manage(cloud::Cloud(sources.data_folder,
+                             cloud::CloudServices{services.http, services.secrets, std::move(sources.cloud_shell),
+                                                  std::make_shared<cloud::SteadyClock>()}));
   const char* models_url = std::getenv("VANTORIX_SPEECH_MODELS_URL");
   states.manage(transcription::load_transcriber(
       sources.data_folder, sources.data_folder,

@@ -5,6 +5,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/global_shortcuts.h"
+#include "platform/http_client.h"
 #include "platform/http_download.h"
 #include "platform/image_recognition.h"
 #include "platform/input_monitoring.h"
@@ -14,6 +15,7 @@
 #include "platform/pointer.h"
 #include "platform/process_launcher.h"
 #include "platform/screen_capture.h"
+#include "platform/secret_store.h"
 #include "platform/system_settings.h"
 #include "platform/trash.h"
 #include "platform/tray.h"
@@ -52,6 +54,9 @@ struct PlatformServices {
   std::shared_ptr<transcription::SpeechEngine> speech_engine;
   std::shared_ptr<platform::AudioConversion> audio_conversion;
   std::shared_ptr<platform::HttpDownloads> downloads;
+  // The cloud code's HTTP client and its store of the sign-in session.
+  std::shared_ptr<platform::HttpClient> http;
+  std::shared_ptr<platform::SecretStore> secrets;
   std::shared_ptr<platform::Opener> opener;  // the host's
 };
 

@@ -20,9 +20,11 @@
 #include "app/updates/updates_state.h"
 #include "app/web_shell/web_server.h"
 #include "app/windows/file_drop.h"
+#include "app/windows/outside_windows.h"
 #include "app/windows/recorder_window.h"
 #include "app/windows/window_events.h"
 #include "common/app_folders.h"
+#include "common/json/json.h"
 #include "common/random_text.h"
 #include "context/application_context.h"
 #include "platform/linux/running_executable.h"
@@ -45,7 +47,6 @@ constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
 // The loopback server's threads: every window's calls, files and events pass there, while the
 // commands themselves run on the main thread and the runtime's pools.
 constexpr std::size_t kWebShellThreads = 2;
-constexpr std::string_view kBuildFailed = "error while building Vantorix Desktop";
 
 context::ApplicationContext build_context_on_large_stack(std::span<const std::string_view> commands) {
   std::optional<context::ApplicationContext> built;
@@ -66,6 +67,24 @@ desktop::DesktopHost::Folders web_view_folders() {
   auto cache = common::app_cache_dir();
   if (!cache) fatal_stop(std::string(kBuildFailed) + ": " + cache.error().display());
   return {*data / "webkit", *cache / "webkit", *cache / "tray"};
+}
+
+// A call from an outside window's page (the sign-in window) through the desktop's page bridge:
+// held to the same permission check as a call over the loopback server, with the page's address
+// as its origin; its reply goes nowhere, since the page does not wait for one.
+void deliver_page_call(const context::PermissionAuthority& authority, const web_shell::ShellServices& services,
+                       std::string_view label, std::string_view page_url, std::string_view message) {
+  auto parsed = common::json::parse(message);
+  if (!parsed || !parsed->is_object()) return;
+  const common::json::Value* command = parsed->find("command");
+  const common::json::Value* args = parsed->find("args");
+  if (command == nullptr || !command->is_string() || args == nullptr || !args->is_object()) return;
+  if (!authority.allows(label, context::PageOrigin{false, std::string(page_url)}, command->as_string())) return;
+  CommandRequest call;
+  call.name = command->as_string();
+  call.window_label = std::string(label);
+  call.payload = *args;
+  services.call_command(std::move(call), Responder([](Reply) {}));
 }
 
 // The desktop hands "vantorix:" links to this executable; without the entry links only work
@@ -158,13 +177,17 @@ void run(const LaunchOptions& options) {
     log = std::move(*file);
   }
   desktop::DesktopHost* desktop_host = nullptr;
+  OutsidePageHost* outside_pages = nullptr;  // the chosen host, which lives for the whole run
   std::unique_ptr<HostShell> chosen_host;
   if (options.headless) {
-    chosen_host = std::make_unique<headless::HeadlessHost>(std::move(log), runtime);
+    auto headless_host = std::make_unique<headless::HeadlessHost>(std::move(log), runtime);
+    outside_pages = headless_host.get();
+    chosen_host = std::move(headless_host);
   } else {
     auto opened = desktop::DesktopHost::open(std::move(log), runtime, web_view_folders());
     if (!opened) fatal_stop(std::string(kBuildFailed) + ": " + opened.error().display());
     desktop_host = opened->get();
+    outside_pages = desktop_host;
     chosen_host = std::move(*opened);
   }
   HostShell& host = *chosen_host;
@@ -193,6 +216,7 @@ void run(const LaunchOptions& options) {
   if (desktop_host != nullptr) desktop_host->set_origin("http://127.0.0.1:" + std::to_string((*server)->port()));
   Windows windows(host, tokens, (*server)->port());
   Application app(*states, runtime, windows, events, opened_folders);
+  states->manage(OutsideWindows(*outside_pages, tokens, *context.authority));
   application = &app;
   Dispatcher routing(table, app, *states, runtime);
   const PlatformServices platform = linux_platform_services(host.services());
@@ -207,6 +231,10 @@ void run(const LaunchOptions& options) {
   };
   host.set_receivers({on_run_event,
                       [&](std::string_view label) -> common::Result<void> {
+                        if (OutsideWindows* outside = states->find<OutsideWindows>(); outside->exists(label)) {
+                          deliver_window_event(app, label, WindowEvent::CloseRequested);
+                          return {};
+                        }
                         if (!windows.exists(label))
                           return common::AppError::message("No window labelled " + std::string(label));
                         deliver_window_event(app, label, WindowEvent::CloseRequested);
@@ -220,7 +248,10 @@ void run(const LaunchOptions& options) {
                         deliver_file_drop(app, label, drop);
                         return {};
                       },
-                      [&](std::string_view label, double x, double y) { windows.moved(label, x, y); }});
+                      [&](std::string_view label, double x, double y) { windows.moved(label, x, y); },
+                      [&](std::string_view label, std::string_view page_url, std::string_view message) {
+                        deliver_page_call(*context.authority, *services, label, page_url, message);
+                      }});
   // The exit path's status is 0 whatever is asked: the run ends with std::exit(0) below.
   app.set_exit_handler([&](int) { runtime.post_main([&] { on_run_event(ExitEvent{}); }); });
   bool is_restarting = false;
@@ -279,7 +310,8 @@ void run(const LaunchOptions& options) {
   finish();
   if (restarts) {
     // An update replaced the executable: the new one starts where this one ends.
-    const common::AppError failed = vantorix::platform::linux::run_in_place_of_process(platform.executable, options.command_line);
+    const common::AppError failed =
+        vantorix::platform::linux::run_in_place_of_process(platform.executable, options.command_line);
     std::fprintf(stderr, "[update] the new version could not be started: %s\n", failed.display().c_str());
   }
   // Without a desktop nobody would see the new run: the headless host's log line is the restart.

@@ -1,5 +1,7 @@
 #include "app/startup/setup_app.h"
 
+#include "app/cloud/application_cloud_shell.h"
+
 #include "app/links/pending_desktop_link.h"
 #include "app/shortcuts/application_shortcut_targets.h"
 #include "app/shortcuts/shortcut_registration.h"
@@ -72,7 +74,10 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   auto data = steps.data_folder();
   if (!data) return data.error();
   steps.remove_write_leftovers(library, *data);
-  register_managed_state(states, ManagedStateSources{*data, screenshot_folder, std::move(library)}, services);
+  register_managed_state(states,
+                         ManagedStateSources{*data, screenshot_folder, std::move(library),
+                                             std::make_shared<ApplicationCloudShell>(app, services.opener)},
+                         services);
 
   // TODO: once SOP capture exists, the drafts in the root's "sops" folder that were left
   // capturing are marked done here, and then its settings state ("sop-capture.json") registered.

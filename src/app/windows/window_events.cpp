@@ -1,6 +1,7 @@
 #include "app/windows/window_events.h"
 
 #include "app/startup/application.h"
+#include "app/windows/outside_windows.h"
 #include "common/json/value.h"
 #include "library/export/export_state.h"
 
@@ -23,7 +24,13 @@ void handle_main_window_event(Application& app, WindowEvent event) {
 }
 
 void handle_sign_in_window_event(Application& app, WindowEvent event) {
-  if (event == WindowEvent::CloseRequested) (void)app.windows().hide(kSignInWindow);
+  if (event != WindowEvent::CloseRequested) return;
+  // Closing only hides it: its pages keep their sign-in for the next token request.
+  if (auto* outside = app.states().find<OutsideWindows>(); outside != nullptr && outside->exists(kSignInWindow)) {
+    (void)outside->hide(kSignInWindow);
+  } else {
+    (void)app.windows().hide(kSignInWindow);
+  }
 }
 
 void deliver_window_event(Application& app, std::string_view label, WindowEvent event) {

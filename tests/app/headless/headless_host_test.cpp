@@ -124,8 +124,13 @@ TEST_F(HeadlessHostTest, AWindowMovedByTheDesktopReachesTheApplication) {
 
 TEST_F(HeadlessHostTest, ExitStartsOnlyOnceItsAnswerHasBeenSent) {
   int exits = 0;
-  host_.set_receivers(
-      {[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; }, {}, {}, {}, {}, {}});
+  host_.set_receivers({[&](const RunEvent& event) { exits += std::holds_alternative<ExitEvent>(event) ? 1 : 0; },
+                       {},
+                       {},
+                       {},
+                       {},
+                       {},
+                       {}});
   std::optional<web_shell::ControlAnswer> answered;
   host_.control("exit", "{}", [&](web_shell::ControlAnswer answer) { answered = std::move(answer); });
   runtime_.main_loop().restart();
@@ -166,7 +171,8 @@ TEST_F(HeadlessHostTest, FileDropsReachTheWindowNamedWithTheirPhaseAndPaths) {
   EXPECT_EQ(act("file-drop", R"({"label":"main","type":"drop","paths":["/tmp/a",3]})"),
             R"(400 "paths must be an array of texts")");
 
-  EXPECT_EQ(drops, (std::vector<std::string>{"main enter", "main over", "main drop /tmp/a b.mov /tmp/c.mp4", "main leave"}));
+  EXPECT_EQ(drops,
+            (std::vector<std::string>{"main enter", "main over", "main drop /tmp/a b.mov /tmp/c.mp4", "main leave"}));
 }
 
 }  // namespace

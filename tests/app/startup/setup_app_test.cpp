@@ -6,6 +6,7 @@
 #include "app/system/system_services.h"
 #include "app/tray/tray.h"
 #include "app/updates/updates_state.h"
+#include "cloud/cloud.h"
 #include "common/clock.h"
 #include "library/edit/edit_state_migration.h"
 #include "library/export/export_state.h"
@@ -16,8 +17,8 @@
 #include "library/project/project_store.h"
 #include "platform/fake/fake_media_files.h"
 #include "recording/capture_services.h"
-#include "recording/recorder.h"
 #include "recording/pickers/area_picker.h"
+#include "recording/recorder.h"
 #include "recording/window_previews_dir.h"
 #include "screenshots/ocr/text_capture.h"
 #include "screenshots/ocr/text_recognition.h"
@@ -26,9 +27,9 @@
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
 #include "settings/shortcuts_state.h"
-#include "transcription/transcriber.h"
 #include "support/assembled_app.h"
 #include "support/file_text.h"
+#include "transcription/transcriber.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(recording::AreaPicker),
                                                          typeid(screenshots::TextCaptureState),
                                                          typeid(settings::CapturePrefsStore),
+                                                         typeid(cloud::Cloud),
                                                          typeid(transcription::Transcriber),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(agents::LocalMcpState),

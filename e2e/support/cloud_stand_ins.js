@@ -1,0 +1,98 @@
+import { createHash, randomBytes } from 'node:crypto';
+import { createServer } from 'node:http';
+
+/** One plain-HTTP server on 127.0.0.1 that records every request and answers with `handler`. */
+async function recordingServer(handler) {
+  const requests = [];
+  const server = createServer((request, response) => {
+    let body = '';
+    request.on('data', (chunk) => (body += chunk));
+    request.on('end', () => {
+      const recorded = { method: request.method, url: request.url, headers: request.headers, body };
+      requests.push(recorded);
+      const answer = handler(recorded) ?? { status: 404, json: { message: 'not found' } };
+      const headers = { ...(answer.headers ?? {}) };
+      let text = answer.body ?? '';
+      if (answer.json !== undefined) {
+        text = JSON.stringify(answer.json);
+        headers['content-type'] = 'application/json';
+      }
+      response.writeHead(answer.status ?? 200, headers);
+      response.end(text);
+    });
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const url = `http://127.0.0.1:${server.address().port}`;
+  return {
+    url,
+    requests,
+    to: (path) => requests.filter((request) => request.url.split('?')[0] === path),
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+const base64url = (buffer) => buffer.toString('base64url');
+
+/**
+ * The web application and the backend as the desktop sees them. `sessionMode` says whether the
+ * features probe offers sign-in sessions. In session mode the sign-in page sends the browser to
+ * the desktop's callback with a one-time code, and the code exchange checks the PKCE verifier
+ * against the challenge (S256) before it issues a session.
+ */
+export async function startCloudStandIns({ sessionMode }) {
+  const state = { challenge: null, code: null, session: null, signedOut: false, checkedS256: false, accessTokens: 0 };
+  const web = await recordingServer((request) => {
+    const url = new URL(request.url, 'http://stand-in');
+    const bearer = (request.headers.authorization ?? '').replace(/^Bearer /, '');
+    switch (url.pathname) {
+      case '/api/features':
+        return sessionMode ? { json: { auth: 'better-auth' } } : { status: 404, json: {} };
+      case '/desktop/sign-in': {
+        state.challenge = url.searchParams.get('code_challenge');
+        if (url.searchParams.get('code_challenge_method') !== 'S256') return { status: 400, body: 'S256 only' };
+        state.code = base64url(randomBytes(30));
+        const callback = `http://127.0.0.1:${url.searchParams.get('port')}/callback?code=${state.code}&state=${encodeURIComponent(url.searchParams.get('state'))}`;
+        return { status: 302, headers: { location: callback } };
+      }
+      case '/api/auth/desktop/exchange': {
+        const { code, codeVerifier } = JSON.parse(request.body);
+        const expected = base64url(createHash('sha256').update(codeVerifier).digest());
+        if (code !== state.code || expected !== state.challenge) return { status: 400, json: { message: 'PKCE check failed' } };
+        state.checkedS256 = true;
+        state.session = `session-${base64url(randomBytes(24))}`;
+        return { json: { token: state.session, user: { id: 'user_e2e' } } };
+      }
+      case '/api/auth/get-session':
+        if (bearer !== state.session) return { status: 401, json: {} };
+        return { json: { session: { activeOrganizationId: null }, user: { id: 'user_e2e', name: 'Ada Lovelace', email: 'ada@example.com' } } };
+      case '/api/auth/convex/token':
+        if (bearer !== state.session) return { status: 401, json: {} };
+        state.accessTokens += 1;
+        return { json: { token: `access-${state.accessTokens}-${base64url(randomBytes(12))}` } };
+      case '/api/auth/organization/set-active':
+        return bearer === state.session ? { json: {} } : { status: 401, json: {} };
+      case '/api/auth/sign-out':
+        state.signedOut = bearer === state.session;
+        return { json: {} };
+      case '/videos':
+        return { headers: { 'content-type': 'text/html' }, body: '<!doctype html><title>Videos</title>' };
+      default:
+        return undefined;
+    }
+  });
+  const backend = await recordingServer((request) => {
+    if (request.url === '/api/query' && JSON.parse(request.body).path === 'organizations:mine') {
+      return { json: { status: 'success', value: { organizations: [] } } };
+    }
+    return { json: { status: 'error', errorMessage: 'Uncaught Error: unknown function' } };
+  });
+  return {
+    web,
+    backend,
+    state,
+    close: async () => {
+      await web.close();
+      await backend.close();
+    },
+  };
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantorix::platform {
+
+enum class HttpMethod { Get, Post };
+
+// One request of the cloud code. Headers are sent in the order given, after the client's own
+// User-Agent and Accept. A header may carry a secret (a bearer token): the client never logs it
+// and never follows a redirect, so no token reaches an address the caller did not choose.
+struct HttpRequest {
+  HttpMethod method = HttpMethod::Get;
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  // None: the request waits as long as the connection lives.
+  std::optional<std::chrono::milliseconds> timeout;
+};
+
+// Any answer the server gave, whatever its status.
+struct HttpResponse {
+  long status = 0;
+  std::string body;
+};
+
+// The one HTTP client of the cloud code. Connections are shared between calls.
+// Thread-safe: any number of calls may run at once; each blocks its calling thread until the
+// answer is complete, so callers run it on the pool for blocking work.
+class HttpClient {
+ public:
+  virtual ~HttpClient() = default;
+  // Fails with the network error (the client's own text) when no whole answer arrived:
+  // refused, name resolution, TLS, time-out, a cut transfer, or a body past the client's limit.
+  virtual common::Result<HttpResponse> send(const HttpRequest& request) = 0;
+};
+
+}  // namespace vantorix::platform

@@ -1,0 +1,139 @@
+#include "platform/linux/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <cstdlib>
+#include <mutex>
+
+namespace vantorix::platform::linux {
+namespace {
+
+// Far above any reply of the backend or the web application; a larger body is a fault of the
+// server, and stopping keeps it from filling memory.
+constexpr std::size_t kMaxBodyBytes = 64u * 1024 * 1024;
+
+struct EasyCloser {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCloser>;
+struct ListCloser {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, ListCloser>;
+struct ShareCloser {
+  void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+};
+using ShareHandle = std::unique_ptr<CURLSH, ShareCloser>;
+
+struct Body {
+  std::string text;
+  bool too_large = false;
+};
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* body = static_cast<Body*>(user);
+  const std::size_t bytes = size * count;
+  if (body->text.size() + bytes > kMaxBodyBytes) {
+    body->too_large = true;
+    return 0;  // a short count makes libcurl stop the transfer
+  }
+  body->text.append(data, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+struct CurlHttpClient::Shared {
+  std::string user_agent;
+  ShareHandle share;
+  // One mutex per kind of data the share handle guards; libcurl names the kind in each call.
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+    static_cast<Shared*>(user)->locks[static_cast<std::size_t>(data)].lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* user) {
+    static_cast<Shared*>(user)->locks[static_cast<std::size_t>(data)].unlock();
+  }
+};
+
+CurlHttpClient::CurlHttpClient(std::unique_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+CurlHttpClient::~CurlHttpClient() = default;
+
+common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent) {
+  // Safe to call more than once; the library keeps a count.
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (!initialised) return common::AppError::message("The HTTP client could not start");
+  auto shared = std::make_unique<Shared>();
+  shared->user_agent = std::move(user_agent);
+  shared->share.reset(curl_share_init());
+  if (!shared->share) return common::AppError::message("The HTTP client could not start");
+  CURLSH* share = shared->share.get();
+  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
+  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
+  curl_share_setopt(share, CURLSHOPT_USERDATA, shared.get());
+  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  return std::unique_ptr<CurlHttpClient>(new CurlHttpClient(std::move(shared)));
+}
+
+common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
+  EasyHandle handle(curl_easy_init());
+  if (!handle) return common::AppError::network("the HTTP client could not start");
+  CURL* curl = handle.get();
+  char error_text[CURL_ERROR_SIZE] = {};
+  Body body;
+  curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share.get());
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  // Requests carry bearer tokens: a redirect would hand them to an address nobody chose.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // OpenSSL reads SSL_CERT_FILE itself, but libcurl sets its built-in bundle first; the
+  // variable must win so that a machine (or a test) can name the authorities it trusts.
+  if (const char* bundle = std::getenv("SSL_CERT_FILE"); bundle != nullptr && *bundle != '\0') {
+    curl_easy_setopt(curl, CURLOPT_CAINFO, bundle);
+  }
+  if (request.timeout) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, shared_->user_agent.c_str());
+  HeaderList headers(curl_slist_append(nullptr, "Accept: */*"));
+  for (const auto& [name, value] : request.headers) {
+    const std::string line = name + ": " + value;
+    curl_slist* extended = curl_slist_append(headers.get(), line.c_str());
+    if (extended == nullptr) return common::AppError::network("the HTTP client ran out of memory");
+    (void)headers.release();
+    headers.reset(extended);
+  }
+  // libcurl would add "Expect: 100-continue" to larger bodies and wait for the server's word.
+  if (request.method == HttpMethod::Post) {
+    curl_slist* extended = curl_slist_append(headers.get(), "Expect:");
+    if (extended == nullptr) return common::AppError::network("the HTTP client ran out of memory");
+    (void)headers.release();
+    headers.reset(extended);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  const CURLcode code = curl_easy_perform(curl);
+  if (body.too_large) return common::AppError::network("the answer was larger than the client accepts");
+  if (code != CURLE_OK) {
+    return common::AppError::network(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));
+  }
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  return HttpResponse{status, std::move(body.text)};
+}
+
+}  // namespace vantorix::platform::linux

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/result.h"
+#include "platform/http_client.h"
+
+#include <memory>
+#include <string>
+
+namespace vantorix::platform::linux {
+
+// HttpClient on libcurl: http and https only, the system's certificates (or SSL_CERT_FILE when
+// set), redirects never followed, connections and DNS answers shared through one share handle.
+// Thread-safe.
+class CurlHttpClient final : public HttpClient {
+ public:
+  // Fails when libcurl cannot start or the share handle cannot be made.
+  static common::Result<std::unique_ptr<CurlHttpClient>> create(std::string user_agent);
+  ~CurlHttpClient() override;
+
+  common::Result<HttpResponse> send(const HttpRequest& request) override;
+
+ private:
+  struct Shared;
+  explicit CurlHttpClient(std::unique_ptr<Shared> shared);
+  std::unique_ptr<Shared> shared_;
+};
+
+}  // namespace vantorix::platform::linux
