@@ -42,6 +42,10 @@ debian_packages=(
   libxcb-damage0-dev
   libxcb-xinput-dev
   libxkbcommon-x11-dev
+  # SOP capture's accessibility reading, and the accessibility bus its tests start.
+  libatspi2.0-dev
+  at-spi2-core
+  libpng-dev
   libicu-dev
   libavformat-dev
   libavcodec-dev

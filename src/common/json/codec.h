@@ -34,8 +34,7 @@ struct Codec;
 // Integers accept only integer tokens within the type's range: a fraction or an exponent is the
 // wrong type, a number outside the range the wrong value.
 template <class T>
-  requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
-struct Codec<T> {
+requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)struct Codec<T> {
   static constexpr std::string_view name() {
     constexpr std::string_view kUnsigned[] = {"u8", "u16", "u32", "u64"};
     constexpr std::string_view kSigned[] = {"i8", "i16", "i32", "i64"};
@@ -67,8 +66,10 @@ struct Codec<T> {
     return r.fail(messages::invalid_type(messages::found_float(n.f), name()));
   }
   static void write(Writer& w, T v) {
-    if constexpr (std::is_signed_v<T>) w.signed_integer(v);
-    else w.unsigned_integer(v);
+    if constexpr (std::is_signed_v<T>)
+      w.signed_integer(v);
+    else
+      w.unsigned_integer(v);
   }
 };
 
@@ -148,8 +149,10 @@ struct Codec<std::optional<T>> {
     return Codec<T>::read(r, out.emplace());
   }
   static void write(Writer& w, const std::optional<T>& v) {
-    if (v) Codec<T>::write(w, *v);
-    else w.null();
+    if (v)
+      Codec<T>::write(w, *v);
+    else
+      w.null();
   }
 };
 
@@ -221,16 +224,24 @@ constexpr std::array<EnumText<E>, N> variants(const EnumText<E> (&table)[N]) {
 void json_enum() = delete;
 
 template <class E>
-concept JsonEnum = std::is_enum_v<E> && requires { json_enum(Tag<E>{}); };
+concept JsonEnum = std::is_enum_v<E> && requires {
+  json_enum(Tag<E>{});
+};
 
 template <JsonEnum E>
 struct Codec<E> {
   static constexpr auto table = json_enum(Tag<E>{});
   static std::string expected() { return "string or map"; }
+  // The text, or the map form of a unit variant: its text as the one key, null as the value.
   template <class Reader>
   static bool read(Reader& r, E& out) {
+    if (r.peek() == Shape::Object) return read_map(r, out);
     std::string_view text;
     if (!r.read_variant_text(text)) return false;
+    return match(r, text, out);
+  }
+  template <class Reader>
+  static bool match(Reader& r, std::string_view text, E& out) {
     for (const auto& entry : table) {
       if (entry.text == text) {
         out = entry.value;
@@ -240,6 +251,17 @@ struct Codec<E> {
     std::array<std::string_view, table.size()> texts;
     for (std::size_t i = 0; i < table.size(); ++i) texts[i] = table[i].text;
     return r.fail(messages::unknown_variant(text, texts));
+  }
+  template <class Reader>
+  static bool read_map(Reader& r, E& out) {
+    if (!r.enter_object()) return false;
+    std::string_view key;
+    bool has = false;
+    if (!r.next_key(key, has)) return false;
+    if (!has) return r.fail(messages::invalid_length(0, "map with a single key"));
+    const std::string text(key);  // the reader may reuse the key's storage for the value
+    if (!match(r, text, out) || !r.read_null() || !r.next_key(key, has)) return false;
+    return !has || r.fail(messages::invalid_length(2, "map with a single key"));
   }
   static std::string_view text_of(E v) {
     for (const auto& entry : table) {
