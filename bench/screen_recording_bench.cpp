@@ -8,7 +8,9 @@
 #include "platform/linux/x11_screen_capture.h"
 #include "platform/linux/xcb_handles.h"
 #include "support/child_process.h"
+#include "support/ffmpeg_x11grab.h"
 #include "support/media_facts.h"
+#include "support/moving_content.h"
 #include "support/temporary_folder.h"
 #include "support/xvfb_server.h"
 
@@ -36,6 +38,8 @@ using namespace std::chrono_literals;
 namespace platform = vantorix::platform;
 namespace linux = vantorix::platform::linux;
 namespace test_support = vantorix::test_support;
+using test_support::Motion;
+using test_support::MovingContent;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -47,98 +51,7 @@ constexpr int kEncoderThreads = 4;
 // The product writes a key frame every two seconds; ffmpeg is told the same.
 constexpr int kKeyFrameInterval = kFramesPerSecond * 2;
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-
-double own_cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-enum class Motion {
-  Box,          // a box moving over still panels
-  WholeScreen,  // stripes sliding across the whole screen
-};
-
-// What moves on the screen at 60 steps a second, drawn by a forked process so that its work
-// counts for neither recorder.
-class MovingContent {
- public:
-  MovingContent(const std::string& display_name, Motion motion) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      draw_forever(display_name, motion);
-    }
-  }
-  MovingContent(const MovingContent&) = delete;
-  MovingContent& operator=(const MovingContent&) = delete;
-  ~MovingContent() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-
-  bool is_running() const { return pid_ > 0; }
-
- private:
-  [[noreturn]] static void draw_forever(const std::string& display_name, Motion motion) {
-    linux::ConnectionHandle connection(xcb_connect(display_name.c_str(), nullptr));
-    if (xcb_connection_has_error(connection.get()) != 0) _exit(1);
-    xcb_connection_t* c = connection.get();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, root, 0, nullptr);
-    auto fill = [&](int x, int y, int width, int height, std::uint32_t rgb) {
-      xcb_change_gc(c, gc, XCB_GC_FOREGROUND, &rgb);
-      const xcb_rectangle_t rectangle{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
-      xcb_poly_fill_rectangle(c, root, gc, 1, &rectangle);
-    };
-    auto background = [&](int x, int y, int width, int height) {
-      // Panels of 240 × 135 pixels in eight shades, like windows on a desktop.
-      for (int top = y / 135 * 135; top < y + height; top += 135) {
-        for (int left = x / 240 * 240; left < x + width; left += 240) {
-          const int shade = (left / 240 + top / 135 * 3) % 8;
-          const int x0 = std::max(left, x), y0 = std::max(top, y);
-          const int x1 = std::min(left + 240, x + width), y1 = std::min(top + 135, y + height);
-          if (x1 > x0 && y1 > y0) fill(x0, y0, x1 - x0, y1 - y0, 0x203040u + 0x101408u * static_cast<unsigned>(shade));
-        }
-      }
-    };
-    background(0, 0, kWidth, kHeight);
-    constexpr int kBox = 320;
-    int x = 0, y = 0, dx = 7, dy = 4;
-    for (std::uint32_t step = 0;; ++step) {
-      if (motion == Motion::WholeScreen) {
-        for (int stripe = 0; stripe < kWidth; stripe += 16) {
-          fill(stripe, 0, 16, kHeight, ((stripe / 16 + step) * 0x0B0705u) & 0xFFFFFFu);
-        }
-        xcb_flush(c);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 60));
-        continue;
-      }
-      background(x, y, kBox, kBox);
-      x += dx;
-      y += dy;
-      if (x < 0 || x + kBox > kWidth) {
-        dx = -dx;
-        x += 2 * dx;
-      }
-      if (y < 0 || y + kBox > kHeight) {
-        dy = -dy;
-        y += 2 * dy;
-      }
-      for (int stripe = 0; stripe < kBox; stripe += 16) {
-        fill(x + stripe, y, 16, kBox, (stripe * 0x0B0705u + step * 0x030201u) & 0xFFFFFFu);
-      }
-      xcb_flush(c);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 60));
-    }
-  }
-
-  pid_t pid_ = -1;
-};
+double own_cpu_seconds() { return test_support::own_cpu_time().count(); }
 
 struct Recording {
   double cpu_seconds = 0;
@@ -196,30 +109,13 @@ std::optional<Recording> record_with_service(const std::string& display_name, co
 
 std::optional<Recording> record_with_ffmpeg(const std::string& executable, const std::string& display_name,
                                             const std::filesystem::path& file, std::string& failure) {
-  test_support::ChildProcess ffmpeg;
-  const std::vector<std::string> arguments = {executable,    "-nostdin",
-                                              "-loglevel",   "error",
-                                              "-f",          "x11grab",
-                                              "-video_size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                              "-framerate",  std::to_string(kFramesPerSecond),
-                                              "-i",          display_name,
-                                              "-t",          std::to_string(std::chrono::seconds(kLength).count()),
-                                              "-c:v",        "libx264",
-                                              "-preset",     "veryfast",
-                                              "-crf",        "23",
-                                              "-pix_fmt",    "yuv420p",
-                                              "-g",          std::to_string(kKeyFrameInterval),
-                                              "-threads",    std::to_string(kEncoderThreads),
-                                              "-y",          file.string()};
-  if (!ffmpeg.start(arguments)) {
-    failure = "ffmpeg could not be started";
-    return std::nullopt;
-  }
-  auto exit = ffmpeg.wait_for_exit();
-  if (!exit || exit->exit_code != 0) {
-    failure = "ffmpeg failed";
-    return std::nullopt;
-  }
+  auto exit = test_support::run_ffmpeg_x11grab(
+      executable, display_name, kWidth, kHeight, kFramesPerSecond,
+      std::chrono::duration_cast<std::chrono::seconds>(kLength),
+      {"-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-pix_fmt", "yuv420p", "-g",
+       std::to_string(kKeyFrameInterval), "-threads", std::to_string(kEncoderThreads), "-y", file.string()},
+      failure);
+  if (!exit) return std::nullopt;
   const auto facts = test_support::read_media(file, 0, 0);
   return Recording{exit->cpu_seconds.count(), facts.frames, facts.duration_seconds};
 }

@@ -4,6 +4,7 @@
 #include "common/result.h"
 #include "platform/geometry.h"
 #include "platform/image.h"
+#include "platform/screen_picture.h"
 
 #include <chrono>
 #include <cstdint>
@@ -186,6 +187,22 @@ class CaptureStream {
   virtual std::optional<std::chrono::duration<double>> recorded_duration() const = 0;
 };
 
+// Keeps the newest complete picture of one display while it runs, taken at most a set number of
+// times a second, and only where the screen changed: on a still screen the picture stays as it
+// was, however old it gets. Pictures are shared, never copied for a reader.
+// Thread-safe: latest() is asked from any thread while the stream's own thread takes pictures.
+// Destroying the stream stops it and joins its thread.
+class DisplayFrameStream {
+ public:
+  virtual ~DisplayFrameStream() = default;
+
+  // None until the first picture arrived.
+  virtual std::optional<DisplayFrameSample> latest() = 0;
+  // Stops taking pictures; the newest stays readable. Fails when the stream could not be stopped
+  // cleanly (it is stopped all the same).
+  virtual common::Result<void> stop() = 0;
+};
+
 // Thread-safe: calls are independent and may come from several threads; they block (run them on
 // the blocking pool).
 class ScreenCapture {
@@ -202,8 +219,13 @@ class ScreenCapture {
 
   // Fails with ClickHighlights, Microphone, MicrophoneDevice or Stream.
   virtual common::Result<std::unique_ptr<CaptureStream>, StreamError> create_stream(const ContentFilter& filter,
-                                                                                  const StreamSettings& settings) = 0;
+                                                                                    const StreamSettings& settings) = 0;
   virtual common::Result<Image> capture_image(const ContentFilter& filter, const StillSettings& settings) = 0;
+  // A stream of one display's pictures without the cursor, for a display filter only. Fails with
+  // the service's reason when the display cannot be captured; the stream has started when it is
+  // returned.
+  virtual common::Result<std::unique_ptr<DisplayFrameStream>> create_frame_stream(
+      const ContentFilter& filter, std::uint32_t max_frames_per_second) = 0;
 
   // The length of a media file; none when it cannot be read. May be zero, negative or not finite
   // for damaged files: the caller judges.

@@ -29,18 +29,10 @@ namespace vantorix::recording {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::output_of;
 using namespace std::chrono_literals;
 
 // What a command printed, run with DISPLAY set; the paths in it are the test's own.
-std::string output_of(const std::string& command) {
-  std::string text;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return text;
-  char chunk[4096];
-  while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) text += chunk;
-  ::pclose(pipe);
-  return text;
-}
 
 // Recordings of a private X display through the real capture, keyboard and copy, driven by the
 // recorder's own commands, with xdotool as the user.
@@ -70,9 +62,9 @@ class X11PausesAndKeysTest : public ::testing::Test {
   // tell, so that a pause hides it and nothing else does.
   void cover_the_display_with_a_window() {
     // xev reports every event it sees on its standard output, which the test does not want.
-    ASSERT_TRUE(window_.start({"/bin/sh", "-c",
-                               "exec env DISPLAY=" + display_.display_name() +
-                                   " xev -geometry 640x480+0+0 -name covering >/dev/null"}));
+    ASSERT_TRUE(window_.start(
+        {"/bin/sh", "-c",
+         "exec env DISPLAY=" + display_.display_name() + " xev -geometry 640x480+0+0 -name covering >/dev/null"}));
     std::string id;
     for (int attempt = 0; attempt < 100 && id.empty(); ++attempt) {
       id = output_of(in_display("xdotool search --name covering"));
@@ -110,7 +102,8 @@ TEST_F(X11PausesAndKeysTest, APauseOfASecondIsOnePausedRangeOfThatLength) {
   const auto paused_at = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(1s);  // the length of the pause under test
   ASSERT_TRUE(resume_recording(recorder_).has_value());
-  const auto pause_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - paused_at);
+  const auto pause_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - paused_at);
   std::this_thread::sleep_for(700ms);  // recorded after it
   const library::Project project = stop();
   ASSERT_EQ(project.paused_ranges.size(), 1u);
@@ -121,8 +114,8 @@ TEST_F(X11PausesAndKeysTest, APauseOfASecondIsOnePausedRangeOfThatLength) {
 }
 
 TEST_F(X11PausesAndKeysTest, KeysReachTheLogWithTheirLabelsExceptWhilePaused) {
-  const std::string id = start({.microphone = false}, settings::KeystrokeSettings{.capture = settings::KeyCapture::All,
-                                                                                  .style = {}});
+  const std::string id =
+      start({.microphone = false}, settings::KeystrokeSettings{.capture = settings::KeyCapture::All, .style = {}});
   xdotool("key Return");
   xdotool("key ctrl+c");
   xdotool("key super+shift+4");

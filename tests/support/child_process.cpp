@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -14,6 +15,12 @@
 extern char** environ;
 
 namespace vantorix::test_support {
+
+namespace {
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+}  // namespace
 
 std::optional<std::string> find_program(std::string_view name) {
   const char* path = std::getenv("PATH");
@@ -48,7 +55,6 @@ std::optional<ChildExit> ChildProcess::wait_for_exit() {
     if (errno != EINTR) return std::nullopt;
   }
   pid_ = -1;
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   return ChildExit{.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1,
                    .cpu_seconds = std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime))};
 }
@@ -61,6 +67,22 @@ ChildProcess::~ChildProcess() {
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+std::string output_of(const std::string& command) {
+  std::string text;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char chunk[4096];
+  while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) text += chunk;
+  ::pclose(pipe);
+  return text;
+}
+
+std::chrono::duration<double> own_cpu_time() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime));
 }
 
 }  // namespace vantorix::test_support

@@ -10,6 +10,12 @@
 
 namespace vantorix::test_support {
 
+// What a shell command printed on its standard output (the test's own command lines).
+std::string output_of(const std::string& command);
+
+// The processor time this process has used so far (user + system), every thread counted.
+std::chrono::duration<double> own_cpu_time();
+
 // The full path of a program on PATH; none when it is not installed.
 std::optional<std::string> find_program(std::string_view name);
 

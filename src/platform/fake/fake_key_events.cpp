@@ -7,25 +7,41 @@ namespace vantorix::platform::fake {
 void FakeKeyEvents::listen(std::stop_token stop, const std::function<void(bool)>& ready,
                            const std::function<void(const KeyPress&)>& on_press) {
   std::unique_lock lock(mutex_);
-  if (!can_listen_) {
-    lock.unlock();
-    return ready(false);
-  }
-  is_listening_ = true;
+  const bool can_listen = can_listen_;
   lock.unlock();
-  ready(true);
-  lock.lock();
+  ready(can_listen);
+  if (can_listen) run(stop, InputListening{true, false}, InputHandlers{on_press, {}});
+}
+
+void FakeKeyEvents::listen_input(std::stop_token stop, bool with_keys, const std::function<void(InputListening)>& ready,
+                                 const InputHandlers& handlers) {
+  std::unique_lock lock(mutex_);
+  const InputListening listening{with_keys && can_listen_, can_listen_buttons_};
+  lock.unlock();
+  ready(listening);
+  if (listening.has_keys || listening.has_buttons) run(stop, listening, handlers);
+}
+
+void FakeKeyEvents::run(std::stop_token stop, InputListening listening, const InputHandlers& handlers) {
+  std::unique_lock lock(mutex_);
+  is_listening_ = true;
+  hears_buttons_ = listening.has_buttons;
   changed_.notify_all();
   while (changed_.wait(lock, stop, [this] { return !pending_.empty(); })) {
-    const KeyPress press = pending_.front();
+    auto event = std::move(pending_.front());
     pending_.pop_front();
     lock.unlock();
-    on_press(press);
+    if (const auto* key = std::get_if<KeyPress>(&event)) {
+      if (listening.has_keys && handlers.on_key) handlers.on_key(*key);
+    } else if (handlers.on_button) {
+      handlers.on_button(std::get<ButtonEvent>(event));
+    }
     lock.lock();
     ++delivered_;
     changed_.notify_all();
   }
   is_listening_ = false;
+  hears_buttons_ = false;
   changed_.notify_all();
 }
 
@@ -44,10 +60,19 @@ void FakeKeyEvents::set_focused_field(FocusedField field) {
   focused_ = field;
 }
 
-bool FakeKeyEvents::press(const KeyPress& press) {
+bool FakeKeyEvents::press(const KeyPress& press) { return deliver(press, false); }
+
+bool FakeKeyEvents::click(const ButtonEvent& event) { return deliver(event, true); }
+
+void FakeKeyEvents::set_can_listen_buttons(bool can_listen) {
+  std::lock_guard lock(mutex_);
+  can_listen_buttons_ = can_listen;
+}
+
+bool FakeKeyEvents::deliver(std::variant<KeyPress, ButtonEvent> event, bool needs_buttons) {
   std::unique_lock lock(mutex_);
-  if (!is_listening_) return false;
-  pending_.push_back(press);
+  if (!is_listening_ || (needs_buttons && !hears_buttons_)) return false;
+  pending_.push_back(std::move(event));
   const std::size_t number = ++typed_;
   changed_.notify_all();
   changed_.wait(lock, [&] { return delivered_ >= number || !is_listening_; });

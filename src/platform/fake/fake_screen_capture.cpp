@@ -1,7 +1,9 @@
 #include "platform/fake/fake_screen_capture.h"
 
+#include <atomic>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <utility>
 
 namespace vantorix::platform::fake {
@@ -19,8 +21,7 @@ constexpr bool is_output_step(StreamFailure failure) {
 
 class FakeCaptureStream final : public CaptureStream {
  public:
-  FakeCaptureStream(std::shared_ptr<Record> record, FakeStreamScript script,
-                    std::optional<StreamError> output_failure)
+  FakeCaptureStream(std::shared_ptr<Record> record, FakeStreamScript script, std::optional<StreamError> output_failure)
       : record_(std::move(record)), script_(std::move(script)), output_failure_(std::move(output_failure)) {}
 
   ~FakeCaptureStream() override {
@@ -65,9 +66,14 @@ class FakeCaptureStream final : public CaptureStream {
     if (!output_) return {};
     if (script_.file_bytes) std::ofstream(*output_, std::ios::binary) << *script_.file_bytes;
     switch (script_.ending) {
-      case FakeStreamScript::Ending::Finishes: events_.emplace_back(RecordingFinished{}); break;
-      case FakeStreamScript::Ending::Fails: events_.emplace_back(RecordingFailed{script_.failure_text}); break;
-      case FakeStreamScript::Ending::Silent: break;
+      case FakeStreamScript::Ending::Finishes:
+        events_.emplace_back(RecordingFinished{});
+        break;
+      case FakeStreamScript::Ending::Fails:
+        events_.emplace_back(RecordingFailed{script_.failure_text});
+        break;
+      case FakeStreamScript::Ending::Silent:
+        break;
     }
     return {};
   }
@@ -207,7 +213,7 @@ Result<ContentFilter> FakeScreenCapture::window_filter(const WindowContent& cont
 }
 
 Result<std::unique_ptr<CaptureStream>, StreamError> FakeScreenCapture::create_stream(const ContentFilter& filter,
-                                                                                   const StreamSettings& settings) {
+                                                                                     const StreamSettings& settings) {
   auto state = state_.lock_ignoring_poison();
   state->calls.emplace_back("create_stream");
   std::optional<StreamError> output_failure;
@@ -224,6 +230,63 @@ Result<std::unique_ptr<CaptureStream>, StreamError> FakeScreenCapture::create_st
   state->streams.push_back(record);
   return std::unique_ptr<CaptureStream>(
       std::make_unique<FakeCaptureStream>(std::move(record), state->stream_script, std::move(output_failure)));
+}
+
+namespace {
+
+// A frame stream that shows what the test put into its display's slot.
+class FakeDisplayFrames final : public DisplayFrameStream {
+ public:
+  FakeDisplayFrames(std::shared_ptr<common::Guarded<std::optional<DisplayFrameSample>>> slot,
+                    std::function<void()> on_stop)
+      : slot_(std::move(slot)), on_stop_(std::move(on_stop)) {}
+  ~FakeDisplayFrames() override { (void)stop(); }
+
+  std::optional<DisplayFrameSample> latest() override { return *slot_->lock_ignoring_poison(); }
+  Result<void> stop() override {
+    if (!is_stopped_.exchange(true)) on_stop_();
+    return {};
+  }
+
+ private:
+  std::shared_ptr<common::Guarded<std::optional<DisplayFrameSample>>> slot_;
+  std::function<void()> on_stop_;
+  std::atomic<bool> is_stopped_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<common::Guarded<std::optional<DisplayFrameSample>>> FakeScreenCapture::frame_slot(
+    State& state, std::uint32_t display_id) {
+  auto& slot = state.frames[display_id];
+  if (!slot) slot = std::make_shared<common::Guarded<std::optional<DisplayFrameSample>>>();
+  return slot;
+}
+
+void FakeScreenCapture::set_display_frame(std::uint32_t display_id, ScreenPicture picture,
+                                          std::optional<MonotonicClock::time_point> at) {
+  auto slot = frame_slot(*state_.lock_ignoring_poison(), display_id);
+  *slot->lock_ignoring_poison() =
+      DisplayFrameSample{at.value_or(MonotonicClock::now()), std::make_shared<const ScreenPicture>(std::move(picture))};
+}
+
+void FakeScreenCapture::fail_frame_stream(std::uint32_t display_id, std::string description) {
+  state_.lock_ignoring_poison()->frame_failures[display_id] = std::move(description);
+}
+
+Result<std::unique_ptr<DisplayFrameStream>> FakeScreenCapture::create_frame_stream(const ContentFilter& filter,
+                                                                                   std::uint32_t) {
+  const auto* display = std::get_if<DisplayContent>(&filter.content);
+  if (display == nullptr) return AppError::message("a frame stream shows a display");
+  auto state = state_.lock_ignoring_poison();
+  const std::string id = std::to_string(display->display_id);
+  state->calls.push_back("create_frame_stream " + id);
+  if (auto failure = state->frame_failures.find(display->display_id); failure != state->frame_failures.end()) {
+    return AppError::message(failure->second);
+  }
+  return std::unique_ptr<DisplayFrameStream>(std::make_unique<FakeDisplayFrames>(
+      frame_slot(*state, display->display_id),
+      [this, id] { state_.lock_ignoring_poison()->calls.push_back("stop_frame_stream " + id); }));
 }
 
 Result<Image> FakeScreenCapture::capture_image(const ContentFilter&, const StillSettings& settings) {

@@ -62,6 +62,11 @@ class FakeScreenCapture final : public ScreenCapture {
   void fail_stream_step(StreamFailure failure, std::string description);
   void set_stream_script(FakeStreamScript script);
   void set_image(common::Result<Image> image);
+  // The display's newest picture for its frame streams, arriving now (or at `at`).
+  void set_display_frame(std::uint32_t display_id, ScreenPicture picture,
+                         std::optional<MonotonicClock::time_point> at = std::nullopt);
+  // From now on, frame streams of this display fail to start with the description.
+  void fail_frame_stream(std::uint32_t display_id, std::string description);
   void set_media_duration(std::optional<std::chrono::duration<double>> duration);
   void set_capture_access(bool has_access);
   void set_request_answer(bool answer);
@@ -80,8 +85,10 @@ class FakeScreenCapture final : public ScreenCapture {
   common::Result<ContentFilter> display_filter(const DisplayContent& content) override;
   common::Result<ContentFilter> window_filter(const WindowContent& content) override;
   common::Result<std::unique_ptr<CaptureStream>, StreamError> create_stream(const ContentFilter& filter,
-                                                                          const StreamSettings& settings) override;
+                                                                            const StreamSettings& settings) override;
   common::Result<Image> capture_image(const ContentFilter& filter, const StillSettings& settings) override;
+  common::Result<std::unique_ptr<DisplayFrameStream>> create_frame_stream(const ContentFilter& filter,
+                                                                          std::uint32_t max_frames_per_second) override;
   std::optional<std::chrono::duration<double>> media_duration(const std::filesystem::path& file) override;
   bool has_capture_access() override;
   bool request_capture_access() override;
@@ -105,7 +112,12 @@ class FakeScreenCapture final : public ScreenCapture {
     std::vector<WindowContent> window_filters;
     std::vector<StillSettings> still_settings;
     std::vector<std::shared_ptr<common::Guarded<FakeStreamRecord>>> streams;
+    std::map<std::uint32_t, std::shared_ptr<common::Guarded<std::optional<DisplayFrameSample>>>> frames;
+    std::map<std::uint32_t, std::string> frame_failures;
   };
+
+  std::shared_ptr<common::Guarded<std::optional<DisplayFrameSample>>> frame_slot(State& state,
+                                                                                 std::uint32_t display_id);
 
   double scale_of_display(const State& state, std::uint32_t display_id) const;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/closable_queue.h"
 #include "common/guarded.h"
-#include "platform/linux/closable_queue.h"
 #include "platform/linux/ffmpeg_handles.h"
 #include "platform/linux/mp4_writer.h"
 #include "platform/linux/pulse_audio_capture.h"
@@ -95,10 +95,10 @@ class X11CaptureStream final : public CaptureStream {
   // Handed from update_filter() to the capture thread, which takes it before its next frame.
   common::Guarded<std::optional<NextSource>> next_source_;
   std::optional<X11FrameSource> source_;  // set by create(); the capture thread's while it runs
-  ClosableQueue<WriterItem> queue_;
+  common::ClosableQueue<WriterItem> queue_;
   // Pictures waiting for the encoder; past kQueuedPictures new frames are dropped.
   std::atomic<std::size_t> queued_pictures_ = 0;
-  ClosableQueue<RecordingEvent> events_;
+  common::ClosableQueue<RecordingEvent> events_;
   std::atomic<double> written_seconds_ = -1;
   std::atomic<bool> is_capturing_ = false;
   std::atomic<bool> has_output_ = false;

@@ -1,6 +1,7 @@
 #include "platform/linux/x11_screen_capture.h"
 
 #include "platform/linux/media_probe.h"
+#include "platform/linux/x11_display_frames.h"
 #include "platform/linux/x11_display_layout.h"
 #include "platform/linux/x11_frame_source.h"
 #include "platform/linux/x11_window_list.h"
@@ -26,8 +27,8 @@ using common::Result;
 Result<Image> to_image(const BgraFrame& frame, std::uint32_t width, std::uint32_t height) {
   ScaleContext scale(sws_getContext(static_cast<int>(frame.width), static_cast<int>(frame.height), AV_PIX_FMT_BGR0,
                                     static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_RGBA,
-                                    frame.width == width && frame.height == height ? SWS_POINT : SWS_BICUBIC,
-                                    nullptr, nullptr, nullptr));
+                                    frame.width == width && frame.height == height ? SWS_POINT : SWS_BICUBIC, nullptr,
+                                    nullptr, nullptr));
   if (!scale) return AppError::message("the image converter cannot handle this size");
   Image image{.width = width, .height = height, .rgba = std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
   const std::uint8_t* source_planes[1] = {frame.pixels};
@@ -60,9 +61,8 @@ DisplayLayout X11ScreenCapture::display_layout() {
 Result<ShareableContent> X11ScreenCapture::shareable_content() {
   auto connection = X11Connection::open(options_.display_name);
   if (!connection) return connection.error();
-  ShareableContent content{.displays = read_display_layout(*connection).displays,
-                           .windows = read_windows(*connection),
-                           .applications = {}};
+  ShareableContent content{
+      .displays = read_display_layout(*connection).displays, .windows = read_windows(*connection), .applications = {}};
   content.applications = applications_of(content.windows);
   if (!connection->is_alive()) return AppError::message("the X server closed the connection");
   return content;
@@ -72,8 +72,8 @@ Result<ContentFilter> X11ScreenCapture::display_filter(const DisplayContent& con
   auto connection = X11Connection::open(options_.display_name);
   if (!connection) return connection.error();
   const auto displays = read_display_layout(*connection).displays;
-  auto display = std::find_if(displays.begin(), displays.end(),
-                              [&](const DisplayInfo& d) { return d.id == content.display_id; });
+  auto display =
+      std::find_if(displays.begin(), displays.end(), [&](const DisplayInfo& d) { return d.id == content.display_id; });
   if (display == displays.end()) {
     return AppError::message("display " + std::to_string(content.display_id) + " is not connected");
   }
@@ -91,7 +91,7 @@ Result<ContentFilter> X11ScreenCapture::window_filter(const WindowContent& conte
 }
 
 Result<std::unique_ptr<CaptureStream>, StreamError> X11ScreenCapture::create_stream(const ContentFilter& filter,
-                                                                                  const StreamSettings& settings) {
+                                                                                    const StreamSettings& settings) {
   auto stream = X11CaptureStream::create(options_, filter, settings);
   if (!stream) return stream.error();
   return std::unique_ptr<CaptureStream>(std::move(*stream));
@@ -106,6 +106,13 @@ Result<Image> X11ScreenCapture::capture_image(const ContentFilter& filter, const
   auto frame = source->grab({.has_cursor = settings.shows_cursor, .has_click_marks = false});
   if (!frame) return frame.error();
   return to_image(*frame, settings.width, settings.height);
+}
+
+Result<std::unique_ptr<DisplayFrameStream>> X11ScreenCapture::create_frame_stream(const ContentFilter& filter,
+                                                                                  std::uint32_t max_frames_per_second) {
+  auto frames = X11DisplayFrames::start(options_.display_name, filter, max_frames_per_second);
+  if (!frames) return frames.error();
+  return std::unique_ptr<DisplayFrameStream>(std::move(*frames));
 }
 
 std::optional<std::chrono::duration<double>> X11ScreenCapture::media_duration(const std::filesystem::path& file) {

@@ -21,8 +21,10 @@ class X11ScreenCapture final : public ScreenCapture {
   common::Result<ContentFilter> display_filter(const DisplayContent& content) override;
   common::Result<ContentFilter> window_filter(const WindowContent& content) override;
   common::Result<std::unique_ptr<CaptureStream>, StreamError> create_stream(const ContentFilter& filter,
-                                                                          const StreamSettings& settings) override;
+                                                                            const StreamSettings& settings) override;
   common::Result<Image> capture_image(const ContentFilter& filter, const StillSettings& settings) override;
+  common::Result<std::unique_ptr<DisplayFrameStream>> create_frame_stream(const ContentFilter& filter,
+                                                                          std::uint32_t max_frames_per_second) override;
   std::optional<std::chrono::duration<double>> media_duration(const std::filesystem::path& file) override;
   bool has_capture_access() override;
   bool request_capture_access() override;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <utility>
 
-namespace vantorix::platform::linux {
+namespace vantorix::common {
 
-// A queue between threads of a stream: producers push, one consumer takes, and closing it tells
+// A queue between threads: producers push, one consumer takes, and closing it tells
 // the consumer that nothing more will come once it is empty.
 // Thread-safe.
 template <class T>
@@ -36,6 +36,12 @@ class ClosableQueue {
       is_closed_ = true;
     }
     ready_.notify_all();
+  }
+
+  // Whether the consumer has taken everything there will ever be.
+  bool is_closed_and_empty() {
+    std::lock_guard lock(mutex_);
+    return is_closed_ && items_.empty();
   }
 
   // Waits for an item; none once the queue is closed and empty.
@@ -67,4 +73,4 @@ class ClosableQueue {
   bool is_closed_ = false;
 };
 
-}  // namespace vantorix::platform::linux
+}  // namespace vantorix::common

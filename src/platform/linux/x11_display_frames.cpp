@@ -1,0 +1,127 @@
+#include "platform/linux/x11_display_frames.h"
+
+#include "common/stoppable_wait.h"
+#include "platform/linux/x11_frame_source.h"
+#include "platform/thread_name.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <variant>
+
+namespace vantorix::platform::linux {
+
+using common::Result;
+
+namespace {
+
+// Copies a grabbed part (rows `stride` bytes apart) into the picture at (x, y).
+void paste(ScreenPicture& picture, const BgraFrame& part, std::uint32_t x, std::uint32_t y) {
+  if (x >= picture.width || y >= picture.height) return;
+  const std::uint32_t width = std::min(part.width, picture.width - x);
+  const std::uint32_t height = std::min(part.height, picture.height - y);
+  const std::size_t stride = std::size_t{picture.width} * 4;
+  for (std::uint32_t row = 0; row < height; ++row) {
+    std::memcpy(picture.bgrx.data() + (std::size_t{y} + row) * stride + std::size_t{x} * 4,
+                part.pixels + std::size_t{row} * part.stride, std::size_t{width} * 4);
+  }
+}
+
+ScreenPicture whole_picture(const BgraFrame& frame) {
+  ScreenPicture picture{frame.width, frame.height,
+                        std::vector<std::uint8_t>(std::size_t{frame.width} * frame.height * 4)};
+  paste(picture, frame, 0, 0);
+  return picture;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<X11DisplayFrames>> X11DisplayFrames::start(const std::string& display_name,
+                                                                  const ContentFilter& filter,
+                                                                  std::uint32_t max_frames_per_second) {
+  if (!std::holds_alternative<DisplayContent>(filter.content)) {
+    return common::AppError::message("a frame stream shows a display, not a window");
+  }
+  auto connection = X11Connection::open(display_name);
+  if (!connection) return connection.error();
+  const auto interval =
+      std::chrono::nanoseconds(std::chrono::seconds(1)) / std::max<std::uint32_t>(1, max_frames_per_second);
+  auto frames = std::make_unique<X11DisplayFrames>(interval);
+  auto started = std::make_shared<std::promise<common::Result<void>>>();
+  auto first = started->get_future();
+  frames->thread_ = std::jthread(
+      [raw = frames.get(), connection = std::move(*connection), filter, started](std::stop_token stop) mutable {
+        name_current_thread("display-frames");
+        auto source = X11FrameSource::create(connection, filter, std::nullopt);
+        if (!source) return started->set_value(source.error());
+        auto frame = source->grab_changes({});
+        if (!frame) return started->set_value(frame.error());
+        if (const auto* whole = std::get_if<BgraFrame>(&*frame)) raw->publish(whole_picture(*whole));
+        started->set_value({});
+        raw->take_pictures(stop, *source);
+      });
+  if (auto result = first.get(); !result) return result.error();
+  return frames;
+}
+
+X11DisplayFrames::X11DisplayFrames(std::chrono::nanoseconds interval) : interval_(interval) {}
+
+X11DisplayFrames::~X11DisplayFrames() = default;
+
+std::optional<DisplayFrameSample> X11DisplayFrames::latest() {
+  auto newest = newest_.lock();
+  if (newest.is_poisoned()) return std::nullopt;
+  return *newest;
+}
+
+Result<void> X11DisplayFrames::stop() {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+  return {};
+}
+
+void X11DisplayFrames::publish(ScreenPicture picture) {
+  auto shared = std::make_shared<const ScreenPicture>(std::move(picture));
+  *newest_.lock_ignoring_poison() = DisplayFrameSample{std::chrono::steady_clock::now(), std::move(shared)};
+}
+
+void X11DisplayFrames::take_pictures(std::stop_token stop, X11FrameSource& source) {
+  auto next = std::chrono::steady_clock::now();
+  while (!stop.stop_requested()) {
+    next += interval_;
+    if (common::wait_until_stop_or(stop, next)) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (now > next + interval_) next = now;  // a slow grab skips the frames it missed
+    auto changes = source.grab_changes({});
+    if (!changes) {
+      std::fprintf(stderr, "[frames] the display could not be grabbed: %s\n", changes.error().display().c_str());
+      continue;
+    }
+    if (const auto* whole = std::get_if<BgraFrame>(&*changes)) {
+      publish(whole_picture(*whole));
+      continue;
+    }
+    const auto& parts = std::get<std::vector<BgraPart>>(*changes);
+    if (parts.empty()) continue;
+    std::shared_ptr<const ScreenPicture> current;
+    {
+      auto newest = newest_.lock_ignoring_poison();
+      if (!newest->has_value()) continue;
+      // Held only by the slot and this copy: no reader has it, so it may change in place, under
+      // the lock so that no reader takes it half patched.
+      current = (*newest)->picture;
+      if (current.use_count() == 2) {
+        auto& picture = const_cast<ScreenPicture&>(*current);
+        for (const BgraPart& part : parts) paste(picture, part.pixels, part.x, part.y);
+        (*newest)->at = now;
+        continue;
+      }
+    }
+    ScreenPicture copy = *current;
+    for (const BgraPart& part : parts) paste(copy, part.pixels, part.x, part.y);
+    publish(std::move(copy));
+  }
+}
+
+}  // namespace vantorix::platform::linux
