@@ -1,8 +1,11 @@
 #include "transcription/whisper_engine.h"
 
+#include "transcription/whisper_model_check.h"
+
 #include <ggml.h>
 #include <whisper.h>
 
+#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -21,6 +24,23 @@ using WhisperStatePointer = std::unique_ptr<whisper_state, StateFree>;
 
 // Reads each message and drops it: the library writes nothing the user should see.
 void discard_log(ggml_log_level, const char*, void*) {}
+
+std::optional<TensorTypeSize> ggml_type_size_of(std::int32_t type) {
+  if (type < 0 || type >= GGML_TYPE_COUNT) return std::nullopt;
+  const auto kind = static_cast<ggml_type>(type);
+  // Types the library no longer reads keep their number with a block of no elements.
+  if (ggml_blck_size(kind) <= 0) return std::nullopt;
+  return TensorTypeSize{ggml_blck_size(kind), static_cast<std::int64_t>(ggml_type_size(kind))};
+}
+
+// The library reads the model through these, from the stream that was checked.
+std::size_t read_model(void* stream, void* output, std::size_t size) {
+  auto& file = *static_cast<std::ifstream*>(stream);
+  file.read(static_cast<char*>(output), static_cast<std::streamsize>(size));
+  return static_cast<std::size_t>(file.gcount());
+}
+bool model_ended(void* stream) { return static_cast<std::ifstream*>(stream)->eof(); }
+void keep_model_open(void*) {}
 
 std::string text_or_empty(const char* text) { return text == nullptr ? std::string() : std::string(text); }
 
@@ -142,7 +162,15 @@ std::shared_ptr<SpeechModel> WhisperEngine::load(const std::filesystem::path& pa
   params.dtw_n_top = -1;
   params.dtw_aheads = {0, nullptr};
   params.dtw_mem_size = 134217728;
-  WhisperContext context(whisper_init_from_file_with_params_no_state(path.c_str(), params));
+  // The file is checked and then read through the same stream, so what the library reads is what
+  // was checked.
+  std::ifstream file(path, std::ios::binary);
+  if (!file || !check_whisper_model_file(file, &ggml_type_size_of)) return nullptr;
+  file.clear();
+  file.seekg(0);
+  if (!file) return nullptr;
+  whisper_model_loader loader{&file, &read_model, &model_ended, &keep_model_open};
+  WhisperContext context(whisper_init_with_params_no_state(&loader, params));
   if (!context) return nullptr;
   return std::make_shared<WhisperContextModel>(std::move(context));
 }
