@@ -13,11 +13,10 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes 
 # The keystroke log: raw key events of every keyboard (XInput2), what a key types in the user's
 # layout (xkbcommon), and full upper-casing of key labels (ICU).
 pkg_check_modules(KEYS REQUIRED IMPORTED_TARGET xcb-xinput xkbcommon xkbcommon-x11 icu-uc)
-# SOP capture: what was clicked, read from the accessibility tree (AT-SPI2's constants; the bus is
-# spoken over GIO's D-Bus).
-pkg_check_modules(ATSPI REQUIRED IMPORTED_TARGET atspi-2)
-# Step images of guide captures as PNG files.
-pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+# SOP capture: what was clicked, read from the accessibility tree. Only AT-SPI2's constants are
+# used (the bus is spoken over GIO's D-Bus), so its headers go to the files that include them
+# (CMakeLists.txt) and nothing is linked.
+pkg_check_modules(ATSPI REQUIRED atspi-2)
 # H.264 and AAC in MP4 for recordings, colour conversion, and reading media back.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 # Microphone and system sound for recordings.
@@ -31,7 +30,7 @@ pkg_check_modules(CURL REQUIRED libcurl)
 pkg_check_modules(SECRET REQUIRED libsecret-1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
-# Screenshots: PNG files written and read, JPEG images decoded.
+# Screenshots and guide steps: PNG files written and read, JPEG images decoded.
 pkg_check_modules(IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
 # The desktop host: GTK 3 windows with WebKitGTK web views, Xlib for the display's loss, and the
 # tray as a StatusNotifierItem.
@@ -53,8 +52,6 @@ target_link_libraries(vantorix_dependencies INTERFACE
   PkgConfig::GIO
   PkgConfig::XCB
   PkgConfig::KEYS
-  PkgConfig::ATSPI
-  PkgConfig::PNG
   PkgConfig::FFMPEG
   PkgConfig::PULSE
   ${CURL_LINK_LIBRARIES}

@@ -8,6 +8,8 @@ import { shoot as shootPage } from './support/screenshots.js';
 import { waitFor } from './support/deadline.js';
 import { writeProject } from './support/library_fixture.js';
 
+// The web application a new installation is connected to; a shared project lives there.
+const WEB_APPLICATION = 'https://app.vantorix.com';
 const HOUR = 3_600_000;
 const DAY = 24 * HOUR;
 
@@ -84,7 +86,7 @@ describe('the library screen', () => {
         createdAt: now - 6 * DAY,
         durationMs: 2000,
         editRevision: 3,
-        cloud: { videoId: 'k97shared', shareUrl: 'https://vantorix.example/s/k97shared', server: 'https://vantorix.example', editRevision: 2, uploadedAt: now - 5 * DAY },
+        cloud: { videoId: 'k97shared', shareUrl: `${WEB_APPLICATION}/s/k97shared`, server: WEB_APPLICATION, editRevision: 2, uploadedAt: now - 5 * DAY },
         versions: [{ id: 'v-teaser01', name: 'Vertical', kind: 'version', order: 1, editState: null, zoomEffects: [], editRevision: 0, createdAt: now, updatedAt: now }],
       },
       'mandelbrot',

@@ -6,9 +6,6 @@
 #ifndef VANTORIX_UPDATE_PUBLIC_KEY
 #define VANTORIX_UPDATE_PUBLIC_KEY ""
 #endif
-#ifndef VANTORIX_DEVELOPMENT_BUILD
-#define VANTORIX_DEVELOPMENT_BUILD 0
-#endif
 
 namespace vantorix::app {
 

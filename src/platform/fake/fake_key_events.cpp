@@ -6,27 +6,30 @@ namespace vantorix::platform::fake {
 
 void FakeKeyEvents::listen(std::stop_token stop, const std::function<void(bool)>& ready,
                            const std::function<void(const KeyPress&)>& on_press) {
-  std::unique_lock lock(mutex_);
-  const bool can_listen = can_listen_;
-  lock.unlock();
-  ready(can_listen);
-  if (can_listen) run(stop, InputListening{true, false}, InputHandlers{on_press, {}});
+  const InputListening listening = begin_listening(true, false);
+  ready(listening.has_keys);
+  if (listening.has_keys) run(stop, listening, InputHandlers{on_press, {}});
 }
 
 void FakeKeyEvents::listen_input(std::stop_token stop, bool with_keys, const std::function<void(InputListening)>& ready,
                                  const InputHandlers& handlers) {
-  std::unique_lock lock(mutex_);
-  const InputListening listening{with_keys && can_listen_, can_listen_buttons_};
-  lock.unlock();
+  const InputListening listening = begin_listening(with_keys, true);
   ready(listening);
   if (listening.has_keys || listening.has_buttons) run(stop, listening, handlers);
 }
 
-void FakeKeyEvents::run(std::stop_token stop, InputListening listening, const InputHandlers& handlers) {
-  std::unique_lock lock(mutex_);
-  is_listening_ = true;
+// Events are taken from the moment the listener says it is ready, as a real listener's are.
+InputListening FakeKeyEvents::begin_listening(bool with_keys, bool with_buttons) {
+  std::lock_guard lock(mutex_);
+  const InputListening listening{with_keys && can_listen_, with_buttons && can_listen_buttons_};
+  is_listening_ = listening.has_keys || listening.has_buttons;
   hears_buttons_ = listening.has_buttons;
   changed_.notify_all();
+  return listening;
+}
+
+void FakeKeyEvents::run(std::stop_token stop, InputListening listening, const InputHandlers& handlers) {
+  std::unique_lock lock(mutex_);
   while (changed_.wait(lock, stop, [this] { return !pending_.empty(); })) {
     auto event = std::move(pending_.front());
     pending_.pop_front();

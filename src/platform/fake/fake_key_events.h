@@ -38,6 +38,7 @@ class FakeKeyEvents final : public KeyEvents {
  private:
   std::mutex mutex_;
   std::condition_variable_any changed_;
+  InputListening begin_listening(bool with_keys, bool with_buttons);
   void run(std::stop_token stop, InputListening listening, const InputHandlers& handlers);
   bool deliver(std::variant<KeyPress, ButtonEvent> event, bool needs_buttons);
 
