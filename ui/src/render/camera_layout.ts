@@ -142,6 +142,11 @@ function viewFrame(
   }
 }
 
+/** Where a split layout puts the screen in a frame of W × H: the rectangle the screen is clipped to while a split shows. */
+export function split_screen_rect(W: number, H: number, screenAspect: number, style: FrameGeometry | null | undefined): Rect {
+  return splitLayout(W, H, screenAspect, style).screenRect;
+}
+
 const mix = (a: number, b: number, t: number) => a + (b - a) * t;
 
 function mixFrames(a: LayoutFrame, b: LayoutFrame, t: number): LayoutFrame {

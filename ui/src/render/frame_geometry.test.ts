@@ -95,6 +95,71 @@ describe('frame_geometry', () => {
   });
 });
 
+describe('frame_geometry with camera layouts', () => {
+  const camera = { x: 0.17, y: 0.81, size: 0.26, shape: 'circle', strokeWidth: 3, strokeColor: '#ffffff', mirror: false, visible: true };
+  const separate = { sourceAspect: 16 / 9, separateLayers: true, cutoutAvailable: true };
+  const segment = (view: string, startMs = 1000, endMs = 5000) => ({ id: view, startMs, endMs, view });
+  const at = (state: Record<string, unknown>, timeMs: number, sourceFacts = separate, width = 1920, height = 1080) =>
+    frame_geometry(input({ camera, ...state }), { width, height, sourceTimeMs: 0, layoutTimeMs: timeMs }, sourceFacts);
+
+  it.each([
+    ['a single recording', { layoutSegments: [segment('camera')] }, { ...separate, separateLayers: false }],
+    ['no camera settings', { camera: undefined, layoutSegments: [segment('camera')] }, separate],
+    ['no segment and silence turned off', { cameraSilence: { enabled: false, ranges: [{ startMs: 0, endMs: 9000 }] } }, separate],
+  ] as const)('lays out no camera for %s', (_name, state, sourceFacts) => {
+    const geometry = at(state, 2000, sourceFacts);
+    expect(geometry.layoutFrame).toBeNull();
+    expect([geometry.screenOpacity, geometry.clip]).toEqual([1, null]);
+  });
+
+  it('hides the screen behind a full-frame camera, evaluated at the layout time', () => {
+    const geometry = at({ layoutSegments: [segment('camera')] }, 2000);
+    expect(geometry.screenOpacity).toBe(0);
+    expect(geometry.layoutFrame?.cameraRect).toEqual({ x: 0, y: 0, width: 1920, height: 1080 });
+    expect(at({ layoutSegments: [segment('camera')] }, 6000).screenOpacity).toBe(1);
+  });
+
+  it('moves the screen into a split, clips it there, and eases the clip in from the whole frame', () => {
+    const settled = at({ layoutSegments: [segment('split')] }, 3000);
+    // Side by side in 1920 × 1080: p = g = 43.2, the screen fitted in 1214.4 × 993.6.
+    const expected = { x: 43.2, y: (1080 - 683.1) / 2, width: 1214.4, height: 683.1 };
+    for (const key of ['x', 'y', 'width', 'height'] as const) {
+      expect(settled.screenRect[key]).toBeCloseTo(expected[key], 6);
+      expect(settled.clip?.[key]).toBeCloseTo(expected[key], 6);
+    }
+    expect(settled.focusRect.width).toBeCloseTo(1214.4, 6);
+    // Half way through the change the eased progress is 0.5: the clip stands half way.
+    const halfway = at({ layoutSegments: [segment('split')] }, 1225);
+    expect(halfway.clip?.x).toBeCloseTo(43.2 / 2, 6);
+    expect(halfway.clip?.width).toBeCloseTo((1920 + 1214.4) / 2, 6);
+    expect(at({ layoutSegments: [segment('split')] }, 5450).clip).toBeNull();
+  });
+
+  it('keeps a zoom inside the split screen rectangle', () => {
+    const state = input({ camera, layoutSegments: [segment('split')] }, [{ id: 'z', startMs: 0, endMs: 9000, x: 1, y: 1, scale: 2 }]);
+    const geometry = frame_geometry(state, { width: 1920, height: 1080, sourceTimeMs: 3000 }, separate);
+    const right = geometry.zoom.scale * (geometry.focusRect.x + geometry.focusRect.width) + geometry.zoom.translateX;
+    expect(right).toBeCloseTo(43.2 + 1214.4, 6);
+  });
+
+  it('stands a cut-out in the band below a fitted screen, and below the whole frame when filling', () => {
+    const big = { ...camera, size: 0.5 };
+    const fitted = at({ camera: big, layoutSegments: [segment('cutout')], outputAspect: '9:16', outputFit: 'fit' }, 3000, separate, 1080, 1920);
+    // The 16:9 screen fitted in 1080 × 1920 ends at y 1263.75; the band below is 656.25 high.
+    expect(fitted.layoutFrame?.cameraRect.height).toBeCloseTo(1920 - (1920 + 607.5) / 2, 6);
+    expect(fitted.layoutFrame?.cutout).toBe(1);
+    const filled = at({ camera: big, layoutSegments: [segment('cutout')], outputAspect: '9:16' }, 3000, separate, 1080, 1920);
+    // 0.9 × 1080 = 972 high would be 1296 wide: the frame's width limits it to 1080 × 810.
+    expect(filled.layoutFrame?.cameraRect.height).toBeCloseTo(810, 6);
+  });
+
+  it('fades a silent camera without any segment once silence is turned on', () => {
+    const geometry = at({ cameraSilence: { enabled: true, ranges: [{ startMs: 0, endMs: 9000 }] } }, 3000);
+    expect(geometry.layoutFrame?.cameraOpacity).toBe(0);
+    expect(geometry.screenOpacity).toBe(1);
+  });
+});
+
 describe('point mapping', () => {
   const zoomed = frame_geometry(input({}, [{ id: 'z', startMs: 0, endMs: 2000, x: 0.25, y: 0.25, scale: 2 }]), request(1920, 1080, 1000), facts());
 

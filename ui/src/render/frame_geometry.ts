@@ -1,7 +1,9 @@
 import type { Rect } from '../common/frame_paint';
+import type { WorkingEditState } from '../editor/model/state/edit_state_types';
 import { apply_crop, fit_rect, keep_camera_inside, screen_rect } from '../editor/model/look/frame_geometry';
 import { frame_style_geometry, place_in_frame } from '../editor/model/look/frame_style';
 import { static_zoom_transform } from '../editor/model/zoom/static_zoom';
+import { camera_layout_frame, split_screen_rect, split_weight } from './camera_layout';
 import { fill_magnification, view_transform, type ScreenLayout } from '../editor/model/zoom/view_transform';
 import type { FrameGeometry, FrameRequest, PlacementInEffect, RenderInput, SourceFacts } from './render_types';
 
@@ -23,6 +25,18 @@ function moved_with(rect: Rect, from: PlacementInEffect, to: PlacementInEffect, 
   const cx = to.x * width + (rect.x + rect.width / 2 - fromX) * k;
   const cy = to.y * height + (rect.y + rect.height / 2 - fromY) * k;
   return { x: cx - w / 2, y: cy - h / 2, width: w, height: h };
+}
+
+/** The rectangle `a` moved towards `b` by the share t. */
+function towards(a: Rect, b: Rect | null, t: number): Rect {
+  if (b === null || !(t > 0)) return a;
+  const mix = (p: number, q: number) => p + (q - p) * t;
+  return { x: mix(a.x, b.x), y: mix(a.y, b.y), width: mix(a.width, b.width), height: mix(a.height, b.height) };
+}
+
+/** The camera-silence ranges in effect: those of an enabled setting only. */
+function silent_ranges(state: WorkingEditState) {
+  return state.cameraSilence?.enabled === true ? state.cameraSilence.ranges : [];
 }
 
 /** How the frame `request` of the prepared edit is laid out, for sources with the given facts. */
@@ -49,29 +63,51 @@ export function frame_geometry(input: RenderInput, request: FrameRequest, facts:
         })();
   const fill = aspectSet && state.outputFit !== 'fit';
 
-  // Camera layouts move the screen; without one the user's placement is in effect.
-  const layoutFrame = null;
-  const screen = placement;
+  // Camera layouts move the screen, fade it and the camera, and split the frame; without one the
+  // user's placement is in effect.
+  const segments = state.layoutSegments ?? [];
+  const silentRanges = silent_ranges(state);
+  const layoutTime = request.layoutTimeMs !== undefined && Number.isFinite(request.layoutTimeMs) ? request.layoutTimeMs : time;
+  const laidOut = facts.separateLayers && camera !== null && (segments.length > 0 || silentRanges.length > 0);
+  const avoidRect = aspectSet && !fill ? apply_crop(screen_rect(base, width, height, placement.x, placement.y, placement.scale), state.crop) : null;
+  const layoutFrame = laidOut
+    ? camera_layout_frame(segments, placement, camera, layoutTime, width, height, {
+        screenAspect,
+        frameStyle: frame,
+        cutoutAvailable: facts.cutoutAvailable,
+        silentRanges,
+        avoidRect,
+      })
+    : null;
+  const screen = layoutFrame?.screen ?? placement;
   const screenRect = screen_rect(base, width, height, screen.x, screen.y, screen.scale);
   const focusRect = moved_with(focusBase, placement, screen, width, height);
   const whole: Rect = { x: 0, y: 0, width, height };
   const cornerRadius = at_1080p(state.screen.cornerRadius, Math.min(width, height));
 
-  const stage = frame?.stage ?? whole;
+  // While a split shows, the screen keeps to the split's screen rectangle, reached gradually: the
+  // clip moves with the change so the screen never jumps when it ends.
+  const splitShare = laidOut ? split_weight(segments, layoutTime, facts.cutoutAvailable) : 0;
+  const split = splitShare > 0 ? split_screen_rect(width, height, screenAspect, frame) : null;
+  const bounds = towards(whole, split, splitShare);
+  const splitClip = split === null ? null : bounds;
+
+  const stage = towards(frame?.stage ?? whole, split, splitShare);
   const layout: ScreenLayout = { screen: focusRect, cropped: apply_crop(focusRect, state.crop), stage };
-  const common = { width, height, base, focusBase, frame, screenOpacity: 1, screen, screenRect, fill, focusRect, camera, layoutFrame };
+  const screenOpacity = layoutFrame?.screenOpacity ?? 1;
+  const common = { width, height, base, focusBase, frame, screenOpacity, screen, screenRect, fill, focusRect, camera, layoutFrame };
   if (fill && fill_magnification(layout) > COVER_THRESHOLD) {
     return {
       ...common,
-      screenRadius: frame?.radius ?? 0,
-      clip: frame !== null ? stage : null,
+      screenRadius: frame?.radius ?? (split !== null ? cornerRadius : 0),
+      clip: frame !== null || split !== null ? stage : null,
       zoom: view_transform(state, input.zoomEffects, input.reframeTrack, layout, time),
     };
   }
   const zoom = static_zoom_transform(
     input.zoomEffects.find((effect) => effect.startMs <= time && time < effect.endMs),
     focusRect,
-    whole,
+    bounds,
   );
-  return { ...common, screenRadius: frame?.radius ?? cornerRadius, clip: null, zoom };
+  return { ...common, screenRadius: frame?.radius ?? cornerRadius, clip: splitClip, zoom };
 }
