@@ -123,17 +123,32 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     assert.deepEqual(copied.image, { width: 200, height: 200 });
   });
 
-  it('lists the context menu in its order', async () => {
+  it('lists the context menu in its order, in a window grown to hold it', async () => {
+    const { height: cardHeight, y: cardTop } = await lastFrame();
     await stack.locator('[data-preview]').click({ button: 'right' });
     const menu = stack.getByRole('menu', { name: 'Capture options' });
     await menu.waitFor();
     const entries = await menu.getByRole('menuitem').allTextContents();
     assert.deepEqual(entries, ['Copy', 'Save As…', 'Annotate', 'Upload and Copy Link', 'Show in Finder', 'Pin', 'Close']);
+    // The window grows upwards until the whole menu fits in it; the card keeps its place on screen.
+    await waitFor('the window grown upwards for the menu', async () => {
+      const frame = await lastFrame();
+      return frame.height > cardHeight && frame.y + frame.height === cardTop + cardHeight ? true : undefined;
+    });
+    await fitViewport();
+    await withWallpaper(stack);
+    await waitFor('the menu inside the window', async () => {
+      const box = await menu.boundingBox();
+      const viewport = stack.viewportSize();
+      return box && box.y >= 0 && box.x >= 0 && box.y + box.height <= viewport.height && box.x + box.width <= viewport.width ? true : undefined;
+    });
     await shoot(stack, 'capture-stack-menu');
-    // Escape closes the menu alone; the card under the pointer stays.
+    // Escape closes the menu alone; the card under the pointer stays, and the window shrinks back.
     await stack.keyboard.press('Escape');
     await menu.waitFor({ state: 'detached' });
     assert.equal(await stack.locator('[data-capture-card]').count(), 1);
+    await waitFor('the window back to the card', async () => ((await lastFrame()).height === cardHeight ? true : undefined));
+    await fitViewport();
   });
 
   it('pins a card in the core and keeps the pin shown', async () => {

@@ -13,6 +13,7 @@ import {
   can_edit,
   type Capture,
   card_menu,
+  card_menu_room,
   type CardMenuAction,
   classify_gesture,
   duration_badge,
@@ -36,6 +37,8 @@ export interface CardProps {
   readonly onPin: (pinned: boolean) => void;
   readonly onPatch: (change: Partial<Capture>) => void;
   readonly onHover: (hovered: boolean) => void;
+  /** The window height an open menu needs, or null when the menu closes. */
+  readonly onMenuRoom: (height: number | null) => void;
   /** The stack follows a downward drag; null when the gesture ends with this travel. */
   readonly onCollapseTravel: (travel: number, released: boolean) => void;
   readonly initialError?: string | null;
@@ -79,7 +82,7 @@ function CornerButton({
 }
 
 /** One capture on the stack: its preview, the hover buttons, the corner buttons and the footer. */
-export function CaptureCard({ card, settings, revealLabel, gifProgress, onClose, onPin, onPatch, onHover, onCollapseTravel, initialError }: CardProps) {
+export function CaptureCard({ card, settings, revealLabel, gifProgress, onClose, onPin, onPatch, onHover, onMenuRoom, onCollapseTravel, initialError }: CardProps) {
   const { bridge, desktop_api } = useWindowServices();
   const { capture, pinned } = card;
   const actions = useCardActions(capture, onPatch);
@@ -94,6 +97,13 @@ export function CaptureCard({ card, settings, revealLabel, gifProgress, onClose,
   const share = share_action({ kind: capture.kind, shareLink: actions.shareLink, hasPublished: actions.hasPublished });
   const shows = hovered || busy || actions.confirmation !== null;
   const { setError } = actions;
+  const menu = card_menu({ kind: capture.kind, shareLink: actions.shareLink, hasPublished: actions.hasPublished, canEdit: editable, pinned, hasSavedCopy: actions.savedCopy !== null, revealLabel });
+  const menuRoom = menuAt === null ? null : card_menu_room(menu.length, menuAt.fromBottom);
+
+  useEffect(() => {
+    onMenuRoom(menuRoom);
+    return () => onMenuRoom(null);
+  }, [menuRoom, onMenuRoom]);
 
   useEffect(() => {
     if (initialError !== undefined && initialError !== null) setError(initialError);
@@ -170,7 +180,7 @@ export function CaptureCard({ card, settings, revealLabel, gifProgress, onClose,
       onPointerLeave={() => hover(false)}
       onContextMenu={(event) => {
         event.preventDefault();
-        setMenuAt({ x: event.clientX, y: event.clientY });
+        setMenuAt({ x: event.clientX, fromBottom: window.innerHeight - event.clientY });
       }}
     >
       <div
@@ -239,7 +249,7 @@ export function CaptureCard({ card, settings, revealLabel, gifProgress, onClose,
       <CardFooter actions={actions} revealLabel={revealLabel} />
       <CardMenuPopup
         at={menuAt}
-        entries={card_menu({ kind: capture.kind, shareLink: actions.shareLink, hasPublished: actions.hasPublished, canEdit: editable, pinned, hasSavedCopy: actions.savedCopy !== null, revealLabel })}
+        entries={menu}
         onChoose={choose}
         onClose={() => setMenuAt(null)}
       />

@@ -54,6 +54,21 @@ describe('the capture stack window', { timeout: 30_000 }, () => {
     expect(screen.queryByText('a')).toBeNull();
   });
 
+  it('grows the window for an open card menu so the menu fits whole, and gives the room back when it closes', async () => {
+    const core = draw({ cards: [{ ...shot('m'), pinned: true }], settings: { corner: 'bottom-right', autoDismissSeconds: 0 }, collapsed: false });
+    const card = (await screen.findByText('m')).closest('[data-capture-card]')!;
+    const heights = () => core.callsOf('set_capture_stack_size').map((call) => call.height);
+    const cardHeight = heights().at(-1);
+    // jsdom's window is 768 high: a pointer at y 700 stands 68 above the bottom edge; seven rows of 32 and the panel's 20.
+    fireEvent.contextMenu(card, { clientX: 40, clientY: 700 });
+    await screen.findByRole('menu', { name: 'Capture options' });
+    expect(heights().at(-1)).toBe(68 + 7 * 32 + 20);
+    fireEvent.keyDown(screen.getByRole('menu'), { key: 'Escape' });
+    await act(() => vi.advanceTimersByTimeAsync(50));
+    expect(screen.queryByRole('menu')).toBeNull();
+    expect(heights().at(-1)).toBe(cardHeight);
+  });
+
   it('never closes a pinned card by itself', async () => {
     const core = draw({ cards: [{ ...shot('p'), pinned: true }], settings: { corner: 'bottom-right', autoDismissSeconds: 10 }, collapsed: false });
     await screen.findByText('p');

@@ -25,6 +25,7 @@ export function CaptureStackView() {
   const [travel, setTravel] = useState(0);
   const [motion, setMotion] = useState<Motion>('still');
   const [pulsing, setPulsing] = useState(false);
+  const [menuRoom, setMenuRoom] = useState<number | null>(null);
   const [gifErrors, setGifErrors] = useState<Readonly<Record<string, string>>>({});
   const ids = view.cards.map((card) => card.capture.id);
   const idsKey = ids.join(' ');
@@ -36,16 +37,18 @@ export function CaptureStackView() {
     document.body.style.background = 'transparent';
   }, []);
 
-  // The height of the cards goes to the core, which fits the window to it.
+  // The height of the cards, or the room an open card menu needs, goes to the core, which fits the
+  // window to it.
   useLayoutEffect(() => {
     const element = content.current;
     if (element === null || view.collapsed) return;
-    const report = () => desktop_api.setCaptureStackSize(Math.ceil(element.getBoundingClientRect().height)).catch(() => undefined);
+    const report = () =>
+      desktop_api.setCaptureStackSize(Math.max(Math.ceil(element.getBoundingClientRect().height), menuRoom ?? 0)).catch(() => undefined);
     report();
     const observer = new ResizeObserver(report);
     observer.observe(element);
     return () => observer.disconnect();
-  }, [desktop_api, view.collapsed, idsKey]);
+  }, [desktop_api, view.collapsed, idsKey, menuRoom]);
 
   useEffect(() => {
     const gained = gained_card(previousIds.current, ids);
@@ -139,6 +142,7 @@ export function CaptureStackView() {
               onHover={(on) => {
                 hoveredCard.current = on ? card.capture.id : hoveredCard.current === card.capture.id ? null : hoveredCard.current;
               }}
+              onMenuRoom={setMenuRoom}
               onCollapseTravel={onCollapseTravel}
             />
           ))}

@@ -175,6 +175,20 @@ export interface CardMenuFacts extends ShareFacts {
 
 export type CardMenuAction = 'copy' | 'save' | 'edit' | 'share' | 'open-link' | 'reveal' | 'reveal-saved' | 'pin' | 'close';
 
+// A card menu's rows and the panel around them, in points: rows of 32, the panel's padding and
+// border, its distance from the pointer and the margin it keeps from the window's edge.
+const MENU_ROW = 32;
+const MENU_FRAME = 10 + 2 + 8;
+
+/**
+ * The window height that lets a card menu of `rows` entries open whole above a pointer standing
+ * `fromBottom` points above the window's bottom edge. The stack window is only as tall as its
+ * cards, and grows upwards, so the cards stay where they are while the menu is open.
+ */
+export function card_menu_room(rows: number, fromBottom: number): number {
+  return Math.ceil(Math.max(0, fromBottom) + rows * MENU_ROW + MENU_FRAME);
+}
+
 /** The card's context menu, in its order. */
 export function card_menu(facts: CardMenuFacts): readonly { readonly id: CardMenuAction; readonly text: string }[] {
   const share = share_action(facts);
