@@ -3,6 +3,7 @@
 #include "common/file_descriptor.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,11 @@ Result<std::optional<std::string>> read_whole_file_within(const std::filesystem:
   auto file = FileDescriptor::open(path, O_RDONLY);
   if (!file) return file.error();
   std::string content;
+  // A regular file's size is known: its content is read into one allocation.
+  struct stat facts {};
+  if (::fstat(file->get(), &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size > 0) {
+    content.reserve(std::min(static_cast<std::size_t>(facts.st_size), max_bytes) + 1);
+  }
   char buffer[65536];
   while (content.size() <= max_bytes) {
     const std::size_t wanted = std::min(sizeof buffer, max_bytes - content.size() + 1);

@@ -52,7 +52,11 @@ std::vector<float> mixed_to_mono(std::vector<float> samples, std::uint16_t chann
 
 std::vector<float> little_endian_floats(std::span<const std::byte> bytes) {
   std::vector<float> samples(bytes.size() / 4);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::bit_cast<float>(read_u32(bytes, i * 4));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+  } else {
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::bit_cast<float>(read_u32(bytes, i * 4));
+  }
   return samples;
 }
 

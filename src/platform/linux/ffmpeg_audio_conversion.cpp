@@ -14,6 +14,7 @@ extern "C" {
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -192,6 +193,40 @@ std::string wav_head(std::uint64_t sample_bytes) {
   return head;
 }
 
+// The WAV file being written: its head is written again with the sizes once every sample is in.
+class SpeechWavFile {
+ public:
+  explicit SpeechWavFile(const std::filesystem::path& path) : buffer_(kWriteBuffer) {
+    out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    const std::string head = wav_head(0);
+    out_.write(head.data(), static_cast<std::streamsize>(head.size()));
+  }
+
+  // WAV samples are little-endian, as this machine's floats are.
+  Result<void> write(std::span<const float> samples) {
+    out_.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size_bytes()));
+    sample_bytes_ += samples.size_bytes();
+    if (!out_) return convert_failure("the WAV file cannot be written");
+    return {};
+  }
+
+  Result<void> finish() {
+    const std::string head = wav_head(sample_bytes_);
+    out_.seekp(0);
+    out_.write(head.data(), static_cast<std::streamsize>(head.size()));
+    out_.close();
+    if (!out_) return convert_failure("the WAV file cannot be written");
+    return {};
+  }
+
+ private:
+  static constexpr std::size_t kWriteBuffer = 1 << 20;
+  std::vector<char> buffer_;
+  std::ofstream out_;
+  std::uint64_t sample_bytes_ = 0;
+};
+
 // Decodes the first audio stream and resamples it to mono floats at 16 kHz.
 class SpeechResampler {
  public:
@@ -223,8 +258,9 @@ class SpeechResampler {
     return made;
   }
 
-  // One packet, or null at the end (then everything held back comes out).
-  Result<void> take(const AVPacket* packet, std::vector<float>& samples) {
+  // One packet, or null at the end (then everything held back comes out). The samples made go
+  // to `out`, a few thousand at a time.
+  Result<void> take(const AVPacket* packet, SpeechWavFile& out) {
     if (const int sent = avcodec_send_packet(decoder_.get(), packet); sent < 0 && sent != AVERROR_EOF) {
       // A damaged packet is skipped, as the command-line tool does.
       if (packet != nullptr) return {};
@@ -234,27 +270,26 @@ class SpeechResampler {
       const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
       if (received < 0) return convert_failure(ffmpeg_error_text(received));
-      auto converted = convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples, samples);
+      auto converted = convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples, out);
       av_frame_unref(frame_.get());
       if (!converted) return converted;
     }
-    if (packet == nullptr) return convert(nullptr, 0, samples);
+    if (packet == nullptr) return convert(nullptr, 0, out);
     return {};
   }
 
  private:
-  Result<void> convert(const std::uint8_t** input, int count, std::vector<float>& samples) {
+  Result<void> convert(const std::uint8_t** input, int count, SpeechWavFile& out) {
     const int room = swr_get_out_samples(resampler_.get(), count);
     if (room <= 0) return {};
-    const std::size_t at = samples.size();
-    samples.resize(at + static_cast<std::size_t>(room));
-    auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + at);
-    const int made = swr_convert(resampler_.get(), &out, room, input, count);
+    if (buffer_.size() < static_cast<std::size_t>(room)) buffer_.resize(static_cast<std::size_t>(room));
+    auto* into = reinterpret_cast<std::uint8_t*>(buffer_.data());
+    const int made = swr_convert(resampler_.get(), &into, room, input, count);
     if (made < 0) return convert_failure(ffmpeg_error_text(made));
-    samples.resize(at + static_cast<std::size_t>(made));
-    return {};
+    return out.write(std::span(buffer_.data(), static_cast<std::size_t>(made)));
   }
 
+  std::vector<float> buffer_;
   CodecContext decoder_;
   ResampleContext resampler_;
   Frame frame_;
@@ -294,26 +329,18 @@ Result<void> FfmpegAudioConversion::convert_to_speech_wav(const std::filesystem:
   if (!resampler) return resampler.error();
   Packet packet(av_packet_alloc());
   if (!packet) return convert_failure(ffmpeg_error_text(AVERROR(ENOMEM)));
-  std::vector<float> samples;
+  SpeechWavFile out(wav);
   while (true) {
     const int read = av_read_frame(input->get(), packet.get());
     if (read == AVERROR_EOF) break;
     if (read < 0) return convert_failure(ffmpeg_error_text(read));
     Result<void> taken;
-    if (packet->stream_index == stream->index) taken = resampler->take(packet.get(), samples);
+    if (packet->stream_index == stream->index) taken = resampler->take(packet.get(), out);
     av_packet_unref(packet.get());
     if (!taken) return taken;
   }
-  if (auto drained = resampler->take(nullptr, samples); !drained) return drained;
-  const std::uint64_t sample_bytes = samples.size() * sizeof(float);
-  std::ofstream out(wav, std::ios::binary | std::ios::trunc);
-  const std::string head = wav_head(sample_bytes);
-  out.write(head.data(), static_cast<std::streamsize>(head.size()));
-  // WAV samples are little-endian, as this machine's floats are.
-  out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(sample_bytes));
-  out.close();
-  if (!out) return convert_failure("the WAV file cannot be written");
-  return {};
+  if (auto drained = resampler->take(nullptr, out); !drained) return drained;
+  return out.finish();
 }
 
 }  // namespace vantorix::platform::linux
