@@ -3,6 +3,7 @@
 #include "app/commands/application_commands.h"
 #include "app/startup/desktop_setup_steps.h"
 #include "app/startup/setup_app.h"
+#include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_audio_conversion.h"
 #include "platform/fake/fake_audio_inputs.h"
 #include "platform/fake/fake_clipboard.h"
@@ -51,7 +52,8 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeHttpDownloads>(),
                 std::make_shared<platform::fake::FakeHttpClient>(),
                 std::make_shared<platform::fake::FakeSecretStore>(),
-                std::make_shared<platform::fake::FakeOpener>()} {}
+                std::make_shared<platform::fake::FakeOpener>(),
+                std::make_shared<platform::fake::FakeAccessibility>()} {}
 
 common::Result<void> AssembledApp::setup() {
   app::DesktopSetupSteps steps(harness_.opened_folders(), *services_.media_files);

@@ -16,6 +16,7 @@
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 #include "app/commands/shortcut_commands.h"
+#include "app/commands/sop_commands.h"
 #include "app/commands/text_capture_commands.h"
 #include "app/commands/text_recognition_commands.h"
 #include "app/commands/transcription_commands.h"
@@ -56,6 +57,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, transcription_commands());
   append(all, text_capture_commands());
   append(all, cloud_commands());
+  append(all, sop_commands());
   return all;
 }
 

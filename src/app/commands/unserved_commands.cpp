@@ -42,7 +42,6 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo recorder = needs("Recorder");
   const ArgumentInfo screenshot_folder = needs("ScreenshotDir");
   const ArgumentInfo scroll_capture = needs("ScrollCaptureState");
-  const ArgumentInfo sop_capture = needs("SopCapture");
   std::vector<CommandSpec> rows;
   // Project library, import, versions and export
   rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
@@ -56,16 +55,6 @@ std::vector<CommandSpec> unserved_commands() {
       row("finish_scroll_capture", Runs::Task, {scroll_capture, screenshot_folder, required("name", kText)}));
   rows.push_back(row("cancel_scroll_capture", Runs::InPlace, {scroll_capture}));
   // SOP capture and guides
-  rows.push_back(row("sop_capture_state", Runs::InPlace, {sop_capture}));
-  rows.push_back(row("start_sop_capture", Runs::InPlace, {maybe("withoutAccessibility", kBoolean)}));
-  rows.push_back(row("request_sop_accessibility", Runs::InPlace));
-  rows.push_back(row("request_sop_input_monitoring", Runs::InPlace));
-  rows.push_back(row("pause_sop_capture", Runs::InPlace, {sop_capture, required("paused", kBoolean)}));
-  rows.push_back(row("delete_last_sop_step", Runs::InPlace, {sop_capture}));
-  rows.push_back(row("finish_sop_capture", Runs::Task));
-  rows.push_back(row("discard_sop_capture", Runs::Task));
-  rows.push_back(row("sop_settings", Runs::InPlace, {sop_capture}));
-  rows.push_back(row("save_sop_settings", Runs::InPlace, {sop_capture, required("settings", "SopSettings")}));
   rows.push_back(row("list_sop_drafts", Runs::InPlace, {library}));
   rows.push_back(row("get_sop_draft", Runs::InPlace, {library, required("id", kText)}));
   rows.push_back(row("save_sop_document", Runs::InPlace,

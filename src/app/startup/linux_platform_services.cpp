@@ -2,6 +2,7 @@
 
 #include "app/startup/fatal_stop.h"
 #include "cloud/cloud.h"
+#include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/curl_http_client.h"
 #include "platform/linux/curl_http_downloads.h"
 #include "platform/linux/curl_updater.h"
@@ -57,7 +58,8 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::make_shared<platform::linux::CurlHttpDownloads>(),
                           std::move(*http),
                           std::make_shared<platform::linux::LibsecretStore>(),
-                          std::move(host.opener)};
+                          std::move(host.opener),
+                          std::make_shared<platform::linux::AtspiAccessibility>()};
 }
 
 }  // namespace vantorix::app

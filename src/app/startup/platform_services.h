@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/accessibility.h"
 #include "platform/audio_conversion.h"
 #include "platform/audio_inputs.h"
 #include "platform/clipboard.h"
@@ -20,6 +21,7 @@
 #include "platform/trash.h"
 #include "platform/tray.h"
 #include "platform/updater.h"
+#include "sop/recognition/step_text.h"
 #include "transcription/speech_engine.h"
 
 #include <filesystem>
@@ -58,6 +60,10 @@ struct PlatformServices {
   std::shared_ptr<platform::HttpClient> http;
   std::shared_ptr<platform::SecretStore> secrets;
   std::shared_ptr<platform::Opener> opener;  // the host's
+  // SOP capture: what was clicked, the step images and the text read from them.
+  std::shared_ptr<platform::Accessibility> accessibility{};
+  sop::PngFileWriter write_png{};
+  sop::TextRecognizer recognize_text{};
 };
 
 // What the host gives of the desktop.

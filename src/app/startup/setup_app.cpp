@@ -8,6 +8,7 @@
 #include "app/startup/application.h"
 #include "app/startup/local_mcp_setup.h"
 #include "app/startup/managed_state.h"
+#include "app/startup/sop_setup.h"
 #include "app/tray/application_tray.h"
 #include "app/updates/update_check_loop.h"
 #include "app/updates/updates_state.h"
@@ -20,6 +21,7 @@
 #include "recording/window_previews_dir.h"
 #include "screenshots/ocr/text_capture.h"
 #include "screenshots/screenshot_dir.h"
+#include "sop/session/sop_capture.h"
 
 #include <filesystem>
 #include <system_error>
@@ -79,8 +81,7 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
                                              std::make_shared<ApplicationCloudShell>(app, services.opener)},
                          services);
 
-  // TODO: once SOP capture exists, the drafts in the root's "sops" folder that were left
-  // capturing are marked done here, and then its settings state ("sop-capture.json") registered.
+  register_sop_capture(app, *data, *root / sop::kSopsFolderName, services);
   register_local_mcp_state(app, *data);
   states.manage(library::ExportState(services.dialogs));
   states.manage(library::ImportState(services.dialogs, services.media_files));

@@ -27,6 +27,7 @@
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
 #include "settings/shortcuts_state.h"
+#include "sop/session/sop_capture.h"
 #include "support/assembled_app.h"
 #include "support/file_text.h"
 #include "transcription/transcriber.h"
@@ -69,6 +70,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(cloud::Cloud),
                                                          typeid(transcription::Transcriber),
                                                          typeid(settings::KeystrokeSettingsStore),
+                                                         typeid(sop::SopCapture),
                                                          typeid(agents::LocalMcpState),
                                                          typeid(library::ExportState),
                                                          typeid(library::ImportState),

@@ -1,6 +1,6 @@
 import { Library, ScrollText, Timer, X } from 'lucide-react';
 import { Menu, MenuContent, MenuLabel, MenuRadioGroup, MenuRadioItem, MenuTrigger } from '../common/ui/menu';
-import { HudButton, HudIconButton } from './hud';
+import { HudButton, HudIconButton } from '../common/ui/hud';
 import { type BarView, timerChoices, timerLabel } from './record_modes';
 
 export interface FaceSwitchProps {

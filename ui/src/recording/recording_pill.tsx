@@ -1,7 +1,7 @@
 import { Pause, Play, Square, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { Spinner } from '../common/ui/spinner';
-import { HudIconButton, HudPanel } from './hud';
+import { HudIconButton, HudPanel } from '../common/ui/hud';
 import { elapsedText } from './recorder_bar_state';
 import { type ControllerState, recordedMs } from './recording_controller';
 

@@ -6,7 +6,7 @@ import { Spinner } from '../common/ui/spinner';
 import { TimerChoices } from './bar_top_row';
 import { displayLabel } from './capture_targets';
 import { DisplayMenu } from './display_menu';
-import { HudButton, HudKey, HudPanel } from './hud';
+import { HudButton, HudKey, HudPanel } from '../common/ui/hud';
 import { PermissionButton } from './permission_button';
 import { timerLabel } from './record_modes';
 import type { RecorderBarModel } from './recorder_bar_model';

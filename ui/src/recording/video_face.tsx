@@ -20,7 +20,7 @@ import { cn } from '../common/ui/cn';
 import { Menu, MenuContent, MenuRadioGroup, MenuRadioItem, MenuSeparator, MenuTrigger } from '../common/ui/menu';
 import { CloseButton, FaceSwitch, OpenLibraryButton, TeleprompterToggle, TimerMenu } from './bar_top_row';
 import { DisplayMenu } from './display_menu';
-import { HudButton, HudIconButton, HudKey, HudPanel } from './hud';
+import { HudButton, HudIconButton, HudKey, HudPanel } from '../common/ui/hud';
 import { PermissionButton } from './permission_button';
 import { enterKeyHints, RECORD_MODE_LABELS, type RecordMode } from './record_modes';
 import type { RecorderBarModel } from './recorder_bar_model';

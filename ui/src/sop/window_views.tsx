@@ -1,3 +1,17 @@
-import { emptyView } from '../common/ui/empty_view';
+import { TooltipProvider } from '../common/ui/tooltip';
+import { useTransparentPage } from '../common/transparent_page';
+import { SopPill } from './sop_pill';
+import { useSopPill } from './use_sop_pill';
 
-export const SopPillView = emptyView('SopPillView');
+/** The window "sop-pill": the SOP controls on a transparent page. */
+export function SopPillView() {
+  useTransparentPage();
+  const { view, actions } = useSopPill();
+  return (
+    <TooltipProvider>
+      <div data-view="SopPillView" className="fixed inset-0">
+        <SopPill view={view} actions={actions} />
+      </div>
+    </TooltipProvider>
+  );
+}

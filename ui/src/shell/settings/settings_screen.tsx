@@ -10,6 +10,7 @@ import { EmptyState } from '../../common/ui/empty_state';
 import { toast } from '../../common/ui/toast';
 import { SelfTimerSettings } from '../../recording/capture_settings_sections';
 import { KeystrokeSettingsSection } from '../../recording/keystroke_settings_section';
+import { SopSettingsSection } from '../../sop/sop_settings_section';
 import { TranscriptionSettingsSection } from '../../transcription/transcription_settings_section';
 import { useNavigate } from '../router/router_context';
 import { useWindowServices } from '../window_context';
@@ -155,6 +156,7 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
     shortcuts: <ShortcutSettingsSection />,
     transcription: <TranscriptionSettingsSection />,
     keystrokes: <KeystrokeSettingsSection />,
+    sop: <SopSettingsSection />,
     account: <AccountSection />,
     server: <ServerSection settings={connection} saving={saving} onSave={(s) => void saveConnection(s)} onOrganizations={(on) => void switchOrganizations(on)} />,
     about: <AboutSection />,

@@ -1,6 +1,6 @@
 import type { ComponentProps, ReactNode } from 'react';
-import { cn } from '../common/ui/cn';
-import { dragRegion } from '../common/ui/drag_region';
+import { cn } from './cn';
+import { dragRegion } from './drag_region';
 
 /** A dark rounded panel of the floating capture windows; its background drags the window. */
 export function HudPanel({ className, ...props }: ComponentProps<'div'>) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/dispatch/command_spec.h"
+
+#include <vector>
+
+namespace vantorix::app::commands {
+
+// The rows of the SOP capture commands: the pill's and the SOP settings screen's.
+std::vector<CommandSpec> sop_commands();
+
+}  // namespace vantorix::app::commands

@@ -1,0 +1,179 @@
+#include "sop/session/capture_finish.h"
+#include "sop/session/session_start.h"
+#include "sop/session/sop_capture.h"
+
+#include "support/file_text.h"
+#include "support/sop_session_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <future>
+#include <string>
+
+namespace vantorix::sop {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::SopSessionFixture;
+
+platform::AccessibleElement button(std::string title, std::int32_t process_id = 77) {
+  platform::AccessibleNode node;
+  node.role = "AXButton";
+  node.title = std::move(title);
+  node.frame = platform::Rect{100, 100, 80, 30};
+  platform::AccessibleNode window;
+  window.role = "AXWindow";
+  window.title = "Editor";
+  return platform::AccessibleElement{
+      platform::Rect{0, 0, 400, 300}, {node, window}, "Editor", "Doc", std::nullopt, process_id};
+}
+
+TEST(SopSession, StartFailuresLeaveNoFolderAndNoListener) {
+  struct Row {
+    const char* name;
+    std::function<void(SopSessionFixture&)> arrange;
+    std::string error;
+  };
+  const std::vector<Row> rows = {
+      {"recording", [](SopSessionFixture& f) { f.host->is_recording_ = true; }, std::string(kStopRecordingFirst)},
+      {"screen_refused", [](SopSessionFixture& f) { f.capture->fail_content("permission denied"); },
+       "macOS did not allow screen capture (permission denied). Rizerer IZE takes screenshots: " +
+           std::string(kScreenCaptureHint)},
+      {"stream_fails", [](SopSessionFixture& f) { f.capture->fail_frame_stream(1, "the display is gone"); },
+       "Could not start capture: the display is gone. Rizerer IZE takes screenshots: " +
+           std::string(kScreenCaptureHint)},
+      {"pill_fails", [](SopSessionFixture& f) { f.host->fails_pill = true; },
+       "Could not show the SOP controls: no display"},
+  };
+  for (const Row& row : rows) {
+    SopSessionFixture f;
+    row.arrange(f);
+    auto started = start_sop_capture(*f.sop, false);
+    ASSERT_FALSE(started) << row.name;
+    EXPECT_EQ(started.error().display(), row.error) << row.name;
+    EXPECT_TRUE(f.drafts().empty()) << row.name;
+    EXPECT_FALSE(sop_capture_active(*f.sop)) << row.name;
+    EXPECT_FALSE(f.keys->click(platform::ButtonEvent{})) << row.name << ": a listener was left behind";
+    const SopCaptureState state = sop_capture_state(*f.sop);
+    EXPECT_EQ(state.phase, SopCapturePhase::Idle) << row.name;
+    EXPECT_EQ(state.error, row.error) << row.name << ": the pill shows the failure";
+  }
+}
+
+TEST(SopSession, WithoutAccessibilityTheStartShowsThePermissionStepFirst) {
+  SopSessionFixture f;
+  f.accessibility->set_allowed(false);
+  auto asked = start_sop_capture(*f.sop, false);
+  ASSERT_TRUE(asked) << asked.error().display();
+  EXPECT_EQ(asked->phase, SopCapturePhase::Permission);
+  EXPECT_FALSE(sop_capture_active(*f.sop));
+  EXPECT_TRUE(f.drafts().empty());
+  EXPECT_EQ(f.host->acts().back(), "pill large");
+  auto started = start_sop_capture(*f.sop, true);
+  ASSERT_TRUE(started) << started.error().display();
+  EXPECT_EQ(started->phase, SopCapturePhase::Capturing);
+  EXPECT_FALSE(started->accessibility);
+  auto again = start_sop_capture(*f.sop, false);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(f.drafts().size(), 1u) << "a second start changes nothing";
+  discard_sop_capture(*f.sop);
+  EXPECT_TRUE(f.drafts().empty());
+  EXPECT_EQ(f.trash->trashed().size(), 1u);
+}
+
+TEST(SopSession, ClicksBecomeNamedStepsWithTheirScreenshotsAndTheFinishOpensTheDraft) {
+  SopSessionFixture f;
+  f.accessibility->set_regions({{platform::Rect{100, 100, 80, 30}, button("Save")}});
+  ASSERT_TRUE(start_sop_capture(*f.sop, false));
+  ASSERT_TRUE(f.keys->wait_until_listening());
+  f.click(120, 110);
+  f.click(300, 400);  // nothing named there
+  ASSERT_TRUE(f.wait_for_steps(2));
+  auto id = open_captured_sop(*f.sop);
+  ASSERT_TRUE(id) << id.error().display();
+  ASSERT_TRUE(id->has_value());
+  auto file = read_sop_capture(f.sops() / **id);
+  ASSERT_TRUE(file) << file.error().display();
+  EXPECT_EQ(file->status, CaptureStatus::Done);
+  ASSERT_EQ(file->events.size(), 2u);
+  EXPECT_EQ(file->events[0].target->label, "Save");
+  EXPECT_EQ(file->events[0].target->role, "button");
+  EXPECT_EQ(file->events[0].point, (Point{120, 110}));
+  ASSERT_TRUE(file->events[1].screenshot);
+  const fs::path png = f.sops() / **id / "assets" / (file->events[1].screenshot->asset_id + ".png");
+  EXPECT_EQ(test_support::read_file_text(png), "800x600");
+  EXPECT_EQ(file->capture.latency.samples, 2u);
+  EXPECT_EQ(f.host->opened(), std::vector<std::string>{**id});
+  // The streams stop only after the threads that read their frames have ended.
+  const std::vector<std::string> calls = f.capture->calls();
+  EXPECT_EQ(calls.back(), "stop_frame_stream 1");
+  EXPECT_EQ(sop_capture_state(*f.sop).phase, SopCapturePhase::Idle);
+}
+
+TEST(SopSession, PausedInputNeverBecomesAStepAndDeletingRemovesTheNewestStep) {
+  SopSessionFixture f;
+  ASSERT_TRUE(start_sop_capture(*f.sop, false));
+  ASSERT_TRUE(f.keys->wait_until_listening());
+  f.click(10, 10);
+  ASSERT_TRUE(f.wait_for_steps(1));
+  ASSERT_TRUE(pause_sop_capture(*f.sop, true));
+  f.click(50, 50);
+  f.type(0, "a");
+  ASSERT_TRUE(pause_sop_capture(*f.sop, false));
+  f.click(200, 200);
+  ASSERT_TRUE(f.wait_for_steps(2));
+  auto deleted = delete_last_sop_step(*f.sop);
+  ASSERT_TRUE(deleted) << deleted.error().display();
+  EXPECT_EQ(deleted->step_count, 1u);
+  auto id = open_captured_sop(*f.sop);
+  ASSERT_TRUE(id && id->has_value());
+  auto file = read_sop_capture(f.sops() / **id);
+  ASSERT_EQ(file->events.size(), 1u);
+  EXPECT_EQ(file->events[0].point, (Point{10, 10}));
+}
+
+TEST(SopSession, CommandsWithoutACaptureAnswerTheirSentences) {
+  SopSessionFixture f;
+  EXPECT_EQ(pause_sop_capture(*f.sop, true).error().display(), kNoSopCapture);
+  EXPECT_EQ(delete_last_sop_step(*f.sop).error().display(), kNoSopCapture);
+  auto finished = open_captured_sop(*f.sop);
+  ASSERT_TRUE(finished);
+  EXPECT_FALSE(finished->has_value());
+  EXPECT_EQ(f.host->acts().back(), "close pill");
+}
+
+TEST(SopSession, AnEmptyCaptureGoesToTheTrashAndTwoFinishesHandleItOnce) {
+  SopSessionFixture f;
+  ASSERT_TRUE(start_sop_capture(*f.sop, false));
+  auto first = std::async(std::launch::async, [&] { return open_captured_sop(*f.sop); });
+  auto second = std::async(std::launch::async, [&] { return open_captured_sop(*f.sop); });
+  auto a = first.get();
+  auto b = second.get();
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(a->has_value());
+  EXPECT_FALSE(b->has_value());
+  EXPECT_EQ(f.trash->trashed().size(), 1u);
+  EXPECT_TRUE(f.drafts().empty());
+}
+
+TEST(SopSession, ClicksOnOurOwnWindowsAreNeverSteps) {
+  SopSessionFixture f;
+  f.host->own_windows = {platform::Rect{200, 44, 400, 56}};
+  f.accessibility->set_regions(
+      {{platform::Rect{0, 0, 800, 600}, button("Pause", static_cast<std::int32_t>(::getpid()))}});
+  ASSERT_TRUE(start_sop_capture(*f.sop, true));
+  ASSERT_TRUE(f.keys->wait_until_listening());
+  f.click(300, 60);
+  f.accessibility->set_regions({});
+  f.click(300, 60);
+  f.click(10, 500);
+  ASSERT_TRUE(f.wait_for_steps(1));
+  auto id = open_captured_sop(*f.sop);
+  ASSERT_TRUE(id && id->has_value());
+  EXPECT_EQ(read_sop_capture(f.sops() / **id)->events.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vantorix::sop
