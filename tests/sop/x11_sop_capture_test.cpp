@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -26,6 +27,38 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::output_of;
 using namespace std::chrono_literals;
+
+// The real listener, telling the test how many button events it has passed on, so a drag can wait
+// for its press to be heard before it moves (raw button events carry no position: the layer asks
+// the server where the pointer is as it handles each one).
+class HeardButtons final : public platform::KeyEvents {
+ public:
+  explicit HeardButtons(std::shared_ptr<platform::KeyEvents> real) : real_(std::move(real)) {}
+
+  void listen(std::stop_token stop, const std::function<void(bool)>& ready,
+              const std::function<void(const platform::KeyPress&)>& on_press) override {
+    real_->listen(stop, ready, on_press);
+  }
+  void listen_input(std::stop_token stop, bool with_keys, const std::function<void(platform::InputListening)>& ready,
+                    const platform::InputHandlers& handlers) override {
+    platform::InputHandlers counted = handlers;
+    counted.on_button = [this, on_button = handlers.on_button](const platform::ButtonEvent& event) {
+      on_button(event);
+      heard_.fetch_add(1);
+    };
+    real_->listen_input(stop, with_keys, ready, counted);
+  }
+  platform::FocusedField focused_field() override { return real_->focused_field(); }
+
+  bool wait_until_heard(int count) const {
+    for (int attempt = 0; attempt < 400 && heard_.load() < count; ++attempt) std::this_thread::sleep_for(25ms);
+    return heard_.load() >= count;
+  }
+
+ private:
+  std::shared_ptr<platform::KeyEvents> real_;
+  std::atomic<int> heard_{0};
+};
 
 // A capture of a private X display through the real input, frame and still layers, with xdotool as
 // the user and a white window of another process to click on. The step images are kept in memory.
@@ -49,11 +82,12 @@ class X11SopCaptureTest : public ::testing::Test {
     (void)output_of(in_display("xprop -id " + id + " -f _NET_WM_PID 32c -set _NET_WM_PID 4242"));
 
     fs::create_directories(folder_.path() / "trash");
+    input_ = std::make_shared<HeardButtons>(std::make_shared<platform::linux::X11KeyEvents>(display_.display_name()));
     auto services = std::make_shared<SopServices>();
     services->capture = std::make_shared<platform::linux::X11ScreenCapture>(
         platform::linux::X11StreamOptions{.display_name = display_.display_name()});
     services->pointer = std::make_shared<platform::linux::X11Pointer>(display_.display_name());
-    services->input = std::make_shared<platform::linux::X11KeyEvents>(display_.display_name());
+    services->input = input_;
     auto monitoring = std::make_shared<platform::fake::FakeInputMonitoring>();
     monitoring->set_access(true);
     services->input_monitoring = monitoring;
@@ -85,6 +119,14 @@ class X11SopCaptureTest : public ::testing::Test {
     }
     return false;
   }
+  bool wait_for_last_event(CaptureEventType type) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      const SopCaptureState state = sop_capture_state(*sop_);
+      if (!state.events.empty() && state.events.back().type == type) return true;
+      std::this_thread::sleep_for(25ms);
+    }
+    return false;
+  }
   // The RGB of the step image of `asset_id` at a pixel.
   std::array<std::uint8_t, 3> pixel(const std::string& asset_id, std::uint32_t x, std::uint32_t y) {
     std::lock_guard lock(mutex_);
@@ -97,6 +139,7 @@ class X11SopCaptureTest : public ::testing::Test {
   test_support::ChildProcess window_;
   test_support::TemporaryFolder folder_;
   std::shared_ptr<testing::RecordingHost> host_ = std::make_shared<testing::RecordingHost>();
+  std::shared_ptr<HeardButtons> input_;
   std::mutex mutex_;
   std::map<std::string, platform::Image> images_;
   std::unique_ptr<SopCapture> sop_;
@@ -110,10 +153,12 @@ TEST_F(X11SopCaptureTest, ClicksDragsKeysAndPausesBecomeTheStepsTheyShould) {
   ASSERT_TRUE(wait_for_steps(1));
   xdotool("mousemove 250 200 click --repeat 2 --delay 60 1");
   ASSERT_TRUE(wait_for_steps(2));
-  // Raw button events carry no position: the layer asks for it as it handles each one, so the
-  // drag takes a moment as a hand would.
-  xdotool("mousemove 120 120 mousedown 1 sleep 0.2 mousemove 200 220 sleep 0.2 mouseup 1");
+  xdotool("mousemove 120 120 mousedown 1");
+  ASSERT_TRUE(input_->wait_until_heard(7)) << "a click, a double click, then the drag's press";
+  xdotool("mousemove 200 220 sleep 0.1 mouseup 1");
   ASSERT_TRUE(wait_for_steps(3));
+  // A pause forgets the press, so the release must be handled before it.
+  ASSERT_TRUE(wait_for_last_event(CaptureEventType::Drag));
   ASSERT_TRUE(pause_sop_capture(*sop_, true));
   xdotool("mousemove 160 160 click 1");
   xdotool("type x");
