@@ -1,6 +1,8 @@
 // The application on a display (no --headless): its windows are X11 windows with WebKitGTK
 // views, checked from outside as a person's desktop would see them.
+#include "common/json/json.h"
 #include "platform/linux/xcb_handles.h"
+#include "support/application_process.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
 #include "support/temporary_home.h"
@@ -131,6 +133,34 @@ class DesktopHostTest : public ::testing::Test {
     xcb_flush(connection_.get());
   }
 
+  // The host log's first line of `op` for the window `label`.
+  std::optional<common::json::Value> logged(const std::string& op, const std::string& label) const {
+    const std::string log = log_text();
+    std::size_t start = 0;
+    for (std::size_t end = log.find('\n'); end != std::string::npos; start = end + 1, end = log.find('\n', start)) {
+      auto line = common::json::parse(log.substr(start, end - start));
+      if (!line || line->find("op") == nullptr || line->find("label") == nullptr) continue;
+      if (line->find("op")->as_string() == op && line->find("label")->as_string() == label) return std::move(*line);
+    }
+    return std::nullopt;
+  }
+
+  // Calls a command as the window `label`'s page would.
+  test_support::HttpAnswer invoke_as(const std::string& label, const std::string& command, const std::string& body) {
+    std::string address;
+    if (!eventually([&] {
+          const auto created = logged("create", label);
+          if (created && created->find("url") != nullptr) address = created->find("url")->as_string();
+          return !address.empty();
+        })) {
+      return {};
+    }
+    const auto ready = test_support::host_ready(log_);
+    if (!ready) return {};
+    return test_support::post_json(ready->port, "/ipc/" + command, "X-Vantorix-Token",
+                                   test_support::window_token(address), body);
+  }
+
   test_support::TemporaryHome home_;
   test_support::XvfbServer server_;
   test_support::ChildProcess compositor_;
@@ -198,6 +228,67 @@ TEST_F(DesktopHostTest, TheMainWindowIsAnX11WindowThatDrawsThePageAndHidesOnClos
   EXPECT_TRUE(
       log_has(R"("label":"main","level":null,"minHeight":680.0,"minWidth":1024.0,"minimised":false,"op":"hide")"))
       << log_text();
+}
+
+TEST_F(DesktopHostTest, TheCameraPreviewIsARoundWindowAboveTheRestThatShowsTheDesktopAroundIt) {
+  ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));
+  // The recorder bar's page closes a preview its camera setting does not want whenever its face
+  // changes, which it does while it loads; the preview is asked for again if that closed it.
+  // Once shown, the circle is drawn in the middle (a dark blue).
+  std::string info;
+  std::uint16_t width = 0, height = 0;
+  std::vector<std::uint32_t> shown_pixels;
+  const auto at = [&](const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  };
+  auto asked = std::chrono::steady_clock::time_point{};
+  ASSERT_TRUE(eventually([&] {
+    info = window_info("Camera");
+    if (info.empty() && std::chrono::steady_clock::now() - asked > 3s) {
+      const auto shown = invoke_as("recorder", "show_camera_preview", R"({"deviceId":null})");
+      EXPECT_EQ(shown.status, 200u) << shown.body;
+      asked = std::chrono::steady_clock::now();
+    }
+    if (field(info, "Map State: ") != "IsViewable") return false;
+    shown_pixels = screen_pixels(width, height);
+    if (shown_pixels.empty()) return false;
+    const std::uint32_t middle = at(shown_pixels, std::stoi(field(info, "Absolute upper-left X:  ")) + 110,
+                                    std::stoi(field(info, "Absolute upper-left Y:  ")) + 110);
+    return (middle & 0xFF) > (middle >> 16) + 12;
+  })) << "the circle was not drawn; host log:\n" << log_text();
+  EXPECT_EQ(field(info, "  Width: "), "220");
+  EXPECT_EQ(field(info, "  Height: "), "220");
+  EXPECT_EQ(field(info, "  Depth: "), "32") << "an alpha channel for the clear area";
+  // The main display's bottom right, 48 points from the right and 220 from the bottom.
+  const int left = std::stoi(field(info, "Absolute upper-left X:  "));
+  const int top = std::stoi(field(info, "Absolute upper-left Y:  "));
+  EXPECT_EQ(left, 1920 - 220 - 48);
+  EXPECT_EQ(top, 1200 - 220 - 220);
+  const std::string id = field(info, "Window id: ").substr(0, field(info, "Window id: ").find(' '));
+  EXPECT_NE(xprop(id, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos) << xprop(id, "_NET_WM_STATE");
+  EXPECT_NE(xprop(id, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos)
+      << "no decorations: " << xprop(id, "_MOTIF_WM_HINTS");
+  fs::create_directories(VANTORIX_TEST_RESULTS);
+  const fs::path shot = fs::path(VANTORIX_TEST_RESULTS) / "desktop-camera-preview.png";
+  if (test_support::find_program("import")) {
+    (void)output_of("DISPLAY=" + server_.display_name() + " import -window root '" + shot.string() + "'");
+    EXPECT_TRUE(fs::exists(shot));
+  }
+
+  const auto hidden = invoke_as("recorder", "hide_camera_preview", "{}");
+  ASSERT_EQ(hidden.status, 200u) << hidden.body;
+  ASSERT_TRUE(eventually([&] { return window_info("Camera").empty(); })) << "the window is destroyed";
+  // Its corners showed what lies beneath: the same pixels as once it is gone (the right-hand ones,
+  // past the main window, whose page may still change).
+  EXPECT_TRUE(eventually([&] {
+    const auto beneath = screen_pixels(width, height);
+    if (beneath.empty()) return false;
+    for (const auto [dx, dy] : {std::pair{217, 2}, {217, 217}}) {
+      if (at(shown_pixels, left + dx, top + dy) != at(beneath, left + dx, top + dy)) return false;
+    }
+    return true;
+  })) << "the window's corners were not clear";
+  EXPECT_TRUE(logged("destroy", "camera-preview")) << log_text();
 }
 
 TEST_F(DesktopHostTest, SigtermLeavesByTheExitPath) {

@@ -77,7 +77,7 @@ export function CameraPreviewView() {
 
   return (
     <div data-view="CameraPreviewView" {...dragRegion('deep')} className="grid h-screen w-screen cursor-grab place-items-center bg-transparent">
-      <div {...dragRegion('deep')} className="h-[200px] w-[200px] overflow-hidden rounded-full bg-slate-900 shadow-2xl ring-4 ring-white/90">
+      <div {...dragRegion('deep')} className="h-[200px] w-[200px] overflow-hidden rounded-full bg-slate-900 shadow-[0_2px_6px_rgba(0,0,0,0.35)] ring-4 ring-white/90">
         {unavailable ? (
           <div {...dragRegion('deep')} className="grid h-full place-items-center px-6 text-center text-xs text-slate-300">
             {CAMERA_UNAVAILABLE}
