@@ -2,12 +2,13 @@
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
+import { vendorMediapipe } from './vendor_mediapipe';
 import { vendorTesseract } from './vendor_tesseract';
 
-const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition', 'screenshot_renderer'];
+const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition', 'screenshot_renderer', 'camera_layout'];
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), vendorTesseract()],
+  plugins: [react(), tailwindcss(), vendorTesseract(), vendorMediapipe()],
   // The build values of the interface's configuration keep the names they have on the web
   // application; ui/.env.production sets those of the shipped build.
   envPrefix: 'NEXT_PUBLIC_',
@@ -17,7 +18,7 @@ export default defineConfig({
   build: {
     rolldownOptions: {
       // The window client, the edit model, the render compositor, the export pipeline, the in-page
-      // text recogniser and the screenshot renderer are also modules of their own at
+      // text recogniser, the screenshot renderer and the camera layouts are also modules of their own at
       // fixed addresses, with their exports kept, so that a script in any window (the end-to-end
       // tests among them) can import the code the views use without the page exposing anything on
       // `window`.
@@ -29,6 +30,7 @@ export default defineConfig({
         export_pipeline: 'src/editor/export/export_pipeline.ts',
         page_recognition: 'src/screenshots/page_recognition/page_recognizer.ts',
         screenshot_renderer: 'src/screenshots/editor/render/screenshot_renderer.ts',
+        camera_layout: 'src/render/camera_module.ts',
       },
       preserveEntrySignatures: 'exports-only',
       output: {

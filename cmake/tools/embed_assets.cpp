@@ -1,7 +1,9 @@
 // Build step: compresses every file of the interface's output folder with brotli and writes the
 // C++ source of the asset table (a perfect hash keyed by path).
-//   embed_assets <folder> <output.cpp>
-// A missing folder gives an empty table (a build without the interface).
+//   embed_assets <folder> <output.cpp> [<cache folder>]
+// A missing folder gives an empty table (a build without the interface). Brotli at its highest
+// quality takes long on large files (the segmentation runtime alone, some 40 s), so compressed
+// files are kept in the cache folder by their content and only changed files are compressed again.
 #include "context/asset_table.h"
 
 #include <brotli/encode.h>
@@ -49,24 +51,74 @@ void write_literal(std::ostream& out, const std::string& bytes) {
   out << '"';
 }
 
+// A file's cache name: two 64-bit FNV-1a hashes of its bytes (different offsets) and its size.
+std::string content_key(const std::string& bytes) {
+  std::uint64_t first = 14695981039346656037ull;
+  std::uint64_t second = 0x84222325cbf29ce4ull;
+  for (unsigned char c : bytes) {
+    first = (first ^ c) * 1099511628211ull;
+    second = (second ^ c) * 1099511628211ull;
+  }
+  char key[64];
+  std::snprintf(key, sizeof key, "%016llx%016llx-%zu", static_cast<unsigned long long>(first),
+                static_cast<unsigned long long>(second), bytes.size());
+  return key;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The compressed bytes from the cache, else compressed now and kept there (written whole under a
+// temporary name first, so an interrupted build never leaves a cut entry).
+std::string compress_cached(const std::string& bytes, const fs::path& cache, std::vector<fs::path>& used) {
+  if (cache.empty()) return compress(bytes);
+  const fs::path entry = cache / (content_key(bytes) + ".br");
+  used.push_back(entry);
+  std::error_code error;
+  if (fs::is_regular_file(entry, error)) return read_file(entry);
+  std::string compressed = compress(bytes);
+  const fs::path temporary = entry.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << compressed;
+    if (!out.flush()) return compressed;
+  }
+  fs::rename(temporary, entry, error);
+  return compressed;
+}
+
+// Entries that no file of this build uses any more go, so the cache keeps one interface's worth.
+void prune_cache(const fs::path& cache, const std::vector<fs::path>& used) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(cache, error)) {
+    if (std::find(used.begin(), used.end(), entry.path()) == used.end()) fs::remove(entry.path(), error);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: embed_assets <folder> <output.cpp>\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: embed_assets <folder> <output.cpp> [<cache folder>]\n";
     return 2;
   }
   const fs::path folder = argv[1];
+  const fs::path cache = argc == 4 ? fs::path(argv[3]) : fs::path();
+  if (!cache.empty()) fs::create_directories(cache);
+  std::vector<fs::path> used;
   std::vector<std::pair<std::string, std::string>> files;  // path, compressed
   if (fs::is_directory(folder)) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream content;
-      content << in.rdbuf();
-      files.emplace_back("/" + fs::relative(entry.path(), folder).generic_string(), compress(content.str()));
+      files.emplace_back("/" + fs::relative(entry.path(), folder).generic_string(),
+                         compress_cached(read_file(entry.path()), cache, used));
     }
   }
+  if (!cache.empty()) prune_cache(cache, used);
   std::sort(files.begin(), files.end());
 
   std::vector<std::string> paths;
