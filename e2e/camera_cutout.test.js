@@ -1,9 +1,14 @@
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { saveCanvasPng } from './support/canvas_artefact.js';
+import { writeRecording } from './support/editor_fixture.js';
 import { openMainPage } from './support/main_page.js';
 import { paintPerson } from './support/person_picture.js';
 
+const run = promisify(execFile);
 const CAMERA_LAYOUT = '/assets/camera_layout.js';
 const MODEL = '/models/selfie_segmenter_landscape.tflite';
 
@@ -162,6 +167,68 @@ describe('camera views drawn by the compositor in Chromium', () => {
     // The cut-out leaves the screen showing where its wall was, and the face over it.
     assert.ok(near(at.cutout[1], BLUE) && near(at.cutout[3], WHITE), JSON.stringify(at.cutout));
     assert.ok(!near(at.cutout[4], WHITE) && !near(at.cutout[4], BLUE), JSON.stringify(at.cutout));
+  });
+});
+
+/** In the page: the colours at `points` of the export's frame at 1 s of a layered recording laid out by `layoutSegments`. */
+function exportedFrame(page, dir, layoutSegments, points) {
+  return page.evaluate(
+    async ({ dir, layoutSegments, points }) => {
+      const { open_frame_grabber } = await import('/assets/export_pipeline.js');
+      const { browserNetwork, create_window_client } = await import('/assets/window_client.js');
+      const { bridge } = create_window_client(location.href, browserNetwork());
+      const camera = { x: 0.8, y: 0.75, size: 0.3, shape: 'circle', strokeWidth: 3, strokeColor: '#ffffff', mirror: false, visible: true };
+      const editState = { version: 2, trim: { startMs: 0, endMs: 2000 }, cuts: [], camera, layoutSegments };
+      const screen = bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset');
+      const grabber = await open_frame_grabber({ primarySrc: screen, screenSrc: screen, cameraSrc: bridge.convertFileSrc(`${dir}/camera.mp4`, 'asset'), durationMs: 2000, editState });
+      try {
+        const { blob } = await grabber.grab(1000);
+        const bitmap = await createImageBitmap(blob);
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return { size: [bitmap.width, bitmap.height], pixels: points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3))) };
+      } finally {
+        grabber.dispose();
+      }
+    },
+    { dir, layoutSegments, points },
+  );
+}
+
+describe('an exported frame with the camera cut out', () => {
+  let opened;
+  let dir;
+
+  before(async () => {
+    opened = await openMainPage();
+    ({ dir } = await writeRecording(opened.app.libraryDir, '6f1d2c3b-aaaa-4bbb-8ccc-000000000029', { seconds: 2, size: '1280x720' }));
+    // The camera: the drawn person for two seconds.
+    const png = await opened.page.evaluate((paint) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 640;
+      canvas.height = 480;
+      new Function('context', `(${paint})(context)`)(canvas.getContext('2d'));
+      return canvas.toDataURL('image/png');
+    }, paintPerson.toString());
+    const still = await saveCanvasPng('camera-cutout-export-camera', png);
+    await run('ffmpeg', ['-v', 'error', '-y', '-loop', '1', '-i', still, '-t', '2', '-r', '30', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-g', '30', join(dir, 'camera.mp4')]);
+  });
+
+  after(async () => {
+    await opened?.close();
+  });
+
+  it('shows the screen where the wall behind the person was, and the person over it', async () => {
+    // In a 1280 × 720 frame the cut-out stands from 617.6 across and 223.2 down: the wall above the
+    // person's shoulder, then their face; neither lies in the plain bubble at (1024, 540).
+    const points = [[680, 285], [949, 445]];
+    const plain = await exportedFrame(opened.page, dir, [], points);
+    const cut = await exportedFrame(opened.page, dir, [{ id: 'c', startMs: 0, endMs: 2000, view: 'cutout' }], points);
+    assert.deepEqual(cut.size, [1280, 720]);
+    const close = (a, b) => a.every((value, i) => Math.abs(value - b[i]) <= 16);
+    assert.ok(close(cut.pixels[0], plain.pixels[0]), `the wall shows at ${cut.pixels[0]}, the screen is ${plain.pixels[0]}`);
+    assert.ok(!close(cut.pixels[1], plain.pixels[1]), `no face at ${cut.pixels[1]}`);
   });
 });
 

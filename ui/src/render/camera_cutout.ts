@@ -48,31 +48,36 @@ function context_of(target: Canvas): Context2D {
   return context;
 }
 
-/** A camera picture's size and time: a video element's own, else a drawable's width and height. */
-function frame_facts(video: CanvasImageSource): { width: number; height: number; timeS: number; ready: boolean } {
+/**
+ * A camera picture's size, time and mask record: a video element's own; a decoded frame's by its
+ * timestamp, the frames of a camera sharing one record as an element's do; a still's without a
+ * time, so each call segments it again.
+ */
+function frame_facts(video: CanvasImageSource, frames: object): { key: object; width: number; height: number; timeS: number; ready: boolean } {
   if (typeof HTMLVideoElement !== 'undefined' && video instanceof HTMLVideoElement) {
-    return { width: video.videoWidth, height: video.videoHeight, timeS: video.currentTime, ready: video.readyState >= HAVE_CURRENT_DATA };
+    return { key: video, width: video.videoWidth, height: video.videoHeight, timeS: video.currentTime, ready: video.readyState >= HAVE_CURRENT_DATA };
   }
-  const sized = video as { width?: number; height?: number; displayWidth?: number; displayHeight?: number };
-  const width = sized.displayWidth ?? (typeof sized.width === 'number' ? sized.width : 0);
-  const height = sized.displayHeight ?? (typeof sized.height === 'number' ? sized.height : 0);
-  // A still has no time of its own: each call segments it again.
-  return { width, height, timeS: Number.NaN, ready: true };
+  if (typeof VideoFrame !== 'undefined' && video instanceof VideoFrame) {
+    return { key: frames, width: video.displayWidth, height: video.displayHeight, timeS: video.timestamp / 1e6, ready: true };
+  }
+  const sized = video as { width?: number; height?: number };
+  return { key: video, width: typeof sized.width === 'number' ? sized.width : 0, height: typeof sized.height === 'number' ? sized.height : 0, timeS: Number.NaN, ready: true };
 }
 
 /** The renderer over a segmenter: masks per camera video (weakly held) and one scratch canvas. */
 export function create_cutout_renderer(segmenter: PersonSegmenter): CutoutRenderer {
   const records = new WeakMap<object, MaskRecord>();
+  const decodedFrames = {};
   let scratch: Canvas | null = null;
 
   const maskFor = (video: CanvasImageSource): MaskRecord | null => {
-    const facts = frame_facts(video);
+    const facts = frame_facts(video, decodedFrames);
     if (!facts.ready || !(facts.width > 0) || !(facts.height > 0)) return null;
-    let record = records.get(video);
+    let record = records.get(facts.key);
     if (record === undefined || record.videoWidth !== facts.width || record.videoHeight !== facts.height) {
       const size = model_input_size(facts.width, facts.height);
       record = { input: canvas(size.width, size.height), mask: canvas(1, 1), videoWidth: facts.width, videoHeight: facts.height, pixels: null, previous: null, timeS: Number.NaN, ready: false };
-      records.set(video, record);
+      records.set(facts.key, record);
     }
     if (record.ready && record.timeS === facts.timeS) return record;
     const input = context_of(record.input);

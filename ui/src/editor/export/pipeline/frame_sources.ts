@@ -86,7 +86,7 @@ export async function open_export_frame_sources(
   return {
     at: async (sourceMs) => {
       const pictures = await Promise.all(layers.map((layer) => layer.picture(sourceMs)));
-      return prepared.layered ? { screen: pictures[0]!, camera: pictures[1]! } : { primary: pictures[0]! };
+      return prepared.layered ? { screen: pictures[0]!, camera: pictures[1]!, cutout: prepared.cutout } : { primary: pictures[0]! };
     },
     decoded,
     close: () => {

@@ -1,6 +1,8 @@
 import { draw_frame } from '../../../render/draw_frame';
 import { prepare_render_input } from '../../../render/render_input';
-import type { RenderInput, RenderSources } from '../../../render/render_types';
+import { get_cutout_renderer } from '../../../render/camera_cutout';
+import { needs_cutout } from '../../../render/camera_layout';
+import type { CutoutRenderer, RenderInput, RenderSources } from '../../../render/render_types';
 import { app_config } from '../../../shell/app_config';
 import { edit_timeline_map } from '../../model/tracks/edit_timeline';
 import { export_output_size } from '../formats/output_fit';
@@ -21,6 +23,8 @@ export interface Prepared {
   readonly totalMs: number;
   readonly plan: MixPlan;
   readonly layered: boolean;
+  /** The camera's cut-out renderer when a layout asks for a cut-out and it could be loaded. */
+  readonly cutout: CutoutRenderer | null;
 }
 
 function edit_with_aspect(editState: unknown, aspect: ExportRequest['aspect']): unknown {
@@ -48,6 +52,8 @@ export async function prepare(request: Pick<ExportRequest, 'primarySrc' | 'scree
   const totalMs = kept_length(ranges);
   if (ranges.length === 0 || totalMs < MIN_EXPORT_MS) throw new Error(TOO_SHORT_TO_EXPORT);
   check_canceled(request.signal);
+  // A cut-out is loaded only when a layout asks for one; without it the cut-out shows as the bubble.
+  const cutout = layered && needs_cutout(input.state.layoutSegments ?? []) ? await get_cutout_renderer() : null;
   const sources = await open_export_sources({ primary: request.primarySrc, screen: layered ? request.screenSrc! : null, camera: layered ? request.cameraSrc! : null }, request.signal);
   try {
     const sized = sources.screen ?? sources.primary;
@@ -65,7 +71,7 @@ export async function prepare(request: Pick<ExportRequest, 'primarySrc' | 'scree
     if (context === null) throw new Error(NO_CANVAS);
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
-    return { sources, input, canvas, context, ranges, totalMs, plan: mix_plan(input.state, request.durationMs), layered };
+    return { sources, input, canvas, context, ranges, totalMs, plan: mix_plan(input.state, request.durationMs), layered, cutout };
   } catch (error) {
     sources.dispose();
     throw error;
@@ -75,7 +81,7 @@ export async function prepare(request: Pick<ExportRequest, 'primarySrc' | 'scree
 export function render_sources(prepared: Prepared): RenderSources {
   const picture = (video: HTMLVideoElement) => ({ image: video, width: video.videoWidth, height: video.videoHeight });
   const { sources } = prepared;
-  return prepared.layered ? { screen: picture(sources.screen!), camera: picture(sources.camera!) } : { primary: picture(sources.primary) };
+  return prepared.layered ? { screen: picture(sources.screen!), camera: picture(sources.camera!), cutout: prepared.cutout } : { primary: picture(sources.primary) };
 }
 
 /** Draws the compositor's frame of source time `sourceTimeMs` on the prepared canvas. */
