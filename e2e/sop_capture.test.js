@@ -17,6 +17,8 @@ const WINDOW_CLIENT = '/assets/window_client.js';
 const WALLPAPER = 'linear-gradient(135deg, #3d5a80 0%, #98c1d9 55%, #e0fbfc 100%)';
 // The white window of another program that the user clicks in.
 const TARGET = { x: 200, y: 200, width: 240, height: 160 };
+// Where a picture of text is shown: a click on it has no accessible element, only the words.
+const WORDS = { x: 200, y: 420 };
 
 const exists = (path) => access(path).then(() => true, () => false);
 
@@ -164,6 +166,31 @@ describe('a SOP capture of clicks against the headless application', () => {
     await section.scrollIntoViewIfNeeded();
     await shoot(page, 'settings-sop-capture');
     await section.getByRole('switch', { name: 'Capture typing as steps' }).click();
+  });
+
+  it('names a click on text that nothing else describes by the text read there', async () => {
+    const picture = join(main.app.home, 'words.png');
+    await run('convert', ['-background', 'white', '-fill', 'black', '-font', 'DejaVu-Sans', '-pointsize', '28', 'label:Quarterly report',
+      '-bordercolor', 'white', '-border', '20', picture]);
+    const words = spawn('display', ['-geometry', `+${WORDS.x}+${WORDS.y}`, '-title', 'words', picture], {
+      env: { ...process.env, DISPLAY: xvfb.display },
+      stdio: 'ignore',
+    });
+    try {
+      await waitFor('the words on the screen', async () => ((await xdotool('search', '--name', 'words').catch(() => null))?.stdout.trim() ? true : undefined));
+      await invoke('start_sop_capture', { withoutAccessibility: true });
+      await xdotool('mousemove', String(WORDS.x + 135), String(WORDS.y + 37), 'click', '1');
+      await waitFor('the step', async () => ((await invoke('sop_capture_state')).stepCount === 1 ? true : undefined));
+      const id = await invoke('finish_sop_capture');
+      const file = JSON.parse(await readFile(join(sops(), id, 'capture.json'), 'utf8'));
+      assert.equal(file.events.length, 1);
+      assert.equal(file.events[0].target?.label, 'Quarterly report');
+      assert.equal(file.events[0].target?.role, null, 'no accessible element named it');
+      const timings = main.app.output().split('\n').filter((line) => line.startsWith('[sop] '));
+      assert.match(timings.at(-1), /^\[sop\] 1 steps;.*OCR p50 Some\(\d+\)/, 'the picture was read');
+    } finally {
+      words.kill('SIGTERM');
+    }
   });
 
   it('finishes one capture once when asked twice at the same time', async () => {
