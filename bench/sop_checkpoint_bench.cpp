@@ -1,7 +1,7 @@
 // A checkpoint of a running SOP capture of 500 steps, each with a screenshot and recognised text
 // (four lines of three words): building `capture.json` from the step list and writing it, against
-// writing the same bytes to the same folder, in the same run. The build must take at most 3 times
-// the plain write.
+// writing the same bytes to the same folder, in the same run. The build and write must take at
+// most 3 times the plain write.
 #include "settings/settings_file.h"
 #include "sop/file/draft_write.h"
 #include "sop/session/capture_writer.h"
@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -91,27 +92,35 @@ struct Checkpoint {
   }
 };
 
-void BM_CheckpointBuildAndWrite(benchmark::State& state) {
+// Both in one loop, turn about, so the disk's moods fall on both alike; the ratio is of their
+// total wall times.
+void BM_CheckpointAgainstPlainWrite(benchmark::State& state) {
   Checkpoint checkpoint;
-  for (auto _ : state) {
-    auto written = sop::build_sop_steps(checkpoint.shared, false);
-    if (!written) state.SkipWithError(written.error().display().c_str());
-  }
-  state.counters["bytes"] = static_cast<double>(fs::file_size(checkpoint.folder / "capture.json"));
-}
-
-void BM_WriteTheSameBytes(benchmark::State& state) {
-  Checkpoint checkpoint;
+  const fs::path file = checkpoint.folder / "capture.json";
   (void)sop::build_sop_steps(checkpoint.shared, false);
-  const std::string bytes = *vantorix::settings::read_text_file(checkpoint.folder / "capture.json");
+  const std::string bytes = *vantorix::settings::read_text_file(file);
+  std::chrono::nanoseconds checkpoints{0};
+  std::chrono::nanoseconds plain_writes{0};
   for (auto _ : state) {
-    auto written = sop::write_file_atomic_mkdir(checkpoint.folder / "capture.json", bytes);
+    const auto started = std::chrono::steady_clock::now();
+    auto written = sop::build_sop_steps(checkpoint.shared, false);
+    const auto built = std::chrono::steady_clock::now();
+    auto plain = sop::write_file_atomic_mkdir(file, bytes);
+    const auto ended = std::chrono::steady_clock::now();
     if (!written) state.SkipWithError(written.error().display().c_str());
+    if (!plain) state.SkipWithError(plain.error().display().c_str());
+    checkpoints += built - started;
+    plain_writes += ended - built;
   }
+  const auto per_iteration = [&](std::chrono::nanoseconds total) {
+    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["checkpoint_ms"] = per_iteration(checkpoints);
+  state.counters["plain_write_ms"] = per_iteration(plain_writes);
+  state.counters["ratio"] = static_cast<double>(checkpoints.count()) / static_cast<double>(plain_writes.count());
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-BENCHMARK(BM_CheckpointBuildAndWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckpointAgainstPlainWrite)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
