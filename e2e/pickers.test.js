@@ -91,7 +91,7 @@ describe('the area and window pickers in Chromium against the headless applicati
     const [left, right] = await openPickers(since);
     assert.match(left.line.url, /#area-picker\?display=\d+&displays=\d+,0,0,1280,800,1;\d+,1280,0,1280,800,1$/);
     assert.equal(left.line.title, 'Select an area to record');
-    await app.hostLine('the pickers in simple full screen', (line) => line.op === 'full-screen' && line.label === right.line.label);
+    await app.hostLine('the pickers in simple full screen', (line) => line.op === 'resize' && line.fullScreen && line.label === right.line.label);
     await app.hostLine('the bar raised above other windows', (line) => line.op === 'level' && line.label === 'recorder' && line.level === 4);
 
     await left.page.locator('[data-hint]', { hasText: 'Drag to select the area to record' }).waitFor();

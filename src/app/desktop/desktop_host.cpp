@@ -139,7 +139,7 @@ void DesktopHost::window_changed(std::string_view op, const WindowRecord& window
     shown.unminimise();
   } else if (op == "order-front") {
     shown.order_front();
-  } else if (op == "full-screen") {
+  } else if (op == "resize" && window.is_simple_full_screen) {
     shown.cover_display();
   } else {
     shown.apply(window);

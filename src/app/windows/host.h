@@ -41,8 +41,8 @@ class Host {
  public:
   virtual ~Host() = default;
   // `op` is what changed: "create", "show", "hide", "destroy", "unminimise", "focus", "level",
-  // "order-front" (raised within its level without taking the focus), "move", "resize",
-  // "full-screen" (simple full screen on the window's display).
+  // "order-front" (raised within its level without taking the focus), "move", "resize" (also when
+  // the window takes simple full screen on its display).
   virtual void window_changed(std::string_view op, const WindowRecord& window) = 0;
   // None when the desktop shows no monitor (the headless host) or cannot say.
   virtual std::optional<MonitorInfo> primary_monitor() const = 0;

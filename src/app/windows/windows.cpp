@@ -108,7 +108,7 @@ common::Result<void> Windows::set_simple_full_screen(std::string_view label) {
   auto window = find(label);
   if (!window) return window.error();
   (*window)->is_simple_full_screen = true;
-  host_.window_changed("full-screen", **window);
+  host_.window_changed("resize", **window);
   return {};
 }
 

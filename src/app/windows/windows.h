@@ -50,7 +50,7 @@ class Windows {
   // The native stacking level (see WindowRecord::level).
   common::Result<void> set_level(std::string_view label, int level);
   // Lets the window cover its display whole, the desktop's panels included, without giving it a
-  // workspace of its own ("full-screen").
+  // workspace of its own ("resize", the record's simple full screen set).
   common::Result<void> set_simple_full_screen(std::string_view label);
   // Raises the window to the front of its level without taking the focus from anyone.
   common::Result<void> order_front(std::string_view label);

@@ -106,7 +106,8 @@ TEST_F(AreaPickerWindows, OpensOneFullScreenWindowPerDisplayAboveTheRaisedBar) {
   const std::string area = "&gx=1612&gy=200&gw=800&gh=450&purpose=screenshot";
   std::vector<std::string> log;
   for (const auto& [op, record] : harness_.take_window_changes()) {
-    log.push_back(op + " " + record.config.label + (op == "level" ? " " + std::to_string(*record.level) : ""));
+    log.push_back(op + " " + record.config.label + (op == "level" ? " " + std::to_string(*record.level) : "") +
+                  (record.is_simple_full_screen ? " full screen" : ""));
     if (op == "create") {
       EXPECT_EQ(record.config.title, "Select an area to record");
       EXPECT_TRUE(record.config.transparent && record.config.always_on_top && !record.config.decorations);
@@ -114,8 +115,9 @@ TEST_F(AreaPickerWindows, OpensOneFullScreenWindowPerDisplayAboveTheRaisedBar) {
       EXPECT_TRUE(record.config.visible && record.config.focus);
     }
   }
-  EXPECT_EQ(log, (std::vector<std::string>{"level recorder 3", "create area-picker-1", "full-screen area-picker-1",
-                                           "create area-picker-2", "full-screen area-picker-2", "level recorder 4",
+  EXPECT_EQ(log, (std::vector<std::string>{"level recorder 3", "create area-picker-1",
+                                           "resize area-picker-1 full screen", "create area-picker-2",
+                                           "resize area-picker-2 full screen", "level recorder 4",
                                            "order-front recorder"}));
   EXPECT_EQ(harness_.windows().url_of("area-picker-2")->substr(harness_.windows().url_of("area-picker-2")->find('#')),
             "#area-picker?display=2" + displays + area);
