@@ -87,7 +87,7 @@ describe('the area and window pickers in Chromium against the headless applicati
 
   it('draws an area on one display, hands it to the other across the edge, and confirms it with Enter', async () => {
     const since = (await pickerCreations()).length;
-    await bar.getByRole('button', { name: 'Area' }).click();
+    await bar.getByRole('button', { name: 'Area', exact: true }).click();
     const [left, right] = await openPickers(since);
     assert.match(left.line.url, /#area-picker\?display=\d+&displays=\d+,0,0,1280,800,1;\d+,1280,0,1280,800,1$/);
     assert.equal(left.line.title, 'Select an area to record');
@@ -155,6 +155,39 @@ describe('the area and window pickers in Chromium against the headless applicati
     await destroyed(left.line.label);
     await destroyed(right.line.label);
     await Promise.all([left.page.close(), right.page.close()]);
+  });
+
+  it('locks the stored area to a size from the bar\'s area settings panel', async () => {
+    const viewport = bar.viewportSize();
+    await bar.setViewportSize({ width: 420, height: 820 });
+    await bar.getByRole('button', { name: 'Area settings: aspect ratio, exact size and lock, size limits' }).click();
+    const panel = bar.locator('[data-panel="area-settings"]');
+    await panel.waitFor();
+    assert.equal(await panel.getByRole('textbox', { name: 'Width', exact: true }).inputValue(), '400');
+    await panel.getByRole('button', { name: '16:9' }).click();
+    // The stored area takes the ratio within its display.
+    await bar.getByRole('button', { name: /^391 × 220/ }).waitFor();
+    await panel.getByRole('button', { name: /^720p/ }).click();
+    await bar.getByRole('button', { name: /^1280 × 720/ }).waitFor();
+    await bar.locator('[data-area-badge]', { hasText: 'Locked' }).waitFor();
+    assert.equal(await panel.getByTitle('Unlock the size').getAttribute('aria-pressed'), 'true');
+    await shoot(bar, 'recorder-bar-area-settings');
+    // A typed width keeps the lock, made even; Escape in the field drops an edit, then closes the panel.
+    const width = panel.getByRole('textbox', { name: 'Width', exact: true });
+    await width.fill('1001');
+    await width.press('Enter');
+    await bar.getByRole('button', { name: /^1000 × 720/ }).waitFor();
+    await width.fill('5');
+    await width.press('Escape');
+    assert.equal(await width.inputValue(), '1000');
+    assert.equal(await panel.count(), 1, 'Escape in a field leaves the panel open');
+    await bar.keyboard.press('Escape');
+    await panel.waitFor({ state: 'detached' });
+    await bar.getByRole('button', { name: 'Area settings: aspect ratio, exact size and lock, size limits' }).click();
+    await bar.getByTitle('Unlock the size').click();
+    await bar.getByRole('button', { name: 'Free', exact: true }).click();
+    await bar.getByRole('button', { name: 'Close (Esc)' }).first().click();
+    await bar.setViewportSize(viewport);
   });
 
   it('lists the other applications\' windows as cards and sends the chosen one', async () => {

@@ -66,6 +66,10 @@ export function handleBarKey(bar: RecorderBarModel, tools: ScreenshotTools, key:
   const { state } = bar;
   const modes = bar.recordModes();
   const os = bar.services().os;
+  if (key.key === 'Escape' && state.areaSettingsOpen) {
+    bar.update({ areaSettingsOpen: false });
+    return true;
+  }
   if (state.pickerOpen && !key.inField && (key.key === 'Enter' || key.key === 'Escape')) {
     if (key.key === 'Escape') {
       bar.services().cancelAreaPicker();

@@ -1,6 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { SafeStorage } from '../common/safe_storage';
 import { MemoryStorage } from '../common/testing/memory_storage';
+import { createAreaCommands } from './area_commands';
+import { AreaSettingsActions } from './area_settings_actions';
 import { handleBarKey, handleShortcut } from './bar_input';
 import { RecorderBarModel } from './recorder_bar_model';
 import type { BarCommands, BarServices } from './recorder_bar_services';
@@ -67,7 +69,7 @@ function harness(stored: Record<string, string> = {}) {
   });
   const bar = new RecorderBarModel(services, controller);
   const tools = new ScreenshotTools(bar, services);
-  return { bar, tools, calls, replies, memory };
+  return { bar, tools, calls, replies, memory, storage };
 }
 
 const enter = { key: 'Enter', repeat: false, isComposing: false, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false, inField: false };
@@ -200,3 +202,53 @@ describe('the recorder bar', () => {
     expect(memory.items.get('vantorix-last-key-capture')).toBe('shortcuts');
   });
 });
+
+describe('the area settings panel of the bar', () => {
+  const area = { displayId: 7, x: 100, y: 80, width: 400, height: 300 };
+
+  function panel(stored: Record<string, string> = {}) {
+    const parts = harness({ 'vantorix-recorder-bar': JSON.stringify({ sourceKind: 'area', area }), ...stored });
+    const announced: unknown[] = [];
+    const areaStorage = { text: (key: string) => parts.storage.text(key), write: (key: string, text: string) => void parts.storage.write(key, text) };
+    const actions = new AreaSettingsActions(parts.bar, {
+      commands: createAreaCommands(areaStorage, (_event, payload) => announced.push(payload)),
+      storage: areaStorage,
+      resizeOpenArea: (size) => parts.calls.push(`area-resize ${JSON.stringify(size)}`),
+    });
+    parts.bar.update({ displays: [display] });
+    return { ...parts, actions, announced };
+  }
+
+  it('closes with Escape before anything else in the bar', () => {
+    const { bar, tools, actions, calls } = panel();
+    actions.toggle();
+    expect(bar.state.areaSettingsOpen).toBe(true);
+    expect(handleBarKey(bar, tools, { ...enter, key: 'Escape' })).toBe(true);
+    expect(bar.state.areaSettingsOpen).toBe(false);
+    expect(calls).not.toContain('hideRecorder');
+  });
+
+  it('resizes the stored area to a size preset while the picker is closed, and remembers both', () => {
+    const { bar, actions, announced, memory } = panel();
+    actions.lockTo({ width: 1280, height: 720 });
+    expect(bar.state.prefs.area).toEqual({ ...area, width: 1280, height: 720, x: 0, y: 80, pixelWidth: 1280, pixelHeight: 720 });
+    expect(bar.state.areaState?.exactSize).toEqual({ width: 1280, height: 720 });
+    expect(announced).toEqual([expect.objectContaining({ source: 'api', exactSize: { width: 1280, height: 720 } })]);
+    expect(JSON.parse(memory.items.get('vantorix-area-last') ?? 'null')).toMatchObject({ area: { width: 1280, height: 720 } });
+    actions.toggleLock();
+    expect(bar.state.areaState?.exactSize).toBeNull();
+  });
+
+  it('sends a typed size to the open picker instead of touching the stored area', () => {
+    const { bar, actions, calls } = panel();
+    bar.areaState({ source: 'area-picker-1', ...defaultState(), area: { ...area, width: 500, height: 500 }, pickerOpen: true, scale: 1 });
+    actions.chooseRatio('16:9');
+    actions.typeSize('width', 800);
+    expect(calls).toContain('area-resize {"width":800,"height":450}');
+    expect(bar.state.prefs.area).toEqual(area);
+  });
+});
+
+function defaultState() {
+  return { ratio: 'free', customRatio: { width: 3, height: 2 }, exactSize: null, quickCapture: false };
+}

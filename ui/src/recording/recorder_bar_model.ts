@@ -113,6 +113,7 @@ export class RecorderBarModel {
       areaForScreenshot: false,
       scrolling: false,
       windowForScreenshot: false,
+      areaSettingsOpen: false,
     };
     this.countdown = new CountdownDriver({
       showCountdown: (source, seconds) => bar.api.showCountdown(source, seconds),

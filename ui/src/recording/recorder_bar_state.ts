@@ -71,6 +71,7 @@ export interface RecorderBarState {
   readonly areaForScreenshot: boolean;
   readonly scrolling: boolean;
   readonly windowForScreenshot: boolean;
+  readonly areaSettingsOpen: boolean;
 }
 
 export function isKeystrokeMode(value: unknown): value is KeystrokeMode {

@@ -1,4 +1,5 @@
 import { useCallback } from 'react';
+import { AreaSettingsPanel } from './area_settings_panel';
 import { TooltipProvider } from '../common/ui/tooltip';
 import { useWindowServices } from '../shell/window_context';
 import { RecordingPill } from './recording_pill';
@@ -11,14 +12,15 @@ import { VideoFace } from './video_face';
 export function RecorderBarView() {
   useTransparentPage();
   const { desktop_api: api } = useWindowServices();
-  const { bar, tools, state, recording, platform } = useRecorderBar();
+  const { bar, tools, areaSettings, state, recording, platform } = useRecorderBar();
   const setSize = useCallback((width: number, height: number) => api.setRecorderSize(width, height), [api]);
   const content = useBarWindowSize(setSize);
   const active = recording.state.kind === 'recording' || recording.state.kind === 'stopping' || state.saving;
   return (
     <TooltipProvider>
       <div data-view="RecorderBarView" className="fixed inset-0 flex items-end justify-center p-2">
-        <div ref={content} className="flex w-max shrink-0">
+        <div ref={content} className="flex w-max shrink-0 flex-col items-end gap-2">
+          {!active && state.areaSettingsOpen && <AreaSettingsPanel actions={areaSettings} />}
           {active ? (
             <RecordingPill
               state={recording.state}
@@ -29,9 +31,9 @@ export function RecorderBarView() {
               onStop={() => void bar.stopAndFinish()}
             />
           ) : state.view === 'screenshot' ? (
-            <ScreenshotFace bar={bar} tools={tools} state={state} os={platform.os} />
+            <ScreenshotFace bar={bar} tools={tools} areaSettings={areaSettings} state={state} os={platform.os} />
           ) : (
-            <VideoFace bar={bar} state={state} os={platform.os} />
+            <VideoFace bar={bar} areaSettings={areaSettings} state={state} os={platform.os} />
           )}
         </div>
       </div>

@@ -3,6 +3,8 @@ import type { ComponentProps, ReactNode } from 'react';
 import { cn } from '../common/ui/cn';
 import { Menu, MenuTrigger } from '../common/ui/menu';
 import { Spinner } from '../common/ui/spinner';
+import { AreaSettingsButton } from './area_settings_panel';
+import type { AreaSettingsActions } from './area_settings_actions';
 import { TimerChoices } from './bar_top_row';
 import { displayLabel } from './capture_targets';
 import { DisplayMenu } from './display_menu';
@@ -56,6 +58,7 @@ function Separator() {
 export interface ScreenshotFaceProps {
   readonly bar: RecorderBarModel;
   readonly tools: ScreenshotTools;
+  readonly areaSettings: AreaSettingsActions;
   readonly state: RecorderBarState;
   readonly os: 'macos' | 'windows';
 }
@@ -98,7 +101,7 @@ function activeTool(state: RecorderBarState): ToolName | null {
   return null;
 }
 
-function ConfirmPanelView({ bar, tools, state, os, panel }: ScreenshotFaceProps & { readonly panel: ConfirmPanel }) {
+function ConfirmPanelView({ bar, tools, areaSettings, state, os, panel }: ScreenshotFaceProps & { readonly panel: ConfirmPanel }) {
   const key = os === 'macos' ? '↩' : 'Enter';
   const counting = state.countdown?.kind === 'screenshot' ? state.countdown.value : null;
   const target = state.pendingTarget;
@@ -125,6 +128,9 @@ function ConfirmPanelView({ bar, tools, state, os, panel }: ScreenshotFaceProps 
             Choose…
           </HudButton>
         )}
+        {state.pickerOpen && (state.areaForScreenshot || state.scrolling) && (
+          <AreaSettingsButton actions={areaSettings} open={state.areaSettingsOpen} />
+        )}
         <span className="flex-1" />
         <HudButton title="Cancel (Esc)" onClick={() => void bar.cancelArmed()}>
           Cancel
@@ -143,7 +149,7 @@ function ConfirmPanelView({ bar, tools, state, os, panel }: ScreenshotFaceProps 
   );
 }
 
-function LastAreaRow({ bar, tools, state }: Omit<ScreenshotFaceProps, 'os'>) {
+function LastAreaRow({ bar, tools, areaSettings, state }: Omit<ScreenshotFaceProps, 'os'>) {
   const area = state.prefs.area;
   const pixels = area?.pixelWidth != null && area.pixelHeight != null;
   const size =
@@ -177,12 +183,13 @@ function LastAreaRow({ bar, tools, state }: Omit<ScreenshotFaceProps, 'os'>) {
       >
         {state.shooting ? <Spinner size="sm" /> : <Crop />}
       </HudButton>
+      <AreaSettingsButton actions={areaSettings} open={state.areaSettingsOpen} />
     </div>
   );
 }
 
 /** The screenshot tools and what the armed shortcut waits for. */
-export function ScreenshotFace({ bar, tools, state, os }: ScreenshotFaceProps) {
+export function ScreenshotFace({ bar, tools, areaSettings, state, os }: ScreenshotFaceProps) {
   const features = bar.services().features;
   const missing = (feature: string) => features[feature] === false;
   const unavailable = `Not available on ${OS_NAMES[os]} yet`;
@@ -243,9 +250,9 @@ export function ScreenshotFace({ bar, tools, state, os }: ScreenshotFaceProps) {
             {state.message}
           </p>
         ) : panel !== null ? (
-          <ConfirmPanelView bar={bar} tools={tools} state={state} os={os} panel={panel} />
+          <ConfirmPanelView bar={bar} tools={tools} areaSettings={areaSettings} state={state} os={os} panel={panel} />
         ) : (
-          <LastAreaRow bar={bar} tools={tools} state={state} />
+          <LastAreaRow bar={bar} tools={tools} areaSettings={areaSettings} state={state} />
         )}
       </HudPanel>
     </div>

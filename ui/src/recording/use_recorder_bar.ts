@@ -1,6 +1,8 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { app_config } from '../shell/app_config';
 import { useWindowServices } from '../shell/window_context';
+import { createAreaCommands } from './area_commands';
+import { AreaSettingsActions } from './area_settings_actions';
 import { handleBarKey, handleShortcut } from './bar_input';
 import { readArea, readWindows } from './capture_targets';
 import { type CameraChannel, sendCameraCommand } from './camera_commands';
@@ -75,9 +77,16 @@ export function useRecorderBar() {
       now: () => new Date(),
     };
     const bar = new RecorderBarModel(barServices, controller);
-    return { bar, controller, tools: new ScreenshotTools(bar, barServices) };
+    const areaStorage = { text: (key: string) => barServices.modes.storage.text(key), write: barServices.modes.write };
+    const areaSettings = new AreaSettingsActions(bar, {
+      commands: createAreaCommands(areaStorage, (event, payload) => void bridge.emit(event, payload).catch(() => undefined)),
+      storage: areaStorage,
+      // Pickers that have just closed miss it; the stored area is then refitted on the next change.
+      resizeOpenArea: (size) => void api.resizeOpenArea(size).catch(() => undefined),
+    });
+    return { bar, controller, tools: new ScreenshotTools(bar, barServices), areaSettings };
   });
-  const { bar, controller, tools } = parts;
+  const { bar, controller, tools, areaSettings } = parts;
   const state = useSyncExternalStore(
     (listener) => bar.subscribe(listener),
     () => bar.state,
@@ -159,7 +168,7 @@ export function useRecorderBar() {
     return () => window.removeEventListener('keydown', keyDown);
   }, [bar, tools]);
 
-  return { bar, tools, state, recording, platform };
+  return { bar, tools, areaSettings, state, recording, platform };
 }
 
 /** Keeps the bar's window as large as its content, around the window's bottom centre. */

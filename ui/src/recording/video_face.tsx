@@ -9,6 +9,7 @@ import {
   Mic,
   MicOff,
   Monitor,
+  Lock,
   MousePointerClick,
   SquareDashed,
   Video,
@@ -18,6 +19,9 @@ import {
 import type { ReactNode } from 'react';
 import { cn } from '../common/ui/cn';
 import { Menu, MenuContent, MenuRadioGroup, MenuRadioItem, MenuSeparator, MenuTrigger } from '../common/ui/menu';
+import { settingsLabel } from './area_settings';
+import { AreaSettingsButton } from './area_settings_panel';
+import type { AreaSettingsActions } from './area_settings_actions';
 import { CloseButton, FaceSwitch, OpenLibraryButton, TeleprompterToggle, TimerMenu } from './bar_top_row';
 import { DisplayMenu } from './display_menu';
 import { HudButton, HudIconButton, HudKey, HudPanel } from '../common/ui/hud';
@@ -69,14 +73,38 @@ function sizeReadout(state: RecorderBarState): { text: string; title?: string } 
   return { text: display === undefined ? '—' : `${Math.round(display.width)} × ${Math.round(display.height)}` };
 }
 
-function SourceRow({ bar, state }: Omit<FaceProps, 'os'>) {
+function SettingsBadge({ state }: Pick<FaceProps, 'state'>) {
+  const settings = state.areaState;
+  if (settings === null || (settings.exactSize === null && settings.ratio === 'free')) return null;
+  return (
+    <span
+      data-area-badge=""
+      title={settings.exactSize !== null ? 'Locked' : undefined}
+      className={cn(
+        'inline-flex h-5 items-center rounded-sm font-mono text-2xs text-hud-fg [&_svg]:size-3',
+        settings.exactSize === null && 'bg-hud-active px-1',
+      )}
+    >
+      {settings.exactSize !== null ? (
+        <>
+          <Lock aria-hidden />
+          <span className="sr-only">Locked</span>
+        </>
+      ) : (
+        settingsLabel(settings)
+      )}
+    </span>
+  );
+}
+
+function SourceRow({ bar, state, areaSettings }: Omit<FaceProps, 'os'> & { readonly areaSettings: AreaSettingsActions }) {
   const { prefs, chosenWindow, displays } = state;
   const readout = sizeReadout(state);
   const windowLabel = prefs.sourceKind === 'window' && chosenWindow !== null ? `Window: ${chosenWindow.appName}` : 'Window';
   const readoutClasses = 'h-7 rounded-md px-2 font-mono text-2xs text-hud-fg-muted tabular-nums hover:bg-hud-hover hover:text-hud-fg';
   return (
-    <div className="flex items-center gap-1">
-      <HudButton title="Record a whole display" pressed={prefs.sourceKind === 'display'} onClick={() => bar.chooseDisplaySource()}>
+    <div className="flex items-center gap-0.5">
+      <HudButton title="Record a whole display" pressed={prefs.sourceKind === 'display'} className="gap-1 px-1.5" onClick={() => bar.chooseDisplaySource()}>
         <Monitor />
         Display
       </HudButton>
@@ -84,7 +112,8 @@ function SourceRow({ bar, state }: Omit<FaceProps, 'os'>) {
         title="Record one window"
         pressed={prefs.sourceKind === 'window'}
         onClick={() => void bar.chooseWindowSource()}
-        className="max-w-36"
+        // Its label gives way first when the row runs out of room.
+        className="max-w-36 min-w-0 shrink gap-1 px-1.5"
       >
         <AppWindow />
         <span className="truncate">{windowLabel}</span>
@@ -92,6 +121,7 @@ function SourceRow({ bar, state }: Omit<FaceProps, 'os'>) {
       <HudButton
         title={prefs.area !== undefined ? 'Adjust the area: move it and drag its edges' : 'Record an area'}
         pressed={prefs.sourceKind === 'area'}
+        className="gap-1 px-1.5"
         onClick={() => void bar.chooseAreaSource()}
       >
         <SquareDashed />
@@ -108,14 +138,16 @@ function SourceRow({ bar, state }: Omit<FaceProps, 'os'>) {
           onChoose={(id) => bar.chooseDisplay(id)}
         />
       ) : prefs.sourceKind === 'area' ? (
-        <button type="button" title={readout.title} className={readoutClasses} onClick={() => void bar.chooseAreaSource()}>
+        <button type="button" title={readout.title} className={cn(readoutClasses, 'inline-flex items-center gap-1 px-1 whitespace-nowrap')} onClick={() => void bar.chooseAreaSource()}>
           {readout.text}
+          <SettingsBadge state={state} />
         </button>
       ) : (
         <span data-size-readout="" className="px-2 font-mono text-2xs text-hud-fg-muted tabular-nums">
           {readout.text}
         </span>
       )}
+      <AreaSettingsButton actions={areaSettings} open={state.areaSettingsOpen} className="size-6 [&_svg]:size-3.5" />
     </div>
   );
 }
@@ -255,7 +287,7 @@ function ModeButton({ bar, state, mode, hint }: Omit<FaceProps, 'os'> & { readon
 }
 
 /** The video tools: where to record, with what, and how. */
-export function VideoFace({ bar, state, os }: FaceProps) {
+export function VideoFace({ bar, state, os, areaSettings }: FaceProps & { readonly areaSettings: AreaSettingsActions }) {
   const hints = enterKeyHints(os, state.recordMode);
   const recordingAvailable = bar.recordModes().length > 0;
   const counting = state.countdown !== null;
@@ -284,7 +316,7 @@ export function VideoFace({ bar, state, os }: FaceProps) {
       ) : (
         <>
           <div className="flex flex-col gap-1 rounded-lg bg-black/20 p-1">
-            <SourceRow bar={bar} state={state} />
+            <SourceRow bar={bar} state={state} areaSettings={areaSettings} />
             <div className="mx-1 h-px bg-hud-line" />
             <ToggleRow bar={bar} state={state} />
           </div>
