@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { writeRecording } from '../e2e/support/editor_fixture.js';
 import { openInEditor } from '../e2e/support/editor_page.js';
 import { openMainPage } from '../e2e/support/main_page.js';
+import { page_thread_times, thread_time_spent } from './renderer_threads.mjs';
 
 const seconds = Number(process.argv[2] ?? 10);
 const REQUIRED_RATIO = 0.95;
@@ -36,7 +37,15 @@ try {
   await page.locator('[data-layer="screen"]').evaluate((video) => new Promise((done) => (video.readyState >= 3 ? done() : video.addEventListener('canplaythrough', done, { once: true }))));
   await page.waitForFunction(() => Number(document.querySelector('[data-compositor-canvas="overlays"]')?.dataset.draws ?? 0) > 0);
 
-  const count = (selector, ms) =>
+  // The page's main thread's processor time per second over the count: what playing costs the page,
+  // which the machine's other work does not change as much as it changes the frames presented.
+  const count = async (selector, ms) => {
+    const before = await page_thread_times();
+    const counted = await countFrames(selector, ms);
+    const spent = thread_time_spent(before, await page_thread_times());
+    return { ...counted, mainMsPerS: (1000 * (spent.chromium ?? spent.CrRendererMain ?? 0)) / ms };
+  };
+  const countFrames = (selector, ms) =>
     page.evaluate(
       ({ selector, ms }) =>
         new Promise((done) => {
@@ -77,6 +86,7 @@ try {
   console.log(`editor preview: ${editor.frames} presented frames in ${seconds} s`);
   console.log(`bare element:   ${bare.frames} presented frames in ${seconds} s`);
   console.log(`ratio: ${ratio.toFixed(3)} (at least ${REQUIRED_RATIO} wanted)`);
+  console.log(`page main thread: ${editor.mainMsPerS.toFixed(0)} ms a second playing in the editor, ${bare.mainMsPerS.toFixed(0)} ms for the bare element`);
   console.log(`over the still stretch: ${editor.draws} overlay redraws, ${editor.commits} React commits`);
   if (ratio < REQUIRED_RATIO || editor.draws > 0 || editor.commits > seconds) process.exitCode = 1;
 } finally {

@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { type RefObject, useEffect, useRef } from 'react';
 import { cn } from '../../common/ui/cn';
 
 const TILE = { width: 480, height: 270 } as const;
@@ -15,15 +15,47 @@ export interface ThemeTileProps {
   readonly kind: 'title' | 'thumbnail';
 }
 
-/** One theme of a theme grid: its preview canvas and its name, pressed while chosen. */
-export function ThemeTile({ theme, label, selected, onChoose, draw, drawKey, kind }: ThemeTileProps) {
-  const canvas = useRef<HTMLCanvasElement>(null);
+/**
+ * Draws a tile's preview once per key into a picture shown by the tile's image. A picture rather
+ * than a canvas on the page: the engine copies every canvas it shows again whenever it repaints
+ * or rebuilds the page's layers, which a playing preview makes it do often. The picture is set on
+ * the element itself, so that a late encoding never renders the panel again. Its address lives
+ * until the next picture replaces it or the tile goes.
+ */
+function useTilePicture(image: RefObject<HTMLImageElement | null>, draw: ThemeTileProps['draw'], drawKey: string): void {
   const latest = useRef(draw);
   latest.current = draw;
+  const shown = useRef<string | null>(null);
   useEffect(() => {
-    const context = canvas.current?.getContext('2d');
-    if (context !== null && context !== undefined) latest.current(context, TILE.width, TILE.height);
-  }, [drawKey]);
+    let current = true;
+    const canvas = document.createElement('canvas');
+    canvas.width = TILE.width;
+    canvas.height = TILE.height;
+    const context = canvas.getContext('2d');
+    if (context === null) return;
+    latest.current(context, TILE.width, TILE.height);
+    canvas.toBlob((blob) => {
+      if (!current || blob === null || image.current === null) return;
+      if (shown.current !== null) URL.revokeObjectURL(shown.current);
+      shown.current = URL.createObjectURL(blob);
+      image.current.src = shown.current;
+    }, 'image/png');
+    return () => {
+      current = false;
+    };
+  }, [image, drawKey]);
+  useEffect(
+    () => () => {
+      if (shown.current !== null) URL.revokeObjectURL(shown.current);
+    },
+    [],
+  );
+}
+
+/** One theme of a theme grid: its preview and its name, pressed while chosen. */
+export function ThemeTile({ theme, label, selected, onChoose, draw, drawKey, kind }: ThemeTileProps) {
+  const image = useRef<HTMLImageElement>(null);
+  useTilePicture(image, draw, drawKey);
   return (
     <button
       type="button"
@@ -33,7 +65,7 @@ export function ThemeTile({ theme, label, selected, onChoose, draw, drawKey, kin
       className={cn('flex flex-col gap-1 rounded-md p-1 text-left hover:bg-surface-hover', selected && 'bg-primary-soft ring-2 ring-primary')}
       {...{ [`data-${kind}-theme`]: theme }}
     >
-      <canvas ref={canvas} width={TILE.width} height={TILE.height} className="aspect-video w-full rounded-sm" />
+      <img ref={image} alt="" draggable={false} width={TILE.width} height={TILE.height} className="aspect-video w-full rounded-sm" />
       <span className="truncate px-0.5 text-2xs font-medium text-fg-muted">{label}</span>
     </button>
   );

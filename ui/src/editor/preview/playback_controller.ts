@@ -49,6 +49,13 @@ export class PlaybackController {
     return this.lastKnownMs;
   }
 
+  /** How fast the playhead moves now, in source ms per ms: the video's rate while it plays, 0 while paused, seeking or waiting for data. */
+  movingRate(): number {
+    const video = this.primary;
+    if (video === null || !this.snapshot.playing || video.paused || video.seeking || video.readyState < HTMLMediaElement.HAVE_FUTURE_DATA) return 0;
+    return video.playbackRate;
+  }
+
   video(): HTMLVideoElement | null {
     return this.primary;
   }

@@ -1,9 +1,10 @@
 import { Gauge, Maximize, Pause, Play, RotateCcw, Volume2, VolumeX } from 'lucide-react';
-import { type PointerEvent, useRef, useState } from 'react';
+import { type PointerEvent, useEffect, useRef, useState } from 'react';
 import { Button } from '../../common/ui/button';
 import { Menu, MenuContent, MenuRadioGroup, MenuRadioItem, MenuTrigger } from '../../common/ui/menu';
 import { Tooltip } from '../../common/ui/tooltip';
 import { type EditTimelineMap, edited_to_source_ms, source_to_edited_ms } from '../model/tracks/edit_timeline';
+import { CompositedMotion, moving_towards } from './composited_motion';
 import type { PlaybackController, PlaybackSnapshot } from './playback_controller';
 import { clock_text } from './time_text';
 import { useAnimationFrame } from './use_animation_frame';
@@ -34,10 +35,18 @@ export function PlayerControls({ controller, snapshot, map, monitor, onMonitorCh
   const [dragging, setDragging] = useState(false);
   const total = clock_text(map.durationMs);
 
+  const fillMotion = useRef(new CompositedMotion((fraction) => `scaleX(${fraction.toFixed(4)})`));
+  useEffect(() => {
+    const motion = fillMotion.current;
+    return () => motion.stop();
+  }, []);
+
   useAnimationFrame(() => {
     const edited = source_to_edited_ms(map, controller.currentMs());
     const fraction = map.durationMs > 0 ? edited / map.durationMs : 0;
-    if (fill.current !== null) fill.current.style.transform = `scaleX(${fraction.toFixed(4)})`;
+    const rate = controller.movingRate();
+    const onePixel = 1 / Math.max(1, bar.current?.clientWidth ?? 0);
+    fillMotion.current.follow(fill.current, fraction, rate > 0 && map.durationMs > 0 ? moving_towards(1, rate / map.durationMs, onePixel) : null);
     const text = `${clock_text(edited)} / ${total}`;
     if (clock.current !== null && clock.current.textContent !== text) clock.current.textContent = text;
   });

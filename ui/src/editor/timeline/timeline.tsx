@@ -1,11 +1,12 @@
 import { Layers, MonitorPlay, Music, Plus, Video } from 'lucide-react';
-import { type DragEvent, type PointerEvent as ReactPointerEvent, type ReactNode, useMemo, useRef, useState } from 'react';
+import { type DragEvent, type PointerEvent as ReactPointerEvent, type ReactNode, useEffect, useMemo, useRef, useState } from 'react';
 import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
 import { Tooltip } from '../../common/ui/tooltip';
 import type { OverlayGroup, TimeRange } from '../model/state/edit_state_types';
 import type { EditTimelineMap } from '../model/tracks/edit_timeline';
 import { list_overlay_tracks, type ItemRef } from '../model/tracks/overlay_tracks';
+import { CompositedMotion, moving_towards } from '../preview/composited_motion';
 import type { PlaybackController } from '../preview/playback_controller';
 import { useAnimationFrame } from '../preview/use_animation_frame';
 import type { EditorDocument, Selection, SelectionKind } from '../shell/editor_document';
@@ -99,14 +100,22 @@ export function Timeline(props: TimelineProps) {
   const tracks = useMemo(() => list_overlay_tracks(editState), [editState]);
   const laneLeft = 152;
 
+  const playheadMotion = useRef(new CompositedMotion((x) => `translateX(${x.toFixed(2)}px)`));
+  useEffect(() => {
+    const motion = playheadMotion.current;
+    return () => motion.stop();
+  }, []);
+
   useAnimationFrame(() => {
     const ms = controller.currentMs();
     const width = lanes.current?.clientWidth ?? 0;
+    const span = width - laneLeft;
+    const fraction = Math.min(1, Math.max(0, ms / Math.max(1, D)));
+    const rate = controller.movingRate();
+    playheadMotion.current.follow(playhead.current, span * fraction, rate > 0 ? moving_towards(span, (span / Math.max(1, D)) * rate, 1) : null);
     const last = drawn.current;
     if (Math.abs(ms - last.ms) < 0.5 && width === last.width && map === last.map && draggedTrim === last.trim) return;
     drawn.current = { ms, width, map, trim: draggedTrim };
-    const fraction = Math.min(1, Math.max(0, ms / Math.max(1, D)));
-    if (playhead.current !== null) playhead.current.style.transform = `translateX(${((width - laneLeft) * fraction).toFixed(2)}px)`;
     const text = timeline_readout(map, ms, draggedTrim, editState.cuts);
     // Text written again unchanged would still cost a layout of the header.
     if (readout.current !== null && readout.current.textContent !== text.text) readout.current.textContent = text.text;
