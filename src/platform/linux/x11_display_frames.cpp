@@ -28,10 +28,15 @@ void paste(ScreenPicture& picture, const BgraFrame& part, std::uint32_t x, std::
   }
 }
 
+// Row by row into memory that is written once, not cleared first.
 ScreenPicture whole_picture(const BgraFrame& frame) {
-  ScreenPicture picture{frame.width, frame.height,
-                        std::vector<std::uint8_t>(std::size_t{frame.width} * frame.height * 4)};
-  paste(picture, frame, 0, 0);
+  ScreenPicture picture{frame.width, frame.height, {}};
+  const std::size_t row_bytes = std::size_t{frame.width} * 4;
+  picture.bgrx.reserve(row_bytes * frame.height);
+  for (std::uint32_t row = 0; row < frame.height; ++row) {
+    const std::uint8_t* from = frame.pixels + std::size_t{row} * frame.stride;
+    picture.bgrx.insert(picture.bgrx.end(), from, from + row_bytes);
+  }
   return picture;
 }
 
@@ -86,6 +91,24 @@ void X11DisplayFrames::publish(ScreenPicture picture) {
   *newest_.lock_ignoring_poison() = DisplayFrameSample{std::chrono::steady_clock::now(), std::move(shared)};
 }
 
+bool X11DisplayFrames::patch_in_place(std::chrono::steady_clock::time_point now, const FrameChanges& changes) {
+  auto newest = newest_.lock_ignoring_poison();
+  if (!newest->has_value()) return false;
+  // Held by the slot alone: no reader has it, so it may change, under the lock so that no reader
+  // takes it half patched.
+  const std::shared_ptr<const ScreenPicture>& held = (*newest)->picture;
+  if (held.use_count() != 1) return false;
+  auto& picture = const_cast<ScreenPicture&>(*held);
+  if (const auto* whole = std::get_if<BgraFrame>(&changes)) {
+    if (whole->width != picture.width || whole->height != picture.height) return false;
+    paste(picture, *whole, 0, 0);
+  } else {
+    for (const BgraPart& part : std::get<std::vector<BgraPart>>(changes)) paste(picture, part.pixels, part.x, part.y);
+  }
+  (*newest)->at = now;
+  return true;
+}
+
 void X11DisplayFrames::take_pictures(std::stop_token stop, X11FrameSource& source) {
   auto next = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
@@ -98,28 +121,18 @@ void X11DisplayFrames::take_pictures(std::stop_token stop, X11FrameSource& sourc
       std::fprintf(stderr, "[frames] the display could not be grabbed: %s\n", changes.error().display().c_str());
       continue;
     }
+    const auto* parts = std::get_if<std::vector<BgraPart>>(&*changes);
+    if (parts != nullptr && parts->empty()) continue;
+    if (patch_in_place(now, *changes)) continue;
     if (const auto* whole = std::get_if<BgraFrame>(&*changes)) {
       publish(whole_picture(*whole));
       continue;
     }
-    const auto& parts = std::get<std::vector<BgraPart>>(*changes);
-    if (parts.empty()) continue;
-    std::shared_ptr<const ScreenPicture> current;
-    {
-      auto newest = newest_.lock_ignoring_poison();
-      if (!newest->has_value()) continue;
-      // Held only by the slot and this copy: no reader has it, so it may change in place, under
-      // the lock so that no reader takes it half patched.
-      current = (*newest)->picture;
-      if (current.use_count() == 2) {
-        auto& picture = const_cast<ScreenPicture&>(*current);
-        for (const BgraPart& part : parts) paste(picture, part.pixels, part.x, part.y);
-        (*newest)->at = now;
-        continue;
-      }
-    }
+    std::shared_ptr<const ScreenPicture> current =
+        newest_.lock_ignoring_poison()->value_or(DisplayFrameSample{}).picture;
+    if (!current) continue;
     ScreenPicture copy = *current;
-    for (const BgraPart& part : parts) paste(copy, part.pixels, part.x, part.y);
+    for (const BgraPart& part : *parts) paste(copy, part.pixels, part.x, part.y);
     publish(std::move(copy));
   }
 }

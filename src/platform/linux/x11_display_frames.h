@@ -17,9 +17,9 @@ namespace vantorix::platform::linux {
 
 // A display's newest picture on X11: the thread "display-frames" grabs the parts of the display
 // that DAMAGE says changed (the whole display on a server without it) at most at the set rate,
-// with the filter's windows left out, and pastes them into the newest picture. A picture nobody
-// else holds is patched in place; one that a reader still holds is copied first, so a picture
-// once handed out never changes.
+// with the filter's windows left out, and pastes them (or a whole grab) into the newest picture.
+// A picture nobody else holds is patched in place; one that a reader still holds is copied first,
+// so a picture once handed out never changes.
 // Thread-safe as DisplayFrameStream says.
 class X11DisplayFrames final : public DisplayFrameStream {
  public:
@@ -38,6 +38,9 @@ class X11DisplayFrames final : public DisplayFrameStream {
 
  private:
   void publish(ScreenPicture picture);
+  // Pastes the changes into the newest picture when no reader holds it; false when one does, when
+  // there is none yet or when a whole frame is of another size.
+  bool patch_in_place(std::chrono::steady_clock::time_point now, const FrameChanges& changes);
   // Runs on the stream's thread until it is stopped.
   void take_pictures(std::stop_token stop, X11FrameSource& source);
 
