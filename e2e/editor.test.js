@@ -440,4 +440,34 @@ describe('the video editor', () => {
     await page.waitForFunction(() => document.querySelector('[data-layer="screen"]').currentTime > 0.5);
     await page.keyboard.press('Space');
   });
+
+  it('cuts the camera out in the preview once a layout asks for it, and says so in the camera panel', async () => {
+    await openInEditor(page, IDS.withCamera);
+    await page.locator('[data-layer-state]', { hasText: 'Screen and camera layers ready' }).waitFor();
+    await page.locator('[data-tool="camera"]').click();
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    await page.mouse.click(ruler.x + ruler.width * (1 / 6), ruler.y + ruler.height / 2);
+    await page.getByText('Layout from 0:01.0').waitFor();
+    await page.getByRole('radio', { name: 'Camera cutout' }).click();
+    const note = page.getByText('The background is removed on this device; video never leaves the browser.', { exact: false });
+    await note.waitFor();
+    // "Loading background removal… " goes once the renderer is ready.
+    await waitFor('the cut-out renderer ready', async () => (!(await note.textContent()).startsWith('Loading') ? true : undefined), 30_000);
+    // Past the 450 ms change into the cut-out, its canvas takes the camera's place, painted by the
+    // renderer; the plain camera hides.
+    await page.mouse.click(ruler.x + ruler.width * (1.5 / 6), ruler.y + ruler.height / 2);
+    await page.getByText('Layout from 0:01.5').waitFor();
+    assert.equal(await page.getByRole('radio', { name: 'Camera cutout' }).getAttribute('aria-checked'), 'true');
+    const shown = await waitFor('the cut-out painted in the preview', async () => {
+      const state = await page.evaluate(() => {
+        const canvas = document.querySelector('[data-layer="cutout"]');
+        const camera = document.querySelector('[data-layer="camera"]');
+        return canvas === null ? null : { canvas: Number(canvas.style.opacity), camera: Number(camera.style.opacity), width: canvas.width, shownWidth: canvas.clientWidth };
+      });
+      return state !== null && state.canvas > 0.99 && state.width > 1 ? state : undefined;
+    });
+    assert.ok(shown.camera < 0.01, `the plain camera still shows at ${shown.camera}`);
+    assert.ok(shown.shownWidth > 100, `a cut-out ${shown.shownWidth} px wide`);
+    await shoot('editor-camera-cutout');
+  });
 });

@@ -19,7 +19,7 @@ export function bubble_radius(shape: CameraPlacement['shape'], side: number): nu
 }
 
 /** The largest centred part of a picture with the aspect of `destination`. */
-function centred_source(picture: { width: number; height: number }, destination: Rect): Rect {
+export function centred_source(picture: { width: number; height: number }, destination: Rect): Rect {
   const aspect = destination.width / Math.max(1e-6, destination.height);
   const width = Math.min(picture.width, picture.height * aspect);
   const height = width / aspect;

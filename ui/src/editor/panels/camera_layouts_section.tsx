@@ -6,6 +6,7 @@ import { CHOSEN_VIEWS, choose_layout_view, segment_at, type ChosenView } from '.
 import { clock_text } from '../preview/time_text';
 import { PanelSection } from './panel_frame';
 import { replace_item, selected_item, type PanelProps } from './panel_props';
+import type { CutoutStatus } from '../preview/use_cutout_renderer';
 import { TimeFields } from './time_fields';
 
 const VIEW_ICONS: Record<ChosenView, ReactNode> = {
@@ -17,9 +18,26 @@ const VIEW_ICONS: Record<ChosenView, ReactNode> = {
 };
 
 export const CUTOUT_UNAVAILABLE = 'Background removal could not load in this browser, so this part plays and exports as Camera overlay.';
+const CUTOUT_LOADING = 'Loading background removal… ';
+const CUTOUT_ON_DEVICE = "The background is removed on this device; video never leaves the browser. The Size slider sets how large the presenter stands, and the bubble's side sets where.";
+
+/** What the panel says of the cut-out while `cutout` is the current view. */
+export function cutout_note(status: CutoutStatus): string {
+  if (status === 'unavailable') return CUTOUT_UNAVAILABLE;
+  return status === 'loading' || status === 'idle' ? CUTOUT_LOADING + CUTOUT_ON_DEVICE : CUTOUT_ON_DEVICE;
+}
 
 /** "Layout from {playhead}": the camera's view from the playhead on, and the selected segment's times. */
-export function CameraLayoutsSection({ document, durationMs, selection, update, select, playheadMs, cutoutOffered }: PanelProps & { readonly cutoutOffered: boolean }) {
+export function CameraLayoutsSection({
+  document,
+  durationMs,
+  selection,
+  update,
+  select,
+  playheadMs,
+  cutoutOffered,
+  cutoutStatus,
+}: PanelProps & { readonly cutoutOffered: boolean; readonly cutoutStatus: CutoutStatus }) {
   const segments = document.editState.layoutSegments ?? [];
   const playhead = playheadMs();
   const current: ChosenView = segment_at(segments, Math.round(playhead))?.view ?? 'both';
@@ -44,7 +62,7 @@ export function CameraLayoutsSection({ document, durationMs, selection, update, 
           </Button>
         ))}
       </div>
-      {current === 'cutout' && <p className="text-xs text-fg-subtle">{CUTOUT_UNAVAILABLE}</p>}
+      {current === 'cutout' && <p className="text-xs text-fg-subtle">{cutout_note(cutoutStatus)}</p>}
       {selected !== null && (
         <div className="flex flex-col gap-2.5 rounded-md bg-surface-sunken p-3" data-layout-segment={selected.id}>
           <p className="text-sm font-medium text-fg">{camera_view_label(selected.view)}</p>

@@ -9,6 +9,7 @@ import type { CameraPlacement, CameraShape } from '../model/state/edit_state_typ
 import { camera_from_placement } from '../model/state/initial_edit';
 import { CameraLayoutsSection } from './camera_layouts_section';
 import { PanelFrame, PanelSection } from './panel_frame';
+import type { CutoutStatus } from '../preview/use_cutout_renderer';
 import type { PanelProps } from './panel_props';
 
 const CORNERS = [
@@ -33,6 +34,7 @@ export interface CameraPanelProps extends PanelProps {
   /** Camera layouts are offered (the feature, a screen-and-camera recording). */
   readonly layouts: boolean;
   readonly cutoutOffered: boolean;
+  readonly cutoutStatus: CutoutStatus;
   /** The camera-silence controls, under the webcam's look. */
   readonly silence?: ReactNode;
 }

@@ -17,6 +17,7 @@ import { OutputShapePicker } from './output_shape_picker';
 import { SelectPanel } from './select_panel';
 import { StylePanel } from './style_panel';
 import { TextPanel } from './text_panel';
+import type { CutoutStatus } from '../preview/use_cutout_renderer';
 import { ZoomPanel } from './zoom_panel';
 
 export interface SidePanelProps extends PanelProps {
@@ -24,6 +25,8 @@ export interface SidePanelProps extends PanelProps {
   readonly map: EditTimelineMap;
   readonly layersPlayable: boolean;
   readonly cameraLayouts: boolean;
+  /** The preview's camera cut-out, which the camera layouts explain. */
+  readonly cutoutStatus: CutoutStatus;
   /** The title templates, shown under the select and text panels. */
   readonly titles: ReactNode;
   /** The audio tracks' part of the audio panel, with the feature. */
@@ -55,7 +58,7 @@ export function SidePanel(props: SidePanelProps) {
     case 'screen':
       return <ScreenPanel {...props} />;
     case 'camera':
-      return <CameraPanel {...props} layouts={props.cameraLayouts} cutoutOffered={app_config.features.cameraCutout} silence={props.cameraSilence} />;
+      return <CameraPanel {...props} layouts={props.cameraLayouts} cutoutOffered={app_config.features.cameraCutout} cutoutStatus={props.cutoutStatus} silence={props.cameraSilence} />;
     case 'audio':
       return <AudioPanel {...props} tracks={props.audioTracks} />;
     case 'objects':

@@ -51,7 +51,8 @@ export function layer_styles(geometry: FrameGeometry, sourceAspect: number, crop
   if (camera !== null) {
     const rect = layout?.cameraRect ?? camera_bubble(camera, width, height);
     const cornerRadius = layout?.cameraRadius ?? bubble_radius(camera.shape, rect.width);
-    const opacity = layout !== null ? layout.cameraOpacity : camera.visible && cameraVisible ? 1 : 0;
+    // The share drawn as a cut-out shows on the cut-out canvas instead.
+    const opacity = layout !== null ? layout.cameraOpacity * (1 - layout.cutout) : camera.visible && cameraVisible ? 1 : 0;
     cameraStyle = {
       left: pct(rect.x, width),
       top: pct(rect.y, height),

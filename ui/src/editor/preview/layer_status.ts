@@ -1,8 +1,11 @@
+import type { CutoutStatus } from './use_cutout_renderer';
+
 export type LayerState = 'missing' | 'loading' | 'ready' | 'error';
 
 export interface LayerStatus {
   readonly screen: LayerState;
   readonly camera: LayerState;
+  readonly cutout: CutoutStatus;
 }
 
 export const LAYERS_FAILED = 'Separate layers unavailable · showing combined recording';

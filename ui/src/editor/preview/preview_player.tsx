@@ -1,5 +1,6 @@
 import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { draw_overlays } from '../../render/overlays';
+import { needs_cutout } from '../../render/camera_layout';
 import { frame_geometry } from '../../render/frame_geometry';
 import { prepare_render_input } from '../../render/render_input';
 import type { FrameGeometry, RenderSources } from '../../render/render_types';
@@ -14,7 +15,9 @@ import { aspect_ratio } from '../model/look/output_aspect';
 import type { ZoomEffect } from '../model/zoom/zoom_effects';
 import { CompositorCanvas } from './compositor_canvas';
 import { LAYOUT_FRAME_HEIGHT, layer_styles } from './layer_layout';
+import { type CutoutPainted, paint_cutout } from './cutout_canvas';
 import { LAYERS_FAILED, type LayerState, type LayerStatus } from './layer_status';
+import { useCutoutRenderer } from './use_cutout_renderer';
 import { monitor_key, titles_key } from './overlay_keys';
 import type { PlaybackController, PlaybackSnapshot } from './playback_controller';
 import { type MonitorVolume, PlayerControls } from './player_controls';
@@ -97,13 +100,16 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
 
   const sourceAspect = naturalAspect ?? aspect_ratio(null, props.sourceWidth, props.sourceHeight);
   const frameAspect = editState.outputAspect !== undefined ? aspect_ratio(editState.outputAspect) : sourceAspect;
+  const cutout = useCutoutRenderer(props.cameraUrl !== null && needs_cutout(input.state.layoutSegments ?? []));
+  const cutoutCanvas = useRef<HTMLCanvasElement>(null);
+  const cutoutPainted = useRef<CutoutPainted>({ timeS: Number.NaN, width: 0, height: 0 });
   const sources = (): RenderSources => {
     const primary = picture(screenVideo.current);
-    return separate ? { screen: primary, camera: picture(camera.current) } : { primary };
+    return separate ? { screen: primary, camera: picture(camera.current), cutout: cutout.renderer } : { primary };
   };
   const geometryAt = (width: number, height: number, t: number): FrameGeometry => frame_geometry(input, { width, height, sourceTimeMs: t }, source_facts(sources()));
 
-  useEffect(() => onLayerStatus({ screen: screenState, camera: cameraState }), [onLayerStatus, screenState, cameraState]);
+  useEffect(() => onLayerStatus({ screen: screenState, camera: cameraState, cutout: cutout.status }), [onLayerStatus, screenState, cameraState, cutout.status]);
   useEffect(() => {
     const video = camera.current;
     if (video === null || props.cameraUrl === null) return;
@@ -118,11 +124,26 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
 
   useAnimationFrame(() => {
     const t = controller.currentMs();
-    const styles = layer_styles(geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, t), sourceAspect, editState.crop, editState.screen.cornerRadius, separate);
+    const geometry = geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, t);
+    const styles = layer_styles(geometry, sourceAspect, editState.crop, editState.screen.cornerRadius, separate);
     write_style(written.current, zoomLayer.current, { transform: styles.zoom, 'clip-path': styles.stageClip });
     if (styles.shadow !== null) write_style(written.current, frameShadow.current, { ...styles.shadow, 'border-radius': styles.shadow.borderRadius });
     write_style(written.current, screenVideo.current, { left: styles.screen.left, top: styles.screen.top, width: styles.screen.width, height: styles.screen.height, 'clip-path': styles.screen.clipPath, opacity: styles.screen.opacity });
     if (styles.camera !== null) write_style(written.current, camera.current, { ...styles.camera, 'border-radius': styles.camera.borderRadius, opacity: separate ? styles.camera.opacity : '0' });
+    // The cut-out share of the camera, drawn by the renderer on a canvas in the camera's place.
+    const cut = cutoutCanvas.current;
+    if (cut !== null) {
+      const place = styles.camera;
+      const layout = geometry.layoutFrame;
+      const renderer = separate ? cutout.renderer : null;
+      const share = layout?.cutout ?? 0;
+      if (place === null || layout === null || renderer === null || share <= 0.001) {
+        write_style(written.current, cut, { opacity: '0' });
+      } else {
+        write_style(written.current, cut, { left: place.left, top: place.top, width: place.width, height: place.height, opacity: (layout.cameraOpacity * share).toFixed(3) });
+        if (camera.current !== null) paint_cutout(cut, camera.current, renderer, editState.camera?.mirror === true, cutoutPainted.current);
+      }
+    }
     const video = screenVideo.current;
     if (video !== null) {
       const { volume, muted } = recording_volume(editState.audio, map, t, monitor);
@@ -180,6 +201,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
             data-layer="camera"
           />
         )}
+        {props.cameraUrl !== null && cutout.renderer !== null && <canvas ref={cutoutCanvas} className="pointer-events-none absolute" style={{ opacity: 0 }} data-layer="cutout" />}
         {app_config.features.previewCompositor && (
           <CompositorCanvas
             name="overlays"

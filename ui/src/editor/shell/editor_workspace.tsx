@@ -81,7 +81,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const map = useMemo(() => edit_timeline_map(durationMs, editState.cuts, editState.trim), [durationMs, editState.cuts, editState.trim]);
   const { controller, snapshot } = usePlayback(map);
   const viewport = useViewport();
-  const [layers, setLayers] = useState<LayerStatus>({ screen: 'loading', camera: 'missing' });
+  const [layers, setLayers] = useState<LayerStatus>({ screen: 'loading', camera: 'missing', cutout: 'idle' });
   const onLayerStatus = useCallback((status: LayerStatus) => setLayers(status), []);
   const [canvasZoom, setCanvasZoom] = useState(1);
   const [railCollapsed] = useFlagPreference(RAIL_COLLAPSED_KEY);
@@ -240,6 +240,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             map={map}
             layersPlayable={layersPlayable}
             cameraLayouts={cameraLayouts}
+            cutoutStatus={layers.cutout}
             onCreateClip={setClipProposal}
             transcript={transcriptPane?.(project, load.durationMs) ?? null}
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} /> : null}
