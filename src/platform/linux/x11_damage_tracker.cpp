@@ -41,12 +41,14 @@ std::unique_ptr<X11DamageTracker> X11DamageTracker::create(const X11Connection& 
     xcb_flush(c);
     return nullptr;
   }
-  return std::make_unique<X11DamageTracker>(connection, damage, region);
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_damage_id);
+  const auto notify_event = static_cast<std::uint8_t>(extension->first_event + XCB_DAMAGE_NOTIFY);
+  return std::make_unique<X11DamageTracker>(connection, damage, region, notify_event);
 }
 
 X11DamageTracker::X11DamageTracker(const X11Connection& connection, xcb_damage_damage_t damage,
-                                   xcb_xfixes_region_t region)
-    : connection_(&connection), damage_(damage), region_(region) {}
+                                   xcb_xfixes_region_t region, std::uint8_t notify_event)
+    : connection_(&connection), damage_(damage), region_(region), notify_event_(notify_event) {}
 
 X11DamageTracker::~X11DamageTracker() {
   if (!connection_->is_alive()) return;
@@ -55,15 +57,28 @@ X11DamageTracker::~X11DamageTracker() {
   xcb_flush(connection_->get());
 }
 
+void X11DamageTracker::read_notices() {
+  // Nothing else on a stream's connection waits for events: the damage notices, and the errors of
+  // requests nobody checks, would only pile up in the connection's queue.
+  while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_->get())}) {
+    if ((event->response_type & 0x7f) == notify_event_) is_damaged_ = true;
+  }
+}
+
 std::optional<std::vector<PixelArea>> X11DamageTracker::take_changes() {
+  read_notices();
+  if (!is_damaged_) return std::vector<PixelArea>{};
+  is_damaged_ = false;
   xcb_connection_t* c = connection_->get();
   xcb_damage_subtract(c, damage_, XCB_NONE, region_);
   auto fetched = reply(xcb_xfixes_fetch_region_reply, c, xcb_xfixes_fetch_region(c, region_));
-  // Nothing else on a stream's connection waits for events: the damage notices, and the errors of
-  // requests nobody checks, would only pile up in the connection's queue.
-  while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+  // A notice read now may tell of drawing before the subtraction or after it: counted as new, it
+  // costs at most one more question.
+  read_notices();
+  if (!fetched) {
+    is_damaged_ = true;
+    return std::nullopt;
   }
-  if (!fetched) return std::nullopt;
   const xcb_rectangle_t* rectangles = xcb_xfixes_fetch_region_rectangles(fetched.get());
   const int count = xcb_xfixes_fetch_region_rectangles_length(fetched.get());
   std::vector<PixelArea> areas;

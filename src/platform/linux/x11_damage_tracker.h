@@ -6,6 +6,7 @@
 #include <xcb/damage.h>
 #include <xcb/xfixes.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,19 +22,26 @@ class X11DamageTracker {
   // set up.
   static std::unique_ptr<X11DamageTracker> create(const X11Connection& connection);
   // Reached only through create().
-  X11DamageTracker(const X11Connection& connection, xcb_damage_damage_t damage, xcb_xfixes_region_t region);
+  X11DamageTracker(const X11Connection& connection, xcb_damage_damage_t damage, xcb_xfixes_region_t region,
+                   std::uint8_t notify_event);
   X11DamageTracker(const X11DamageTracker&) = delete;
   X11DamageTracker& operator=(const X11DamageTracker&) = delete;
   ~X11DamageTracker();
 
   // The areas drawn to since the tracker was made or last asked, in root coordinates, and forgets
-  // them. None when the server did not answer: then anything may have changed.
+  // them. None when the server did not answer: then anything may have changed. Asks the server
+  // only after it said that something was drawn, so a still screen costs no requests.
   std::optional<std::vector<PixelArea>> take_changes();
 
  private:
   const X11Connection* connection_;  // kept alive by the tracker's owner
   xcb_damage_damage_t damage_;
   xcb_xfixes_region_t region_;  // receives the damage on each question
+  std::uint8_t notify_event_;   // the extension's DamageNotify event code
+  bool is_damaged_ = true;      // a notice came since the last question (at first: ask once)
+
+  // Reads the events that arrived; notes a DamageNotify among them.
+  void read_notices();
 };
 
 }  // namespace vantorix::platform::linux
