@@ -64,12 +64,9 @@ describe('the GIF and publish dialogs in Chromium against the headless core', ()
     // Three plays are two repetitions after the first; 10 fps over 1.5 s of the finished edit.
     const gif = gifTiming(bytes);
     assert.equal(gif.loop, 2);
-    const recorded = gif.delays.reduce((sum, delay) => sum + delay, 0) * 10;
-    // Recorded in real time, so a loaded machine may add a few frames; the whole edit would be 2.5 s.
-    assert.ok(recorded >= 1400 && recorded < 2000, `GIF length ${recorded} ms`);
-    assert.equal(gif.delays.length, Math.ceil(recorded / 100 - 0.000001));
-    // A frame every 100 ms; only the last one is shorter, ending with the recording.
-    assert.ok(gif.delays.slice(0, -1).every((delay) => delay === 10) && gif.delays.at(-1) <= 10, gif.delays.join(' '));
+    // The 15 frames the footer announced, a frame every 100 ms, however long the real-time
+    // recording ran on a busy machine (the whole edit would be 2.5 s).
+    assert.deepEqual(gif.delays, Array(15).fill(10));
     assert.equal((await probeFile(file)).streams[0].width, 480);
     await dialog.getByRole('button', { name: 'Close', exact: true }).first().click();
     await dialog.waitFor({ state: 'detached' });

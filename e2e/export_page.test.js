@@ -81,9 +81,9 @@ describe('the export page in Chromium against the headless core', () => {
     assert.equal(gif.loop, 0);
     const gifProbe = await probeFile(join(exports, 'Product-walkthrough-edited.gif'));
     assert.equal(gifProbe.streams[0].width, 800);
-    const recorded = gif.delays.reduce((sum, delay) => sum + delay, 0) * 10;
-    assert.ok(Math.abs(recorded - KEPT_MS) <= 150, `GIF length ${recorded} ms`);
-    assert.equal(gif.delays.length, Math.ceil(recorded / (1000 / 15) - 0.000001));
+    // Exactly the kept length, however long the real-time recording ran on a busy machine.
+    assert.equal(gif.delays.reduce((sum, delay) => sum + delay, 0) * 10, KEPT_MS);
+    assert.equal(gif.delays.length, Math.ceil(KEPT_MS / (1000 / 15) - 0.000001));
 
     // Bytes on disk are the bytes shown.
     for (const name of ['mp4', 'webm']) {

@@ -36,12 +36,19 @@ async function seek(video: HTMLVideoElement, ms: number, signal: AbortSignal | u
   await seeked;
 }
 
+export interface GifFromVideoOptions {
+  readonly signal?: AbortSignal;
+  readonly onProgress?: (fraction: number) => void;
+  /**
+   * The finished length the video was rendered for. A recording made in real time runs past it
+   * when the machine is busy (its stop comes late); only this much of it becomes the GIF, so the
+   * GIF has the frames and the length its dialog announced.
+   */
+  readonly lengthMs?: number;
+}
+
 /** Turns a rendered video into an animated GIF, frame by frame at the settings' rate and width. */
-export async function gif_from_video(
-  file: Blob,
-  settings: GifSettings,
-  options: { readonly signal?: AbortSignal; readonly onProgress?: (fraction: number) => void } = {},
-): Promise<Blob> {
+export async function gif_from_video(file: Blob, settings: GifSettings, options: GifFromVideoOptions = {}): Promise<Blob> {
   const { signal } = options;
   const address = URL.createObjectURL(file);
   const video = document.createElement('video');
@@ -61,6 +68,7 @@ export async function gif_from_video(
       length = video.duration * 1000;
     }
     if (!(length > 0) || !Number.isFinite(length)) throw new Error(NO_LENGTH);
+    if (options.lengthMs !== undefined && options.lengthMs > 0) length = Math.min(length, options.lengthMs);
     if (video.videoWidth === 0 || video.videoHeight === 0) throw new Error(NO_PICTURE);
     const { width, height } = gif_size(video.videoWidth, video.videoHeight, settings.maxWidth);
     const canvas = document.createElement('canvas');

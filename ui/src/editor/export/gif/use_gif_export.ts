@@ -64,6 +64,7 @@ export function useGifExport(host: GifExportHost) {
       setRun({ kind: 'working', phase: GIF_PHASES.encoding, progress: RENDER_SHARE });
       const gif = await gif_from_video(video, settings, {
         signal,
+        lengthMs: range.lengthMs,
         onProgress: (fraction) => setRun({ kind: 'working', phase: GIF_PHASES.encoding, progress: RENDER_SHARE + fraction * (1 - RENDER_SHARE) }),
       });
       setRun({ kind: 'working', phase: GIF_PHASES.saving, progress: 1 });

@@ -163,20 +163,21 @@ export function useExportPage(props: ExportViewProps) {
 
   const runQueue = (others: ReadonlyMap<string, VersionEdit>) => {
     const run = { settings, gif: gifSettings, folder: destination === 'folder' ? folder : null };
-    const request = (job: ExportJob, signal: AbortSignal, onProgress: (fraction: number) => void): ExportRequest => {
+    const jobSource = (job: ExportJob) => {
       const edit = job.version !== null ? others.get(job.version.id) : undefined;
-      return {
-        ...edit_render_input(edit !== undefined ? { ...source, ...edit } : source, props.fileAddress),
-        ...(job.shape.aspect !== null ? { aspect: job.shape.aspect } : {}),
-        resolution: run.settings.resolution,
-        ...(job.format !== 'gif' ? { format: job.format } : {}),
-        frameRate: run.settings.frameRate,
-        quality: run.settings.quality,
-        preferHevc: run.settings.preferHevc,
-        signal,
-        onProgress: (record) => onProgress(record.progress),
-      };
+      return edit !== undefined ? { ...source, ...edit } : source;
     };
+    const request = (job: ExportJob, signal: AbortSignal, onProgress: (fraction: number) => void): ExportRequest => ({
+      ...edit_render_input(jobSource(job), props.fileAddress),
+      ...(job.shape.aspect !== null ? { aspect: job.shape.aspect } : {}),
+      resolution: run.settings.resolution,
+      ...(job.format !== 'gif' ? { format: job.format } : {}),
+      frameRate: run.settings.frameRate,
+      quality: run.settings.quality,
+      preferHevc: run.settings.preferHevc,
+      signal,
+      onProgress: (record) => onProgress(record.progress),
+    });
     const runner = make_job_runner({
       baseName: (job) => job_base_name(version?.title ?? project.title, job.version),
       render: async (job, signal, progress) => {
@@ -185,7 +186,12 @@ export function useExportPage(props: ExportViewProps) {
             ...request(job, signal, (fraction) => progress(fraction * RENDER_SHARE, 'Rendering')),
             resolution: run.gif.maxWidth <= WIDE_GIF ? '720p' : '1080p',
           });
-          const blob = await gif_from_video(video, run.gif, { signal, onProgress: (fraction) => progress(RENDER_SHARE + fraction * (1 - RENDER_SHARE), 'Encoding GIF') });
+          const { editState: edit, durationMs } = jobSource(job);
+          const blob = await gif_from_video(video, run.gif, {
+            signal,
+            lengthMs: edit_timeline_map(durationMs, edit.cuts, edit.trim).durationMs,
+            onProgress: (fraction) => progress(RENDER_SHARE + fraction * (1 - RENDER_SHARE), 'Encoding GIF'),
+          });
           return { blob, extension: 'gif' };
         }
         const result = await export_edited_video(request(job, signal, (fraction) => progress(fraction, 'Rendering')));
