@@ -9,6 +9,7 @@ import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { openMainPage } from '../e2e/support/main_page.js';
+import { page_thread_times, thread_time_spent } from './renderer_threads.mjs';
 
 const run = promisify(execFile);
 const seconds = Number(process.argv[2] ?? 4);
@@ -138,6 +139,8 @@ try {
       for (let round = 0; performance.now() < end; round += 1) {
         for (let k = 0; k < layered.length; k += 1) slice(layered[(round + k) % layered.length], 5);
       }
+      // Kept for the processor-time turns below.
+      window.__compositorBench = { draws, finish, screen };
       const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
       return Object.fromEntries(
         Object.entries(totals).map(([name, total]) => [name, { mean: total.ms / total.frames, median: median(total.slices), turnMedian: median(total.turns) }]),
@@ -145,6 +148,30 @@ try {
     },
     { screenFile, cameraFile, seconds },
   );
+  // The page main thread's processor time per frame, each drawing once per newly presented frame
+  // of the screen video (as an export draws every frame anew): what a frame costs the page, which
+  // the machine's other work changes far less than it changes the frame rates above.
+  const perFrame = {};
+  for (const name of ['full', 'bare']) {
+    const before = await page_thread_times();
+    const frames = await opened.page.evaluate(
+      async ({ name, ms }) => {
+        const { draws, finish, screen } = window.__compositorBench;
+        let count = 0;
+        const end = performance.now() + ms;
+        while (performance.now() < end) {
+          await new Promise((presented) => screen.requestVideoFrameCallback(presented));
+          draws[name]();
+          finish();
+          count += 1;
+        }
+        return count;
+      },
+      { name, ms: seconds * 1000 },
+    );
+    const spent = thread_time_spent(before, await page_thread_times());
+    perFrame[name] = (spent.chromium ?? spent.CrRendererMain ?? 0) / frames;
+  }
   const fps = 1000 / result.full.mean;
   const bare = 1000 / result.bare.mean;
   console.log(`draw_frame, every overlay kind, 1920 × 1080: ${fps.toFixed(1)} fps (${result.full.mean.toFixed(2)} ms a frame)`);
@@ -154,6 +181,7 @@ try {
   // The same turns by their medians: what a frame takes while other work on the machine leaves the
   // page its share, beside the means above that count every stall.
   console.log(`median turn: draw_frame ${(1000 / result.full.turnMedian).toFixed(1)} fps (${result.full.turnMedian.toFixed(2)} ms), bare ${(1000 / result.bare.turnMedian).toFixed(1)} fps (${result.bare.turnMedian.toFixed(2)} ms)`);
+  console.log(`page main thread per new video frame: draw_frame ${perFrame.full.toFixed(1)} ms, bare frame ${perFrame.bare.toFixed(1)} ms (a 45 fps frame may take ${(1000 / (REQUIRED * REAL_TIME_FPS)).toFixed(1)} ms)`);
   // Medians of the slices, so that a burst of other work on the machine does not land on one layer.
   const cost = (name, base) => (result[name].median - result[base].median).toFixed(2).padStart(6);
   console.log('what each layer costs (medians of the slices, ms a frame):');
