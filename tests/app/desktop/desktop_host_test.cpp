@@ -252,10 +252,14 @@ TEST_F(DesktopHostTest, TheCameraPreviewIsARoundWindowAboveTheRestThatShowsTheDe
     if (field(info, "Map State: ") != "IsViewable") return false;
     shown_pixels = screen_pixels(width, height);
     if (shown_pixels.empty()) return false;
-    const std::uint32_t middle = at(shown_pixels, std::stoi(field(info, "Absolute upper-left X:  ")) + 110,
-                                    std::stoi(field(info, "Absolute upper-left Y:  ")) + 110);
-    return (middle & 0xFF) > (middle >> 16) + 12;
-  })) << "the circle was not drawn; host log:\n" << log_text();
+    const int x = std::stoi(field(info, "Absolute upper-left X:  "));
+    const int y = std::stoi(field(info, "Absolute upper-left Y:  "));
+    const std::uint32_t middle = at(shown_pixels, x + 110, y + 110);
+    // Until the page has made itself clear its background is opaque; Xvfb's desktop is grey.
+    const auto grey = [](std::uint32_t p) { return (p >> 16) == ((p >> 8) & 0xFF) && (p & 0xFF) == (p >> 16); };
+    return (middle & 0xFF) > (middle >> 16) + 12 && grey(at(shown_pixels, x + 217, y + 2)) &&
+           grey(at(shown_pixels, x + 217, y + 217));
+  })) << "the circle was not drawn in a clear window; host log:\n" << log_text();
   EXPECT_EQ(field(info, "  Width: "), "220");
   EXPECT_EQ(field(info, "  Height: "), "220");
   EXPECT_EQ(field(info, "  Depth: "), "32") << "an alpha channel for the clear area";
