@@ -253,3 +253,4 @@ describe('the camera cut-out with a broken model', () => {
     assert.equal(second.renderer, true);
   });
 });
+

@@ -3,7 +3,8 @@
  * loaded from this build's own files when first needed, and drawn through a mask per video frame.
  */
 import type { Rect } from '../common/frame_paint';
-import { model_input_size, type PreviousConfidences, write_mask } from './cutout_mask';
+import type { ImageSegmenter } from '@mediapipe/tasks-vision';
+import { MODEL_INPUT_WIDTH, model_input_size, type PreviousConfidences, write_mask } from './cutout_mask';
 import type { CutoutRenderer } from './render_types';
 
 const RUNTIME_FOLDER = '/vendor/mediapipe/wasm';
@@ -82,7 +83,12 @@ export function create_cutout_renderer(segmenter: PersonSegmenter): CutoutRender
     if (record.ready && record.timeS === facts.timeS) return record;
     const input = context_of(record.input);
     input.drawImage(video, 0, 0, record.input.width, record.input.height);
-    const result = segmenter.segment(record.input);
+    let result: ReturnType<PersonSegmenter['segment']> = null;
+    try {
+      result = segmenter.segment(record.input);
+    } catch {
+      // A frame the segmenter fails on has no new mask; the previous one, if any, stands.
+    }
     if (result !== null && result.values.length === result.width * result.height && result.width > 0) {
       if (record.mask.width !== result.width || record.mask.height !== result.height) {
         record.mask.width = result.width;
@@ -161,8 +167,7 @@ async function load_segmenter(): Promise<PersonSegmenter> {
       outputConfidenceMasks: true,
       outputCategoryMask: false,
     });
-  const segmenter = await create('CPU').catch(() => create('GPU'));
-  return {
+  const wrap = (segmenter: ImageSegmenter): PersonSegmenter => ({
     segment(image) {
       let found: { width: number; height: number; values: Float32Array } | null = null;
       segmenter.segment(image, (result) => {
@@ -172,7 +177,20 @@ async function load_segmenter(): Promise<PersonSegmenter> {
       });
       return found;
     },
+  });
+  // A segmenter is kept only once it has segmented a picture: a web view without what the runtime
+  // needs (WebGL among it) creates one that throws on its first frame.
+  const working = async (delegate: 'CPU' | 'GPU') => {
+    const segmenter = await create(delegate);
+    try {
+      wrap(segmenter).segment(canvas(MODEL_INPUT_WIDTH, 16));
+      return wrap(segmenter);
+    } catch (error) {
+      segmenter.close();
+      throw error;
+    }
   };
+  return working('CPU').catch(() => working('GPU'));
 }
 
 class LoadTimedOut extends Error {}
