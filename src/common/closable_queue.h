@@ -30,12 +30,25 @@ class ClosableQueue {
     return true;
   }
 
+  // Waits for room in a bounded queue; false once it is closed (the item is dropped then).
+  bool push_waiting(T item) {
+    {
+      std::unique_lock lock(mutex_);
+      room_.wait(lock, [&] { return is_closed_ || capacity_ == 0 || items_.size() < capacity_; });
+      if (is_closed_) return false;
+      items_.push_back(std::move(item));
+    }
+    ready_.notify_one();
+    return true;
+  }
+
   void close() {
     {
       std::lock_guard lock(mutex_);
       is_closed_ = true;
     }
     ready_.notify_all();
+    room_.notify_all();
   }
 
   // Whether the consumer has taken everything there will ever be.
@@ -63,11 +76,13 @@ class ClosableQueue {
     if (items_.empty()) return std::nullopt;
     T item = std::move(items_.front());
     items_.pop_front();
+    room_.notify_one();
     return item;
   }
 
   std::mutex mutex_;
   std::condition_variable ready_;
+  std::condition_variable room_;
   std::deque<T> items_;
   std::size_t capacity_;
   bool is_closed_ = false;

@@ -1,5 +1,6 @@
 #include "platform/linux/ffmpeg_audio_conversion.h"
 
+#include "common/closable_queue.h"
 #include "platform/linux/audio_reencoder.h"
 #include "platform/linux/ffmpeg_handles.h"
 #include "platform/linux/media_probe.h"
@@ -17,6 +18,7 @@ extern "C" {
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vantorix::platform::linux {
@@ -36,6 +38,21 @@ AppError export_failure(const std::string& reason) {
 }
 AppError convert_failure(const std::string& reason) {
   return AppError::message("Could not convert the audio: " + reason);
+}
+
+// The stream's decoder, opened; fails with `failure` holding the reason.
+Result<CodecContext> open_decoder(const AVStream& stream, AppError (*failure)(const std::string&)) {
+  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+  if (codec == nullptr) return failure("no decoder for its sound");
+  CodecContext decoder(avcodec_alloc_context3(codec));
+  if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0) {
+    return failure("its sound cannot be decoded");
+  }
+  decoder->pkt_timebase = stream.time_base;
+  if (const int opened = avcodec_open2(decoder.get(), codec, nullptr); opened < 0) {
+    return failure(ffmpeg_error_text(opened));
+  }
+  return decoder;
 }
 
 // A stretch in the stream's time base.
@@ -97,17 +114,9 @@ Result<void> write_stretches(AVFormatContext& input, AVStream& stream, const std
     copied->codecpar->codec_tag = 0;
     copied->time_base = stream.time_base;
   } else {
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    if (codec == nullptr) return read_failure("no decoder for its sound");
-    CodecContext decoder(avcodec_alloc_context3(codec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0) {
-      return read_failure("its sound cannot be decoded");
-    }
-    decoder->pkt_timebase = stream.time_base;
-    if (const int opened = avcodec_open2(decoder.get(), codec, nullptr); opened < 0) {
-      return read_failure(ffmpeg_error_text(opened));
-    }
-    auto opened = AudioReencoder::open(std::move(decoder), output);
+    auto decoder = open_decoder(stream, &read_failure);
+    if (!decoder) return decoder.error();
+    auto opened = AudioReencoder::open(std::move(*decoder), output);
     if (!opened) return export_failure(opened.error().detail());
     reencoder.emplace(std::move(*opened));
   }
@@ -227,59 +236,72 @@ class SpeechWavFile {
   std::uint64_t sample_bytes_ = 0;
 };
 
-// Decodes the first audio stream and resamples it to mono floats at 16 kHz.
+// Decoded frames waiting for the resampler: enough to keep both threads busy, few enough to
+// hold only a second or so of sound.
+using FrameQueue = common::ClosableQueue<Frame>;
+constexpr std::size_t kQueuedFrames = 64;
+
+// Hands every frame the decoder gives to `frames`; stops early, without a failure, once the
+// queue is closed by its reader.
+Result<void> receive_frames(AVCodecContext& decoder, FrameQueue& frames, bool& reader_gone) {
+  while (true) {
+    Frame frame(av_frame_alloc());
+    if (!frame) return convert_failure(ffmpeg_error_text(AVERROR(ENOMEM)));
+    const int received = avcodec_receive_frame(&decoder, frame.get());
+    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return {};
+    if (received < 0) return convert_failure(ffmpeg_error_text(received));
+    if (!frames.push_waiting(std::move(frame))) {
+      reader_gone = true;
+      return {};
+    }
+  }
+}
+
+// Reads and decodes the whole stream into `frames`.
+Result<void> decode_stream(AVFormatContext& input, const AVStream& stream, AVCodecContext& decoder,
+                           FrameQueue& frames) {
+  Packet packet(av_packet_alloc());
+  if (!packet) return convert_failure(ffmpeg_error_text(AVERROR(ENOMEM)));
+  bool reader_gone = false;
+  while (!reader_gone) {
+    const int read = av_read_frame(&input, packet.get());
+    if (read == AVERROR_EOF) break;
+    if (read < 0) return convert_failure(ffmpeg_error_text(read));
+    const bool ours = packet->stream_index == stream.index;
+    // A damaged packet is skipped, as the command-line tool does.
+    const bool sent = ours && avcodec_send_packet(&decoder, packet.get()) >= 0;
+    av_packet_unref(packet.get());
+    if (!sent) continue;
+    if (auto received = receive_frames(decoder, frames, reader_gone); !received) return received;
+  }
+  if (reader_gone) return {};
+  if (const int sent = avcodec_send_packet(&decoder, nullptr); sent < 0 && sent != AVERROR_EOF) {
+    return convert_failure(ffmpeg_error_text(sent));
+  }
+  return receive_frames(decoder, frames, reader_gone);
+}
+
+// Turns decoded frames into mono floats at 16 kHz.
 class SpeechResampler {
  public:
-  static Result<SpeechResampler> open(const AVStream& stream) {
+  static Result<SpeechResampler> open(AVCodecContext& decoder) {
     SpeechResampler made;
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-    if (codec == nullptr) return convert_failure("no decoder for its sound");
-    made.decoder_.reset(avcodec_alloc_context3(codec));
-    if (!made.decoder_ || avcodec_parameters_to_context(made.decoder_.get(), stream.codecpar) < 0) {
-      return convert_failure("its sound cannot be decoded");
-    }
-    made.decoder_->pkt_timebase = stream.time_base;
-    if (const int opened = avcodec_open2(made.decoder_.get(), codec, nullptr); opened < 0) {
-      return convert_failure(ffmpeg_error_text(opened));
-    }
-    AVChannelLayout& layout = made.decoder_->ch_layout;
-    if (layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&layout, layout.nb_channels);
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
     SwrContext* resampler = nullptr;
-    if (const int set = swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_FLT, kSpeechRate, &layout,
-                                            made.decoder_->sample_fmt, made.decoder_->sample_rate, 0, nullptr);
+    if (const int set = swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_FLT, kSpeechRate, &decoder.ch_layout,
+                                            decoder.sample_fmt, decoder.sample_rate, 0, nullptr);
         set < 0) {
       return convert_failure(ffmpeg_error_text(set));
     }
     made.resampler_.reset(resampler);
     if (const int started = swr_init(resampler); started < 0) return convert_failure(ffmpeg_error_text(started));
-    made.frame_.reset(av_frame_alloc());
-    if (!made.frame_) return convert_failure(ffmpeg_error_text(AVERROR(ENOMEM)));
     return made;
   }
 
-  // One packet, or null at the end (then everything held back comes out). The samples made go
-  // to `out`, a few thousand at a time.
-  Result<void> take(const AVPacket* packet, SpeechWavFile& out) {
-    if (const int sent = avcodec_send_packet(decoder_.get(), packet); sent < 0 && sent != AVERROR_EOF) {
-      // A damaged packet is skipped, as the command-line tool does.
-      if (packet != nullptr) return {};
-      return convert_failure(ffmpeg_error_text(sent));
-    }
-    while (true) {
-      const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
-      if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) break;
-      if (received < 0) return convert_failure(ffmpeg_error_text(received));
-      auto converted = convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples, out);
-      av_frame_unref(frame_.get());
-      if (!converted) return converted;
-    }
-    if (packet == nullptr) return convert(nullptr, 0, out);
-    return {};
-  }
-
- private:
-  Result<void> convert(const std::uint8_t** input, int count, SpeechWavFile& out) {
+  // One frame, or null at the end (then everything held back comes out), into `out`.
+  Result<void> take(const AVFrame* frame, SpeechWavFile& out) {
+    const auto** input = frame == nullptr ? nullptr : const_cast<const std::uint8_t**>(frame->extended_data);
+    const int count = frame == nullptr ? 0 : frame->nb_samples;
     const int room = swr_get_out_samples(resampler_.get(), count);
     if (room <= 0) return {};
     if (buffer_.size() < static_cast<std::size_t>(room)) buffer_.resize(static_cast<std::size_t>(room));
@@ -289,11 +311,20 @@ class SpeechResampler {
     return out.write(std::span(buffer_.data(), static_cast<std::size_t>(made)));
   }
 
+ private:
   std::vector<float> buffer_;
-  CodecContext decoder_;
   ResampleContext resampler_;
-  Frame frame_;
 };
+
+// Resamples the frames as they come and writes them to the WAV file.
+Result<void> write_speech_wav(FrameQueue& frames, SpeechResampler& resampler, const std::filesystem::path& wav) {
+  SpeechWavFile out(wav);
+  while (auto frame = frames.pop()) {
+    if (auto taken = resampler.take(frame->get(), out); !taken) return taken;
+  }
+  if (auto drained = resampler.take(nullptr, out); !drained) return drained;
+  return out.finish();
+}
 
 }  // namespace
 
@@ -325,22 +356,25 @@ Result<void> FfmpegAudioConversion::convert_to_speech_wav(const std::filesystem:
   if (!input) return convert_failure(input.error().detail());
   AVStream* stream = first_stream_of(**input, AVMEDIA_TYPE_AUDIO);
   if (stream == nullptr) return convert_failure("the file has no sound");
-  auto resampler = SpeechResampler::open(*stream);
+  auto decoder = open_decoder(*stream, &convert_failure);
+  if (!decoder) return decoder.error();
+  AVChannelLayout& layout = (*decoder)->ch_layout;
+  if (layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&layout, layout.nb_channels);
+  auto resampler = SpeechResampler::open(**decoder);
   if (!resampler) return resampler.error();
-  Packet packet(av_packet_alloc());
-  if (!packet) return convert_failure(ffmpeg_error_text(AVERROR(ENOMEM)));
-  SpeechWavFile out(wav);
-  while (true) {
-    const int read = av_read_frame(input->get(), packet.get());
-    if (read == AVERROR_EOF) break;
-    if (read < 0) return convert_failure(ffmpeg_error_text(read));
-    Result<void> taken;
-    if (packet->stream_index == stream->index) taken = resampler->take(packet.get(), out);
-    av_packet_unref(packet.get());
-    if (!taken) return taken;
-  }
-  if (auto drained = resampler->take(nullptr, out); !drained) return drained;
-  return out.finish();
+  // Decoding and resampling cost about the same: each runs on a thread of its own.
+  FrameQueue frames(kQueuedFrames);
+  Result<void> decoded;
+  std::thread decoding([&] {
+    decoded = decode_stream(**input, *stream, **decoder, frames);
+    frames.close();
+  });
+  Result<void> written = write_speech_wav(frames, *resampler, wav);
+  // A failed write leaves the decoder waiting for room: closing the queue lets it end.
+  frames.close();
+  decoding.join();
+  if (!decoded) return decoded;
+  return written;
 }
 
 }  // namespace vantorix::platform::linux
