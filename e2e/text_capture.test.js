@@ -22,29 +22,25 @@ function run(program, args) {
   });
 }
 
-// Another application's window at a known place on the test's X server: a line of text in
-// DejaVu Sans and, beside it, a QR code of a web link (drawn by qrencode), until `close`.
-async function showDocumentWindow(env, qrCode) {
-  const script = `
-import sys, tkinter
-root = tkinter.Tk()
-root.overrideredirect(True)
-root.geometry('900x260+100+120')
-root.configure(background='white')
-tkinter.Label(root, text=sys.argv[1], font=('DejaVu Sans', 22), background='white', foreground='#101828').place(x=24, y=40)
-code = tkinter.PhotoImage(file=sys.argv[2])
-tkinter.Label(root, image=code, background='white', borderwidth=0).place(x=700, y=40)
-root.update()
-print('shown', flush=True)
-sys.stdin.read()
-`;
-  const child = spawn('python3', ['-c', script, SENTENCE, qrCode], { env: { ...process.env, ...env }, stdio: ['pipe', 'pipe', 'inherit'] });
-  await new Promise((done, fail) => {
-    child.stdout.once('data', done);
-    child.once('error', fail);
-    child.once('exit', (code) => fail(new Error(`the document window ended with ${code}`)));
-  });
-  return { close: () => new Promise((done) => (child.once('exit', done), child.stdin.end())) };
+// Another application's window at a known place on the test's X server: ImageMagick's viewer
+// showing a line of text in DejaVu Sans and, beside it, a QR code of a web link drawn by
+// qrencode, until `close`.
+async function showDocumentWindow(env, folder) {
+  const qrCode = join(folder, 'link.png');
+  const page = join(folder, 'document.png');
+  await run('qrencode', ['-o', qrCode, '-s', '5', '-m', '2', LINK]);
+  await run('convert', ['-size', '900x260', 'xc:white', '-font', 'DejaVu-Sans', '-pointsize', '29', '-fill', '#101828',
+    '-annotate', '+24+80', SENTENCE, qrCode, '-geometry', '+700+40', '-composite', page]);
+  const child = spawn('display', ['-geometry', '+100+120', page], { env: { ...process.env, ...env }, stdio: 'ignore' });
+  const ended = new Promise((done) => child.once('exit', done));
+  await waitFor('the document window', () =>
+    new Promise((done) => {
+      const probe = spawn('xwininfo', ['-name', 'ImageMagick: document.png'], { env: { ...process.env, ...env }, stdio: 'ignore' });
+      probe.once('error', () => done(undefined));
+      probe.once('exit', (code) => done(code === 0 ? true : undefined));
+    }),
+  );
+  return { close: () => (child.kill(), ended) };
 }
 
 async function leftoverCaptures(folder) {
@@ -101,10 +97,8 @@ describe('text capture over another application\'s window, in Chromium against t
 
   before(async () => {
     scratch = await mkdtemp(join(tmpdir(), 'vantorix-text-capture-'));
-    const qrCode = join(scratch, 'link.png');
-    await run('qrencode', ['-o', qrCode, '-s', '5', '-m', '2', LINK]);
     session = await startDesktopSession({ width: 1280, height: 800 });
-    documentWindow = await showDocumentWindow(session.env, qrCode);
+    documentWindow = await showDocumentWindow(session.env, scratch);
     app = await startApplication({ env: session.env });
     const recorder = await app.hostLine('the recorder bar', (line) => line.op === 'create' && line.label === 'recorder');
     browser = await startBrowser();
