@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,8 +39,10 @@ class TextRecognitionCommands : public ::testing::Test {
     for (int i = 0; i < 8; ++i) recognizer_->answer_next(seen);
   }
 
+  // A picture of 64 MiB is read whole and handed over, which takes its time in a sanitizer build.
   std::string recognize(const fs::path& path) {
-    return CommandHarness::marked_text(harness_.call("recognize_text", R"({"path":")" + path.string() + R"("})"));
+    return CommandHarness::marked_text(
+        harness_.call("recognize_text", R"({"path":")" + path.string() + R"("})", "main", std::chrono::seconds(60)));
   }
 
   test_support::TemporaryFolder folder_;
