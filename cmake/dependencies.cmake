@@ -10,6 +10,8 @@ pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 # Screen capture on X11: monitors, shared-memory grabs, the pointer's image, single windows, and
 # which parts of the screen changed.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes xcb-composite xcb-damage)
+# The scrolling capture's synthetic scroll-wheel clicks and pointer moves.
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 # The keystroke log: raw key events of every keyboard (XInput2), what a key types in the user's
 # layout (xkbcommon), and full upper-casing of key labels (ICU).
 pkg_check_modules(KEYS REQUIRED IMPORTED_TARGET xcb-xinput xkbcommon xkbcommon-x11 icu-uc)
@@ -51,6 +53,7 @@ target_link_libraries(vantorix_dependencies INTERFACE
   PkgConfig::BROTLI
   PkgConfig::GIO
   PkgConfig::XCB
+  PkgConfig::XTEST
   PkgConfig::KEYS
   PkgConfig::FFMPEG
   PkgConfig::PULSE

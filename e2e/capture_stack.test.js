@@ -1,15 +1,11 @@
 import assert from 'node:assert/strict';
-import { execFile, spawn } from 'node:child_process';
-import { readdir, readFile, rm, stat } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { execFile } from 'node:child_process';
+import { readdir, readFile, stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
-import { startApplication } from './support/application.js';
-import { startBrowser } from './support/browser.js';
+import { startCaptureDesktop } from './support/capture_desktop.js';
 import { waitFor } from './support/deadline.js';
-import { startDesktopSession } from './support/desktop_session.js';
-import { PlayedLibraryWindow } from './support/library_window.js';
 import { shoot } from './support/screenshots.js';
 
 const run = promisify(execFile);
@@ -17,28 +13,8 @@ const run = promisify(execFile);
 // What the desktop shows behind the transparent stack window in the artefacts.
 const WALLPAPER = 'linear-gradient(135deg, #3d5a80 0%, #98c1d9 55%, #e0fbfc 100%)';
 
-// Shows a picture that ImageMagick draws (a gradient with an orange disc at (320, 240)) in a window
-// over the whole screen of the X server, so that an area screenshot has something to show. A
-// window, not the root's own pixels: those the server clears while captures leave our windows out.
-async function showDesktopPicture(display) {
-  const picture = join(tmpdir(), `vantorix-desktop-${process.pid}.png`);
-  await run('convert', ['-size', '1280x800', 'gradient:#3d5a80-#e0fbfc', '-fill', '#ee6c4d', '-draw', 'circle 320,240 320,140', picture]);
-  const env = { ...process.env, DISPLAY: display };
-  const viewer = spawn('display', ['-geometry', '+0+0', '-borderwidth', '0', '-title', 'Desktop picture', picture], { env, stdio: 'ignore' });
-  await waitFor('the picture window', async () => (/ 1280x800\+0\+0/.test((await run('xwininfo', ['-root', '-children'], { env })).stdout) ? true : undefined));
-  return {
-    stop: async () => {
-      const ended = new Promise((done) => (viewer.exitCode !== null ? done() : viewer.once('exit', done)));
-      viewer.kill('SIGTERM');
-      await ended;
-      await rm(picture, { force: true });
-    },
-  };
-}
-
 describe('screenshots on the capture stack in Chromium against the headless application', () => {
-  let session;
-  let picture;
+  let desktop;
   let app;
   let browser;
   let recorder;
@@ -58,20 +34,12 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     }, WALLPAPER);
 
   before(async () => {
-    session = await startDesktopSession();
-    picture = await showDesktopPicture(session.env.DISPLAY);
-    app = await startApplication({ env: session.env });
-    const bar = await app.hostLine('the recorder bar', (line) => line.op === 'create' && line.label === 'recorder');
-    recorder = await PlayedLibraryWindow.open(bar.url);
-    browser = await startBrowser();
+    desktop = await startCaptureDesktop();
+    ({ app, recorder, browser } = desktop);
   });
 
   after(async () => {
-    recorder?.close();
-    await browser?.close();
-    await app?.stop();
-    await picture?.stop();
-    await session?.stop();
+    await desktop?.stop();
   });
 
   it('takes an area as a PNG in the Screenshots folder and shows the stack window in the corner', async () => {

@@ -41,6 +41,8 @@ debian_packages=(
   libxcb-composite0-dev
   libxcb-damage0-dev
   libxcb-xinput-dev
+  # Synthetic scroll-wheel clicks and pointer warps of the scrolling capture.
+  libxcb-xtest0-dev
   libxkbcommon-x11-dev
   # SOP capture's accessibility reading, and the accessibility bus its tests start.
   libatspi2.0-dev

@@ -203,6 +203,20 @@ class DisplayFrameStream {
   virtual common::Result<void> stop() = 0;
 };
 
+// Stills of one content at one size, taken again and again: the connection to the desktop and the
+// memory the pictures arrive in are kept from the first still to the last, and let go when the
+// source is destroyed.
+// Thread rule: one thread at a time; each still blocks until it is taken.
+class StillSource {
+ public:
+  virtual ~StillSource() = default;
+
+  // RGBA with rows of width × 4 bytes, at the size the source was prepared for, whatever happened
+  // to the content since. Fails with the service's reason (a window gone, the server gone); a
+  // later still may succeed again.
+  virtual common::Result<Image> capture_still() = 0;
+};
+
 // Thread-safe: calls are independent and may come from several threads; they block (run them on
 // the blocking pool).
 class ScreenCapture {
@@ -221,6 +235,10 @@ class ScreenCapture {
   virtual common::Result<std::unique_ptr<CaptureStream>, StreamError> create_stream(const ContentFilter& filter,
                                                                                     const StreamSettings& settings) = 0;
   virtual common::Result<Image> capture_image(const ContentFilter& filter, const StillSettings& settings) = 0;
+  // A source of stills of the content at the settings' size, for a capture that takes many. Fails
+  // with the service's reason when the content cannot be captured or the size is empty.
+  virtual common::Result<std::unique_ptr<StillSource>> prepare_still_source(const ContentFilter& filter,
+                                                                            const StillSettings& settings) = 0;
   // A stream of one display's pictures without the cursor, for a display filter only. Fails with
   // the service's reason when the display cannot be captured; the stream has started when it is
   // returned.

@@ -7,6 +7,7 @@
 #include "platform/media_files.h"
 #include "platform/pointer.h"
 #include "platform/screen_capture.h"
+#include "platform/synthetic_input.h"
 
 #include <memory>
 
@@ -20,10 +21,11 @@ struct CaptureServices {
 
   std::shared_ptr<platform::ScreenCapture> capture;
   std::shared_ptr<platform::Pointer> pointer;
-  std::shared_ptr<platform::KeyEvents> keys{};  // none: recordings log no keys
+  std::shared_ptr<platform::KeyEvents> keys{};    // none: recordings log no keys
   std::shared_ptr<platform::MediaFiles> media{};  // cuts quick recordings
   std::shared_ptr<platform::Clipboard> clipboard{};
   std::shared_ptr<platform::Dialogs> dialogs{};
+  std::shared_ptr<platform::SyntheticInput> input{};  // the scrolling capture's own scrolling
 };
 
 }  // namespace vantorix::recording

@@ -1,5 +1,7 @@
 #include "screenshots/scroll/stitch_scroll_capture.h"
 
+#include "platform/fake/fake_scrolled_page.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,45 +16,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A row of `width` pixels that no other row of the tests repeats: its number in red and green,
-// a mix of it in blue, and a marker of where it comes from.
-void paint_row(std::uint8_t* row, std::uint32_t width, std::uint32_t number, std::uint8_t source) {
-  for (std::uint32_t x = 0; x < width; ++x) {
-    row[x * 4] = static_cast<std::uint8_t>(number);
-    row[x * 4 + 1] = static_cast<std::uint8_t>(number >> 8);
-    row[x * 4 + 2] = static_cast<std::uint8_t>((number * 31 + x) ^ source);
-    row[x * 4 + 3] = 255;
-  }
-}
-
-// A page taller than its viewport, with a header and a footer that stay where they are: the
-// viewport shows rows offset … of the page between them. The page moves by the scroll events the
-// loop posts (one pixel a unit), or by a script of offsets, one per grab.
+// The fake's page, played as the loop's devices: it moves by the scroll events the loop posts
+// (one pixel a unit), or by a script of offsets, one per grab.
 class ScrolledPage final : public StitchDevices {
  public:
   ScrolledPage(std::uint32_t width, std::uint32_t page_rows, std::uint32_t viewport, std::uint32_t header,
                std::uint32_t footer)
-      : width_(width), page_rows_(page_rows), viewport_(viewport), header_(header), footer_(footer) {}
+      : layout_{width, page_rows, viewport, header, footer} {}
 
-  std::uint32_t body() const { return viewport_ - header_ - footer_; }
-  std::uint32_t last_offset() const { return page_rows_ - body(); }
-
-  // The whole page as one image: header, every page row, footer.
-  std::vector<std::uint8_t> whole_page() const {
-    std::vector<std::uint8_t> pixels;
-    for (std::uint32_t r = 0; r < header_ + page_rows_ + footer_; ++r) {
-      std::vector<std::uint8_t> row(std::size_t{width_} * 4);
-      if (r < header_) {
-        paint_row(row.data(), width_, r, 1);
-      } else if (r < header_ + page_rows_) {
-        paint_row(row.data(), width_, r - header_, 2);
-      } else {
-        paint_row(row.data(), width_, r - header_ - page_rows_, 3);
-      }
-      pixels.insert(pixels.end(), row.begin(), row.end());
-    }
-    return pixels;
-  }
+  std::uint32_t last_offset() const { return layout_.last_offset(); }
+  std::vector<std::uint8_t> whole_page() const { return platform::fake::scrolled_page_whole(layout_); }
 
   // Script.
   std::vector<std::uint32_t> offsets;                  // one per grab; empty: keep the current one
@@ -84,18 +57,7 @@ class ScrolledPage final : public StitchDevices {
     const std::size_t number = grabs++;
     if (fail_grab_at && number == *fail_grab_at) return common::AppError::message("The screenshot failed: gone");
     if (number < offsets.size()) offset = std::min(offsets[number], last_offset());
-    platform::Image frame{.width = width_, .height = viewport_, .rgba = {}};
-    frame.rgba.resize(frame.stride() * viewport_);
-    for (std::uint32_t r = 0; r < viewport_; ++r) {
-      std::uint8_t* row = frame.rgba.data() + std::size_t{r} * frame.stride();
-      if (r < header_) {
-        paint_row(row, width_, r, 1);
-      } else if (r < viewport_ - footer_) {
-        paint_row(row, width_, offset + r - header_, 2);
-      } else {
-        paint_row(row, width_, r - (viewport_ - footer_), 3);
-      }
-    }
+    platform::Image frame = platform::fake::scrolled_page_view(layout_, offset);
     if (after_each_grab) after_each_grab(*this);
     return change_frame ? change_frame(std::move(frame)) : frame;
   }
@@ -113,7 +75,7 @@ class ScrolledPage final : public StitchDevices {
   void report(const ScrollProgress& progress) override { reports.push_back(progress); }
 
  private:
-  std::uint32_t width_, page_rows_, viewport_, header_, footer_;
+  platform::fake::ScrolledPageLayout layout_;
 };
 
 class StitchTest : public ::testing::Test {

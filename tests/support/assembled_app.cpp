@@ -19,6 +19,7 @@
 #include "platform/fake/fake_pointer.h"
 #include "platform/fake/fake_screen_capture.h"
 #include "platform/fake/fake_secret_store.h"
+#include "platform/fake/fake_synthetic_input.h"
 #include "platform/fake/fake_system_settings.h"
 #include "platform/fake/fake_trash.h"
 #include "platform/fake/fake_tray.h"
@@ -53,6 +54,7 @@ AssembledApp::AssembledApp()
                 std::make_shared<platform::fake::FakeHttpClient>(),
                 std::make_shared<platform::fake::FakeSecretStore>(),
                 std::make_shared<platform::fake::FakeOpener>(),
+                std::make_shared<platform::fake::FakeSyntheticInput>(),
                 std::make_shared<platform::fake::FakeAccessibility>()} {}
 
 common::Result<void> AssembledApp::setup() {

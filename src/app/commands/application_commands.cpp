@@ -13,6 +13,7 @@
 #include "app/commands/recording_commands.h"
 #include "app/commands/screenshot_commands.h"
 #include "app/commands/screenshot_editor_commands.h"
+#include "app/commands/scroll_capture_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/shell_commands.h"
 #include "app/commands/shortcut_commands.h"
@@ -56,6 +57,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, capture_stack_commands());
   append(all, transcription_commands());
   append(all, text_capture_commands());
+  append(all, scroll_capture_commands());
   append(all, cloud_commands());
   append(all, sop_commands());
   return all;

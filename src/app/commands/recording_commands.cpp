@@ -1,9 +1,12 @@
 #include "app/commands/recording_commands.h"
 
 #include "app/dispatch/command_binding.h"
+#include "app/startup/application.h"
+#include "app/windows/recording_masks.h"
 #include "library/project/library.h"
 #include "recording/capture_services.h"
 #include "recording/display_list.h"
+#include "recording/display_lookup.h"
 #include "recording/pause_resume.h"
 #include "recording/quick_recording.h"
 #include "recording/recorded_files.h"
@@ -23,10 +26,28 @@ using common::Guarded;
 using recording::CaptureServices;
 using recording::Recorder;
 
+// What a recording of `options` shows: its source, else the display it names, else the display
+// under the pointer (the main display when the pointer is on none).
+std::optional<settings::CaptureSource> recorded_source(const recording::StartOptions& options,
+                                                       const CaptureServices& services) {
+  if (options.source) return options.source;
+  if (options.display_id) return settings::CaptureSource{settings::DisplayTarget{*options.display_id}};
+  if (!services.capture || !services.pointer) return std::nullopt;
+  auto display = recording::display_in_use(services.capture->display_layout(), *services.pointer);
+  if (!display) return std::nullopt;
+  return settings::CaptureSource{settings::DisplayTarget{display->id}};
+}
+
+// The masks are windows, which live on the main thread.
+void close_masks_later(Application& app) {
+  app.runtime().post_main([&app] { close_recording_masks(app.windows()); });
+}
+
 // Keys are logged only with a capture mode other than "off" and the desktop's access at the start.
-auto start_recording(const library::Library& library, Guarded<Recorder>& recorder,
+// A recording that started dims every display but what it shows.
+auto start_recording(Application& app, const library::Library& library, Guarded<Recorder>& recorder,
                      Guarded<settings::KeystrokeSettingsStore>& keystrokes, const CaptureServices& services,
-                     recording::StartOptions options) {
+                     recording::StartOptions options) -> common::Result<library::ProjectEntry> {
   std::optional<settings::KeystrokeSettings> keys = settings::current_keystroke_settings(keystrokes);
   if (keys->capture == settings::KeyCapture::Off) keys.reset();
   if (keys) {
@@ -34,20 +55,28 @@ auto start_recording(const library::Library& library, Guarded<Recorder>& recorde
     if (auto store = keystrokes.lock(); !store.is_poisoned()) access = store->input_monitoring;
     if (!access || !access->has_access()) keys.reset();
   }
-  return recording::start_recording(recorder, library, services, std::move(options), keys);
+  const auto source = recorded_source(options, services);
+  auto started = recording::start_recording(recorder, library, services, std::move(options), keys);
+  if (started && source) app.runtime().post_main([&app, source = *source] { open_recording_masks(app, source); });
+  return started;
 }
 
-auto stop_recording(const library::Library& library, Guarded<Recorder>& recorder, const CaptureServices& services) {
-  return recording::stop_recording(recorder, library, services);
+auto stop_recording(Application& app, const library::Library& library, Guarded<Recorder>& recorder,
+                    const CaptureServices& services) {
+  auto stopped = recording::stop_recording(recorder, library, services);
+  if (stopped) close_masks_later(app);
+  return stopped;
 }
 
 auto pause_recording(Guarded<Recorder>& recorder, const CaptureServices& services) {
   return recording::pause_recording(recorder, services);
 }
 
-auto discard_recording(const library::Library& library, Guarded<Recorder>& recorder,
+auto discard_recording(Application& app, const library::Library& library, Guarded<Recorder>& recorder,
                        const CaptureServices& services) {
-  return recording::discard_recording(recorder, library, services);
+  auto discarded = recording::discard_recording(recorder, library, services);
+  if (discarded) close_masks_later(app);
+  return discarded;
 }
 
 auto finish_quick_recording(const library::Library& library, const CaptureServices& services, std::string id,
@@ -82,16 +111,16 @@ std::vector<CommandSpec> recording_commands() {
   constexpr auto recorder = state<Recorder>("Recorder");
   constexpr auto services = service<CaptureServices>("CaptureServices");
   std::vector<CommandSpec> rows;
-  rows.push_back(task("start_recording", &start_recording, state<library::Library>("Library"), recorder,
+  rows.push_back(task("start_recording", &start_recording, application, state<library::Library>("Library"), recorder,
                       state<settings::KeystrokeSettingsStore>("KeystrokeSettingsState"), services,
                       arg<recording::StartOptions>("options"))
                      .blocking());
   rows.push_back(in_place("recording_state", &recording::recording_state, recorder));
   constexpr auto projects = state<library::Library>("Library");
-  rows.push_back(task("stop_recording", &stop_recording, projects, recorder, services).blocking());
+  rows.push_back(task("stop_recording", &stop_recording, application, projects, recorder, services).blocking());
   rows.push_back(task("pause_recording", &pause_recording, recorder, services).blocking());
   rows.push_back(task("resume_recording", &recording::resume_recording, recorder).blocking());
-  rows.push_back(task("discard_recording", &discard_recording, projects, recorder, services).blocking());
+  rows.push_back(task("discard_recording", &discard_recording, application, projects, recorder, services).blocking());
   rows.push_back(task("finish_quick_recording", &finish_quick_recording, projects, services, arg<std::string>("id"),
                       arg<std::string>("name"))
                      .blocking());

@@ -41,19 +41,12 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo library = needs("Library");
   const ArgumentInfo recorder = needs("Recorder");
   const ArgumentInfo screenshot_folder = needs("ScreenshotDir");
-  const ArgumentInfo scroll_capture = needs("ScrollCaptureState");
   std::vector<CommandSpec> rows;
   // Project library, import, versions and export
   rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
   rows.push_back(row("import_cloud_video", Runs::Task, {library, cloud, required("videoId", kText)}));
   rows.push_back(row("enhance_call", Runs::Task,
                      {library, cloud, required("id", kText), required("call", kText), maybe("args", kAnyJson)}));
-  // Screenshots, capture stack, scroll capture and text recognition
-  rows.push_back(row("start_scroll_capture", Runs::InPlace, {scroll_capture, required("source", "CaptureSource")}));
-  rows.push_back(row("set_scroll_auto", Runs::InPlace, {scroll_capture, required("enabled", kBoolean)}));
-  rows.push_back(
-      row("finish_scroll_capture", Runs::Task, {scroll_capture, screenshot_folder, required("name", kText)}));
-  rows.push_back(row("cancel_scroll_capture", Runs::InPlace, {scroll_capture}));
   // SOP capture and guides
   rows.push_back(row("list_sop_drafts", Runs::InPlace, {library}));
   rows.push_back(row("get_sop_draft", Runs::InPlace, {library, required("id", kText)}));

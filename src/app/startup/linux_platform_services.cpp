@@ -18,6 +18,7 @@
 #include "platform/linux/x11_key_events.h"
 #include "platform/linux/x11_pointer.h"
 #include "platform/linux/x11_screen_capture.h"
+#include "platform/linux/x11_synthetic_input.h"
 #include "transcription/whisper_engine.h"
 
 #include <cstdlib>
@@ -59,6 +60,7 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::move(*http),
                           std::make_shared<platform::linux::LibsecretStore>(),
                           std::move(host.opener),
+                          std::make_shared<platform::linux::X11SyntheticInput>(),
                           std::make_shared<platform::linux::AtspiAccessibility>()};
 }
 

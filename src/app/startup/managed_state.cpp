@@ -8,6 +8,7 @@
 #include "screenshots/ocr/text_capture.h"
 #include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
+#include "screenshots/scroll/scroll_capture_state.h"
 #include "screenshots/stack/capture_stack.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
@@ -29,11 +30,12 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
   states.manage(std::move(sources.library));
   states.manage(recording::Recorder{});
   states.manage(recording::CaptureServices{services.screen_capture, services.pointer, services.key_events,
-                                           services.media_files, services.clipboard, services.dialogs});
+                                           services.media_files, services.clipboard, services.dialogs,
+                                           services.synthetic_input});
   states.manage(SystemServices{services.audio_inputs, services.system_settings, services.clipboard, services.opener});
   states.manage(screenshots::TextRecognition{services.image_recognizer});
-  // TODO: the scrolling capture (none) is registered here, before the capture stack, once
-  // scrolling captures exist.
+  // Before the capture stack: a capture still running at exit is stopped and joined first.
+  states.manage(screenshots::ScrollCaptureState{});
   states.manage(screenshots::CaptureStack::load(sources.data_folder));
   states.manage(recording::AreaPicker{});
   states.manage(screenshots::TextCaptureState{});

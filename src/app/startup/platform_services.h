@@ -17,6 +17,7 @@
 #include "platform/process_launcher.h"
 #include "platform/screen_capture.h"
 #include "platform/secret_store.h"
+#include "platform/synthetic_input.h"
 #include "platform/system_settings.h"
 #include "platform/trash.h"
 #include "platform/tray.h"
@@ -60,6 +61,8 @@ struct PlatformServices {
   std::shared_ptr<platform::HttpClient> http;
   std::shared_ptr<platform::SecretStore> secrets;
   std::shared_ptr<platform::Opener> opener;  // the host's
+  // The scrolling capture's own scrolling.
+  std::shared_ptr<platform::SyntheticInput> synthetic_input{};
   // SOP capture: what was clicked, the step images and the text read from them.
   std::shared_ptr<platform::Accessibility> accessibility{};
   sop::PngFileWriter write_png{};

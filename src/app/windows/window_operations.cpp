@@ -5,13 +5,6 @@
 
 namespace vantorix::app {
 
-void close_recording_masks(Windows& windows) {
-  // The labels are copied first: destroying a window changes the list.
-  for (const std::string& label : windows.labels()) {
-    if (label.starts_with(kRecordingMaskPrefix)) (void)windows.destroy(label);
-  }
-}
-
 void apply_recorder_bar_level(Windows& windows, bool is_raised) {
   if (!windows.exists(kRecorderWindow)) return;
   (void)windows.set_level(kRecorderWindow, is_raised ? kRaisedRecorderBarLevel : kRestingRecorderBarLevel);

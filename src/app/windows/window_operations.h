@@ -10,11 +10,6 @@
 namespace vantorix::app {
 
 inline constexpr std::string_view kRecorderWindow = "recorder";
-inline constexpr std::string_view kRecordingMaskPrefix = "recording-mask-";
-
-// Destroys every window whose label begins with "recording-mask-" (the bare prefix too).
-void close_recording_masks(Windows& windows);
-
 // The recorder bar's stacking level: 4 while area pickers are open (raised, and brought to the
 // front of its level without taking the focus), 3 at rest. Nothing when there is no bar.
 inline constexpr int kRaisedRecorderBarLevel = 4;

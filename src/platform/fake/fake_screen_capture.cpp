@@ -19,6 +19,19 @@ constexpr bool is_output_step(StreamFailure failure) {
          failure == StreamFailure::AttachOutput;
 }
 
+// The page when one is set, else the image the capture was prepared with, for every still.
+class FakeStillSource final : public StillSource {
+ public:
+  FakeStillSource(std::shared_ptr<FakeScrolledPage> page, Result<Image> image)
+      : page_(std::move(page)), image_(std::move(image)) {}
+
+  Result<Image> capture_still() override { return page_ ? page_->grab() : image_; }
+
+ private:
+  std::shared_ptr<FakeScrolledPage> page_;
+  Result<Image> image_;
+};
+
 class FakeCaptureStream final : public CaptureStream {
  public:
   FakeCaptureStream(std::shared_ptr<Record> record, FakeStreamScript script, std::optional<StreamError> output_failure)
@@ -141,6 +154,14 @@ void FakeScreenCapture::set_stream_script(FakeStreamScript script) {
   state_.lock_ignoring_poison()->stream_script = std::move(script);
 }
 void FakeScreenCapture::set_image(Result<Image> image) { state_.lock_ignoring_poison()->image = std::move(image); }
+
+void FakeScreenCapture::set_still_page(std::shared_ptr<FakeScrolledPage> page) {
+  state_.lock_ignoring_poison()->still_page = std::move(page);
+}
+
+void FakeScreenCapture::fail_still_source(std::string description) {
+  state_.lock_ignoring_poison()->still_source_failure = std::move(description);
+}
 void FakeScreenCapture::set_media_duration(std::optional<std::chrono::duration<double>> duration) {
   state_.lock_ignoring_poison()->media_duration = duration;
 }
@@ -294,6 +315,15 @@ Result<Image> FakeScreenCapture::capture_image(const ContentFilter&, const Still
   state->calls.emplace_back("capture_image");
   state->still_settings.push_back(settings);
   return state->image;
+}
+
+Result<std::unique_ptr<StillSource>> FakeScreenCapture::prepare_still_source(const ContentFilter&,
+                                                                             const StillSettings& settings) {
+  auto state = state_.lock_ignoring_poison();
+  state->calls.emplace_back("prepare_still_source");
+  state->still_settings.push_back(settings);
+  if (state->still_source_failure) return AppError::message(*state->still_source_failure);
+  return std::unique_ptr<StillSource>(std::make_unique<FakeStillSource>(state->still_page, state->image));
 }
 
 std::optional<std::chrono::duration<double>> FakeScreenCapture::media_duration(const std::filesystem::path&) {

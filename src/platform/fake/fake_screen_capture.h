@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/guarded.h"
+#include "platform/fake/fake_scrolled_page.h"
 #include "platform/screen_capture.h"
 
 #include <chrono>
@@ -62,6 +63,10 @@ class FakeScreenCapture final : public ScreenCapture {
   void fail_stream_step(StreamFailure failure, std::string description);
   void set_stream_script(FakeStreamScript script);
   void set_image(common::Result<Image> image);
+  // Still sources prepared from now on show this page; without one they show the image above.
+  void set_still_page(std::shared_ptr<FakeScrolledPage> page);
+  // From now on, preparing a still source fails with the description.
+  void fail_still_source(std::string description);
   // The display's newest picture for its frame streams, arriving now (or at `at`).
   void set_display_frame(std::uint32_t display_id, ScreenPicture picture,
                          std::optional<MonotonicClock::time_point> at = std::nullopt);
@@ -87,6 +92,9 @@ class FakeScreenCapture final : public ScreenCapture {
   common::Result<std::unique_ptr<CaptureStream>, StreamError> create_stream(const ContentFilter& filter,
                                                                             const StreamSettings& settings) override;
   common::Result<Image> capture_image(const ContentFilter& filter, const StillSettings& settings) override;
+  // Records "prepare_still_source" and the settings; its stills record nothing.
+  common::Result<std::unique_ptr<StillSource>> prepare_still_source(const ContentFilter& filter,
+                                                                    const StillSettings& settings) override;
   common::Result<std::unique_ptr<DisplayFrameStream>> create_frame_stream(const ContentFilter& filter,
                                                                           std::uint32_t max_frames_per_second) override;
   std::optional<std::chrono::duration<double>> media_duration(const std::filesystem::path& file) override;
@@ -103,6 +111,8 @@ class FakeScreenCapture final : public ScreenCapture {
     std::map<StreamFailure, std::string> stream_failures;
     FakeStreamScript stream_script;
     common::Result<Image> image = Image{};
+    std::shared_ptr<FakeScrolledPage> still_page;
+    std::optional<std::string> still_source_failure;
     std::optional<std::chrono::duration<double>> media_duration;
     bool has_capture_access = true;
     bool request_answer = true;

@@ -4,16 +4,11 @@
 
 namespace vantorix::platform::linux {
 
-X11Pointer::X11Pointer(std::string display_name) : display_name_(std::move(display_name)) {}
+X11Pointer::X11Pointer(std::string display_name) : connection_(std::move(display_name)) {}
 
 std::optional<X11Pointer::State> X11Pointer::query() {
-  std::shared_ptr<const X11Connection> connection = *connection_.lock_ignoring_poison();
-  if (!connection || !connection->is_alive()) {
-    auto opened = X11Connection::open(display_name_);
-    if (!opened) return std::nullopt;
-    connection = std::make_shared<const X11Connection>(std::move(*opened));
-    *connection_.lock_ignoring_poison() = connection;
-  }
+  std::shared_ptr<const X11Connection> connection = connection_.get();
+  if (!connection) return std::nullopt;
   xcb_connection_t* c = connection->get();
   auto answer = reply(xcb_query_pointer_reply, c, xcb_query_pointer(c, connection->root()));
   if (!answer) return std::nullopt;

@@ -1,9 +1,11 @@
 #include "platform/linux/x11_screen_capture.h"
 
+#include "platform/linux/bgra_image.h"
 #include "platform/linux/media_probe.h"
 #include "platform/linux/x11_display_frames.h"
 #include "platform/linux/x11_display_layout.h"
 #include "platform/linux/x11_frame_source.h"
+#include "platform/linux/x11_still_source.h"
 #include "platform/linux/x11_window_list.h"
 
 extern "C" {
@@ -22,23 +24,6 @@ namespace {
 
 using common::AppError;
 using common::Result;
-
-// Straight RGBA at the asked size, scaled from the grabbed frame.
-Result<Image> to_image(const BgraFrame& frame, std::uint32_t width, std::uint32_t height) {
-  ScaleContext scale(sws_getContext(static_cast<int>(frame.width), static_cast<int>(frame.height), AV_PIX_FMT_BGR0,
-                                    static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_RGBA,
-                                    frame.width == width && frame.height == height ? SWS_POINT : SWS_BICUBIC, nullptr,
-                                    nullptr, nullptr));
-  if (!scale) return AppError::message("the image converter cannot handle this size");
-  Image image{.width = width, .height = height, .rgba = std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
-  const std::uint8_t* source_planes[1] = {frame.pixels};
-  const int source_strides[1] = {static_cast<int>(frame.stride)};
-  std::uint8_t* target_planes[1] = {image.rgba.data()};
-  const int target_strides[1] = {static_cast<int>(image.stride())};
-  sws_scale(scale.get(), source_planes, source_strides, 0, static_cast<int>(frame.height), target_planes,
-            target_strides);
-  return image;
-}
 
 bool window_exists(const X11Connection& connection, std::uint32_t window_id) {
   xcb_connection_t* c = connection.get();
@@ -105,7 +90,14 @@ Result<Image> X11ScreenCapture::capture_image(const ContentFilter& filter, const
   if (!source) return source.error();
   auto frame = source->grab({.has_cursor = settings.shows_cursor, .has_click_marks = false});
   if (!frame) return frame.error();
-  return to_image(*frame, settings.width, settings.height);
+  return to_rgba_image(*frame, settings.width, settings.height);
+}
+
+Result<std::unique_ptr<StillSource>> X11ScreenCapture::prepare_still_source(const ContentFilter& filter,
+                                                                            const StillSettings& settings) {
+  auto source = X11StillSource::open(options_.display_name, filter, settings);
+  if (!source) return source.error();
+  return std::unique_ptr<StillSource>(std::move(*source));
 }
 
 Result<std::unique_ptr<DisplayFrameStream>> X11ScreenCapture::create_frame_stream(const ContentFilter& filter,

@@ -10,7 +10,8 @@ namespace vantorix::platform::linux {
 // Composite for single windows, XFixes for the pointer drawn into frames, PulseAudio for the
 // microphone and the system's sound, FFmpeg (libx264 and AAC in MP4) for the files. One point is
 // one pixel.
-// Every call opens its own connection to the X server, so calls share nothing.
+// Every call opens its own connection to the X server, so calls share nothing; a still source
+// keeps its own for all its stills.
 // Thread-safe.
 class X11ScreenCapture final : public ScreenCapture {
  public:
@@ -23,6 +24,8 @@ class X11ScreenCapture final : public ScreenCapture {
   common::Result<std::unique_ptr<CaptureStream>, StreamError> create_stream(const ContentFilter& filter,
                                                                             const StreamSettings& settings) override;
   common::Result<Image> capture_image(const ContentFilter& filter, const StillSettings& settings) override;
+  common::Result<std::unique_ptr<StillSource>> prepare_still_source(const ContentFilter& filter,
+                                                                    const StillSettings& settings) override;
   common::Result<std::unique_ptr<DisplayFrameStream>> create_frame_stream(const ContentFilter& filter,
                                                                           std::uint32_t max_frames_per_second) override;
   std::optional<std::chrono::duration<double>> media_duration(const std::filesystem::path& file) override;

@@ -9,15 +9,22 @@
 
 namespace vantorix::screenshots {
 
-common::Result<platform::Image> capture_screenshot_image(platform::ScreenCapture& capture, platform::Pointer& pointer,
-                                                         const std::optional<settings::CaptureSource>& source) {
+common::Result<StillRequest> resolve_still(platform::ScreenCapture& capture, platform::Pointer& pointer,
+                                           const std::optional<settings::CaptureSource>& source) {
   auto resolved = recording::resolve_capture_source(capture, pointer, source, std::nullopt, false);
   if (!resolved) return resolved.error();
-  const platform::StillSettings settings{.width = resolved->pixel_width,
-                                         .height = resolved->pixel_height,
-                                         .source_rect = resolved->source_rect,
-                                         .shows_cursor = false};
-  auto image = capture.capture_image(resolved->filter, settings);
+  return StillRequest{resolved->filter,
+                      {.width = resolved->pixel_width,
+                       .height = resolved->pixel_height,
+                       .source_rect = resolved->source_rect,
+                       .shows_cursor = false}};
+}
+
+common::Result<platform::Image> capture_screenshot_image(platform::ScreenCapture& capture, platform::Pointer& pointer,
+                                                         const std::optional<settings::CaptureSource>& source) {
+  auto still = resolve_still(capture, pointer, source);
+  if (!still) return still.error();
+  auto image = capture.capture_image(still->filter, still->settings);
   if (!image) return common::AppError::message(std::string(kScreenshotFailed) + image.error().display());
   return image;
 }

@@ -16,6 +16,18 @@ namespace vantorix::screenshots {
 
 inline constexpr std::string_view kScreenshotFailed = "The screenshot failed: ";
 
+// What a still of the source is taken with: its filter and its size in pixels, without the cursor.
+struct StillRequest {
+  platform::ContentFilter filter;
+  platform::StillSettings settings;
+};
+
+// Resolves the source (none: the display under the pointer, else the main display) for stills.
+// Errors: those of resolve_capture_source, unchanged.
+// Blocks: run it on the blocking pool.
+common::Result<StillRequest> resolve_still(platform::ScreenCapture& capture, platform::Pointer& pointer,
+                                           const std::optional<settings::CaptureSource>& source);
+
 // The still of the source (none: the display under the pointer, else the main display). Errors:
 // those of resolve_capture_source, unchanged, and "The screenshot failed: {}".
 // Blocks: run it on the blocking pool.

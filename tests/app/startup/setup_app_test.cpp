@@ -23,6 +23,7 @@
 #include "screenshots/ocr/text_capture.h"
 #include "screenshots/ocr/text_recognition.h"
 #include "screenshots/screenshot_dir.h"
+#include "screenshots/scroll/scroll_capture_state.h"
 #include "screenshots/stack/capture_stack.h"
 #include "settings/capture_prefs_store.h"
 #include "settings/keystroke_settings_store.h"
@@ -63,6 +64,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(recording::CaptureServices),
                                                          typeid(SystemServices),
                                                          typeid(screenshots::TextRecognition),
+                                                         typeid(screenshots::ScrollCaptureState),
                                                          typeid(screenshots::CaptureStack),
                                                          typeid(recording::AreaPicker),
                                                          typeid(screenshots::TextCaptureState),

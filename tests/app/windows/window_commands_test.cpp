@@ -2,6 +2,7 @@
 #include "app/startup/application.h"
 #include "app/windows/companion_windows.h"
 #include "app/windows/display_bounds.h"
+#include "app/windows/recording_masks.h"
 #include "app/windows/window_events.h"
 #include "app/windows/window_operations.h"
 #include "library/export/export_state.h"

@@ -6,6 +6,13 @@ function twoDigits(value: number): string {
   return String(value).padStart(2, '0');
 }
 
+/** "Vantorix {kind} {YYYY}-{MM}-{DD} at {HH}.{mm}.{ss}" in local time. */
+export function captureName(kind: string, now: Date = new Date()): string {
+  const date = `${now.getFullYear()}-${twoDigits(now.getMonth() + 1)}-${twoDigits(now.getDate())}`;
+  const time = `${twoDigits(now.getHours())}.${twoDigits(now.getMinutes())}.${twoDigits(now.getSeconds())}`;
+  return `Vantorix ${kind} ${date} at ${time}`;
+}
+
 /** A clock-style duration: "2:03" below an hour, "1:02:03" from an hour on. */
 export function format_duration(milliseconds: number): string {
   const seconds = Math.max(0, Math.round(milliseconds / 1000));

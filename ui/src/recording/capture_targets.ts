@@ -96,14 +96,3 @@ export function matchStoredWindow(windows: unknown, stored: StoredWindow | null)
     entries.find((w) => w.appName === stored.appName)
   );
 }
-
-function twoDigits(value: number): string {
-  return String(value).padStart(2, '0');
-}
-
-/** "Vantorix {kind} {YYYY}-{MM}-{DD} at {HH}.{mm}.{ss}" in local time. */
-export function captureName(kind: string, now: Date = new Date()): string {
-  const date = `${now.getFullYear()}-${twoDigits(now.getMonth() + 1)}-${twoDigits(now.getDate())}`;
-  const time = `${twoDigits(now.getHours())}.${twoDigits(now.getMinutes())}.${twoDigits(now.getSeconds())}`;
-  return `Vantorix ${kind} ${date} at ${time}`;
-}

@@ -1,10 +1,10 @@
 import { error_text } from '../common/error_text';
+import { captureName } from '../common/format';
 import type { ProjectEntry } from '../common/project/project_entry';
 import type { AreaSelection } from '../shell/desktop_api';
 import { API_SOURCE } from './area_commands';
 import { currentAreaState, restateArea } from './area_settings';
 import {
-  captureName,
   matchStoredWindow,
   readArea,
   readDisplays,

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { captureName, type DisplayEntry, displayLabel, matchStoredWindow, pointerDisplayId, type WindowEntry } from './capture_targets';
+import { captureName } from '../common/format';
+import { type DisplayEntry, displayLabel, matchStoredWindow, pointerDisplayId, type WindowEntry } from './capture_targets';
 import { DEFAULT_RECORDER_BAR_PREFS, loadRecorderBarPrefs, resolveRecordSource } from './recorder_bar_prefs';
 
 const area = { displayId: 2, x: 10, y: 20, width: 300, height: 200 };

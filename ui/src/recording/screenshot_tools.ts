@@ -1,6 +1,7 @@
 import { error_text } from '../common/error_text';
 import type { AreaSelection } from '../shell/desktop_api';
-import { type CaptureSource, captureName, matchStoredWindow, pointerDisplayId, readDisplays, readWindows, type WindowEntry } from './capture_targets';
+import { captureName } from '../common/format';
+import { type CaptureSource, matchStoredWindow, pointerDisplayId, readDisplays, readWindows, type WindowEntry } from './capture_targets';
 import type { RecorderBarModel } from './recorder_bar_model';
 import type { BarServices } from './recorder_bar_services';
 import type { ShortcutAction } from './recorder_bar_state';

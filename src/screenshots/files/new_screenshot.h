@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/result.h"
+#include "platform/image.h"
+#include "screenshots/saved_screenshot.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace vantorix::screenshots {
+
+// Writes the image as a new PNG in the existing screenshot folder, named after `wished_name`
+// without ever replacing or writing through another file (create_new_screenshot_file), and
+// answers what was saved. A file whose write failed is removed again. Errors: the File error of
+// the creation, and the PNG writer's.
+// Blocks: run it on the blocking pool.
+common::Result<SavedScreenshot> write_new_screenshot(const std::filesystem::path& folder, std::string_view wished_name,
+                                                     const platform::Image& image);
+
+}  // namespace vantorix::screenshots
