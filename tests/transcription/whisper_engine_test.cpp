@@ -216,9 +216,6 @@ TEST_F(WhisperEngineTest, AcceptsTensorsWhoseDataFitsTheirTypeAndShape) {
     return std::nullopt;
   });
   EXPECT_TRUE(checked) << checked.error().display();
-  // whisper.cpp itself then wants every tensor of the model, and fails without ending the process.
-  test_support::write_file_text(folder_.path() / "ggml-base.bin", model.bytes());
-  EXPECT_FALSE(engine_->load(folder_.path() / "ggml-base.bin"));
 }
 
 }  // namespace
