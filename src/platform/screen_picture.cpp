@@ -1,8 +1,22 @@
 #include "platform/screen_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vantorix::platform {
+
+PictureBytes::PictureBytes(std::vector<std::uint8_t> bytes) : size_(bytes.size()) {
+  auto owned = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
+  memory_ = std::shared_ptr<std::uint8_t>(owned, owned->data());
+}
+
+PictureBytes::PictureBytes(const PictureBytes& other)
+    : PictureBytes(std::vector<std::uint8_t>(other.data(), other.data() + other.size())) {}
+
+PictureBytes& PictureBytes::operator=(const PictureBytes& other) {
+  if (this != &other) *this = PictureBytes(other);
+  return *this;
+}
 
 Image rgba_of(const ScreenPicture& picture) { return rgba_of(picture, 0, 0, picture.width, picture.height); }
 

@@ -29,15 +29,23 @@ void paste(ScreenPicture& picture, const BgraFrame& part, std::uint32_t x, std::
 }
 
 // Row by row into memory that is written once, not cleared first.
-ScreenPicture whole_picture(const BgraFrame& frame) {
-  ScreenPicture picture{frame.width, frame.height, {}};
+ScreenPicture copied_picture(const BgraFrame& frame) {
   const std::size_t row_bytes = std::size_t{frame.width} * 4;
-  picture.bgrx.reserve(row_bytes * frame.height);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(row_bytes * frame.height);
   for (std::uint32_t row = 0; row < frame.height; ++row) {
     const std::uint8_t* from = frame.pixels + std::size_t{row} * frame.stride;
-    picture.bgrx.insert(picture.bgrx.end(), from, from + row_bytes);
+    bytes.insert(bytes.end(), from, from + row_bytes);
   }
-  return picture;
+  return ScreenPicture{frame.width, frame.height, std::move(bytes)};
+}
+
+// A whole frame as a picture: its own memory when the source grabbed it into memory to keep, else
+// a copy.
+ScreenPicture picture_of(const BgraFrame& frame, X11FrameSource& source) {
+  auto kept = source.take_kept_memory();
+  if (!kept || frame.stride != std::size_t{frame.width} * 4) return copied_picture(frame);
+  return ScreenPicture{frame.width, frame.height, PictureBytes(std::move(kept), frame.stride * frame.height)};
 }
 
 }  // namespace
@@ -60,9 +68,10 @@ Result<std::unique_ptr<X11DisplayFrames>> X11DisplayFrames::start(const std::str
         name_current_thread("display-frames");
         auto source = X11FrameSource::create(connection, filter, std::nullopt);
         if (!source) return started->set_value(source.error());
+        source->keep_whole_frames();
         auto frame = source->grab_changes({});
         if (!frame) return started->set_value(frame.error());
-        if (const auto* whole = std::get_if<BgraFrame>(&*frame)) raw->publish(whole_picture(*whole));
+        if (const auto* whole = std::get_if<BgraFrame>(&*frame)) raw->publish(picture_of(*whole, *source));
         started->set_value({});
         raw->take_pictures(stop, *source);
       });
@@ -123,9 +132,12 @@ void X11DisplayFrames::take_pictures(std::stop_token stop, X11FrameSource& sourc
     }
     const auto* parts = std::get_if<std::vector<BgraPart>>(&*changes);
     if (parts != nullptr && parts->empty()) continue;
-    if (patch_in_place(now, *changes)) continue;
+    // A whole frame in memory of its own becomes the picture as it is; others are pasted.
+    if (parts != nullptr || !source.has_kept_memory()) {
+      if (patch_in_place(now, *changes)) continue;
+    }
     if (const auto* whole = std::get_if<BgraFrame>(&*changes)) {
-      publish(whole_picture(*whole));
+      publish(picture_of(*whole, source));
       continue;
     }
     std::shared_ptr<const ScreenPicture> current =

@@ -193,11 +193,21 @@ common::Result<FrameChanges> X11FrameSource::grab_changes(const Overlays& overla
   const Pointer pointer = read_pointer(overlays);
   const auto parts = changed_parts(pointer);
   if (!parts) {
-    auto frame = grabber_.grab(connection_->root(), x_, y_, width_, height_);
-    if (!frame) return frame.error();
+    kept_memory_.reset();
+    BgraFrame frame;
+    auto kept =
+        keeps_whole_frames_ ? grabber_.grab_to_keep(connection_->root(), x_, y_, width_, height_) : std::nullopt;
+    if (kept) {
+      frame = kept->frame;
+      kept_memory_ = std::move(kept->memory);
+    } else {
+      auto grabbed = grabber_.grab(connection_->root(), x_, y_, width_, height_);
+      if (!grabbed) return grabbed.error();
+      frame = *grabbed;
+    }
     has_grabbed_whole_ = true;
-    finish(*frame, x_, y_, pointer);
-    return FrameChanges{*frame};
+    finish(frame, x_, y_, pointer);
+    return FrameChanges{frame};
   }
   std::vector<PixelArea> on_root;
   for (const PixelArea& part : *parts) on_root.push_back({part.x + x_, part.y + y_, part.width, part.height});

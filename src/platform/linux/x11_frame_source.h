@@ -50,6 +50,14 @@ class X11FrameSource {
   // most of the area changed. Parts are valid until the next grab. A window gives whole frames.
   common::Result<FrameChanges> grab_changes(const Overlays& overlays);
 
+  // From now on, whole frames of grab_changes() are grabbed into memory the caller may keep
+  // (when the server shares memory and a kept segment is free): take_kept_memory() then gives it.
+  void keep_whole_frames() { keeps_whole_frames_ = true; }
+  // The memory of the last whole frame of grab_changes() when it may be kept, once; none when it
+  // was not grabbed so.
+  std::shared_ptr<std::uint8_t> take_kept_memory() { return std::move(kept_memory_); }
+  bool has_kept_memory() const { return kept_memory_ != nullptr; }
+
   bool is_window() const { return window_ != XCB_WINDOW_NONE; }
   // Whether every frame has this size: a display area of exactly that many pixels.
   bool has_frame_size(std::uint32_t width, std::uint32_t height) const {
@@ -87,6 +95,8 @@ class X11FrameSource {
   // Where the overlays were drawn in the previous grab_changes(), in frame coordinates.
   std::vector<PixelArea> overlay_areas_;
   std::uint32_t cursor_serial_ = 0;
+  bool keeps_whole_frames_ = false;
+  std::shared_ptr<std::uint8_t> kept_memory_;
 };
 
 }  // namespace vantorix::platform::linux

@@ -96,5 +96,17 @@ TEST_F(X11DisplayFramesTest, APictureHandedOutNeverChangesWhileNewerOnesFollowTh
   EXPECT_EQ(rgb_at(*patched->picture, 200, 200), kBlue);
 }
 
+TEST_F(X11DisplayFramesTest, APictureOutlivesItsStreamAndItsConnection) {
+  show(0, 0, 320, 240, 0xFF0000);  // a whole grab, into memory shared with the server
+  auto red = wait_for(300, 200, kRed);
+  ASSERT_TRUE(red);
+  ASSERT_TRUE(stream_->stop());
+  stream_.reset();
+  display_.stop();
+  EXPECT_EQ(rgb_at(*red->picture, 300, 200), kRed);
+  const ScreenPicture copy = *red->picture;
+  EXPECT_EQ(rgb_at(copy, 10, 10), kRed) << "a copy has the same pixels";
+}
+
 }  // namespace
 }  // namespace vantorix::platform::linux
