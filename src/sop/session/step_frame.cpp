@@ -1,9 +1,9 @@
 #include "sop/session/step_frame.h"
 
+#include "screenshots/capture/screenshot_capture.h"
 #include "settings/capture_source.h"
 #include "sop/file/asset_path.h"
 #include "sop/session/sop_services.h"
-#include "sop/session/still_capture.h"
 #include "sop/steps/shot_geometry.h"
 
 #include <algorithm>
@@ -47,10 +47,8 @@ common::Result<StepImage> fallback_image(const SopServices& services, double px,
   }
   if (!display && !layout.displays.empty()) display = layout.displays.front();
   if (!display) return common::AppError::message("No display to record");
-  auto still = prepare_still_capture(*services.capture, *services.pointer,
-                                     settings::CaptureSource{settings::DisplayTarget{display->id}});
-  if (!still) return still.error();
-  auto image = capture_still_rgba(*services.capture, *still);
+  auto image = screenshots::capture_screenshot_image(*services.capture, *services.pointer,
+                                                     settings::CaptureSource{settings::DisplayTarget{display->id}});
   if (!image) return image.error();
   return StepImage{std::move(*image), display->bounds, std::max(1.0, display->pixel_scale), display->id, 0};
 }
