@@ -1,4 +1,5 @@
-import { type ReactNode, useCallback, useEffect, useMemo, useState } from 'react';
+import { type ReactNode, useCallback, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { tenant_scope_key } from '../common/cloud/account';
 import { CloudContext, type CloudContextValue } from '../common/cloud/cloud_context';
 import { type CloudSettings, keep_cloud_settings, read_cloud_settings } from '../common/cloud/cloud_settings';
 import { join_web_address } from '../common/cloud/web_address';
@@ -7,6 +8,8 @@ import { error_text } from '../common/error_text';
 import { toast } from '../common/ui/toast';
 import { useWindowServices } from '../shell/window_context';
 import { cloud_status } from './account_state';
+import { type BackendConnection, BackendSlot, type TokenSource } from './backend_slot';
+import { open_convex_backend } from './convex_backend';
 import { useAccount } from './use_account';
 
 const BROWSER_FAILED = 'Could not open the browser';
@@ -20,19 +23,32 @@ export interface CloudProviderProps {
   /** Opens an address in the user's browser. */
   readonly openAddress: (address: string) => Promise<unknown>;
   readonly switches: WebSwitchSource;
+  /** Opens a backend client for an address; the backend's own client unless a test gives another. */
+  readonly openBackend?: (url: string) => BackendConnection;
   readonly children: ReactNode;
 }
 
 /**
  * The main window's cloud context: the account, the connection settings, the web application's
- * address for web routes and, once this build has a backend client, the client of the current
- * organisation scope. Until then the client stays null and every cloud part shows its gate.
+ * address for web routes and the backend client of the current organisation scope, null until
+ * one is open for the current address and scope.
  */
-export function CloudProvider({ screen, setWebRouteHandler, openAddress, switches, children }: CloudProviderProps) {
+export function CloudProvider({ screen, setWebRouteHandler, openAddress, switches, openBackend = open_convex_backend, children }: CloudProviderProps) {
   const { desktop_api } = useWindowServices();
   const { account, checking, signOut } = useAccount();
   const status = cloud_status({ account, checking });
+  const tenant = tenant_scope_key(account);
   const [settings, setSettings] = useState<CloudSettings | null>(null);
+  const [slot] = useState(() => {
+    // A failed or empty answer leaves the client signed out, which it reports as rejected.
+    const tokens: TokenSource = ({ forceRefreshToken }) =>
+      desktop_api.cloudToken(forceRefreshToken).then(
+        (token) => (typeof token === 'string' && token !== '' ? token : null),
+        () => null,
+      );
+    return new BackendSlot(openBackend, tokens);
+  });
+  const backend = useSyncExternalStore(slot.subscribe, slot.current);
 
   useEffect(() => {
     let live = true;
@@ -65,13 +81,24 @@ export function CloudProvider({ screen, setWebRouteHandler, openAddress, switche
     return () => setWebRouteHandler(null);
   }, [webUrl, openWeb, setWebRouteHandler]);
 
+  const convexUrl = settings?.convexUrl ?? '';
+  useEffect(() => {
+    if (status === 'signedIn' && convexUrl !== '') slot.connect(convexUrl, tenant);
+    else if (status === 'signedOut') slot.close();
+  }, [slot, status, convexUrl, tenant]);
+  useEffect(() => () => slot.close(), [slot]);
+
+  const current = status === 'signedIn' && backend !== null && backend.url === convexUrl && backend.tenant === tenant ? backend : null;
+  const client = current?.client ?? null;
+  const convexAuth = current?.auth ?? 'pending';
+
   const signIn = useCallback(() => {
     desktop_api.signIn().catch((error: unknown) => toast.error(error_text(error, SIGN_IN_WINDOW_FAILED) || SIGN_IN_WINDOW_FAILED));
   }, [desktop_api]);
 
   const value = useMemo<CloudContextValue>(
-    () => ({ status, account, settings, client: null, convexAuth: 'pending', signIn, signOut, openWeb, switches }),
-    [status, account, settings, signIn, signOut, openWeb, switches],
+    () => ({ status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches }),
+    [status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches],
   );
   return <CloudContext.Provider value={value}>{children}</CloudContext.Provider>;
 }

@@ -70,3 +70,14 @@ export const PERSONAL = 'Personal';
 export function active_organization_name(account: Account | null): string {
   return active_organization(account)?.name ?? PERSONAL;
 }
+
+/**
+ * The organisation scope one backend client serves: "legacy" while signed out or with
+ * organisations off, "org:" and the id while an organisation of the account is active, else
+ * "personal".
+ */
+export function tenant_scope_key(account: Account | null): string {
+  if (account === null || !account.signedIn || !account.organizationsEnabled) return 'legacy';
+  const organization = active_organization(account);
+  return organization === null ? 'personal' : `org:${organization.id}`;
+}
