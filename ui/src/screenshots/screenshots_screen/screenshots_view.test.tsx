@@ -123,4 +123,12 @@ describe('the Screenshots view', { timeout: 30_000 }, () => {
     await screen.findByText('The screenshot folder is missing');
     await screen.findByText('No screenshots yet');
   });
+
+  it('keeps the folder listed and says so when the uploads cannot be loaded', async () => {
+    const backend = new FakeBackend().answer('screenshots:list', new Error('[Request ID: 3] Server Error'));
+    draw(() => [local('Kept', { shareUrl: `https://app.example/s/${TOKEN}` })], { backend });
+    await screen.findByText('Your screenshots on Vantorix could not be loaded. Those on this Mac are all here.');
+    expect(within(entry('local:/shots/Kept.png')).getByText('On this Mac · Uploaded · 1h ago')).toBeTruthy();
+    expect(screen.queryByText('Loading Vantorix screenshots…')).toBeNull();
+  });
 });

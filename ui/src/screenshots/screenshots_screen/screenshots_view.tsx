@@ -12,6 +12,7 @@ import { EmptyState } from '../../common/ui/empty_state';
 import { Spinner } from '../../common/ui/spinner';
 import { toast } from '../../common/ui/toast';
 import { app_config } from '../../shell/app_config';
+import { FoldersBoundary } from '../../shell/frame/folders_boundary';
 import { file_url } from '../../shell/file_url';
 import { useWindowServices } from '../../shell/window_context';
 import { CloudScreenshotsWatcher } from '../cloud_screenshots_watcher';
@@ -47,6 +48,7 @@ export interface ScreenshotsViewProps {
 }
 
 const PNG_START = [137, 80, 78, 71];
+const CLOUD_LIST_FAILED = 'Your screenshots on Vantorix could not be loaded. Those on this Mac are all here.';
 
 function readSavedPath(reply: unknown): string | null {
   return typeof reply === 'object' && reply !== null && typeof (reply as Record<string, unknown>).path === 'string'
@@ -63,8 +65,13 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
   const { local, reload } = useScreenshotFolder();
   const { busy, run } = useBusyItems();
   const [cloudAnswer, setCloudAnswer] = useState<unknown>(undefined);
+  // A failed subscription of the uploads leaves the folder's screenshots on their own.
+  const [cloudFailed, setCloudFailed] = useState(false);
   const [confirming, setConfirming] = useState<Confirmation | null>(null);
   const cloudList = connected ? read_cloud_screenshots(cloudAnswer) : undefined;
+  useEffect(() => {
+    if (!connected) setCloudFailed(false);
+  }, [connected]);
   const now = Date.now();
 
   const all = useMemo(() => merge_screenshots(local ?? [], cloudList), [local, cloudList]);
@@ -252,14 +259,17 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
   return (
     <div className="flex flex-col gap-4" data-screenshots-view="">
       {connected && (
-        <BackendScope>
-          <CloudScreenshotsWatcher onChange={setCloudAnswer} />
-        </BackendScope>
+        <FoldersBoundary onFailure={() => setCloudFailed(true)}>
+          <BackendScope>
+            <CloudScreenshotsWatcher onChange={setCloudAnswer} />
+          </BackendScope>
+        </FoldersBoundary>
       )}
       <CloudGate reason="to see and manage the screenshots you uploaded" compact>
         {null}
       </CloudGate>
-      {connected && cloudList === undefined && (
+      {connected && cloudFailed && <p className="text-xs text-fg-subtle">{CLOUD_LIST_FAILED}</p>}
+      {connected && !cloudFailed && cloudList === undefined && (
         <p className="flex items-center gap-2 text-xs text-fg-subtle">
           <Spinner size="sm" /> Loading Vantorix screenshots…
         </p>
