@@ -25,6 +25,7 @@ async function recordingServer(handler) {
   const url = `http://127.0.0.1:${server.address().port}`;
   return {
     url,
+    server,
     requests,
     to: (path) => requests.filter((request) => request.url.split('?')[0] === path),
     close: () => new Promise((done) => server.close(done)),
@@ -32,15 +33,27 @@ async function recordingServer(handler) {
 }
 
 const base64url = (buffer) => buffer.toString('base64url');
+const jsonPart = (value) => base64url(Buffer.from(JSON.stringify(value)));
+
+/**
+ * A backend access token shaped as a JWT, as the backend's client reads its lifetime from it; its
+ * last part says "access-N-…", so a test can look for tokens that leaked.
+ */
+function accessToken(number) {
+  const iat = Math.floor(Date.now() / 1000);
+  const claims = { sub: 'user_e2e', iss: 'stand-in', aud: 'convex', iat, exp: iat + 3600 };
+  return `${jsonPart({ alg: 'none', typ: 'JWT' })}.${jsonPart(claims)}.access-${number}-${base64url(randomBytes(12))}`;
+}
 
 /**
  * The web application and the backend as the desktop sees them. `sessionMode` says whether the
  * features probe offers sign-in sessions. In session mode the sign-in page sends the browser to
  * the desktop's callback with a one-time code, and the code exchange checks the PKCE verifier
- * against the challenge (S256) before it issues a session.
+ * against the challenge (S256) before it issues a session. Access tokens issued are kept in
+ * `state.issued`, in order.
  */
 export async function startCloudStandIns({ sessionMode }) {
-  const state = { challenge: null, code: null, session: null, signedOut: false, checkedS256: false, accessTokens: 0 };
+  const state = { challenge: null, code: null, session: null, signedOut: false, checkedS256: false, accessTokens: 0, issued: [] };
   const web = await recordingServer((request) => {
     const url = new URL(request.url, 'http://stand-in');
     const bearer = (request.headers.authorization ?? '').replace(/^Bearer /, '');
@@ -68,7 +81,8 @@ export async function startCloudStandIns({ sessionMode }) {
       case '/api/auth/convex/token':
         if (bearer !== state.session) return { status: 401, json: {} };
         state.accessTokens += 1;
-        return { json: { token: `access-${state.accessTokens}-${base64url(randomBytes(12))}` } };
+        state.issued.push(accessToken(state.accessTokens));
+        return { json: { token: state.issued.at(-1) } };
       case '/api/auth/organization/set-active':
         return bearer === state.session ? { json: {} } : { status: 401, json: {} };
       case '/api/auth/sign-out':
