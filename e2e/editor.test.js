@@ -5,7 +5,7 @@ import { after, before, describe, it } from 'node:test';
 import { openMainPage } from './support/main_page.js';
 import { waitFor } from './support/deadline.js';
 import { writeRecording } from './support/editor_fixture.js';
-import { invokeAsWindow, openInEditor } from './support/editor_page.js';
+import { dragAlongRow, invokeAsWindow, openInEditor } from './support/editor_page.js';
 import { shoot as shootPage } from './support/screenshots.js';
 
 const IDS = {
@@ -87,13 +87,7 @@ describe('the video editor', () => {
   });
 
   it('plays with Space and skips a cut dragged out on the Cuts row within one frame', async () => {
-    const cuts = page.getByRole('group', { name: 'Drag to add a cut, or click to seek' });
-    const box = await cuts.boundingBox();
-    const y = box.y + box.height / 2;
-    await page.mouse.move(box.x + box.width * (1.5 / 6), y);
-    await page.mouse.down();
-    await page.mouse.move(box.x + box.width * (2.5 / 6), y, { steps: 8 });
-    await page.mouse.up();
+    await dragAlongRow(page, page.getByRole('group', { name: 'Drag to add a cut, or click to seek' }), 1.5 / 6, 2.5 / 6);
     await page.locator('[data-item^="cut:"]').waitFor();
     const record = await waitFor('the cut to be saved', async () => {
       const project = await stored(walkthrough.file);

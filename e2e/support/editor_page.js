@@ -16,3 +16,13 @@ export async function openInEditor(page, projectId) {
   await invokeAsWindow(page, 'show_main', { projectId });
   await page.locator(`[data-screen="editor"][data-project-id="${projectId}"] [data-editor-state="ready"]`).waitFor({ timeout: 30_000 });
 }
+
+/** Drags across a timeline row from one fraction of its width to another, along its middle. */
+export async function dragAlongRow(page, row, fromFraction, toFraction) {
+  const box = await row.boundingBox();
+  const y = box.y + box.height / 2;
+  await page.mouse.move(box.x + box.width * fromFraction, y);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width * toFraction, y, { steps: 8 });
+  await page.mouse.up();
+}

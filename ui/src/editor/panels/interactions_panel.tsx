@@ -4,7 +4,8 @@ import { Field, Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
-import { new_click, new_item_id, new_key, with_placed_item } from '../actions/new_items';
+import { new_item_id, new_key, with_placed_item } from '../actions/new_items';
+import { CLICK_WAITS_FOR_POINT } from '../preview/placement';
 import type { ClickItem, KeyItem, KeyStyle } from '../model/state/edit_state_types';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
@@ -15,7 +16,8 @@ const percent = (value: number) => `${Math.round(value * 100)}%`;
 const DEFAULT_KEY_STYLE: KeyStyle = { theme: 'dark', size: 'medium' };
 
 /** "Clicks & keys": click pulses and keyboard badges, shown or not, added and changed. */
-export function InteractionsPanel({ document, durationMs, selection, update, select, playheadMs }: PanelProps) {
+export function InteractionsPanel({ document, durationMs, selection, update, select, playheadMs, placement, startPlacement }: PanelProps) {
+  const waiting = placement?.kind === 'click-position';
   const { interactions } = document.editState;
   const click = selected_item(interactions.clicks, selection, 'click');
   const key = selected_item(interactions.keys, selection, 'key');
@@ -32,14 +34,12 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
         <div className="grid grid-cols-2 gap-2">
           <Button
             size="sm"
-            onClick={() => {
-              const id = new_item_id('click');
-              update((state) => with_placed_item(state, 'click', new_click(id, playheadMs(), durationMs, { x: 0.5, y: 0.5 })));
-              select({ kind: 'click', id });
-            }}
+            variant={waiting ? 'primary' : 'outline'}
+            aria-pressed={waiting}
+            onClick={() => startPlacement(waiting ? null : { kind: 'click-position', atMs: playheadMs() }, CLICK_WAITS_FOR_POINT)}
           >
             <MousePointerClick />
-            Add click
+            {waiting ? 'Click preview…' : 'Add click'}
           </Button>
           <Button
             size="sm"

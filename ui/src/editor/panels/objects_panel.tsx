@@ -4,6 +4,8 @@ import { Field, Input } from '../../common/ui/field';
 import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
 import { toast } from '../../common/ui/toast';
+import { useRef } from 'react';
+import { graphic_problem, GRAPHIC_TYPES, UPLOADS_NOT_CONFIGURED } from '../actions/graphic_upload';
 import { new_item_id, new_object, with_placed_item } from '../actions/new_items';
 import type { ObjectKind, OverlayObject } from '../model/state/edit_state_types';
 import { swap_depth } from '../actions/object_depth';
@@ -12,7 +14,6 @@ import { PanelFrame, PanelSection } from './panel_frame';
 import { type PanelProps, replace_item, selected_item } from './panel_props';
 import { TimeFields } from './time_fields';
 
-export const UPLOADS_NOT_CONFIGURED = 'Graphic uploads are not configured for this installation yet';
 const SHAPES = [
   { kind: 'rectangle', label: 'Box', icon: Square },
   { kind: 'ellipse', label: 'Circle', icon: Circle },
@@ -27,6 +28,7 @@ const WITH_TEXT: ReadonlySet<ObjectKind> = new Set(['rectangle', 'ellipse', 'cal
 export function ObjectsPanel({ document, durationMs, selection, update, select, playheadMs }: PanelProps) {
   const { objects } = document.editState;
   const object = selected_item(objects, selection, 'object');
+  const chooser = useRef<HTMLInputElement>(null);
   const set = (patch: Partial<OverlayObject>) => object !== null && update((state) => ({ ...state, objects: replace_item(state.objects, object.id, patch) }));
   const add = (kind: ObjectKind) => {
     const id = new_item_id('object');
@@ -42,10 +44,24 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
             {label}
           </Button>
         ))}
-        <Button size="sm" className="col-span-2" onClick={() => toast.error(UPLOADS_NOT_CONFIGURED)}>
+        <Button size="sm" className="col-span-2" onClick={() => chooser.current?.click()}>
           <ImageUp />
           Import graphic
         </Button>
+        <input
+          ref={chooser}
+          type="file"
+          accept={GRAPHIC_TYPES.join(',')}
+          className="hidden"
+          aria-label="Graphic file"
+          onChange={(event) => {
+            const file = event.currentTarget.files?.[0];
+            event.currentTarget.value = '';
+            // This installation has no upload service, so a sound graphic still cannot be stored.
+            if (file !== undefined) toast.error(graphic_problem(file) ?? UPLOADS_NOT_CONFIGURED);
+          }}
+          data-graphic-chooser
+        />
       </div>
       {object === null ? (
         <p className="text-sm text-fg-subtle">Choose an object above or select one on the Objects timeline track.</p>

@@ -1,5 +1,6 @@
 import type { WorkingEditState } from '../model/state/edit_state_types';
 import type { ZoomEffect } from '../model/zoom/zoom_effects';
+import type { Placement } from '../preview/placement';
 import type { EditorDocument, Selection } from '../shell/editor_document';
 
 /** What every side panel gets of the editor: the document, the playhead and the ways to change them. */
@@ -13,6 +14,9 @@ export interface PanelProps {
   readonly updateZooms: (change: (zooms: readonly ZoomEffect[]) => readonly ZoomEffect[]) => void;
   readonly select: (selection: Selection | null) => void;
   readonly seek: (ms: number) => void;
+  /** The point the preview waits for, if any; starting one replaces it, null cancels it. */
+  readonly placement: Placement | null;
+  readonly startPlacement: (placement: Placement | null, notice?: string) => void;
 }
 
 /** The item of a list the selection names, when the selection is of that kind. */

@@ -1,15 +1,21 @@
-import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { type DragEvent, type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { Point } from '../../common/frame_paint';
+import { cn } from '../../common/ui/cn';
 import { draw_overlays } from '../../render/overlays';
 import { needs_cutout } from '../../render/camera_layout';
 import { frame_geometry } from '../../render/frame_geometry';
 import { prepare_render_input } from '../../render/render_input';
 import type { FrameGeometry, RenderSources } from '../../render/render_types';
+import { camera_bubble } from '../../render/camera_layer';
 import { source_facts } from '../../render/source_facts';
 import { draw_title_overlay, title_visible_time } from '../../render/titles/title_draw';
 import { app_config } from '../../shell/app_config';
 import type { WorkingEditState } from '../model/state/edit_state_types';
 import type { EditTimelineMap } from '../model/tracks/edit_timeline';
 import { visible_layers } from '../model/tracks/overlay_layers';
+import { item_track_locked } from '../model/tracks/overlay_tracks';
+import type { Selection } from '../shell/editor_document';
+import { type DraggableTile, insert_tile_of } from '../timeline/insert_drag';
 import { frame_background_css, frame_css_shadow, frame_style_geometry } from '../model/look/frame_style';
 import { aspect_ratio } from '../model/look/output_aspect';
 import type { ZoomEffect } from '../model/zoom/zoom_effects';
@@ -18,6 +24,15 @@ import { LAYOUT_FRAME_HEIGHT, layer_styles } from './layer_layout';
 import { type CutoutPainted, paint_cutout } from './cutout_canvas';
 import { LAYERS_FAILED, type LayerState, type LayerStatus } from './layer_status';
 import { useCutoutRenderer } from './use_cutout_renderer';
+import { InteractionLayer } from './interaction_layer';
+import { DecodedAudioCache } from '../export/mix/clip_audio';
+import { ducking_ranges } from '../export/mix/mix_gain';
+import { mix_plan } from '../export/mix/mix_plan';
+import { audio_tracks } from '../model/audio/audio_tracks';
+import { source_to_edited_ms } from '../model/tracks/edit_timeline';
+import { clip_cues } from './clip_playback';
+import { PreviewClipPlayer } from './clip_player';
+import { camera_draggable, click_point, drop_point, type Placement, type PreviewDrag, with_drag, zoom_focus_point } from './placement';
 import { monitor_key, titles_key } from './overlay_keys';
 import type { PlaybackController, PlaybackSnapshot } from './playback_controller';
 import { type MonitorVolume, PlayerControls } from './player_controls';
@@ -39,7 +54,24 @@ export interface PreviewPlayerProps {
   /** The width the preview frame is drawn at, in px. */
   readonly width: number;
   readonly onLayerStatus: (status: LayerStatus) => void;
+  readonly interaction: PreviewInteraction;
   readonly children?: ReactNode;
+}
+
+/** What the user does on the picture, and what the editor makes of it. */
+export interface PreviewInteraction {
+  readonly placement: Placement | null;
+  /** The placement's point picked: a zoom focus or a click's point, mapped as each is stored. */
+  readonly onPlace: (placement: Placement, point: Point) => void;
+  readonly selection: Selection | null;
+  /** The objects tool is open: objects are moved by dragging them. */
+  readonly objectEditing: boolean;
+  readonly cameraTool: boolean;
+  readonly onSelectObject: (id: string) => void;
+  readonly onMoveObject: (id: string, point: Point) => void;
+  readonly onMoveCamera: (point: Point) => void;
+  /** An Insert tile dropped on the picture: the point of the picture, and the same point as a click stores it. */
+  readonly onDropTile: (tile: DraggableTile, point: Point, clickPoint: Point) => void;
 }
 
 function useLayerState(initial: LayerState): [LayerState, { onLoadedData: () => void; onError: () => void }] {
@@ -69,7 +101,9 @@ function write_style(written: WeakMap<HTMLElement, Record<string, string>>, elem
  * puts them, the overlays and titles drawn by the compositor above them, and the player's controls.
  */
 export function PreviewPlayer(props: PreviewPlayerProps) {
-  const { controller, editState, map, zoomEffects } = props;
+  const { controller, map, zoomEffects, interaction } = props;
+  const [drag, setDrag] = useState<PreviewDrag | null>(null);
+  const editState = useMemo(() => with_drag(props.editState, drag), [props.editState, drag]);
   const frame = useRef<HTMLDivElement>(null);
   const zoomLayer = useRef<HTMLDivElement>(null);
   const frameShadow = useRef<HTMLDivElement>(null);
@@ -95,6 +129,18 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     () => prepare_render_input({ editState, durationMs: map.sourceDurationMs, separateLayers: props.cameraUrl !== null, zoomEffects, cursorTrack: props.cursorSamples }),
     [editState, map.sourceDurationMs, props.cameraUrl, zoomEffects, props.cursorSamples],
   );
+  // The audio tracks' clips, played through WebAudio beside the video when the edit has any.
+  const mix = useMemo(() => {
+    if (!audio_tracks(editState).some((track) => track.items.length > 0)) return null;
+    const plan = mix_plan(editState, map.sourceDurationMs);
+    return { plan, ranges: ducking_ranges(plan) };
+  }, [editState, map.sourceDurationMs]);
+  const [clipPlayer] = useState(() => new PreviewClipPlayer(new DecodedAudioCache()));
+  useEffect(() => () => clipPlayer.dispose(), [clipPlayer]);
+  const playing = props.snapshot.playing;
+  useEffect(() => {
+    if (playing && mix !== null) clipPlayer.start();
+  }, [clipPlayer, playing, mix]);
   const version = useRef({ input, count: 0 });
   if (version.current.input !== input) version.current = { input, count: version.current.count + 1 };
 
@@ -129,7 +175,11 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     write_style(written.current, zoomLayer.current, { transform: styles.zoom, 'clip-path': styles.stageClip });
     if (styles.shadow !== null) write_style(written.current, frameShadow.current, { ...styles.shadow, 'border-radius': styles.shadow.borderRadius });
     write_style(written.current, screenVideo.current, { left: styles.screen.left, top: styles.screen.top, width: styles.screen.width, height: styles.screen.height, 'clip-path': styles.screen.clipPath, opacity: styles.screen.opacity });
-    if (styles.camera !== null) write_style(written.current, camera.current, { ...styles.camera, 'border-radius': styles.camera.borderRadius, opacity: separate ? styles.camera.opacity : '0' });
+    if (styles.camera !== null) {
+      // A hidden camera still shows faintly while it is dragged, so the user sees where it goes.
+      const opacity = !separate ? '0' : drag?.kind === 'camera' ? String(Math.max(0.35, Number(styles.camera.opacity))) : styles.camera.opacity;
+      write_style(written.current, camera.current, { ...styles.camera, 'border-radius': styles.camera.borderRadius, opacity });
+    }
     // The cut-out share of the camera, drawn by the renderer on a canvas in the camera's place.
     const cut = cutoutCanvas.current;
     if (cut !== null) {
@@ -150,6 +200,8 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
       if (Math.abs(video.volume - volume) > 0.002) video.volume = volume;
       if (video.muted !== muted) video.muted = muted;
     }
+    const monitorGain = monitor.muted ? 0 : monitor.volume;
+    clipPlayer.frame(mix === null ? [] : clip_cues(mix.plan, source_to_edited_ms(map, t), monitorGain, mix.ranges), controller.movingRate());
   });
 
   const layers = () => visible_layers(input.state, input.layers);
@@ -159,10 +211,54 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const camera_style = editState.camera;
   const frameStyle = editState.frameStyle;
   const shownHeight = props.width / frameAspect;
+  // What the pointer can touch while paused, at the resting playhead.
+  const restingMs = Math.round(controller.currentMs());
+  const restingGeometry = () => geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, controller.currentMs());
+  const paused = !props.snapshot.playing;
+  const shownObjects = paused ? layers().flatMap((layer) => layer.objects.filter((object) => object.startMs <= restingMs && restingMs < object.endMs)) : [];
+  const lockedObjects = new Set(shownObjects.filter((object) => item_track_locked(editState, { group: 'object', id: object.id })).map((object) => object.id));
+  const cameraTarget = (() => {
+    if (!paused || !separate || !camera_draggable(interaction.cameraTool, editState.layoutSegments, restingMs)) return null;
+    const placed = restingGeometry().camera;
+    if (placed === null) return null;
+    const W = LAYOUT_FRAME_HEIGHT * frameAspect;
+    const rect = camera_bubble(placed, W, LAYOUT_FRAME_HEIGHT);
+    return { x: rect.x / W, y: rect.y / LAYOUT_FRAME_HEIGHT, width: rect.width / W, height: rect.height / LAYOUT_FRAME_HEIGHT, centre: { x: editState.camera!.x, y: editState.camera!.y } };
+  })();
+  const aspectSet = editState.outputAspect !== undefined;
+  const [dropping, setDropping] = useState(false);
+  const dragOver = (event: DragEvent<HTMLDivElement>) => {
+    if (insert_tile_of(event.dataTransfer.types) === null) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    setDropping(true);
+  };
+  const dropped = (event: DragEvent<HTMLDivElement>) => {
+    setDropping(false);
+    const tile = insert_tile_of(event.dataTransfer.types);
+    if (tile === null) return;
+    event.preventDefault();
+    const point = drop_point(event.clientX, event.clientY, event.currentTarget.getBoundingClientRect());
+    interaction.onDropTile(tile, point, click_point(restingGeometry(), point, aspectSet));
+  };
+  const picked = (point: Point) => {
+    const placement = interaction.placement;
+    if (placement === null) return;
+    const geometry = restingGeometry();
+    interaction.onPlace(placement, placement.kind === 'zoom-focus' ? zoom_focus_point(geometry, point) : click_point(geometry, point, aspectSet));
+  };
   const frameShadowCss = frameStyle === undefined || (editState.outputFit === 'fill' && editState.outputAspect !== undefined) ? null : frame_css_shadow(frame_style_geometry(frameStyle, props.width, shownHeight));
   return (
     <div className="flex flex-col items-center gap-2" style={{ width: props.width }} data-preview>
-      <div ref={frame} className="relative w-full overflow-hidden rounded-md bg-black shadow-dialog ring-1 ring-white/10" style={{ aspectRatio: String(frameAspect) }} data-preview-frame>
+      <div
+        ref={frame}
+        className={cn('relative w-full overflow-hidden rounded-md bg-black shadow-dialog ring-1 ring-white/10', dropping && 'ring-2 ring-primary')}
+        style={{ aspectRatio: String(frameAspect) }}
+        onDragOver={dragOver}
+        onDragLeave={() => setDropping(false)}
+        onDrop={dropped}
+        data-preview-frame
+      >
         {frameStyle !== undefined && (
           <>
             <div className="absolute inset-0" style={{ background: frame_background_css(frameStyle.background) }} data-frame-background />
@@ -227,6 +323,22 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
           }}
         />
         {props.children}
+        <InteractionLayer
+          placement={interaction.placement}
+          onPick={picked}
+          objects={shownObjects}
+          selectedObjectId={interaction.selection?.kind === 'object' ? interaction.selection.id : null}
+          objectEditing={interaction.objectEditing}
+          lockedObjects={lockedObjects}
+          onSelectObject={interaction.onSelectObject}
+          camera={cameraTarget}
+          onDrag={setDrag}
+          onCommit={(done) => {
+            setDrag(null);
+            if (done.kind === 'camera') interaction.onMoveCamera(done.point);
+            else interaction.onMoveObject(done.id, done.point);
+          }}
+        />
         {cameraState === 'error' && (
           <p className="absolute top-3 left-3 rounded-sm bg-black/70 px-2 py-1 text-xs text-white" data-layer-note>
             {LAYERS_FAILED}

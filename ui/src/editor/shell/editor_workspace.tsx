@@ -4,7 +4,7 @@ import { toast } from '../../common/ui/toast';
 import { app_config } from '../../shell/app_config';
 import { useWindowServices } from '../../shell/window_context';
 import { create_over_range } from '../actions/create_items';
-import { new_item_range } from '../actions/new_items';
+import { new_click, new_item_id, new_item_range, new_zoom, type Point, with_placed_item } from '../actions/new_items';
 import type { TimeRange } from '../model/state/edit_state_types';
 import { edit_timeline_map } from '../model/tracks/edit_timeline';
 import { aspect_ratio, safe_area } from '../model/look/output_aspect';
@@ -17,11 +17,14 @@ import { ThumbnailThemesPanel } from '../panels/thumbnail_themes_panel';
 import { TitleTemplatesPanel } from '../panels/title_templates_panel';
 import { useRecordingEnvelope } from '../panels/use_recording_envelope';
 import { type LayerStatus, layer_state_text, layers_editable } from '../preview/layer_status';
-import { PreviewPlayer } from '../preview/preview_player';
+import { CLICK_WAITS_FOR_POINT, type Placement, ZOOM_WAITS_FOR_FOCUS } from '../preview/placement';
+import { type PreviewInteraction, PreviewPlayer } from '../preview/preview_player';
+import { replace_item } from '../panels/panel_props';
 import { SafeAreaGuide } from '../preview/safe_area_guide';
 import { usePlayback } from '../preview/use_playback';
 import { InsertRail } from '../rail/insert_rail';
 import type { InsertTileId } from '../rail/insert_tiles';
+import type { DraggableTile } from '../timeline/insert_drag';
 import { ToolRail } from '../rail/tool_rail';
 import { DeleteTrackDialog } from '../timeline/delete_track_dialog';
 import { DROP_LENGTH_MS } from '../timeline/insert_drag';
@@ -67,6 +70,7 @@ function useViewport() {
 }
 
 const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'key' } as const;
+const PLACEMENT_NOTICE = 'editor-placement';
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
 export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane }: EditorWorkspaceProps) {
@@ -90,7 +94,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const [deleting, setDeleting] = useState<string | null>(null);
   const [clipProposal, setClipProposal] = useState<TimeRange | null>(null);
   const [browsingEffects, setBrowsingEffects] = useState(false);
-  const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting);
+  const [placement, setPlacement] = useState<Placement | null>(null);
+  const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting, (zoomId) => startPlacement({ kind: 'zoom-focus', zoomId, atMs: 0 }, ZOOM_WAITS_FOR_FOCUS));
   const playheadNow = useCallback(() => controller.currentMs(), [controller]);
   useEffect(() => {
     if (playhead !== undefined) playhead.current = playheadNow;
@@ -122,24 +127,61 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   };
 
   const openedTiles = useMemo(() => new Set<InsertTileId>(features.audioTracks ? ['sound-effects'] : []), [features.audioTracks]);
-  const insertAtPlayhead = (tile: InsertTileId) => {
-    if (tile === 'sound-effects') {
-      setBrowsingEffects(true);
-      return editor.openTool('audio');
+  const startPlacement = (next: Placement | null, notice?: string) => {
+    setPlacement(next);
+    if (next !== null && notice !== undefined) toast(notice, { id: PLACEMENT_NOTICE });
+    else toast.dismiss(PLACEMENT_NOTICE);
+  };
+  const place = (done: Placement, point: Point) => {
+    startPlacement(null);
+    if (done.kind === 'click-position') {
+      const id = new_item_id('click');
+      editor.updateEditState((current) => with_placed_item(current, 'click', new_click(id, done.atMs, durationMs, point)));
+      return editor.select({ kind: 'click', id });
     }
+    if (done.zoomId !== null) {
+      const zoomId = done.zoomId;
+      return editor.updateZoomEffects((zooms) => replace_item(zooms, zoomId, { x: point.x, y: point.y }));
+    }
+    const id = new_item_id('zoom');
+    editor.updateZoomEffects((zooms) => [...zooms, new_zoom(id, done.atMs, durationMs, point)]);
+    editor.select({ kind: 'zoom', id });
+  };
+
+  // An item from an Insert tile at the playhead, at a point of the picture when it was dropped there.
+  const insert = (tile: InsertTileId, at: Point | null) => {
     const kind = TILE_KINDS[tile as keyof typeof TILE_KINDS];
     if (kind === undefined) return;
+    if (kind === 'click' && at === null) return startPlacement({ kind: 'click-position', atMs: controller.currentMs() }, CLICK_WAITS_FOR_POINT);
     const room = kind === 'click' || kind === 'key' ? 100 : 200;
     const range = new_item_range(controller.currentMs(), DROP_LENGTH_MS[tile as keyof typeof DROP_LENGTH_MS], room, durationMs);
     let selection = null as ReturnType<typeof create_over_range>['selection'] | null;
     const applied = editor.applyTrackChange((current) => {
-      const made = create_over_range(current, kind, range, durationMs);
+      const made = create_over_range(current, kind, range, durationMs, at);
       selection = made.selection;
       if (!features.timelineTracks) return made.document;
       const placed = place_item(made.document.editState, { group: kind, id: made.selection.id }, range, 'topmost-free');
       return placed instanceof TrackOpError ? placed : { ...made.document, editState: placed };
     });
     if (applied && selection !== null) editor.select(selection);
+  };
+  const insertAtPlayhead = (tile: InsertTileId) => {
+    if (tile === 'sound-effects') {
+      setBrowsingEffects(true);
+      return editor.openTool('audio');
+    }
+    insert(tile, null);
+  };
+  const interaction: PreviewInteraction = {
+    placement,
+    onPlace: place,
+    selection: state.selection,
+    objectEditing: state.tool === 'objects',
+    cameraTool: state.tool === 'camera',
+    onSelectObject: (id) => editor.select({ kind: 'object', id }),
+    onMoveObject: (id, point) => editor.updateEditState((current) => ({ ...current, objects: replace_item(current.objects, id, { x: point.x, y: point.y }) })),
+    onMoveCamera: (point) => editor.updateEditState((current) => (current.camera === undefined ? current : { ...current, camera: { ...current.camera, x: point.x, y: point.y } })),
+    onDropTile: (tile: DraggableTile, point, clickPoint) => insert(tile as InsertTileId, tile === 'clicks' ? clickPoint : point),
   };
 
   const act = (action: KeyAction) => {
@@ -169,6 +211,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
         if (selection !== null && editor.applyTrackChange((current) => delete_selected(current, selection))) editor.select(null);
         return;
       case 'escape':
+        startPlacement(null);
         editor.select(null);
         return editor.openTool('select');
       case 'shortcuts':
@@ -184,7 +227,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
       overlaySelected: overlay_ref(state.selection) !== null,
       audioSelected: state.selection?.kind === 'audio',
       hasSelection: state.selection !== null && state.selection.kind !== 'video' && state.selection.kind !== 'screen' && state.selection.kind !== 'camera',
-      escapable: state.selection !== null || state.tool !== 'select',
+      escapable: placement !== null || state.selection !== null || state.tool !== 'select',
       tools: tools.filter((tool) => !disabledTools.has(tool)),
     },
     act,
@@ -200,6 +243,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     updateZooms: editor.updateZoomEffects,
     select: editor.select,
     seek: (ms: number) => controller.seek(ms),
+    placement,
+    startPlacement,
   };
 
   return (
@@ -221,6 +266,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             sourceHeight={project.height}
             width={width}
             onLayerStatus={onLayerStatus}
+            interaction={interaction}
           >
             {safeArea !== null && safeAreaShown && <SafeAreaGuide area={safeArea} />}
           </PreviewPlayer>

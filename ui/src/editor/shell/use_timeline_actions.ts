@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { useMemo, useRef } from 'react';
 import { create_over_range } from '../actions/create_items';
 import { add_cut, move_item_range } from '../actions/item_edits';
 import { new_item_id } from '../actions/new_items';
@@ -23,18 +23,30 @@ import { TIMELINE_NOTICE, type VideoEditorModel } from './use_video_editor';
 const TILE_GROUPS: Readonly<Record<string, OverlayGroup>> = { text: 'text', objects: 'object', clicks: 'click', keys: 'key' };
 
 /** The timeline's calls turned into edits of the document, with the overlay-track rules applied. */
-export function useTimelineActions(editor: VideoEditorModel, controller: PlaybackController, durationMs: number, onDeleteTrack: (trackId: string) => void): TimelineActions {
+export function useTimelineActions(
+  editor: VideoEditorModel,
+  controller: PlaybackController,
+  durationMs: number,
+  onDeleteTrack: (trackId: string) => void,
+  /** A zoom made over a range waits for its focus to be picked in the preview. */
+  onZoomCreated: (zoomId: string) => void,
+): TimelineActions {
   const { applyTrackChange, updateDocument, select, openTool } = editor;
+  const zoomCreated = useRef(onZoomCreated);
+  zoomCreated.current = onZoomCreated;
   return useMemo(() => {
     const created = (make: (document: EditorDocument) => ReturnType<typeof create_over_range> | TrackOpError) => {
-      let selection: ReturnType<typeof create_over_range>['selection'] | null = null;
+      let selection = null as ReturnType<typeof create_over_range>['selection'] | null;
       const applied = applyTrackChange((document) => {
         const made = make(document);
         if (made instanceof TrackOpError) return made;
         selection = made.selection;
         return made.document;
       });
-      if (applied && selection !== null) select(selection);
+      if (applied && selection !== null) {
+        select(selection);
+        if (selection.kind === 'zoom') zoomCreated.current(selection.id);
+      }
     };
     const onTrack = (group: OverlayGroup, range: { startMs: number; endMs: number }, target: string | 'new' | 'topmost-free', at = null) =>
       created((document) => {

@@ -1,0 +1,190 @@
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { waitFor } from './support/deadline.js';
+import { writeRecording } from './support/editor_fixture.js';
+import { dragAlongRow, openInEditor } from './support/editor_page.js';
+import { openMainPage } from './support/main_page.js';
+import { shoot as shootPage } from './support/screenshots.js';
+
+const IDS = { walkthrough: '5e1d7a0c-0000-4000-8000-0000000000b1', withCamera: '5e1d7a0c-0000-4000-8000-0000000000b2' };
+const EDIT_MODEL = '/assets/edit_model.js';
+// A 1 × 1 PNG and the first bytes of a GIF.
+const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
+const GIF = Buffer.from('GIF89a\x01\x00\x01\x00\x00\x00\x00;', 'latin1');
+
+describe('the editor preview: placing things on it and hearing the audio tracks', () => {
+  let opened;
+  let app;
+  let page;
+  let walkthrough;
+  const shoot = (name) => shootPage(page, name);
+  const preview = () => page.locator('[data-preview-frame]');
+  // The stored edit as the editor works on it.
+  const working = async (file, separate = false) => {
+    const project = JSON.parse(await readFile(file, 'utf8'));
+    const state = await page.evaluate(async ({ model, state, separate }) => (await import(model)).normalize_edit_state(state, 6000, separate), { model: EDIT_MODEL, state: project.editState, separate });
+    return { project, state };
+  };
+  const clickPreviewAt = async (x, y) => {
+    const box = await preview().boundingBox();
+    await page.mouse.click(box.x + box.width * x, box.y + box.height * y);
+  };
+  const close = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 0.02, `${what}: ${actual}, not about ${expected}`);
+
+  before(async () => {
+    opened = await openMainPage();
+    ({ app, page } = opened);
+    await page.setViewportSize({ width: 1440, height: 900 });
+    await page.locator('[data-screen="library"]').waitFor();
+    walkthrough = await writeRecording(app.libraryDir, IDS.walkthrough);
+    await openInEditor(page, IDS.walkthrough);
+    await page.locator('[data-save-state="saved"]').waitFor();
+  });
+
+  after(async () => {
+    await opened?.close();
+  });
+
+  it('makes a zoom where the preview is clicked, changes its focus, and Esc leaves it alone', async () => {
+    await page.locator('[data-tool="zoom"]').click();
+    await page.getByRole('button', { name: /^Add zoom at/ }).click();
+    await page.getByText('Choose the zoom focus').waitFor();
+    await page.locator('[data-placement="zoom-focus"]').getByText('Click the point to zoom into').waitFor();
+    await shoot('editor-zoom-focus');
+    await clickPreviewAt(0.25, 0.75);
+    const zoom = await waitFor('the zoom to be saved', async () => JSON.parse(await readFile(walkthrough.file, 'utf8')).zoomEffects?.[0]);
+    close(zoom.x, 0.25, 'focus x');
+    close(zoom.y, 0.75, 'focus y');
+    await page.getByText(/focus 25%, 75%/).waitFor();
+
+    await page.getByRole('button', { name: 'Change focus' }).click();
+    await page.getByText('Choose a new focus point').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('[data-placement]').waitFor({ state: 'detached' });
+    await page.locator('[data-tool="zoom"]').click();
+    await page.locator('[data-item^="zoom:"]').click();
+    await page.getByRole('button', { name: 'Change focus' }).click();
+    await clickPreviewAt(0.6, 0.4);
+    await waitFor('the new focus to be saved', async () => {
+      const [moved] = JSON.parse(await readFile(walkthrough.file, 'utf8')).zoomEffects;
+      return Math.abs(moved.x - 0.6) < 0.02 && Math.abs(moved.y - 0.4) < 0.02 ? moved : undefined;
+    });
+    assert.equal(JSON.parse(await readFile(walkthrough.file, 'utf8')).zoomEffects.length, 1);
+  });
+
+  it('waits for the focus of a zoom dragged out on the timeline', async () => {
+    await dragAlongRow(page, page.getByRole('group', { name: 'Drag to add a zoom, or click to seek' }), 3.5 / 6, 4.5 / 6);
+    await page.getByText('Click the video where the zoom should point').waitFor();
+    await page.locator('[data-placement="zoom-focus"]').waitFor();
+    await clickPreviewAt(0.8, 0.2);
+    const dragged = await waitFor('the dragged zoom to be saved', async () => JSON.parse(await readFile(walkthrough.file, 'utf8')).zoomEffects?.find((effect) => effect.startMs > 3000));
+    close(dragged.x, 0.8, 'focus x');
+    close(dragged.y, 0.2, 'focus y');
+  });
+
+  it('puts a click from Insert where the preview is clicked', async () => {
+    await page.locator('[data-insert-tile="clicks"]').click();
+    await page.getByText('Click the video where the click happens').waitFor();
+    await page.locator('[data-placement="click-position"]').getByText('Click where the pointer pulse should appear').waitFor();
+    await clickPreviewAt(0.7, 0.3);
+    const { state } = await waitFor('the click to be saved', async () => {
+      const edit = await working(walkthrough.file);
+      return edit.state.interactions.clicks.length === 1 ? edit : undefined;
+    });
+    const [click] = state.interactions.clicks;
+    close(click.x, 0.7, 'click x');
+    close(click.y, 0.3, 'click y');
+  });
+
+  it('drags a box in the preview with the objects tool, and drops a text tile where it lands', async () => {
+    await page.locator('[data-tool="objects"]').click();
+    await page.getByRole('button', { name: 'Box' }).click();
+    const target = page.locator('[data-object-target]');
+    await target.waitFor();
+    const frame = await preview().boundingBox();
+    const box = await target.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + frame.width * 0.2, box.y + box.height / 2 - frame.height * 0.1, { steps: 10 });
+    await page.mouse.up();
+    const { state } = await waitFor('the moved box to be saved', async () => {
+      const edit = await working(walkthrough.file);
+      return edit.state.objects[0]?.x > 0.6 ? edit : undefined;
+    });
+    close(state.objects[0].x, 0.7, 'box x');
+    close(state.objects[0].y, 0.4, 'box y');
+    assert.equal(await target.getAttribute('aria-pressed'), 'true');
+    await shoot('editor-object-drag');
+
+    await page.locator('[data-insert-tile="text"]').dragTo(preview(), { targetPosition: { x: frame.width * 0.3, y: frame.height * 0.35 } });
+    const dropped = await waitFor('the dropped text to be saved', async () => (await working(walkthrough.file)).state.textOverlays[0]);
+    close(dropped.x, 0.3, 'text x');
+    close(dropped.y, 0.35, 'text y');
+    // Edges are kept clear.
+    await page.locator('[data-insert-tile="keys"]').dragTo(preview(), { targetPosition: { x: 2, y: frame.height - 2 } });
+    const key = await waitFor('the dropped keys to be saved', async () => (await working(walkthrough.file)).state.interactions.keys[0]);
+    assert.deepEqual([key.x, key.y], [0.08, 0.92]);
+  });
+
+  it('tells why a graphic cannot be imported', async () => {
+    const chooser = page.locator('[data-graphic-chooser]');
+    await chooser.setInputFiles({ name: 'spinner.gif', mimeType: 'image/gif', buffer: GIF });
+    await page.getByText('Choose a PNG, JPEG, or WebP image').waitFor();
+    await chooser.setInputFiles({ name: 'logo.png', mimeType: 'image/png', buffer: PNG });
+    await page.getByText('Graphic uploads are not configured for this installation yet').waitFor();
+  });
+
+  it('plays a sound effect of an audio track from its place in the clip while the video plays', async () => {
+    await page.getByRole('button', { name: 'Audio track', exact: true }).first().click();
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    await page.mouse.click(ruler.x + ruler.width * (1 / 6), ruler.y + ruler.height / 2);
+    await page.locator('[data-insert-tile="sound-effects"]').click();
+    await page.getByLabel('Search sound effects').fill('bell');
+    await page.getByRole('button', { name: 'Add Cash register ding at the playhead' }).click();
+    await page.locator('[data-item^="audio:"]').waitFor();
+    // Every source the page starts is noted with the offset it starts from and the context's state.
+    await page.evaluate(() => {
+      window.__starts = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (when, offset, ...rest) {
+        window.__starts.push({ offset, state: this.context.state, video: document.querySelector('[data-layer="screen"]').currentTime });
+        return start.call(this, when, offset, ...rest);
+      };
+    });
+    await page.mouse.click(ruler.x + ruler.width * (0.5 / 6), ruler.y + ruler.height / 2);
+    await page.locator('body').click({ position: { x: 700, y: 300 } });
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.querySelector('[data-layer="screen"]').currentTime > 2.2, null, { timeout: 20_000 });
+    await page.keyboard.press('Space');
+    const starts = await page.evaluate(() => window.__starts);
+    assert.ok(starts.length >= 1, 'no clip was started');
+    for (const { offset, state, video } of starts) {
+      assert.equal(state, 'running');
+      // The clip starts at 1 s: its media position follows the video's time.
+      assert.ok(Math.abs(offset - (video - 1)) < 0.15, `started at ${offset} s of the clip with the video at ${video} s`);
+    }
+  });
+
+  it('moves the camera bubble by dragging it with the camera tool, kept inside the picture', async () => {
+    await writeRecording(app.libraryDir, IDS.withCamera, { title: 'With camera', camera: 'good' });
+    await openInEditor(page, IDS.withCamera);
+    await page.locator('[data-layer-state]', { hasText: 'Screen and camera layers ready' }).waitFor();
+    const file = join(app.libraryDir, `${IDS.withCamera}.vantorix`, 'project.json');
+    await page.locator('[data-tool="camera"]').click();
+    const bubble = page.locator('[data-camera-target]');
+    await bubble.waitFor();
+    const frame = await preview().boundingBox();
+    const box = await bubble.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(frame.x + frame.width + 200, frame.y - 200, { steps: 10 });
+    await page.mouse.up();
+    const { state } = await waitFor('the camera to be saved', async () => {
+      const edit = await working(file, true);
+      return edit.state.camera?.x === 0.96 ? edit : undefined;
+    });
+    assert.equal(state.camera.y, 0.04);
+  });
+});
