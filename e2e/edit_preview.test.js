@@ -129,6 +129,7 @@ describe('the editor preview: placing things on it and hearing the audio tracks'
   });
 
   it('tells why a graphic cannot be imported', async () => {
+    await page.locator('[data-tool="objects"]').click();
     const chooser = page.locator('[data-graphic-chooser]');
     await chooser.setInputFiles({ name: 'spinner.gif', mimeType: 'image/gif', buffer: GIF });
     await page.getByText('Choose a PNG, JPEG, or WebP image').waitFor();
