@@ -98,6 +98,26 @@ describe('the editor preview: placing things on it and hearing the audio tracks'
     close(click.y, 0.3, 'click y');
   });
 
+  it('colours the selected click and places every key badge at the top', async () => {
+    await page.locator('[data-tool="interactions"]').click();
+    await page.locator('[data-item^="click:"]').click();
+    const panel = page.locator('[data-panel="Clicks & keys"]');
+    await panel.getByRole('button', { name: '#22c55e' }).click();
+    await panel.getByRole('button', { name: 'Add keys' }).click();
+    await panel.getByRole('button', { name: 'Add keys' }).click();
+    await panel.getByRole('radio', { name: 'Top' }).click();
+    await panel.getByRole('button', { name: 'Place all 2 key badges' }).click();
+    const { state } = await waitFor('the badges and the colour to be saved', async () => {
+      const edit = await working(walkthrough.file);
+      const { clicks, keys } = edit.state.interactions;
+      return keys.length === 2 && keys.every((key) => key.y === 0.12) && clicks[0]?.color === '#22c55e' ? edit : undefined;
+    });
+    assert.deepEqual(state.interactions.keys.map((key) => key.x), [0.5, 0.5]);
+    await shoot('editor-clicks-keys');
+    await panel.getByRole('button', { name: 'Remove all key badges' }).click();
+    await waitFor('the badges to be removed', async () => ((await working(walkthrough.file)).state.interactions.keys.length === 0 ? true : undefined));
+  });
+
   it('drags a box in the preview with the objects tool, and drops a text tile where it lands', async () => {
     await page.locator('[data-tool="objects"]').click();
     await page.getByRole('button', { name: 'Box' }).click();

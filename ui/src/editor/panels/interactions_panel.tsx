@@ -4,7 +4,10 @@ import { Field, Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
+import { useState } from 'react';
+import { KEY_POSITIONS, type KeyPositionId, keys_placed_at, place_all_label } from '../actions/key_positions';
 import { new_item_id, new_key, with_placed_item } from '../actions/new_items';
+import { Swatches } from '../../common/ui/swatches';
 import { CLICK_WAITS_FOR_POINT } from '../preview/placement';
 import type { ClickItem, KeyItem, KeyStyle } from '../model/state/edit_state_types';
 import { DeleteButton } from './panel_buttons';
@@ -14,10 +17,12 @@ import { TimeFields } from './time_fields';
 
 const percent = (value: number) => `${Math.round(value * 100)}%`;
 const DEFAULT_KEY_STYLE: KeyStyle = { theme: 'dark', size: 'medium' };
+const CLICK_COLOURS = ['#ef4444', '#f59e0b', '#22c55e', '#2563eb', '#a855f7', '#ffffff'] as const;
 
 /** "Clicks & keys": click pulses and keyboard badges, shown or not, added and changed. */
 export function InteractionsPanel({ document, durationMs, selection, update, select, playheadMs, placement, startPlacement }: PanelProps) {
   const waiting = placement?.kind === 'click-position';
+  const [keyPosition, setKeyPosition] = useState<KeyPositionId>('bottom');
   const { interactions } = document.editState;
   const click = selected_item(interactions.clicks, selection, 'click');
   const key = selected_item(interactions.keys, selection, 'key');
@@ -62,6 +67,10 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
           value={style.size}
           onChange={(size) => setInteractions({ keyStyle: { ...style, size } })}
         />
+        <Segmented wrap label="Key badge position" options={KEY_POSITIONS.map(({ id, label }) => ({ value: id, label }))} value={keyPosition} onChange={setKeyPosition} />
+        <Button size="sm" disabled={interactions.keys.length === 0} onClick={() => setInteractions({ keys: keys_placed_at(interactions.keys, keyPosition) })}>
+          {place_all_label(interactions.keys.length)}
+        </Button>
         <Button size="sm" disabled={interactions.keys.length === 0} onClick={() => setInteractions({ keys: [] })}>
           Remove all key badges
         </Button>
@@ -79,6 +88,7 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
           <TimeFields range={marker} durationMs={durationMs} onChange={(range) => (click !== null ? setClick(range) : setKey(range))} />
           <Slider label="Horizontal" min={0} max={1} step={0.01} value={marker.x} shown={percent(marker.x)} onChange={(x) => (click !== null ? setClick({ x }) : setKey({ x }))} />
           <Slider label="Vertical" min={0} max={1} step={0.01} value={marker.y} shown={percent(marker.y)} onChange={(y) => (click !== null ? setClick({ y }) : setKey({ y }))} />
+          {click !== null && <Swatches label="Color" colours={CLICK_COLOURS} value={click.color} onChange={(color) => setClick({ color })} />}
           {click !== null && <Slider label="Pulse size" min={12} max={120} step={1} value={click.size} shown={`${click.size} px`} onChange={(size) => setClick({ size })} />}
           <DeleteButton
             label="Delete overlay"

@@ -95,6 +95,12 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
               <Swatches label="Stroke" colours={COLOURS} value={object.stroke === 'transparent' ? '#2563eb' : object.stroke} onChange={(stroke) => set({ stroke })} />
             </>
           )}
+          {object.text !== undefined && WITH_TEXT.has(object.kind) && (
+            <>
+              <Swatches label="Text color" colours={COLOURS} value={object.textColor ?? '#ffffff'} onChange={(textColor) => set({ textColor })} />
+              <Slider label="Text size" min={10} max={120} step={1} value={object.fontSize ?? 32} shown={`${object.fontSize ?? 32} px`} onChange={(fontSize) => set({ fontSize })} />
+            </>
+          )}
           <Slider label="Stroke width" min={0} max={16} step={1} value={object.strokeWidth} shown={`${object.strokeWidth} px`} onChange={(strokeWidth) => set({ strokeWidth })} />
           <DeleteButton label="Delete object" select={select} onDelete={() => update((state) => ({ ...state, objects: state.objects.filter((entry) => entry.id !== object.id) }))} />
         </PanelSection>
