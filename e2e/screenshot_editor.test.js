@@ -1,11 +1,11 @@
 import assert from 'node:assert/strict';
 import { readdir, readFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
 import { waitFor } from './support/deadline.js';
 import { openEditorWindow, RENDERER, writeDesktopFolder, writeRealScreenshot } from './support/screenshot_editor_page.js';
+import { assertColour } from './support/pixels.js';
 import { shoot } from './support/screenshots.js';
 
 const NAME = 'Vantorix Screenshot 2026-12-17 at 09.00.00';
@@ -36,6 +36,17 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await page.mouse.move(end.x, end.y, { steps: 4 });
     await page.mouse.up();
   };
+  // The RGBA pixels at `points` of PNG bytes, as Chromium decodes them.
+  const pngPixels = (bytes, points) =>
+    page.evaluate(
+      async ({ bytes, points }) => {
+        const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]));
+        const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data));
+      },
+      { bytes: [...bytes], points },
+    );
   const storedDocument = async () => JSON.parse(await readFile(path.replace(/\.png$/, '.annotations.json'), 'utf8'));
 
   before(async () => {
@@ -145,23 +156,140 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await page.keyboard.press('v');
   });
 
-  it('crops to a chosen ratio', async () => {
+  it('crops to a chosen ratio, and the handles keep it while they are dragged', async () => {
     await page.keyboard.press('c');
     await page.locator('[data-crop-bar]').waitFor();
     await page.getByRole('combobox', { name: 'Aspect ratio' }).selectOption('1:1');
-    assert.equal(await page.getByRole('textbox', { name: 'Crop width' }).inputValue(), '900');
+    const cropSize = async () => [
+      Number(await page.getByRole('textbox', { name: 'Crop width' }).inputValue()),
+      Number(await page.getByRole('textbox', { name: 'Crop height' }).inputValue()),
+    ];
+    // The square fits the picture's height, about the middle: 270 to 1170 across.
+    assert.deepEqual(await cropSize(), [900, 900]);
+    const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) <= 3, `${what}: ${actual}, wanted about ${expected}`);
+    // The bottom right corner pulled 100 left and 30 up: the larger proposal wins, from the top left corner.
+    await drag([1169, 899], [1069, 869]);
+    let [width, height] = await cropSize();
+    assert.equal(width, height, 'a square after the corner');
+    near(width, 869, 'after the corner');
+    // The right edge pulled 50 left: the height follows about the crop's middle.
+    await drag([270 + width, height / 2], [220 + width, height / 2]);
+    [width, height] = await cropSize();
+    assert.equal(width, height, 'a square after the edge');
+    near(width, 819, 'after the edge');
     await shoot(page, 'screenshot-editor-crop');
+    // Typed back to 900: the ratio gives the height, the crop stays inside the picture.
+    await page.getByRole('textbox', { name: 'Crop width' }).fill('900');
+    await page.getByRole('textbox', { name: 'Crop width' }).press('Enter');
+    assert.deepEqual(await cropSize(), [900, 900]);
     await page.getByRole('button', { name: 'Apply' }).click();
     assert.equal(await sizeText(), '900 × 900');
+    await page.keyboard.press('Control+s');
+    await page.locator('[data-status="success"]').waitFor();
+    const { crop } = await storedDocument();
+    assert.equal(crop.width, 900);
+    assert.equal(crop.height, 900);
+    assert.ok(crop.x >= 0 && crop.x + crop.width <= 1440 && crop.y === 0, JSON.stringify(crop));
   });
 
-  it('frames the picture on a gradient background', async () => {
+  it('frames the picture on a gradient, keeps it as a preset, and frames it on an added image', async () => {
     await page.keyboard.press('g');
-    await page.getByRole('button', { name: 'Aurora' }).click();
+    const panel = page.locator('[data-background-panel]');
+    await panel.getByRole('button', { name: 'Aurora' }).click();
     // 12 % of 900 on every side.
     assert.equal(await sizeText(), '1116 × 1116 (picture 900 × 900)');
     await shoot(page, 'screenshot-editor-background');
+
+    await panel.getByRole('button', { name: 'Save as preset' }).click();
+    await panel.getByRole('textbox', { name: 'Preset name' }).fill('Launch frame');
+    await panel.getByRole('button', { name: 'Save', exact: true }).click();
+    await panel.getByRole('button', { name: 'Delete Launch frame' }).waitFor();
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('vantorix-screenshot-background-presets')));
+    assert.deepEqual(stored.map((preset) => [preset.label, preset.background.backdrop.colors]), [['Launch frame', ['#7c3aed', '#2563eb', '#06b6d4']]]);
+
+    // A picture of one colour as the backdrop: the frame's corner shows it in the kept PNG.
+    const green = await page.evaluate(async () => {
+      const canvas = new OffscreenCanvas(64, 48);
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#00c853';
+      context.fillRect(0, 0, 64, 48);
+      return [...new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer())];
+    });
+    const chooser = panel.locator('input[type="file"]');
+    await chooser.setInputFiles({ name: 'backdrop.png', mimeType: 'image/png', buffer: Buffer.from(green) });
+    await panel.getByRole('button', { name: 'Your image' }).waitFor();
+    assert.equal(await panel.getByRole('button', { name: 'Your image' }).getAttribute('aria-pressed'), 'true');
+    await shoot(page, 'screenshot-editor-image-backdrop');
+    const copiedFrom = (await app.hostLines()).length;
+    await page.getByRole('button', { name: 'Copy', exact: true }).click();
+    await page.locator('[data-status="success"]').filter({ hasText: 'Copied to the clipboard' }).waitFor();
+    const copied = (await app.hostLines()).slice(copiedFrom).find((line) => line.op === 'clipboard');
+    assert.deepEqual(copied.image, { width: 1116, height: 1116 });
+    const [corner, middle] = await pngPixels(await readFile(path), [[4, 4], [558, 558]]);
+    assertColour(corner, [0, 200, 83, 255], 2, 'the frame over the added picture');
+    assert.notDeepEqual(middle.slice(0, 3), [0, 200, 83], 'the screenshot in the middle');
+    const { backdrop } = (await storedDocument()).background;
+    assert.deepEqual([backdrop.kind, backdrop.color], ['image', '#18181b']);
+    assert.match(backdrop.imageId, /^img[0-9a-z]+$/);
+
+    await chooser.setInputFiles({ name: 'broken.png', mimeType: 'image/png', buffer: Buffer.from('not a picture') });
+    await page.locator('[data-status="error"]').filter({ hasText: 'That image could not be opened' }).waitFor();
+
+    // The preset brings the gradient back.
+    await panel.getByRole('button', { name: 'Launch frame', exact: true }).click();
+    assert.equal(await panel.getByRole('button', { name: 'Aurora' }).getAttribute('aria-pressed'), 'true');
+    await panel.getByRole('button', { name: 'Delete Launch frame' }).click();
+    await panel.getByRole('combobox', { name: 'Presets' }).getByRole('option', { name: 'No presets yet' }).waitFor({ state: 'attached' });
     await page.keyboard.press('g');
+    await panel.waitFor({ state: 'detached' });
+  });
+
+  it('zooms with Ctrl and the wheel, to fit with ⌘0 and to actual size with ⌘1', async () => {
+    const zoomShown = async () => Number((await page.locator('[data-zoom]').innerText()).replace('%', '')) / 100;
+    const shownZoom = async () => (await canvas().boundingBox()).width / 1116;
+    const fitShown = await zoomShown();
+    const fit = await shownZoom();
+    assert.ok(Math.abs(fitShown - fit) <= 0.005, `fit ${fit} shown as ${fitShown}`);
+    const work = await page.locator('[data-work-area]').boundingBox();
+    await page.mouse.move(work.x + work.width / 2, work.y + work.height / 2);
+    // Whether the wheel was left to the page: the web view would zoom the whole page as well.
+    await page.evaluate(() => {
+      window.wheelPrevented = [];
+      window.addEventListener('wheel', (event) => window.wheelPrevented.push(event.defaultPrevented));
+    });
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, -100);
+    await page.keyboard.up('Control');
+    const wheeled = await waitFor('the wheel zoom', async () => {
+      const zoom = await shownZoom();
+      return Math.abs(zoom - fit) > 0.01 ? zoom : undefined;
+    });
+    // exp(0.01 × 100) = e times the zoom before.
+    assert.ok(Math.abs(wheeled / fit - Math.E) < 0.03, `${wheeled} from ${fit}`);
+    assert.ok(Math.abs((await zoomShown()) - wheeled) <= 0.005);
+    assert.deepEqual(await page.evaluate(() => window.wheelPrevented), [true]);
+    // A plain wheel scrolls the zoomed picture and leaves the zoom alone.
+    const scrolled = await page.locator('[data-work-area]').evaluate((element) => element.scrollTop);
+    await page.mouse.wheel(0, 120);
+    await waitFor('the work area scrolled', async () => ((await page.locator('[data-work-area]').evaluate((element) => element.scrollTop)) > scrolled ? true : undefined));
+    assert.ok(Math.abs((await zoomShown()) - wheeled) <= 0.005);
+    await shoot(page, 'screenshot-editor-zoomed');
+    await page.keyboard.press('Control+1');
+    assert.equal(await page.locator('[data-zoom]').innerText(), '100%');
+    assert.equal((await canvas().boundingBox()).width, 1116);
+    await page.keyboard.press('Control+0');
+    assert.equal(await zoomShown(), fitShown);
+  });
+
+  it('copies the recognised text of the picture', async () => {
+    const from = (await app.hostLines()).length;
+    await page.getByRole('button', { name: 'Copy text' }).click();
+    await page.locator('[data-status="success"]').filter({ hasText: 'Text copied' }).waitFor({ timeout: 60_000 });
+    const copied = (await app.hostLines()).slice(from).filter((line) => line.op === 'clipboard');
+    assert.equal(copied.length, 1);
+    // The library window's heading is inside the crop; the text comes trimmed.
+    assert.match(copied[0].text, /Library/);
+    assert.equal(copied[0].text, copied[0].text.trim());
   });
 
   it('saves a JPEG on the Desktop with ⌘S when JPEG is preferred, and a PNG into the folder', async () => {
@@ -186,12 +314,27 @@ describe('the screenshot editor window in Chromium against the headless core', (
   it('writes nothing outside the folder when save as is cancelled, and keeps the edit', async () => {
     const onDesktop = await readdir(desktop);
     await app.control('dialog-answer', { paths: null });
+    // A change made just before: the cancelled save still keeps it in the folder.
+    await page.keyboard.press('g');
+    await page.locator('[data-background-panel]').getByRole('button', { name: 'Ocean' }).click();
+    await page.keyboard.press('g');
+    const from = (await app.hostLines()).length;
     await page.getByRole('button', { name: 'Save as…' }).click();
+    // ⌘C in the name field is the field's own: the screenshot is not copied.
+    await page.getByRole('textbox', { name: 'Name' }).press('Control+a');
+    await page.getByRole('textbox', { name: 'Name' }).press('Control+c');
     await page.getByRole('button', { name: 'Save…' }).click();
-    await waitFor('the save to finish', async () => ((await page.locator('[data-primary], [data-save]').first().isDisabled()) ? undefined : true));
+    const dialog = await waitFor('the save dialog', async () => (await app.hostLines()).slice(from).find((line) => line.op === 'dialog' && line.kind === 'save'));
+    assert.equal(dialog.proposedName, `${NAME}.jpg`);
+    assert.deepEqual(dialog.filters, [{ title: 'JPEG image', extensions: ['jpg', 'jpeg'] }]);
+    // The dialog was shown while the action ran; once the buttons are back it has finished.
+    await waitFor('the save to finish', async () => ((await page.locator('[data-save]').isDisabled()) ? undefined : true));
     assert.equal(await page.locator('[data-status]').count(), 0);
     assert.deepEqual(await readdir(desktop), onDesktop);
-    assert.equal((await storedDocument()).crop.width, 900);
+    assert.equal((await app.hostLines()).slice(from).filter((line) => line.op === 'clipboard').length, 0);
+    const kept = await storedDocument();
+    assert.equal(kept.crop.width, 900);
+    assert.deepEqual(kept.background.backdrop.colors, ['#0ea5e9', '#1e3a8a']);
   });
 
   it('wrote into the folder exactly what the page renders from the original and the document', async () => {

@@ -20,6 +20,8 @@ export interface CropBarProps {
   readonly onApply: () => void;
 }
 
+const HINT = 'Drag the handles or the picture. Enter applies, Esc cancels.';
+
 /** The style bar while cropping: the shape, the crop's and the output's sizes, and the crop's own buttons. */
 export function CropBar(props: CropBarProps) {
   const output = props.output ?? { width: Math.round(props.rect.width), height: Math.round(props.rect.height) };
@@ -54,7 +56,9 @@ export function CropBar(props: CropBarProps) {
           </Button>
         </Tooltip>
       </div>
-      <span className="min-w-0 truncate text-xs text-fg-subtle">Drag the handles or the picture. Enter applies, Esc cancels.</span>
+      <span className="min-w-0 truncate text-xs text-fg-subtle" title={HINT}>
+        {HINT}
+      </span>
       <div className="ml-auto flex items-center gap-1.5">
         <Button variant="ghost" size="xs" onClick={props.onReset}>
           Reset

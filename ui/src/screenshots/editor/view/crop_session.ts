@@ -65,6 +65,21 @@ export function drag_crop(session: CropSession, rect: Rect): CropSession {
   return { ...session, rect, output: session.locked ? null : session.output };
 }
 
+/**
+ * The crop as Apply takes it: whole pixels of the size the crop bar shows (each value rounded, so a
+ * square stays square), moved back inside the picture when rounding pushed it past an edge.
+ */
+export function applied_crop(session: CropSession, document: ScreenshotDocument): Rect {
+  const width = Math.min(Math.max(1, Math.round(session.rect.width)), document.width);
+  const height = Math.min(Math.max(1, Math.round(session.rect.height)), document.height);
+  return {
+    x: Math.min(Math.max(0, Math.round(session.rect.x)), document.width - width),
+    y: Math.min(Math.max(0, Math.round(session.rect.y)), document.height - height),
+    width,
+    height,
+  };
+}
+
 export function reset_crop(session: CropSession, document: ScreenshotDocument): CropSession {
   return { ...session, aspect: 'free', output: null, rect: whole(document) };
 }

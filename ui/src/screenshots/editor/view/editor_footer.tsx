@@ -47,7 +47,7 @@ export function EditorFooter(props: FooterProps) {
       <div className="flex-1 self-stretch" />
       {status && (
         <div className="flex min-w-0 items-center gap-1" data-status={status.tone}>
-          <span role="status" className={cn('min-w-0 truncate', status.tone === 'error' && 'text-danger', status.tone === 'success' && 'text-success-soft-fg')}>
+          <span role="status" title={status.text} className={cn('min-w-0 truncate', status.tone === 'error' && 'text-danger', status.tone === 'success' && 'text-success-soft-fg')}>
             {status.text}
           </span>
           {status.link !== undefined && (

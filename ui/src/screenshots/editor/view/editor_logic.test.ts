@@ -4,11 +4,13 @@ import { MemoryStorage } from '../../../common/testing/memory_storage';
 import { new_history } from '../model/edit_history';
 import { new_screenshot_document } from '../model/screenshot_document';
 import { record_change } from './change_merging';
+import { applied_crop, choose_crop_aspect, start_crop, type_crop_side } from './crop_session';
 import { primary_action, success_status } from './editor_actions';
 import { key_command, type KeyContext } from './editor_keys';
 import { clean_file_name, read_format_preference, title_from_path, write_format_preference } from './editor_names';
 import { initial_style, nearest_size, style_unit } from './editor_style';
-import { fit_zoom, render_scale, zoom_in, zoom_out } from './view_geometry';
+import { crop_resized } from './gestures';
+import { fit_zoom, render_scale, zoom_in, zoom_out, wheel_zoom } from './view_geometry';
 
 describe('style', () => {
   it.each([
@@ -160,5 +162,43 @@ describe('names and statuses', () => {
     expect(primary_action({ upload: run, save: run }, 'Done')).toEqual({ id: 'upload', label: 'Upload' });
     expect(primary_action({ save: run }, 'Done')).toEqual({ id: 'save', label: 'Save' });
     expect(primary_action({ copy: run }, 'Done')).toBeNull();
+  });
+});
+
+describe('crop mode with a ratio', () => {
+  const picture = new_screenshot_document(1440, 900);
+  const square = choose_crop_aspect(start_crop(picture), '1:1', picture);
+
+  it('fits the chosen ratio about the crop, and keeps it while a handle is dragged', () => {
+    expect(square.rect).toEqual({ x: 270, y: 0, width: 900, height: 900 });
+    // A corner takes the larger proposal from the opposite corner; an edge keeps the other axis' middle.
+    expect(crop_resized(square.rect, 'se', { x: 1070, y: 870 }, 1, picture)).toEqual({ x: 270, y: 0, width: 870, height: 870 });
+    expect(crop_resized({ x: 270, y: 0, width: 870, height: 870 }, 'e', { x: 1090, y: 435 }, 1, picture)).toEqual({ x: 270, y: 25, width: 820, height: 820 });
+  });
+
+  it('derives the other side of a typed one from the ratio, about the centre and inside the picture', () => {
+    const small = { ...square, rect: { x: 270, y: 25, width: 820, height: 820 } };
+    expect(type_crop_side(small, 'width', 900, picture).rect).toEqual({ x: 230, y: 0, width: 900, height: 900 });
+    expect(type_crop_side(small, 'height', 5000, picture).rect).toEqual({ x: 230, y: 0, width: 900, height: 900 });
+  });
+
+  it.each([
+    ['a fractional place', { x: 229.5, y: 0.4, width: 900, height: 900 }, { x: 230, y: 0, width: 900, height: 900 }],
+    ['fractional sides, rounded rather than widened', { x: 10.2, y: 10.2, width: 499.6, height: 499.6 }, { x: 10, y: 10, width: 500, height: 500 }],
+    ['rounding past the right edge', { x: 540.5, y: 0, width: 899.6, height: 900 }, { x: 540, y: 0, width: 900, height: 900 }],
+    ['less than a pixel', { x: 3, y: 3, width: 0.2, height: 0.2 }, { x: 3, y: 3, width: 1, height: 1 }],
+  ])('applies %s as the whole pixels the crop bar shows', (_name, rect, expected) => {
+    expect(applied_crop({ ...square, rect }, picture)).toEqual(expected);
+  });
+});
+
+describe('wheel zoom', () => {
+  it.each([
+    [0.5, -100, 0.5 * Math.E],
+    [0.5, 100, 0.5 / Math.E],
+    [7, -100, 8],
+    [0.06, 300, 0.05],
+  ])('from %d with a delta of %d gives %d', (zoom, delta, expected) => {
+    expect(wheel_zoom(zoom, delta)).toBeCloseTo(expected, 6);
   });
 });

@@ -20,7 +20,7 @@ import { analyze_screenshot, IMAGE_NOT_OPENED, open_picture, render_screenshot_f
 import { BackgroundPanel, type BackgroundControl } from './background_panel';
 import { canvas_mapping } from './canvas_mapping';
 import { CropBar } from './crop_bar';
-import { choose_crop_aspect, type CropSession, crop_ratio, drag_crop, reset_crop, start_crop, type_crop_side, type_output_side } from './crop_session';
+import { applied_crop, choose_crop_aspect, type CropSession, crop_ratio, drag_crop, reset_crop, start_crop, type_crop_side, type_output_side } from './crop_session';
 import {
   type EditorActionId,
   type EditorActions,
@@ -152,11 +152,29 @@ export function ScreenshotEditor(props: ScreenshotEditorProps) {
     return () => observer.disconnect();
   }, [opened !== null]);
 
+  // ⌘ or Ctrl with the wheel zooms the picture. The listener is the element's own and not passive
+  // (React's wheel handlers are), so the web view does not zoom or scroll the whole page as well.
+  const wheel_from = useRef(1);
+  useEffect(() => {
+    const element = work_area.current;
+    if (element === null) return;
+    const on_wheel = (event: WheelEvent) => {
+      if (!(event.metaKey || event.ctrlKey)) return;
+      event.preventDefault();
+      const next = wheel_zoom(wheel_from.current, event.deltaY);
+      wheel_from.current = next;
+      setZoomChoice(next);
+    };
+    element.addEventListener('wheel', on_wheel, { passive: false });
+    return () => element.removeEventListener('wheel', on_wheel);
+  }, [opened !== null]);
+
   const picture_pictures = useMemo(() => new Map([...images].map(([id, image]) => [id, image.picture])), [images]);
   const image_urls = useMemo(() => new Map([...images].map(([id, image]) => [id, image.url])), [images]);
   const layout = useMemo(() => background_layout(doc, opened?.analysis ?? null), [doc, opened]);
   const mapping = useMemo(() => canvas_mapping(doc, layout, crop !== null), [doc, layout, crop !== null]);
   const zoom = zoom_choice === 'fit' ? fit_zoom(visible, mapping.content) : zoom_choice;
+  wheel_from.current = zoom;
   const unit = style_unit(doc.width, doc.height);
   const selected_markup = selected === null ? null : (doc.annotations.find((annotation) => annotation.id === selected) ?? null);
 
@@ -164,7 +182,7 @@ export function ScreenshotEditor(props: ScreenshotEditorProps) {
 
   const apply_crop = useCallback((): ScreenshotDocument => {
     if (crop === null) return doc;
-    let next = set_crop(doc, crop.rect);
+    let next = set_crop(doc, applied_crop(crop, doc));
     if (crop.output) next = set_resize(next, crop.output);
     setCrop(null);
     if (next !== doc) change(next);
@@ -334,12 +352,6 @@ export function ScreenshotEditor(props: ScreenshotEditorProps) {
     },
   });
 
-  const on_wheel = (event: React.WheelEvent) => {
-    if (!(event.metaKey || event.ctrlKey)) return;
-    event.preventDefault();
-    setZoomChoice(wheel_zoom(zoom, event.deltaY));
-  };
-
   if (open_error !== null) {
     return (
       <div {...(chrome === 'desktop' ? dragRegion('deep') : {})} className="flex h-screen flex-col items-center justify-center gap-4 bg-canvas text-sm text-fg">
@@ -446,7 +458,7 @@ export function ScreenshotEditor(props: ScreenshotEditorProps) {
               onAddImage={add_image}
             />
           )}
-          <div ref={work_area} className="relative min-w-0 flex-1 overflow-auto bg-editor-ground" onWheel={on_wheel} data-work-area>
+          <div ref={work_area} className="relative min-w-0 flex-1 overflow-auto bg-editor-ground" data-work-area>
             <div className="flex min-h-full min-w-full items-center justify-center p-8" style={{ width: 'max-content', height: 'max-content' }}>
               <EditorCanvas
                 picture={opened.picture}
