@@ -257,4 +257,29 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await page.locator('[data-library-empty="screenshots"]').getByText('No screenshots yet').waitFor();
     await shoot(page, 'screenshots-cloud-empty');
   });
+
+  it('asks to sign in again once the backend refuses every fresh token after its token expired', async () => {
+    sync.script.accepts = () => false;
+    const issued = cloud.state.issued.length;
+    await sync.expire();
+    await page.getByText('Sign in to Vantorix again').waitFor();
+    await page.getByText('Your Vantorix sign-in has ended. Sign in again to see and manage the screenshots you uploaded.').waitFor();
+    // Each new try carried a token the core fetched afresh for it.
+    const tried = sync.of('Authenticate').filter((message) => message.tokenType === 'User').slice(-1)[0];
+    assert.ok(cloud.state.issued.length > issued);
+    assert.ok(cloud.state.issued.slice(issued).includes(tried.value));
+    await shoot(page, 'screenshots-cloud-sign-in-ended');
+  });
+
+  it('connects again after the user signs in again from the notice', async () => {
+    sync.script.accepts = (token) => cloud.state.issued.includes(token);
+    shots = [{ _id: 'shot_back', title: 'Back again', createdAt: Date.now() - DAY, shareToken: 'bb'.repeat(12), shared: true, url: '' }];
+    const opens = (await app.hostLines()).filter((line) => line.op === 'open' && line.url.includes('/desktop/sign-in')).length;
+    await page.getByRole('button', { name: 'Sign in to Vantorix' }).click();
+    const opened = await waitFor('a second sign-in page', async () =>
+      (await app.hostLines()).filter((line) => line.op === 'open' && line.url.includes('/desktop/sign-in'))[opens]);
+    assert.equal((await fetch(opened.url, { redirect: 'follow' })).status, 200);
+    await entry('cloud:shot_back').waitFor();
+    await page.getByText('Sign in to Vantorix again').waitFor({ state: 'detached' });
+  });
 });

@@ -137,6 +137,9 @@ export function attachSyncBackend(server, { queries = {}, mutations = {}, accept
     };
 
     connection.refresh = () => transition({}, [...connection.queries.keys()]);
+    // What the backend says when the signed-in token runs out: the client must ask for another.
+    connection.expire = async () =>
+      send({ type: 'AuthError', error: 'Token expired', baseVersion: connection.version.identity - 1, authUpdateAttempted: false });
     let queue = Promise.resolve();
     connection.run = (work) => {
       queue = queue.then(work).catch((error) => send({ type: 'FatalError', error: String(error) }));
@@ -166,6 +169,8 @@ export function attachSyncBackend(server, { queries = {}, mutations = {}, accept
     /** The client messages of one type so far. */
     of: (type) => received.filter((message) => message.type === type),
     refresh: refreshAll,
+    /** Tells every signed-in connection that its token has expired. */
+    expire: () => Promise.all([...connections].filter((connection) => connection.token !== null).map((connection) => connection.run(connection.expire))),
     close: () => {
       server.off('upgrade', onUpgrade);
       for (const client of sockets.clients) client.terminate();

@@ -40,8 +40,10 @@ export class BackendSlot {
     return () => void this.#listeners.delete(listener);
   };
 
+  /** Opens a client for the pair unless one serves it already; a refused one is replaced, so a new sign-in tries again. */
   connect(url: string, tenant: string): void {
-    if (this.#state !== null && this.#state.url === url && this.#state.tenant === tenant) return;
+    const state = this.#state;
+    if (state !== null && state.url === url && state.tenant === tenant && state.auth !== 'rejected') return;
     this.close();
     const client = this.open(url);
     this.#publish({ url, tenant, client, auth: 'pending' });

@@ -81,6 +81,12 @@ describe('CloudProvider and its backend client', { timeout: 30_000 }, () => {
     act(() => first!.verdict!(false));
     expect(seen.convexAuth).toBe('rejected');
     expect(opened).toHaveLength(1);
+
+    // Signing in again announces the account: the refused client gives way to a new one.
+    act(() => core.emit('vantorix-account', { ...ADA }));
+    await waitFor(() => expect(opened).toHaveLength(2));
+    expect(first!.closed).toBe(true);
+    expect(seen).toEqual({ client: opened[1], convexAuth: 'pending', ready: false });
   });
 
   it('gives the client no token when the core fails or has none', async () => {

@@ -82,10 +82,12 @@ export function CloudProvider({ screen, setWebRouteHandler, openAddress, switche
   }, [webUrl, openWeb, setWebRouteHandler]);
 
   const convexUrl = settings?.convexUrl ?? '';
+  // Every account the core announces runs this again, so a client the backend refused is
+  // replaced after the user signed in again.
   useEffect(() => {
     if (status === 'signedIn' && convexUrl !== '') slot.connect(convexUrl, tenant);
     else if (status === 'signedOut') slot.close();
-  }, [slot, status, convexUrl, tenant]);
+  }, [slot, status, convexUrl, tenant, account]);
   useEffect(() => () => slot.close(), [slot]);
 
   const current = status === 'signedIn' && backend !== null && backend.url === convexUrl && backend.tenant === tenant ? backend : null;
