@@ -3,6 +3,7 @@ import { error_text } from '../../common/error_text';
 import { project_file_path } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
 import { Spinner } from '../../common/ui/spinner';
+import { app_config } from '../../shell/app_config';
 import { useNavigate } from '../../shell/router/router_context';
 import { useWindowServices } from '../../shell/window_context';
 import { useExportDestinations } from '../export/destinations/use_export_destinations';
@@ -83,7 +84,7 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
   const fileAddress = (path: string) => bridge.convertFileSrc(path, 'asset');
   const backToEditor = () => navigate({ name: 'editor', id: project.id, ...(load.version !== null ? { version: load.version.id } : {}) });
   if (view === 'export') {
-    return <ExportPage source={source} version={load.version} destinations={destinations} fileAddress={fileAddress} save={editor.flush} onBack={backToEditor} />;
+    return <ExportPage source={source} version={load.version} destinations={destinations} directEncoding={app_config.features.realExport} fileAddress={fileAddress} save={editor.flush} onBack={backToEditor} />;
   }
   return (
     <>

@@ -6,11 +6,11 @@ import { cn } from '../../../common/ui/cn';
 import { Segmented } from '../../../common/ui/segmented';
 import { CHOOSE_FOLDER } from '../destinations/export_destinations';
 import { GIF_FRAME_RATES, GIF_WIDTHS } from '../gif/gif_settings';
-import { estimate_export_size } from '../formats/size_estimate';
 import { cloud_format, size_text } from './export_jobs';
 import { GIF_PAGE_NOTE, start_label, summary_text } from './export_texts';
 import type { ExportViewProps } from './export_view_props';
 import { FormatSection } from './format_section';
+import { PlainFormatSection } from './plain_format_section';
 import { ProgressWindow } from './progress_window';
 import { useExportPage, type ExportPageModel } from './use_export_page';
 import { toggle_edit } from './version_choice';
@@ -110,12 +110,10 @@ function DestinationButton({ chosen, icon, title, note, onClick }: { readonly ch
 /** The export page of an edit: shapes, formats and quality, where the files go, and the run. */
 export function ExportPage(props: ExportViewProps) {
   const model = useExportPage(props);
-  const { settings } = model;
   const { project, editState } = props.source;
   const { folder: folderDestination, cloud } = props.destinations;
   const fill = editState.outputFit === 'fill';
-  const uploadFormat = cloud_format(settings.formats);
-  const hasAudio = !editState.audio.muted;
+  const uploadFormat = cloud_format(model.runFormats);
   const { busy } = model;
   const { onBack } = props;
   useEffect(() => {
@@ -126,12 +124,6 @@ export function ExportPage(props: ExportViewProps) {
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
   }, [busy, onBack]);
-  const videoFormats = settings.formats.filter((format) => format !== 'gif');
-  const bytes =
-    videoFormats.reduce(
-      (sum, id) => sum + estimate_export_size(settings, model.formats[id as keyof typeof model.formats], { durationMs: model.lengthMs, sourceWidth: project.width, sourceHeight: project.height, hasAudio }).bytes,
-      0,
-    ) * model.chosenShapes.length * (1 + model.otherEdits.length);
   const saved = model.destination === 'folder' && model.folder !== null ? `Saved to ${model.folder}` : `Saved to the ${folderDestination.label.toLowerCase()}`;
   const destinationText = `${saved}${model.upload ? `; uploaded to ${cloud.label.toLowerCase()}` : ''}.`;
   return (
@@ -168,9 +160,9 @@ export function ExportPage(props: ExportViewProps) {
             </Section>
             {model.edits.length >= 2 && <VersionsSection model={model} />}
             <Section title="Format and quality">
-              <FormatSection model={model} sourceWidth={project.width} sourceHeight={project.height} hasAudio={hasAudio} />
+              {model.directEncoding ? <FormatSection model={model} /> : <PlainFormatSection model={model} />}
             </Section>
-            {settings.formats.includes('gif') && model.gifOffered && <GifChoices model={model} />}
+            {model.runFormats.includes('gif') && <GifChoices model={model} />}
             <Section title="Save to">
               <div className="grid grid-cols-2 gap-3">
                 <DestinationButton chosen={model.destination === 'project'} icon={<HardDrive />} title={folderDestination.label} note={folderDestination.note} onClick={() => model.setDestination('project')} />
@@ -204,7 +196,7 @@ export function ExportPage(props: ExportViewProps) {
             </div>
             <dl className="grid grid-cols-2 gap-y-2 text-sm">
               <dt className="text-fg-subtle">Estimated size</dt>
-              <dd className="text-right font-medium text-fg">{videoFormats.length > 0 ? `About ${size_text(bytes)}` : '—'}</dd>
+              <dd className="text-right font-medium text-fg">{model.estimate.videoFiles > 0 ? `About ${size_text(model.estimate.bytes)}` : '—'}</dd>
               <dt className="text-fg-subtle">Length</dt>
               <dd className="text-right font-medium text-fg">{(model.lengthMs / 1000).toFixed(1)} s</dd>
               <dt className="text-fg-subtle">Order</dt>

@@ -38,3 +38,8 @@ export function summary_text(labels: readonly string[]): string {
 
 export const VERSION_NOT_LOADED = 'A version could not be loaded, so the export did not start.';
 export const GIF_PAGE_NOTE = "GIFs cover the whole edit and render in real time. For a part of the video, use the editor's GIF button.";
+
+/** Where the web view cannot encode directly: what every file becomes. */
+export function recorded_in_real_time(format: string): string {
+  return `This browser cannot encode video directly, so the export is recorded in real time as ${format}, whatever format you pick. Use Chrome, Edge or Safari for MP4 and MOV files.`;
+}

@@ -7,6 +7,8 @@ export interface ExportViewProps {
   readonly source: EditSource;
   readonly version: ProjectVersion | null;
   readonly destinations: ExportDestinations;
+  /** Whether this build encodes exports with the web view's encoders; without, every file is recorded in real time. */
+  readonly directEncoding: boolean;
   /** The web view's address of a file of the library. */
   readonly fileAddress: (path: string) => string;
   /** Saves the edit now; rejects with the reason when it cannot. */

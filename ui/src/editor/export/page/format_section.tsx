@@ -2,10 +2,10 @@ import { Checkbox } from '../../../common/ui/checkbox';
 import { cn } from '../../../common/ui/cn';
 import { Segmented } from '../../../common/ui/segmented';
 import { CODEC_LABELS, EXPORT_FORMAT_IDS, QUALITY_IDS, QUALITY_LEVELS, type ExportFormatId } from '../formats/export_formats';
-import { estimate_export_size } from '../formats/size_estimate';
 import { GIF_MAX_MS } from '../gif/gif_settings';
 import type { JobFormat } from './export_jobs';
 import { size_text } from './export_jobs';
+import { recorded_in_real_time } from './export_texts';
 import type { ExportPageModel } from './use_export_page';
 
 const RESOLUTIONS = [
@@ -29,25 +29,18 @@ function codec_line(id: ExportFormatId, hevc: boolean, audioCodec: string | null
 }
 
 /** "Format and quality": the formats with what this web view encodes them with, and the settings. */
-export function FormatSection({ model, sourceWidth, sourceHeight, hasAudio }: { readonly model: ExportPageModel; readonly sourceWidth: number; readonly sourceHeight: number; readonly hasAudio: boolean }) {
+export function FormatSection({ model }: { readonly model: ExportPageModel }) {
   const { settings, setSettings, support } = model;
   const toggle = (format: JobFormat) =>
     setSettings({ formats: settings.formats.includes(format) ? settings.formats.filter((entry) => entry !== format) : [...settings.formats, format] });
   const hevcAvailable = model.probe?.hevcInMov === true;
-  const videoFormats = settings.formats.filter((format): format is ExportFormatId => format !== 'gif');
-  const estimates = videoFormats.map((id) =>
-    estimate_export_size(settings, model.formats[id], { durationMs: model.lengthMs, aspect: null, sourceWidth, sourceHeight, hasAudio }),
-  );
-  const copies = model.chosenShapes.length * (1 + model.otherEdits.length);
-  const bytes = estimates.reduce((sum, estimate) => sum + estimate.bytes, 0) * copies;
-  const first = estimates[0];
-  const fileCount = videoFormats.length * copies;
+  const { bytes, videoFiles, first } = model.estimate;
   const estimateText =
     settings.formats.length === 0
       ? 'Pick at least one file format.'
-      : first === undefined
+      : first === null
         ? 'GIF sizes depend on how much moves on screen; short parts and smaller widths stay small.'
-        : `About ${size_text(bytes)}${fileCount > 1 ? ` for ${fileCount} files` : ''} · ${first.width}×${first.height}${settings.frameRate !== 'source' ? ` · ${first.fps} fps` : ''} · ${CODEC_LABELS[first.codec]}. The real size depends on how much moves on screen.${settings.formats.includes('gif') ? ' GIFs are extra.' : ''}`;
+        : `About ${size_text(bytes)}${videoFiles > 1 ? ` for ${videoFiles} files` : ''} · ${first.width}×${first.height}${settings.frameRate !== 'source' ? ` · ${first.fps} fps` : ''} · ${CODEC_LABELS[first.codec]}. The real size depends on how much moves on screen.${settings.formats.includes('gif') ? ' GIFs are extra.' : ''}`;
   return (
     <div className="flex flex-col gap-4">
       <div className="grid grid-cols-4 gap-2" role="group" aria-label="File formats">
@@ -102,7 +95,7 @@ export function FormatSection({ model, sourceWidth, sourceHeight, hasAudio }: { 
       )}
       {!support.webCodecs && (
         <p className="rounded-md bg-warning-soft px-3 py-2 text-xs text-warning-soft-fg">
-          This browser cannot encode video directly, so the export is recorded in real time as WebM, whatever format you pick. Use Chrome, Edge or Safari for MP4 and MOV files.
+          {recorded_in_real_time(model.formats[model.recorded].label)}
         </p>
       )}
       <div className="grid grid-cols-[88px_1fr] items-center gap-x-4 gap-y-3">

@@ -14,7 +14,7 @@ import { GIF_MAX_MS } from '../gif/gif_settings';
 import { useGifSettings } from '../gif/use_gif_settings';
 import { EXPORT_FORMATS, type ExportFormatId } from '../formats/export_formats';
 import { is_cancellation } from '../pipeline/cancellation';
-import { edited_export_support, export_edited_video, record_edited_video } from '../pipeline/export_edited_video';
+import { export_edited_video, export_run_support, record_edited_video } from '../pipeline/export_edited_video';
 import type { ExportRequest } from '../pipeline/export_request';
 import { probe_export_formats, type FormatProbeResult } from '../pipeline/format_probe';
 import { realtime_support } from '../pipeline/realtime_record';
@@ -24,12 +24,14 @@ import { ExportQueue } from './export_queue';
 import { apply_version_settings, EXPORT_SETTINGS_KEY, read_stored_export_settings, stored_export_settings, type ExportSettings } from './export_settings';
 import { CHOOSE_FOLDER_FIRST, files_not_finished, files_ready, FOLDER_NOT_CHOSEN, NOT_SAVED, PICK_FORMAT, PICK_SHAPE, TOO_SHORT, VERSION_NOT_LOADED } from './export_texts';
 import type { ExportViewProps } from './export_view_props';
+import { job_render_options } from './job_request';
+import { run_estimate } from './run_estimate';
 import { make_job_runner, type JobResult } from './job_runner';
+import { plain_resolution, recorded_format, run_formats } from './plain_export';
 import { export_edits, type ExportEdit } from './version_choice';
 
 export type Destination = 'project' | 'folder';
 const RENDER_SHARE = 0.75;
-const WIDE_GIF = 1280;
 
 function idle_queue() {
   return new ExportQueue<ExportJob, JobResult>(async () => Promise.reject(new Error('nothing to run')), is_cancellation);
@@ -38,7 +40,7 @@ function idle_queue() {
 /** The export page's state and actions: settings, shapes, versions, destinations, the queue and its guard. */
 export function useExportPage(props: ExportViewProps) {
   const { desktop_api } = useWindowServices();
-  const { source, version, destinations } = props;
+  const { source, version, destinations, directEncoding } = props;
   const { project, editState } = source;
   const ownAspect = editState.outputAspect ?? null;
   const shapes = useMemo(() => SHAPES.filter((shape) => shape.id !== 'original' || ownAspect === null), [ownAspect]);
@@ -58,22 +60,23 @@ export function useExportPage(props: ExportViewProps) {
   const [closeAsked, setCloseAsked] = useState(false);
   const [starting, setStarting] = useState(false);
   const [queue, setQueue] = useState(idle_queue);
-  const support = useMemo(() => edited_export_support(), []);
+  const realtime = useMemo(() => realtime_support(), []);
+  const support = useMemo(() => export_run_support(directEncoding), [directEncoding]);
+  const recorded = recorded_format(realtime.supported ? realtime.mimeType : null);
   const lengthMs = useMemo(() => edit_timeline_map(source.durationMs, editState.cuts, editState.trim).durationMs, [source.durationMs, editState]);
   // GIFs are recorded in real time, which some web views cannot do at all.
-  const gifUnavailable = useMemo(() => {
-    const realtime = realtime_support();
-    return realtime.supported ? null : realtime.reason;
-  }, []);
+  const gifUnavailable = realtime.supported ? null : realtime.reason;
   const gifOffered = lengthMs <= GIF_MAX_MS && gifUnavailable === null;
 
+  // Only the format buttons need to know what the encoders take.
   useEffect(() => {
+    if (!directEncoding) return;
     let live = true;
     void probe_export_formats(web_view_encoder_probe()).then((result) => live && setProbe(result));
     return () => {
       live = false;
     };
-  }, []);
+  }, [directEncoding]);
 
   const setSettings = useCallback(
     (change: Partial<ExportSettings>) => {
@@ -132,14 +135,30 @@ export function useExportPage(props: ExportViewProps) {
   );
 
   const chosenVersions = useMemo(() => edits.filter((edit) => otherEdits.includes(edit.id)).map(({ id, name }) => ({ id, name })), [edits, otherEdits]);
-  const jobs = useMemo(
-    () => export_jobs({ shapes: chosenShapes, formats: settings.formats.filter((format) => format !== 'gif' || gifOffered), versions: chosenVersions, upload }),
-    [chosenShapes, settings.formats, chosenVersions, upload, gifOffered],
+  const runFormats = useMemo(
+    () => run_formats(settings.formats, directEncoding, recorded).filter((format) => format !== 'gif' || gifOffered),
+    [settings.formats, directEncoding, recorded, gifOffered],
   );
+  const recordedType = realtime.supported ? realtime.mimeType : null;
+  const estimate = useMemo(
+    () =>
+      run_estimate({
+        settings,
+        formats: runFormats,
+        copies: chosenShapes.length * (1 + chosenVersions.length),
+        durationMs: lengthMs,
+        sourceWidth: project.width,
+        sourceHeight: project.height,
+        hasAudio: !editState.audio.muted,
+        recordedType: directEncoding ? null : recordedType,
+      }),
+    [settings, runFormats, chosenShapes, chosenVersions, lengthMs, project, editState, directEncoding, recordedType],
+  );
+  const jobs = useMemo(() => export_jobs({ shapes: chosenShapes, formats: runFormats, versions: chosenVersions, upload }), [chosenShapes, runFormats, chosenVersions, upload]);
   const blocked =
     chosenShapes.length === 0
       ? PICK_SHAPE
-      : settings.formats.length === 0
+      : runFormats.length === 0
         ? PICK_FORMAT
         : lengthMs < 100
           ? TOO_SHORT
@@ -169,12 +188,7 @@ export function useExportPage(props: ExportViewProps) {
     };
     const request = (job: ExportJob, signal: AbortSignal, onProgress: (fraction: number) => void): ExportRequest => ({
       ...edit_render_input(jobSource(job), props.fileAddress),
-      ...(job.shape.aspect !== null ? { aspect: job.shape.aspect } : {}),
-      resolution: run.settings.resolution,
-      ...(job.format !== 'gif' ? { format: job.format } : {}),
-      frameRate: run.settings.frameRate,
-      quality: run.settings.quality,
-      preferHevc: run.settings.preferHevc,
+      ...job_render_options(job, run.settings, run.gif.maxWidth, directEncoding),
       signal,
       onProgress: (record) => onProgress(record.progress),
     });
@@ -182,10 +196,7 @@ export function useExportPage(props: ExportViewProps) {
       baseName: (job) => job_base_name(version?.title ?? project.title, job.version),
       render: async (job, signal, progress) => {
         if (job.format === 'gif') {
-          const video = await record_edited_video({
-            ...request(job, signal, (fraction) => progress(fraction * RENDER_SHARE, 'Rendering')),
-            resolution: run.gif.maxWidth <= WIDE_GIF ? '720p' : '1080p',
-          });
+          const video = await record_edited_video(request(job, signal, (fraction) => progress(fraction * RENDER_SHARE, 'Rendering')));
           const { editState: edit, durationMs } = jobSource(job);
           const blob = await gif_from_video(video, run.gif, {
             signal,
@@ -277,6 +288,12 @@ export function useExportPage(props: ExportViewProps) {
     probe,
     formatSupport,
     support,
+    directEncoding,
+    /** What the recorder records, where every file is recorded in real time. */
+    recorded,
+    estimate,
+    plainResolution: plain_resolution(settings.resolution),
+    runFormats,
     lengthMs,
     jobs,
     blocked: blocked ?? (jobs.length === 0 ? PICK_FORMAT : null),

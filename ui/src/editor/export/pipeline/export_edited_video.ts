@@ -31,6 +31,16 @@ export function edited_export_support(scope: typeof globalThis = globalThis): Ex
   return { supported: realtime.supported, webCodecs, reason: realtime.supported ? null : realtime.reason };
 }
 
+/**
+ * What the callers' runs can do: as `edited_export_support`, or, where the application records
+ * every export in real time (direct encoding off), only what real-time recording allows.
+ */
+export function export_run_support(direct: boolean = app_config.features.realExport, scope: typeof globalThis = globalThis): ExportSupport {
+  if (direct) return edited_export_support(scope);
+  const realtime = realtime_support(scope);
+  return { supported: realtime.supported, webCodecs: false, reason: realtime.supported ? null : realtime.reason };
+}
+
 async function encode_directly(request: ExportRequest, prepared: Prepared, format: ExportFormat): Promise<ExportResult> {
   const { canvas } = prepared;
   const measured = request.fps === undefined && (request.frameRate ?? 'source') === 'source' ? await measure_source_frame_rate(prepared.sources.screen ?? prepared.sources.primary, prepared.ranges[0]!.startMs) : null;

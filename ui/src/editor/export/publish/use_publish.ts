@@ -3,7 +3,7 @@ import type { ProjectEntry } from '../../../common/project/project_entry';
 import { toast } from '../../../common/ui/toast';
 import { desktop_publishing, type PublishServices, type SavedEdit } from '../destinations/publishing';
 import { edit_render_input, type EditSource } from '../edit_source';
-import { edited_export_support, export_edited_video } from '../pipeline/export_edited_video';
+import { export_edited_video, export_run_support } from '../pipeline/export_edited_video';
 import { PUBLISH_READY, run_publish, type PublishStep } from './publish_run';
 
 export type PublishPhase =
@@ -26,7 +26,7 @@ export interface PublishHost {
 export function usePublish(host: PublishHost) {
   const [phase, setPhase] = useState<PublishPhase>({ kind: 'idle' });
   const controller = useRef<AbortController | null>(null);
-  const support = useMemo(() => edited_export_support(), []);
+  const support = useMemo(() => export_run_support(), []);
   const { source } = host;
 
   const start = async () => {
