@@ -129,7 +129,7 @@ function fake_scope() {
 }
 
 describe('a frame feed', () => {
-  it('decodes on in order, skips what a cut leaves out from its sync picture, and starts again to go back', async () => {
+  it('decodes on in order three pictures ahead, skips what a cut leaves out from its sync picture, and starts again to go back', async () => {
     const file = mp4_file(30, 10);
     const { read } = memory_reader(file);
     const track = (await read_video_track(read)) as VideoTrack;
@@ -138,7 +138,12 @@ describe('a frame feed', () => {
     const shown = async (ms: number) => Math.round((await feed.frame_at(ms)).timestamp / FRAME_US);
     // Frames 0–2, then a cut to frame 25 (sync picture 20), then back to frame 4.
     expect([await shown(0.5), await shown(33.9), await shown(67), await shown(834), await shown(867), await shown(134)]).toEqual([0, 1, 2, 25, 26, 4]);
-    expect(log.filter((entry) => entry !== 'configure')).toEqual(['K0', 'd1', 'd2', 'K20', 'd21', 'd22', 'd23', 'd24', 'd25', 'd26', 'reset', 'K0', 'd1', 'd2', 'd3', 'd4']);
+    // After each picture handed out, the decoder already has the next ones while the caller draws.
+    expect(log.filter((entry) => entry !== 'configure')).toEqual([
+      ...['K0', 'd1', 'd2', 'd3', 'd4', 'd5'],
+      ...['K20', 'd21', 'd22', 'd23', 'd24', 'd25', 'd26', 'd27', 'd28', 'd29'],
+      ...['reset', 'K0', 'd1', 'd2', 'd3', 'd4', 'd5', 'd6', 'd7'],
+    ]);
     feed.close();
   });
 

@@ -11,6 +11,9 @@ export interface FrameFeed {
 
 const READ_WINDOW_BYTES = 4 * 1024 * 1024;
 const MAX_QUEUED_CHUNKS = 8;
+// Pictures decoded ahead of the one asked for, so the decoder works while the caller draws and
+// encodes; few, as each holds a whole decoded picture.
+const DECODED_AHEAD = 3;
 // Pictures a decoder may hold back to put them in presentation order.
 const REORDER_WINDOW = 16;
 export const DECODE_FAILED = 'The recording could not be decoded frame by frame.';
@@ -50,22 +53,28 @@ class SampleBytes {
     private readonly samples: readonly CodedSample[],
   ) {}
 
-  async of(index: number): Promise<Uint8Array> {
+  /** The sample's bytes when the window read last holds them, without reading. */
+  held(index: number): Uint8Array | null {
     const sample = this.samples[index]!;
     const window = this.window;
-    if (window === null || sample.offset < window.start || sample.offset + sample.size > window.start + window.bytes.length) {
-      let end = sample.offset + sample.size;
-      for (let next = index + 1; next < this.samples.length; next += 1) {
-        const following = this.samples[next]!;
-        if (following.offset < sample.offset || following.offset + following.size - sample.offset > READ_WINDOW_BYTES) break;
-        end = Math.max(end, following.offset + following.size);
-      }
-      const bytes = await this.read(sample.offset, end - sample.offset);
-      if (bytes === null) throw new Error(DECODE_FAILED);
-      this.window = { start: sample.offset, bytes };
+    if (window === null || sample.offset < window.start || sample.offset + sample.size > window.start + window.bytes.length) return null;
+    return window.bytes.subarray(sample.offset - window.start, sample.offset - window.start + sample.size);
+  }
+
+  async of(index: number): Promise<Uint8Array> {
+    const held = this.held(index);
+    if (held !== null) return held;
+    const sample = this.samples[index]!;
+    let end = sample.offset + sample.size;
+    for (let next = index + 1; next < this.samples.length; next += 1) {
+      const following = this.samples[next]!;
+      if (following.offset < sample.offset || following.offset + following.size - sample.offset > READ_WINDOW_BYTES) break;
+      end = Math.max(end, following.offset + following.size);
     }
-    const current = this.window!;
-    return current.bytes.subarray(sample.offset - current.start, sample.offset - current.start + sample.size);
+    const bytes = await this.read(sample.offset, end - sample.offset);
+    if (bytes === null) throw new Error(DECODE_FAILED);
+    this.window = { start: sample.offset, bytes };
+    return this.held(index)!;
   }
 }
 
@@ -119,12 +128,23 @@ export async function open_frame_feed(track: VideoTrack, read: RangeRead, signal
     next = from;
     flushed = false;
   };
-  const feed_one = async () => {
-    const index = next;
-    const sample = samples[index]!;
-    const data = await bytes.of(index);
+  const decode = (data: Uint8Array) => {
+    const sample = samples[next]!;
     decoder.decode(new scope.EncodedVideoChunk({ type: sample.isSync ? 'key' : 'delta', timestamp: Math.round((sample.cts * 1_000_000) / timescale), duration: Math.round((sample.duration * 1_000_000) / timescale), data }));
     next += 1;
+  };
+  const feed_one = async () => decode(await bytes.of(next));
+  // Hands the decoder the next pictures whose bytes are already read, without waiting for it.
+  const decode_ahead = () => {
+    while (next < samples.length && decoder.decodeQueueSize < MAX_QUEUED_CHUNKS && ready.length < DECODED_AHEAD) {
+      const data = bytes.held(next);
+      if (data === null) return;
+      decode(data);
+    }
+  };
+  const hand_out = (frame: VideoFrame) => {
+    decode_ahead();
+    return frame;
   };
   // An output, an error, or 15 ms: the queue is looked at again either way.
   const wait_for_output = () =>
@@ -163,9 +183,9 @@ export async function open_frame_feed(track: VideoTrack, read: RangeRead, signal
             frame.close();
           }
         }
-        if (shown !== null && shown.timestamp === wantedUs) return shown;
+        if (shown !== null && shown.timestamp === wantedUs) return hand_out(shown);
         // A picture the decoder never gave: once well past it, the last one before it stands in.
-        if (shown !== null && next > wanted + REORDER_WINDOW && ready.length > 0) return shown;
+        if (shown !== null && next > wanted + REORDER_WINDOW && ready.length > 0) return hand_out(shown);
         if (next < samples.length) {
           if (decoder.decodeQueueSize >= MAX_QUEUED_CHUNKS) await wait_for_output();
           else await feed_one();
