@@ -4,7 +4,7 @@
 // realtime) at the same bitrates. Prints each as a multiple of real time, and the split of a
 // frame's cost between seeking the video element (or decoding the recording in order, as the
 // export does where the web view can), drawing the compositor frame and encoding it, each measured
-// alone over the same frames.
+// alone over the same frames; and how long each export spent preparing, on its frames and finishing.
 // Usage: node bench/export_speed_bench.mjs [seconds of the recording, default 10]
 import { execFile } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
@@ -51,8 +51,27 @@ try {
       const editState = { version: 2, trim: { startMs: 0, endMs: durationMs }, cuts: [], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
       const exportTo = async (format) => {
         const started = performance.now();
-        const result = await pipeline.export_edited_video({ primarySrc: address, durationMs, editState, format, quality: 'high', frameRate: 30 });
-        return { ms: performance.now() - started, encoder: result.encoder, videoCodec: result.videoCodec, audioCodec: result.audioCodec, size: result.blob.size, fallbackReason: result.fallbackReason ?? null };
+        // The first frame's progress ends the preparation (sources, sound, encoders); the last frame's the loop.
+        let firstFrame = null;
+        let lastFrame = null;
+        const onProgress = (record) => {
+          if (record.progress >= 1) return;
+          firstFrame ??= performance.now();
+          lastFrame = performance.now();
+        };
+        const result = await pipeline.export_edited_video({ primarySrc: address, durationMs, editState, format, quality: 'high', frameRate: 30, onProgress });
+        const ended = performance.now();
+        return {
+          ms: ended - started,
+          prepareMs: (firstFrame ?? ended) - started,
+          loopMs: (lastFrame ?? ended) - (firstFrame ?? ended),
+          finishMs: ended - (lastFrame ?? ended),
+          encoder: result.encoder,
+          videoCodec: result.videoCodec,
+          audioCodec: result.audioCodec,
+          size: result.blob.size,
+          fallbackReason: result.fallbackReason ?? null,
+        };
       };
       const mp4 = await exportTo('mp4');
       const webm = await exportTo('webm');
@@ -123,8 +142,10 @@ try {
 
   const realTimeMs = seconds * 1000;
   const times = (ms) => `${(realTimeMs / ms).toFixed(2)}× real time (${(ms / 1000).toFixed(1)} s)`;
+  const frames = seconds * FPS;
   const line = (name, result) =>
-    `${name}: ${times(result.ms)}, ${result.encoder} ${result.videoCodec ?? ''} ${result.audioCodec ?? ''}, ${(result.size / 1e6).toFixed(1)} MB${result.fallbackReason !== null ? `; ${result.fallbackReason}` : ''}`;
+    `${name}: ${times(result.ms)}, ${result.encoder} ${result.videoCodec ?? ''} ${result.audioCodec ?? ''}, ${(result.size / 1e6).toFixed(1)} MB${result.fallbackReason !== null ? `; ${result.fallbackReason}` : ''}\n` +
+    `  preparing ${(result.prepareMs / 1000).toFixed(2)} s, frames ${(result.loopMs / 1000).toFixed(2)} s (${(result.loopMs / Math.max(1, frames - 1)).toFixed(1)} ms a frame), finishing ${(result.finishMs / 1000).toFixed(2)} s`;
   console.log(`\n1920×1080, ${FPS} fps, ${seconds} s with sound, key frame every 2 s`);
   console.log(line('export MP4 (Chromium)', browser.mp4));
   console.log(`ffmpeg libx264 veryfast: ${times(ffmpegMp4)}; export / ffmpeg ${(ffmpegMp4 / browser.mp4.ms).toFixed(2)}`);

@@ -1,5 +1,7 @@
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { stat } from 'node:fs/promises';
+import { promisify } from 'node:util';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { writeRecording } from './support/editor_fixture.js';
@@ -7,6 +9,7 @@ import { probeFile } from './support/ffprobe.js';
 import { closestSourceFrame } from './support/frame_psnr.js';
 import { openMainPage } from './support/main_page.js';
 
+const run = promisify(execFile);
 const PIPELINE = '/assets/export_pipeline.js';
 const WINDOW_CLIENT = '/assets/window_client.js';
 const PROJECT_ID = '6f1d2c3b-aaaa-4bbb-8ccc-000000000024';
@@ -15,9 +18,9 @@ const CUT = { id: 'cut-1', startMs: 2000, endMs: 3000 };
 const KEPT_MS = 5000;
 
 /** Renders the planted recording in the page and saves it into the project's exports folder. */
-function exportInPage(page, dir, { format, fileName, muted = false, encoder = 'auto', cut = CUT }) {
+function exportInPage(page, dir, { format, fileName, muted = false, encoder = 'auto', cut = CUT, recording = 'screen.mp4' }) {
   return page.evaluate(
-    async ({ pipeline, client, projectId, dir, format, fileName, muted, encoder, cut }) => {
+    async ({ pipeline, client, projectId, dir, format, fileName, muted, encoder, cut, recording }) => {
       const { export_edited_video } = await import(pipeline);
       const { browserNetwork, create_window_client } = await import(client);
       const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
@@ -29,7 +32,7 @@ function exportInPage(page, dir, { format, fileName, muted = false, encoder = 'a
       };
       const started = performance.now();
       const result = await export_edited_video({
-        primarySrc: bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'),
+        primarySrc: bridge.convertFileSrc(`${dir}/${recording}`, 'asset'),
         durationMs: 6000,
         editState,
         format,
@@ -40,7 +43,7 @@ function exportInPage(page, dir, { format, fileName, muted = false, encoder = 'a
       const { blob, ...rest } = result;
       return { ...rest, size: blob.size, path, ms: performance.now() - started };
     },
-    { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, format, fileName, muted, encoder, cut },
+    { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, format, fileName, muted, encoder, cut, recording },
   );
 }
 
@@ -153,7 +156,49 @@ describe('export pipeline in Chromium against the headless core', () => {
     assert.ok(new Set(grabbed.early).size > 4, 'a picture, not a flat frame');
   });
 
-  it('refuses an edit that keeps less than 0.1 s', async () => {
+  it('draws the media overlays whose files the media library gives, pictures and clips', async () => {
+    await run('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=0xff0000:s=320x180', '-frames:v', '1', join(dir, 'red.png')]);
+    await run('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'color=c=0x00ff00:s=320x180:r=30', '-t', '3', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', join(dir, 'green.mp4')]);
+    const overlay = (id, kind, x, mediaId) => ({
+      id, kind, mediaId, name: id, startMs: 0, endMs: 6000, x, y: 0.5, width: 0.3, height: 0.3,
+      rotation: 0, opacity: 1, zIndex: 1, fill: 'transparent', stroke: 'transparent', strokeWidth: 0,
+    });
+    const objects = [overlay('image-picture', 'image', 0.25, 'm-red'), overlay('video-clip', 'video', 0.75, 'm-green')];
+    const exported = await page.evaluate(
+      async ({ pipeline, client, projectId, dir, objects }) => {
+        const { export_edited_video } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
+        const file = (name) => bridge.convertFileSrc(`${dir}/${name}`, 'asset');
+        const request = { primarySrc: file('screen.mp4'), durationMs: 6000, editState: { version: 2, trim: { startMs: 0, endMs: 1000 }, cuts: [], objects }, format: 'mp4', quality: 'high', encoder: 'webcodecs' };
+        const media = { 'm-red': { original: file('red.png') }, 'm-green': { original: file('green.mp4') } };
+        const withMedia = await export_edited_video({ ...request, graphicUrls: media });
+        const without = await export_edited_video(request);
+        const missing = await export_edited_video({ ...request, graphicUrls: { 'm-red': media['m-red'] } }).then(() => null, (error) => error.message);
+        return {
+          withMedia: await desktop_api.saveExport(projectId, 'Media.mp4', withMedia.blob),
+          without: await desktop_api.saveExport(projectId, 'No-media.mp4', without.blob),
+          missing,
+        };
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, objects },
+    );
+    // The middle frame, 16 × 9 pixels: the overlays sit at a quarter and three quarters across.
+    const pixels = async (path) => (await run('ffmpeg', ['-v', 'error', '-ss', '0.5', '-i', path, '-frames:v', '1', '-vf', 'scale=16:9', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { encoding: 'buffer' })).stdout;
+    const at = (frame, x) => Array.from(frame.subarray((4 * 16 + x) * 3, (4 * 16 + x) * 3 + 3));
+    const near = (rgb, wanted) => rgb.every((value, index) => Math.abs(value - wanted[index]) <= 40);
+    const drawn = await pixels(exported.withMedia);
+    assert.ok(near(at(drawn, 4), [255, 0, 0]), `picture: ${at(drawn, 4)}`);
+    assert.ok(near(at(drawn, 12), [0, 255, 0]), `clip: ${at(drawn, 12)}`);
+    const plain = await pixels(exported.without);
+    assert.ok(!near(at(plain, 4), [255, 0, 0]) && !near(at(plain, 12), [0, 255, 0]), 'without the files no overlay is drawn');
+    assert.equal(exported.missing, 'A video overlay could not be loaded. Check that it is still in Media and that storage CORS allows this site, then try again.');
+  });
+
+  it('refuses an edit that keeps less than 0.1 s, and a recording that does not load, leaving no file', async () => {
     await assert.rejects(exportInPage(page, dir, { format: 'mp4', fileName: 'short.mp4', cut: { id: 'c', startMs: 0, endMs: 5920 } }), /The cuts remove the entire recording\. Keep at least 0\.1 seconds to export\./);
+    await assert.rejects(exportInPage(page, dir, { format: 'mp4', fileName: 'gone.mp4', recording: 'gone.mp4' }), /A video source could not be loaded( \(media error \d\))?\. Check the R2 CORS configuration for this domain\./);
+    await assert.rejects(stat(join(dir, 'exports', 'gone.mp4')), { code: 'ENOENT' });
+    await assert.rejects(stat(join(dir, 'exports', 'short.mp4')), { code: 'ENOENT' });
   });
 });

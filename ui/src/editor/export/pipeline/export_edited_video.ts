@@ -7,7 +7,7 @@ import { has_audible_clips } from '../mix/mix_plan';
 import { render_offline_mix, type RenderedMix } from '../mix/offline_mix';
 import { check_canceled, ExportFallbackError, is_cancellation } from './cancellation';
 import { open_export_frame_sources } from './frame_sources';
-import { draw_at, prepare, type Prepared } from './prepared_edit';
+import { draw_at, follow_media, prepare, seek_media, type Prepared } from './prepared_edit';
 import { encode_direct } from './direct_encode';
 import { choose_audio_encoder, choose_video_encoder, has_direct_encoding, web_view_encoder_probe } from './encoder_choice';
 import type { ExportRequest, ExportResult } from './export_request';
@@ -75,7 +75,10 @@ async function encode_directly(request: ExportRequest, prepared: Prepared, forma
       video: video.value,
       audio: audio?.value ?? null,
       sound,
-      drawFrame: async (frame) => draw_at(prepared, frame.sourceTimeMs, await frames.at(frame.sourceTimeMs)),
+      drawFrame: async (frame) => {
+        const [pictures] = await Promise.all([frames.at(frame.sourceTimeMs), seek_media(prepared, frame.sourceTimeMs, request.signal)]);
+        draw_at(prepared, frame.sourceTimeMs, pictures);
+      },
       signal: request.signal,
       ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
     });
@@ -119,9 +122,12 @@ async function record(request: ExportRequest, prepared: Prepared, fallbackReason
     ...(request.fps !== undefined ? { fps: request.fps } : {}),
     plan: prepared.plan,
     clipMix: await clip_mix_without_recording(prepared, request),
-    drawAt: (sourceMs) => draw_at(prepared, sourceMs),
+    drawAt: (sourceMs) => {
+      follow_media(prepared, sourceMs);
+      draw_at(prepared, sourceMs);
+    },
     seekAll: async (sourceMs) => {
-      await Promise.all(sources.all.map((element) => seek_video(element, sourceMs, request.signal)));
+      await Promise.all([...sources.all.map((element) => seek_video(element, sourceMs, request.signal)), seek_media(prepared, sourceMs, request.signal)]);
     },
     signal: request.signal,
     ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
@@ -168,7 +174,7 @@ export async function export_edited_video(request: ExportRequest): Promise<Expor
       return await record(request, prepared, reason);
     }
   } finally {
-    prepared.sources.dispose();
+    prepared.dispose();
   }
 }
 
@@ -178,6 +184,6 @@ export async function record_edited_video(request: ExportRequest): Promise<Blob>
   try {
     return (await record(request, prepared)).blob;
   } finally {
-    prepared.sources.dispose();
+    prepared.dispose();
   }
 }

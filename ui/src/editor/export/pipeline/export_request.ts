@@ -1,5 +1,6 @@
 import type { OutputAspect } from '../../model/state/edit_state_types';
 import type { CaptionOverlay } from '../../../render/captions/caption_types';
+import type { MediaRecords } from '../../../render/media/media_sources';
 import type { ExportFormatId, ExportQuality, ExportResolution, FrameRateSetting } from '../formats/export_formats';
 import type { ProgressRecord } from './direct_encode';
 
@@ -15,6 +16,11 @@ export interface ExportRequest {
   readonly editState: unknown;
   readonly zoomEffects?: unknown;
   readonly supplementalTextOverlays?: readonly CaptionOverlay[];
+  /**
+   * The media library's files of the edit's media overlays, by media id. Without it media
+   * overlays are not drawn, as the editor's preview does not draw them without the library.
+   */
+  readonly graphicUrls?: MediaRecords;
   readonly audioUrls?: ReadonlyMap<string, string>;
   readonly cursorTrack?: unknown;
   readonly resolution?: ExportResolution;

@@ -20,7 +20,7 @@ function is_other_origin(address: string): boolean {
 }
 
 /** Asks storage on another origin to answer with cross-origin headers before the elements read it. */
-async function warm_up(address: string): Promise<void> {
+export async function warm_up(address: string): Promise<void> {
   if (!is_other_origin(address)) return;
   try {
     await fetch(address, { headers: { Range: 'bytes=0-1023' }, mode: 'cors', cache: 'no-store' });

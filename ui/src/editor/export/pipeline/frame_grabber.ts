@@ -1,7 +1,7 @@
 import type { ExportRequest } from './export_request';
 import { seek_video } from './export_sources';
 import { NO_CANVAS } from './export_texts';
-import { draw_at, prepare } from './prepared_edit';
+import { draw_at, prepare, seek_media } from './prepared_edit';
 
 const END_ROOM_MS = 34;
 const IMAGE_QUALITY = 0.92;
@@ -70,6 +70,7 @@ export async function open_frame_grabber(request: GrabRequest): Promise<FrameGra
           context.drawImage(video, 0, 0);
           return { blob: await to_blob(still, options.type ?? 'image/png'), width: still.width, height: still.height };
         }
+        await seek_media(prepared, time, options.signal ?? request.signal);
         draw_at(prepared, time);
         return { blob: await to_blob(canvas, options.type ?? 'image/png'), width: canvas.width, height: canvas.height };
       }),
@@ -84,6 +85,6 @@ export async function open_frame_grabber(request: GrabRequest): Promise<FrameGra
         context.drawImage(sources.screen ?? sources.primary, 0, 0, size.width, size.height);
         return luma_values(context.getImageData(0, 0, size.width, size.height).data);
       }),
-    dispose: () => sources.dispose(),
+    dispose: () => prepared.dispose(),
   };
 }
