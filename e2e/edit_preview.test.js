@@ -121,7 +121,7 @@ describe('the editor preview: placing things on it and hearing the audio tracks'
   it('drags a box in the preview with the objects tool, and drops a text tile where it lands', async () => {
     await page.locator('[data-tool="objects"]').click();
     await page.getByRole('button', { name: 'Box' }).click();
-    const target = page.locator('[data-object-target]');
+    const target = page.locator('[data-target^="object:"]');
     await target.waitFor();
     const frame = await preview().boundingBox();
     const box = await target.boundingBox();
@@ -142,6 +142,11 @@ describe('the editor preview: placing things on it and hearing the audio tracks'
     const dropped = await waitFor('the dropped text to be saved', async () => (await working(walkthrough.file)).state.textOverlays[0]);
     close(dropped.x, 0.3, 'text x');
     close(dropped.y, 0.35, 'text y');
+    // A press on the text in the picture selects it again, with its panel.
+    await page.keyboard.press('Escape');
+    await page.locator(`[data-target="text:${dropped.id}"]`).click();
+    await page.locator('[data-panel="Text"]').getByRole('button', { name: 'Delete text' }).waitFor();
+    assert.equal(await page.locator(`[data-target="text:${dropped.id}"]`).getAttribute('aria-pressed'), 'true');
     // Edges are kept clear.
     await page.locator('[data-insert-tile="keys"]').dragTo(preview(), { targetPosition: { x: 2, y: frame.height - 2 } });
     const key = await waitFor('the dropped keys to be saved', async () => (await working(walkthrough.file)).state.interactions.keys[0]);

@@ -76,6 +76,14 @@ function paint_key_badge(context: CanvasRenderingContext2D, key: KeyItem, style:
 }
 
 /** A pressed key as a badge centred on its point; with `bitmaps`, copied from its bitmap. */
+/** Where a key badge shows, in frame pixels. */
+export function key_badge_rect(context: CanvasRenderingContext2D, key: KeyItem, style: KeyStyle | undefined, width: number, height: number): BadgeLayout['rect'] {
+  context.save();
+  const { rect } = layout_key_badge(context, key, style, width, height);
+  context.restore();
+  return rect;
+}
+
 export function draw_key_badge(
   context: CanvasRenderingContext2D,
   key: KeyItem,
@@ -90,9 +98,7 @@ export function draw_key_badge(
     return;
   }
   const bounds = () => {
-    context.save();
-    const { rect } = layout_key_badge(context, key, style, width, height);
-    context.restore();
+    const rect = key_badge_rect(context, key, style, width, height);
     // The border's half width, and a pixel for its antialiasing.
     const margin = Math.max(1, width / 1280) / 2 + 1;
     return { x: rect.x - margin, y: rect.y - margin, width: rect.width + 2 * margin, height: rect.height + 2 * margin };

@@ -23,7 +23,8 @@ export interface OverlayOptions {
 
 const active = (item: { readonly startMs: number; readonly endMs: number }, time: number) => item.startMs <= time && time < item.endMs;
 
-function by_depth(a: OverlayObject, b: OverlayObject): number {
+/** Objects in drawing order: by depth, ties by id. */
+export function by_depth(a: OverlayObject, b: OverlayObject): number {
   return a.zIndex - b.zIndex || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 }
 

@@ -62,6 +62,15 @@ function text_bounds(context: CanvasRenderingContext2D, item: TextOverlay, width
   return { x: layout.x - across, y: layout.y - down, width: 2 * across, height: 2 * down };
 }
 
+/** The box a text at rest shows in, in frame pixels: where the pointer selects it on a preview. */
+export function text_overlay_box(context: CanvasRenderingContext2D, item: TextOverlay, width: number, height: number, aspect_set: boolean): Rect {
+  const size = (item.fontSize * width) / 1280;
+  context.save();
+  const layout = layout_text_overlay(context, item, width, height, size > 0 ? size : 1, aspect_set);
+  context.restore();
+  return { x: layout.x - layout.boxWidth / 2, y: layout.y - layout.boxHeight / 2, width: layout.boxWidth, height: layout.boxHeight };
+}
+
 /** Draws a text overlay without a title template at source time `time`; at rest, through its bitmap. */
 export function draw_text_overlay(
   context: CanvasRenderingContext2D,

@@ -1,12 +1,5 @@
+import { KEY_POSITIONS } from '../../render/interaction_draw';
 import type { KeyItem } from '../model/state/edit_state_types';
-
-/** Where all key badges can be put at once. */
-export const KEY_POSITIONS = [
-  { id: 'bottom', label: 'Bottom', x: 0.5, y: 0.88 },
-  { id: 'bottomLeft', label: 'Bottom left', x: 0.2, y: 0.88 },
-  { id: 'bottomRight', label: 'Bottom right', x: 0.8, y: 0.88 },
-  { id: 'top', label: 'Top', x: 0.5, y: 0.12 },
-] as const;
 
 export type KeyPositionId = (typeof KEY_POSITIONS)[number]['id'];
 

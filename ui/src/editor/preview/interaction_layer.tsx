@@ -2,7 +2,8 @@ import { Crosshair } from 'lucide-react';
 import { useState } from 'react';
 import type { Point, Rect } from '../../common/frame_paint';
 import { cn } from '../../common/ui/cn';
-import type { OverlayObject } from '../model/state/edit_state_types';
+import type { Selection } from '../shell/editor_document';
+import type { HitTarget } from './hit_targets';
 import { useWindowDrag } from '../timeline/use_window_drag';
 import { CAMERA_DRAG_LIMITS, dragged_point, picture_fraction, PLACEMENT_HINTS, type Placement, type PreviewDrag } from './placement';
 
@@ -13,13 +14,14 @@ export interface InteractionLayerProps {
   readonly placement: Placement | null;
   /** A point picked for the placement, as fractions of the picture. */
   readonly onPick: (point: Point) => void;
-  /** The objects showing at the resting playhead (none while playing). */
-  readonly objects: readonly OverlayObject[];
-  readonly selectedObjectId: string | null;
-  /** Objects can be moved (the objects tool is open); others are only selected. */
-  readonly objectEditing: boolean;
-  readonly lockedObjects: ReadonlySet<string>;
-  readonly onSelectObject: (id: string) => void;
+  /** The items showing at the resting playhead (none while playing). */
+  readonly targets: readonly HitTarget[];
+  readonly selection: Selection | null;
+  /** Objects that can be moved: the objects tool is open and their track is not locked. */
+  readonly movable: (target: HitTarget) => boolean;
+  /** Where a movable object rests now. */
+  readonly objectAt: (id: string) => Point | null;
+  readonly onSelect: (selection: Selection) => void;
   /** The camera bubble as fractions of the picture when it can be dragged, else null. */
   readonly camera: (Rect & { readonly centre: Point }) | null;
   readonly onDrag: (drag: PreviewDrag | null) => void;
@@ -39,6 +41,7 @@ interface Pressed {
 }
 
 const pct = (value: number) => `${(value * 100).toFixed(3)}%`;
+const TARGET_NAMES: Readonly<Record<HitTarget['kind'], string>> = { text: 'text', object: 'object', click: 'click marker', key: 'key badge' };
 
 /**
  * What the user touches on the preview: the point of a placement, the objects showing (selected
@@ -94,28 +97,29 @@ export function InteractionLayer(props: InteractionLayerProps) {
   }
   return (
     <div className="pointer-events-none absolute inset-0" data-interaction-layer>
-      {props.objects.map((object) => {
-        const selected = object.id === props.selectedObjectId;
-        const movable = props.objectEditing && !props.lockedObjects.has(object.id);
+      {props.targets.map((target) => {
+        const selected = props.selection?.kind === target.kind && props.selection.id === target.id;
+        const movable = props.movable(target);
+        const { rect } = target;
         return (
           <div
-            key={object.id}
+            key={`${target.kind}:${target.id}`}
             role="button"
-            aria-label={`Object ${object.id}`}
+            aria-label={`Select ${TARGET_NAMES[target.kind]}`}
             aria-pressed={selected}
-            className={cn('pointer-events-auto absolute rounded-xs', movable ? 'cursor-move' : 'cursor-pointer', selected && 'outline-2 outline-offset-2 outline-primary')}
-            style={{
-              left: pct(object.x - object.width / 2),
-              top: pct(object.y - object.height / 2),
-              width: pct(object.width),
-              height: pct(object.height),
-              transform: object.rotation === 0 ? undefined : `rotate(${object.rotation}deg)`,
-            }}
+            className={cn(
+              'pointer-events-auto absolute',
+              target.round ? 'rounded-full' : 'rounded-xs',
+              movable ? 'cursor-move' : 'cursor-pointer',
+              selected && 'outline-2 outline-offset-2 outline-primary',
+            )}
+            style={{ left: pct(rect.x), top: pct(rect.y), width: pct(rect.width), height: pct(rect.height), transform: target.rotation === 0 ? undefined : `rotate(${target.rotation}deg)` }}
             onPointerDown={(event) => {
-              props.onSelectObject(object.id);
-              if (movable) press(event, { x: object.x, y: object.y }, (point) => ({ kind: 'object', id: object.id, point }), 0, 1);
+              props.onSelect({ kind: target.kind, id: target.id });
+              const start = movable ? props.objectAt(target.id) : null;
+              if (start !== null) press(event, start, (point) => ({ kind: 'object', id: target.id, point }), 0, 1);
             }}
-            data-object-target={object.id}
+            data-target={`${target.kind}:${target.id}`}
           />
         );
       })}

@@ -25,6 +25,10 @@ import { type CutoutPainted, paint_cutout } from './cutout_canvas';
 import { LAYERS_FAILED, type LayerState, type LayerStatus } from './layer_status';
 import { useCutoutRenderer } from './use_cutout_renderer';
 import { InteractionLayer } from './interaction_layer';
+import { type HitTarget, hit_targets } from './hit_targets';
+import { key_badge_rect } from '../../render/interaction_draw';
+import { frame_point } from '../../render/point_mapping';
+import { text_overlay_box } from '../../render/text_overlay_draw';
 import { DecodedAudioCache } from '../export/mix/clip_audio';
 import { ducking_ranges } from '../export/mix/mix_gain';
 import { mix_plan } from '../export/mix/mix_plan';
@@ -67,7 +71,7 @@ export interface PreviewInteraction {
   /** The objects tool is open: objects are moved by dragging them. */
   readonly objectEditing: boolean;
   readonly cameraTool: boolean;
-  readonly onSelectObject: (id: string) => void;
+  readonly onSelect: (selection: Selection) => void;
   readonly onMoveObject: (id: string, point: Point) => void;
   readonly onMoveCamera: (point: Point) => void;
   /** An Insert tile dropped on the picture: the point of the picture, and the same point as a click stores it. */
@@ -103,6 +107,8 @@ function write_style(written: WeakMap<HTMLElement, Record<string, string>>, elem
 export function PreviewPlayer(props: PreviewPlayerProps) {
   const { controller, map, zoomEffects, interaction } = props;
   const [drag, setDrag] = useState<PreviewDrag | null>(null);
+  // Texts and key badges are measured as the compositor lays them out, on a canvas of its own.
+  const [measuring] = useState(() => document.createElement('canvas').getContext('2d')!);
   const editState = useMemo(() => with_drag(props.editState, drag), [props.editState, drag]);
   const frame = useRef<HTMLDivElement>(null);
   const zoomLayer = useRef<HTMLDivElement>(null);
@@ -215,13 +221,25 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const restingMs = Math.round(controller.currentMs());
   const restingGeometry = () => geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, controller.currentMs());
   const paused = !props.snapshot.playing;
-  const shownObjects = paused ? layers().flatMap((layer) => layer.objects.filter((object) => object.startMs <= restingMs && restingMs < object.endMs)) : [];
-  const lockedObjects = new Set(shownObjects.filter((object) => item_track_locked(editState, { group: 'object', id: object.id })).map((object) => object.id));
+  const W = LAYOUT_FRAME_HEIGHT * frameAspect;
+  const targets = paused
+    ? hit_targets(layers(), restingMs, { clicks: clicksEnabled, keys: keysEnabled }, {
+        width: W,
+        height: LAYOUT_FRAME_HEIGHT,
+        text: (text) => text_overlay_box(measuring, text, W, LAYOUT_FRAME_HEIGHT, editState.outputAspect !== undefined),
+        key: (key) => key_badge_rect(measuring, key, input.state.interactions.keyStyle, W, LAYOUT_FRAME_HEIGHT),
+        clickPoint: (click) => (editState.outputAspect !== undefined ? frame_point(restingGeometry(), click) : click),
+      })
+    : [];
+  const movable = (target: HitTarget) => interaction.objectEditing && target.kind === 'object' && !item_track_locked(editState, { group: 'object', id: target.id });
+  const objectAt = (id: string) => {
+    const object = editState.objects.find((entry) => entry.id === id);
+    return object === undefined ? null : { x: object.x, y: object.y };
+  };
   const cameraTarget = (() => {
     if (!paused || !separate || !camera_draggable(interaction.cameraTool, editState.layoutSegments, restingMs)) return null;
     const placed = restingGeometry().camera;
     if (placed === null) return null;
-    const W = LAYOUT_FRAME_HEIGHT * frameAspect;
     const rect = camera_bubble(placed, W, LAYOUT_FRAME_HEIGHT);
     return { x: rect.x / W, y: rect.y / LAYOUT_FRAME_HEIGHT, width: rect.width / W, height: rect.height / LAYOUT_FRAME_HEIGHT, centre: { x: editState.camera!.x, y: editState.camera!.y } };
   })();
@@ -326,11 +344,11 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
         <InteractionLayer
           placement={interaction.placement}
           onPick={picked}
-          objects={shownObjects}
-          selectedObjectId={interaction.selection?.kind === 'object' ? interaction.selection.id : null}
-          objectEditing={interaction.objectEditing}
-          lockedObjects={lockedObjects}
-          onSelectObject={interaction.onSelectObject}
+          targets={targets}
+          selection={interaction.selection}
+          movable={movable}
+          objectAt={objectAt}
+          onSelect={interaction.onSelect}
           camera={cameraTarget}
           onDrag={setDrag}
           onCommit={(done) => {

@@ -178,7 +178,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     selection: state.selection,
     objectEditing: state.tool === 'objects',
     cameraTool: state.tool === 'camera',
-    onSelectObject: (id) => editor.select({ kind: 'object', id }),
+    onSelect: editor.select,
     onMoveObject: (id, point) => editor.updateEditState((current) => ({ ...current, objects: replace_item(current.objects, id, { x: point.x, y: point.y }) })),
     onMoveCamera: (point) => editor.updateEditState((current) => (current.camera === undefined ? current : { ...current, camera: { ...current.camera, x: point.x, y: point.y } })),
     onDropTile: (tile: DraggableTile, point, clickPoint) => insert(tile as InsertTileId, tile === 'clicks' ? clickPoint : point),
