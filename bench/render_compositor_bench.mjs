@@ -1,8 +1,10 @@
 // The compositor's frame rate in headless Chromium: an export's frame of a playing 1080p30 screen
 // video with a camera bubble, reframing along the cursor, click ripples, a key badge, a text
-// overlay and captions, each finished as the export does (a VideoFrame of the canvas), against
-// the real-time need of 30 fps and against the bare screen frame alone, in the same run. The
-// recordings lie in the library and play through the window's own file address, as an export's do.
+// overlay and captions, drawn as the export draws it (on the drawing threads, each handed the
+// videos' current pictures) and finished as the export does (a VideoFrame of the canvas), against
+// the real-time need of 30 fps and against the bare screen frame alone, in the same run; the same
+// frame drawn on the page's own thread alone beside them. The recordings lie in the library and
+// play through the window's own file address, as an export's do.
 // Usage: node bench/render_compositor_bench.mjs [seconds per measure, default 4]
 import { execFile } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
@@ -57,15 +59,15 @@ try {
         interactions: { clicksEnabled: true, keysEnabled: true, clicks, keys: [{ id: 'k', startMs: 0, endMs: 12_000, label: '⌘ Shift D', x: 0.5, y: 0.88 }] },
       };
       const captions = compositor.caption_overlays({ cues, style: { preset: 'pop', position: 'bottom' } });
-      const prepare = (changes, withCaptions = true) =>
-        compositor.prepare_render_input({
-          editState: { ...editState, ...changes },
-          durationMs: 12_000,
-          separateLayers: true,
-          zoomEffects: [{ id: 'z', startMs: 2000, endMs: 8000, x: 0.6, y: 0.4, scale: 1.6 }],
-          cursorTrack: cursor,
-          captions: withCaptions ? captions : [],
-        });
+      const render = (changes, withCaptions = true) => ({
+        editState: { ...editState, ...changes },
+        durationMs: 12_000,
+        separateLayers: true,
+        zoomEffects: [{ id: 'z', startMs: 2000, endMs: 8000, x: 0.6, y: 0.4, scale: 1.6 }],
+        cursorTrack: cursor,
+        captions: withCaptions ? captions : [],
+      });
+      const prepare = (changes, withCaptions) => compositor.prepare_render_input(render(changes, withCaptions));
       const noInteractions = { ...editState.interactions, clicksEnabled: false, keysEnabled: false };
       const hiddenCamera = { ...editState.camera, visible: false };
       const bareEdit = { camera: hiddenCamera, textOverlays: [], interactions: noInteractions };
@@ -82,6 +84,9 @@ try {
         'key badge': [prepare({ ...bareEdit, interactions: { ...editState.interactions, clicksEnabled: false } }, false), false],
       };
       const full = prepare({});
+      // The drawing threads an export of this size would draw with, as many as it would take.
+      const threads = await compositor.open_frame_workers({ width: 1920, height: 1080, render: render({}), options: {} });
+      if (threads === null) throw new Error('This web view cannot draw frames on threads of their own.');
       const canvas = document.createElement('canvas');
       canvas.width = 1920;
       canvas.height = 1080;
@@ -95,6 +100,18 @@ try {
       let frames = 0;
       const finish = () => new VideoFrame(canvas, { timestamp: (frames += 1) * 33_333 }).close();
       const request = () => ({ width: 1920, height: 1080, sourceTimeMs: (screen.currentTime * 1000) % 12_000 });
+      // The videos' current pictures, handed to a drawing thread as the export hands its decoded ones.
+      const handed = () => ({ screen: { image: new VideoFrame(screen), width: 1920, height: 1080 }, camera: { image: new VideoFrame(camera), width: 640, height: 480 } });
+      const inFlight = [];
+      // Starts a frame on the threads, first finishing the oldest when as many are drawing as an export lets draw.
+      const start_on_threads = async () => {
+        if (inFlight.length >= 2 * threads.threads) (await inFlight.shift()).close();
+        frames += 1;
+        inFlight.push(threads.draw(request(), handed(), { timestampUs: frames * 33_333, durationUs: 33_333 }));
+      };
+      const drain = async () => {
+        while (inFlight.length > 0) (await inFlight.shift()).close();
+      };
       const draws = {
         full: () => compositor.draw_frame(context, full, request(), sources),
         bare: () => context.drawImage(screen, 0, 0, 1920, 1080),
@@ -102,14 +119,19 @@ try {
       for (const [name, [input, withSources]] of Object.entries(inputs)) {
         draws[name] = () => compositor.draw_frame(context, input, request(), withSources ? sources : {});
       }
-      const totals = Object.fromEntries(Object.keys(draws).map((name) => [name, { frames: 0, ms: 0, slices: [], turns: [] }]));
+      const totals = Object.fromEntries([...Object.keys(draws), 'threads'].map((name) => [name, { frames: 0, ms: 0, slices: [], turns: [] }]));
       let phase;
-      const slice = (name, count) => {
+      const slice = async (name, count) => {
         const start = performance.now();
         for (let k = 0; k < count; k += 1) {
-          draws[name]();
-          finish();
+          if (name === 'threads') {
+            await start_on_threads();
+          } else {
+            draws[name]();
+            finish();
+          }
         }
+        await drain();
         const ms = performance.now() - start;
         if (phase === 'layers') {
           totals[name].slices.push(ms / count);
@@ -121,15 +143,19 @@ try {
       };
       // Warm-up: fonts, decoders and the canvas's caches.
       phase = 'warm-up';
-      for (const name of Object.keys(draws)) slice(name, 5);
+      for (const name of Object.keys(draws)) await slice(name, 5);
+      await slice('threads', 4 * threads.threads);
       for (const total of Object.values(totals)) Object.assign(total, { frames: 0, ms: 0, slices: [], turns: [] });
       phase = 'frames';
-      // The whole frame and the bare one take turns in short slices, so that a machine whose speed
-      // drifts during the run slows both alike and their ratio keeps its meaning.
-      let end = performance.now() + 2 * seconds * 1000;
+      // The whole frame on the threads, on the page's thread and the bare one take turns in short
+      // slices, so that a machine whose speed drifts during the run slows them alike and their ratios
+      // keep their meaning. A slice on the threads counts from its first frame's start to its last
+      // frame's end, filling and emptying the threads included.
+      let end = performance.now() + 3 * seconds * 1000;
       while (performance.now() < end) {
-        slice('full', 5);
-        slice('bare', 5);
+        await slice('threads', 8 * threads.threads);
+        await slice('full', 5);
+        await slice('bare', 5);
       }
       // Then the layers' frames, in an order that turns each round: the first to draw a new video
       // frame pays for turning it into pixels, and each should pay alike.
@@ -137,14 +163,17 @@ try {
       const layered = ['bare', ...Object.keys(inputs)];
       end = performance.now() + layered.length * seconds * 1000;
       for (let round = 0; performance.now() < end; round += 1) {
-        for (let k = 0; k < layered.length; k += 1) slice(layered[(round + k) % layered.length], 5);
+        for (let k = 0; k < layered.length; k += 1) await slice(layered[(round + k) % layered.length], 5);
       }
       // Kept for the processor-time turns below.
-      window.__compositorBench = { draws, finish, screen };
+      window.__compositorBench = { draws, finish, screen, start_on_threads, drain };
       const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-      return Object.fromEntries(
-        Object.entries(totals).map(([name, total]) => [name, { mean: total.ms / total.frames, median: median(total.slices), turnMedian: median(total.turns) }]),
-      );
+      return {
+        threadCount: threads.threads,
+        ...Object.fromEntries(
+          Object.entries(totals).map(([name, total]) => [name, { mean: total.ms / total.frames, median: median(total.slices), turnMedian: median(total.turns) }]),
+        ),
+      };
     },
     { screenFile, cameraFile, seconds },
   );
@@ -152,36 +181,49 @@ try {
   // of the screen video (as an export draws every frame anew): what a frame costs the page, which
   // the machine's other work changes far less than it changes the frame rates above.
   const perFrame = {};
-  for (const name of ['full', 'bare']) {
+  for (const name of ['threads', 'full', 'bare']) {
     const before = await page_thread_times();
     const frames = await opened.page.evaluate(
       async ({ name, ms }) => {
-        const { draws, finish, screen } = window.__compositorBench;
+        const { draws, finish, screen, start_on_threads, drain } = window.__compositorBench;
         let count = 0;
         const end = performance.now() + ms;
         while (performance.now() < end) {
           await new Promise((presented) => screen.requestVideoFrameCallback(presented));
-          draws[name]();
-          finish();
+          if (name === 'threads') {
+            await start_on_threads();
+          } else {
+            draws[name]();
+            finish();
+          }
           count += 1;
         }
+        await drain();
         return count;
       },
       { name, ms: seconds * 1000 },
     );
     const spent = thread_time_spent(before, await page_thread_times());
-    perFrame[name] = (spent.chromium ?? spent.CrRendererMain ?? 0) / frames;
+    const drawing = Object.entries(spent).reduce((sum, [thread, ms]) => (thread.startsWith('DedicatedWorker') ? sum + ms : sum), 0);
+    perFrame[name] = { main: (spent.chromium ?? spent.CrRendererMain ?? 0) / frames, drawing: drawing / frames };
   }
-  const fps = 1000 / result.full.mean;
+  const fps = 1000 / result.threads.mean;
+  const single = 1000 / result.full.mean;
   const bare = 1000 / result.bare.mean;
-  console.log(`draw_frame, every overlay kind, 1920 × 1080: ${fps.toFixed(1)} fps (${result.full.mean.toFixed(2)} ms a frame)`);
-  console.log(`bare screen frame alone:                  ${bare.toFixed(1)} fps (${result.bare.mean.toFixed(2)} ms a frame)`);
-  console.log(`real-time need:                           ${REAL_TIME_FPS} fps`);
+  console.log(`draw_frame, every overlay kind, 1920 × 1080, on ${result.threadCount} drawing threads as the export draws: ${fps.toFixed(1)} fps (${result.threads.mean.toFixed(2)} ms a frame)`);
+  console.log(`the same frame on the page's own thread alone: ${single.toFixed(1)} fps (${result.full.mean.toFixed(2)} ms a frame)`);
+  console.log(`bare screen frame alone:                       ${bare.toFixed(1)} fps (${result.bare.mean.toFixed(2)} ms a frame)`);
+  console.log(`real-time need:                                ${REAL_TIME_FPS} fps`);
   console.log(`ratio to real time: ${(fps / REAL_TIME_FPS).toFixed(2)} (at least ${REQUIRED} wanted); ratio to the bare frame: ${(fps / bare).toFixed(2)}`);
   // The same turns by their medians: what a frame takes while other work on the machine leaves the
   // page its share, beside the means above that count every stall.
-  console.log(`median turn: draw_frame ${(1000 / result.full.turnMedian).toFixed(1)} fps (${result.full.turnMedian.toFixed(2)} ms), bare ${(1000 / result.bare.turnMedian).toFixed(1)} fps (${result.bare.turnMedian.toFixed(2)} ms)`);
-  console.log(`page main thread per new video frame: draw_frame ${perFrame.full.toFixed(1)} ms, bare frame ${perFrame.bare.toFixed(1)} ms (a 45 fps frame may take ${(1000 / (REQUIRED * REAL_TIME_FPS)).toFixed(1)} ms)`);
+  const median = (name) => `${(1000 / result[name].turnMedian).toFixed(1)} fps (${result[name].turnMedian.toFixed(2)} ms)`;
+  console.log(`median turn: threads ${median('threads')}, page thread ${median('full')}, bare ${median('bare')}`);
+  const cpu = ({ main, drawing }) => `${(main + drawing).toFixed(1)} ms (page main thread ${main.toFixed(1)}, drawing threads ${drawing.toFixed(1)})`;
+  console.log('processor time per new video frame:');
+  console.log(`  on the threads  ${cpu(perFrame.threads)}`);
+  console.log(`  on the page     ${cpu(perFrame.full)}`);
+  console.log(`  bare frame      ${cpu(perFrame.bare)}`);
   // Medians of the slices, so that a burst of other work on the machine does not land on one layer.
   const cost = (name, base) => (result[name].median - result[base].median).toFixed(2).padStart(6);
   console.log('what each layer costs (medians of the slices, ms a frame):');

@@ -3,7 +3,7 @@ import { apply_crop, fit_rect, screen_rect } from '../editor/model/look/frame_ge
 import { paint_frame_background } from '../editor/model/look/frame_style';
 import { draw_camera_layer } from './camera_layer';
 import { at_1080p } from './frame_geometry';
-import { draw_picture_part } from './picture_draw';
+import { draw_picture_part, on_canvas } from './picture_draw';
 import type { FrameGeometry, Picture, RenderInput, RenderSources } from './render_types';
 import { picture_size, screen_picture, UNKNOWN_SCREEN_SIZE } from './source_facts';
 
@@ -31,7 +31,8 @@ function draw_screen(context: CanvasRenderingContext2D, input: RenderInput, geom
     const radius = at_1080p(state.screen.cornerRadius, Math.min(width, height));
     if (radius > 0) clip_to(context, placed, radius);
   }
-  draw_picture_part(context, picture.image, placed, visible);
+  // Zoomed in, only what lands on the canvas is read.
+  draw_picture_part(context, picture.image, placed, on_canvas(context, visible));
   context.restore();
 }
 

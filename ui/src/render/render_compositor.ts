@@ -20,3 +20,4 @@ export { decode_gif } from './media/decode_gif';
 export { decode_gif_bytes } from './media/gif_decoder';
 export { GifDecodeError } from './media/gif_errors';
 export { camera_layout_frame, split_weight, needs_cutout, draw_camera_layer, get_cutout_renderer, draw_cutout } from './camera_module';
+export { open_frame_workers } from './frame_workers';

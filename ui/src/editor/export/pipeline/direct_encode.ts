@@ -24,9 +24,13 @@ export interface ProgressRecord {
   readonly totalMs: number;
 }
 
+/** A frame being drawn: its finished picture, which the encoder closes once encoded. */
+export interface FrameInProgress {
+  readonly finished: Promise<VideoFrame>;
+}
+
 export interface DirectEncodeJob {
   readonly format: ExportFormat;
-  readonly canvas: HTMLCanvasElement;
   readonly width: number;
   readonly height: number;
   readonly fps: number;
@@ -35,8 +39,13 @@ export interface DirectEncodeJob {
   readonly video: ChosenVideo;
   readonly audio: ChosenAudio | null;
   readonly sound: ExportSound | null;
-  /** Brings every source to the frame's time and draws it on the canvas. */
-  readonly drawFrame: (frame: ScheduledFrame) => Promise<void>;
+  /**
+   * Brings every source to the frame's time and starts drawing it; resolves once the next frame
+   * may be started. Called in schedule order.
+   */
+  readonly startFrame: (frame: ScheduledFrame) => Promise<FrameInProgress>;
+  /** How many frames may be drawing at once. */
+  readonly ahead: number;
   readonly signal: AbortSignal | undefined;
   readonly onProgress?: (progress: ProgressRecord) => void;
 }
@@ -126,6 +135,7 @@ export async function encode_direct(job: DirectEncodeJob): Promise<Blob> {
           error: remember,
         })
       : null;
+  const drawing: FrameInProgress[] = [];
   try {
     videoEncoder.configure(job.video.config);
     if (audioEncoder !== null) audioEncoder.configure(job.audio!.config);
@@ -147,13 +157,21 @@ export async function encode_direct(job: DirectEncodeJob): Promise<Blob> {
     };
 
     const total = job.frames.length;
+    let started = 0;
     for (const frame of job.frames) {
       check_canceled(job.signal);
       raise();
-      await job.drawFrame(frame);
-      const videoFrame = new VideoFrame(job.canvas, { timestamp: frame.timestampUs, duration: frame.durationUs });
-      videoEncoder.encode(videoFrame, { keyFrame: frame.isKeyFrame });
-      videoFrame.close();
+      // The next frames start drawing while this one finishes, in schedule order.
+      while (started < total && drawing.length < Math.max(1, job.ahead)) {
+        drawing.push(await job.startFrame(job.frames[started]!));
+        started += 1;
+      }
+      const videoFrame = await drawing.shift()!.finished;
+      try {
+        videoEncoder.encode(videoFrame, { keyFrame: frame.isKeyFrame });
+      } finally {
+        videoFrame.close();
+      }
       feed_sound(frame.timestampUs + SOUND_LEAD_US);
       await until(
         () => failure !== null || (videoEncoder.encodeQueueSize <= MAX_QUEUED_FRAMES && (audioEncoder === null || audioEncoder.encodeQueueSize <= MAX_QUEUED_AUDIO)),
@@ -168,6 +186,8 @@ export async function encode_direct(job: DirectEncodeJob): Promise<Blob> {
     muxer.finalize();
     raise();
   } finally {
+    // Frames still drawing when the export stops are let go as they finish.
+    for (const left of drawing.splice(0)) left.finished.then((unused) => unused.close(), () => undefined);
     if (videoEncoder.state !== 'closed') videoEncoder.close();
     if (audioEncoder !== null && audioEncoder.state !== 'closed') audioEncoder.close();
   }

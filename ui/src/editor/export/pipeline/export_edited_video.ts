@@ -6,6 +6,7 @@ import { DecodedAudioCache, load_clips, MIX_CHANNELS, MIX_RATE } from '../mix/cl
 import { has_audible_clips } from '../mix/mix_plan';
 import { render_offline_mix, type RenderedMix } from '../mix/offline_mix';
 import { check_canceled, ExportFallbackError, is_cancellation } from './cancellation';
+import { open_export_frame_drawing, type ExportFrameDrawing } from './frame_drawing';
 import { open_export_frame_sources } from './frame_sources';
 import { draw_at, follow_media, prepare, seek_media, type Prepared } from './prepared_edit';
 import { encode_direct } from './direct_encode';
@@ -63,10 +64,11 @@ async function encode_directly(request: ExportRequest, prepared: Prepared, forma
   const layered = prepared.layered;
   const frames = await open_export_frame_sources(prepared, { primary: request.primarySrc, screen: layered ? (request.screenSrc ?? null) : null, camera: layered ? (request.cameraSrc ?? null) : null }, request.signal);
   let blob: Blob;
+  let drawing: ExportFrameDrawing | null = null;
   try {
+    drawing = await open_export_frame_drawing(prepared, frames, request.signal);
     blob = await encode_direct({
       format,
-      canvas,
       width: canvas.width,
       height: canvas.height,
       fps,
@@ -75,14 +77,13 @@ async function encode_directly(request: ExportRequest, prepared: Prepared, forma
       video: video.value,
       audio: audio?.value ?? null,
       sound,
-      drawFrame: async (frame) => {
-        const [pictures] = await Promise.all([frames.at(frame.sourceTimeMs), seek_media(prepared, frame.sourceTimeMs, request.signal)]);
-        draw_at(prepared, frame.sourceTimeMs, pictures);
-      },
+      startFrame: drawing.startFrame,
+      ahead: drawing.ahead,
       signal: request.signal,
       ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
     });
   } finally {
+    drawing?.close();
     frames.close();
   }
   return {

@@ -1,9 +1,11 @@
 import { draw_frame } from '../../../render/draw_frame';
-import { prepare_render_input } from '../../../render/render_input';
+import { frame_context } from '../../../render/frame_context';
+import { prepare_render_input, type RenderInputOptions } from '../../../render/render_input';
 import { get_cutout_renderer } from '../../../render/camera_cutout';
 import { needs_cutout } from '../../../render/camera_layout';
 import { seek_media_for_export, sync_media_playback } from '../../../render/media/media_playback';
 import { open_media_sources, type OpenedMedia } from '../../../render/media/media_sources';
+import type { OverlayOptions } from '../../../render/overlays';
 import type { CutoutRenderer, RenderInput, RenderSources } from '../../../render/render_types';
 import { app_config } from '../../../shell/app_config';
 import { edit_timeline_map } from '../../model/tracks/edit_timeline';
@@ -18,6 +20,8 @@ import { LAYERS_NEED_BOTH, NO_CANVAS } from './export_texts';
 /** Everything an export prepared: sources, render input, canvas and kept ranges. */
 export interface Prepared {
   readonly sources: ExportSources;
+  /** What the render input was prepared from, for drawing threads that prepare their own. */
+  readonly render: RenderInputOptions;
   readonly input: RenderInput;
   readonly canvas: HTMLCanvasElement;
   readonly context: CanvasRenderingContext2D;
@@ -47,14 +51,15 @@ export async function prepare(
   const hasCamera = typeof request.cameraSrc === 'string' && request.cameraSrc !== '';
   if (hasScreen !== hasCamera) throw new Error(LAYERS_NEED_BOTH);
   const layered = hasScreen && hasCamera;
-  const input = prepare_render_input({
+  const render: RenderInputOptions = {
     editState: edit_with_aspect(request.editState, request.aspect),
     durationMs: request.durationMs,
     separateLayers: layered,
     zoomEffects: request.zoomEffects,
     captions: request.supplementalTextOverlays ?? null,
     cursorTrack: request.cursorTrack,
-  });
+  };
+  const input = prepare_render_input(render);
   const map = edit_timeline_map(request.durationMs, input.state.cuts, input.state.trim);
   const ranges = map.ranges.map(({ startMs, endMs }) => ({ startMs, endMs }));
   const totalMs = kept_length(ranges);
@@ -84,11 +89,9 @@ export async function prepare(
     const canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
-    const context = canvas.getContext('2d', { alpha: false });
+    const context = frame_context(canvas);
     if (context === null) throw new Error(NO_CANVAS);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    return { sources, input, canvas, context, ranges, totalMs, plan: mix_plan(input.state, request.durationMs), layered, cutout, media, dispose };
+    return { sources, render, input, canvas, context, ranges, totalMs, plan: mix_plan(input.state, request.durationMs), layered, cutout, media, dispose };
   } catch (error) {
     dispose();
     throw error;
@@ -119,9 +122,14 @@ export async function seek_media(prepared: Prepared, sourceTimeMs: number, signa
   if (prepared.media !== null) await seek_media_for_export(prepared.media.videos, sourceTimeMs, signal);
 }
 
+/** How an export draws overlays: titles without an accent of their own take the brand colour. */
+export function export_overlay_options(): OverlayOptions {
+  return { brandColor: app_config.brandColor };
+}
+
 /** Draws the compositor's frame of source time `sourceTimeMs` on the prepared canvas. */
 export function draw_at(prepared: Prepared, sourceTimeMs: number, sources: RenderSources = render_sources(prepared)): void {
   const { context, canvas } = prepared;
   const withMedia = prepared.media !== null ? { ...sources, media: prepared.media.sources } : sources;
-  draw_frame(context, prepared.input, { width: canvas.width, height: canvas.height, sourceTimeMs }, withMedia, { brandColor: app_config.brandColor });
+  draw_frame(context, prepared.input, { width: canvas.width, height: canvas.height, sourceTimeMs }, withMedia, export_overlay_options());
 }
