@@ -372,4 +372,38 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await page.getByRole('button', { name: 'Close', exact: true }).click();
     await app.hostLine('the editor window to go', (line) => line.op === 'destroy' && line.label === 'screenshot-editor', 15_000);
   });
+
+  it('opens the edit again from the original and its document, and Done keeps the next change and closes', async () => {
+    const first = page;
+    ({ page } = await openEditorWindow(browser.context, app, path));
+    await page.locator('[data-editor-canvas] canvas').waitFor();
+    await first.close();
+    // The stored crop and frame come back, with nothing to undo.
+    assert.equal(await sizeText(), '1116 × 1116 (picture 900 × 900)');
+    assert.equal(await undo().isDisabled(), true);
+    const before = (await storedDocument()).annotations.length;
+    // Within the frame: 108 pixels of padding, then the crop's own pixels at the zoom shown.
+    const box = await canvas().boundingBox();
+    const scale = box.width / 1116;
+    const point = (x, y) => ({ x: box.x + (108 + x) * scale, y: box.y + (108 + y) * scale });
+    await page.keyboard.press('o');
+    const [start, end] = [point(100, 500), point(300, 650)];
+    await page.mouse.move(start.x, start.y);
+    await page.mouse.down();
+    await page.mouse.move(end.x, end.y, { steps: 6 });
+    await page.mouse.up();
+    assert.equal(await undo().isDisabled(), false);
+    await shoot(page, 'screenshot-editor-reopened');
+    const destroyedBefore = (await app.hostLines()).filter((line) => line.op === 'destroy' && line.label === 'screenshot-editor').length;
+    await page.keyboard.press('Control+Enter');
+    await waitFor('the editor to close itself', async () => {
+      const destroyed = (await app.hostLines()).filter((line) => line.op === 'destroy' && line.label === 'screenshot-editor').length;
+      return destroyed > destroyedBefore ? true : undefined;
+    }, 15_000);
+    const kept = await storedDocument();
+    assert.equal(kept.annotations.length, before + 1);
+    assert.equal(kept.annotations.at(-1).kind, 'ellipse');
+    assert.equal((await readFile(path.replace(/\.png$/, '.original.png'))).readUInt32BE(16), 1440);
+    assert.equal((await readFile(path)).readUInt32BE(16), 1116);
+  });
 });
