@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 extern char** environ;
@@ -57,6 +59,24 @@ std::optional<ChildExit> ChildProcess::wait_for_exit() {
   pid_ = -1;
   return ChildExit{.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1,
                    .cpu_seconds = std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime))};
+}
+
+std::optional<std::chrono::duration<double>> ChildProcess::cpu_time() const {
+  if (pid_ <= 0) return std::nullopt;
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The name in parentheses may hold spaces; the state is the first field after it, and the user
+  // and system times are the 12th and 13th.
+  const auto name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(name_end + 1));
+  std::string field;
+  for (int i = 0; i < 11 && fields >> field; ++i) {
+  }
+  long long user = 0;
+  long long system = 0;
+  if (!(fields >> user >> system)) return std::nullopt;
+  return std::chrono::duration<double>(static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK)));
 }
 
 bool ChildProcess::signal(int number) { return pid_ > 0 && kill(pid_, number) == 0; }

@@ -41,6 +41,10 @@ class ChildProcess {
   // Sends the signal to the running program; false when it is not running.
   bool signal(int number);
 
+  // The processor time the running program has used so far (user + system, every thread, at the
+  // kernel's tick resolution); none when it is not running.
+  std::optional<std::chrono::duration<double>> cpu_time() const;
+
   // Waits until the program ends by itself; none when it was not started or was waited for already.
   std::optional<ChildExit> wait_for_exit();
 

@@ -2,9 +2,9 @@
 
 namespace vantorix::test_support {
 
-std::optional<ChildExit> run_ffmpeg_x11grab(const std::string& executable, const std::string& display_name, int width,
-                                            int height, int frames_per_second, std::chrono::seconds length,
-                                            const std::vector<std::string>& output, std::string& failure) {
+std::vector<std::string> ffmpeg_x11grab_arguments(const std::string& executable, const std::string& display_name,
+                                                  int width, int height, int frames_per_second,
+                                                  std::chrono::seconds length, const std::vector<std::string>& output) {
   std::vector<std::string> arguments = {executable,    "-nostdin",
                                         "-loglevel",   "error",
                                         "-f",          "x11grab",
@@ -13,6 +13,14 @@ std::optional<ChildExit> run_ffmpeg_x11grab(const std::string& executable, const
                                         "-i",          display_name,
                                         "-t",          std::to_string(length.count())};
   arguments.insert(arguments.end(), output.begin(), output.end());
+  return arguments;
+}
+
+std::optional<ChildExit> run_ffmpeg_x11grab(const std::string& executable, const std::string& display_name, int width,
+                                            int height, int frames_per_second, std::chrono::seconds length,
+                                            const std::vector<std::string>& output, std::string& failure) {
+  const auto arguments =
+      ffmpeg_x11grab_arguments(executable, display_name, width, height, frames_per_second, length, output);
   ChildProcess ffmpeg;
   if (!ffmpeg.start(arguments)) {
     failure = "ffmpeg could not be started";

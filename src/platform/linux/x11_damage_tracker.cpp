@@ -61,8 +61,17 @@ void X11DamageTracker::read_notices() {
   // Nothing else on a stream's connection waits for events: the damage notices, and the errors of
   // requests nobody checks, would only pile up in the connection's queue.
   while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_->get())}) {
-    if ((event->response_type & 0x7f) == notify_event_) is_damaged_ = true;
+    if ((event->response_type & 0x7f) == notify_event_) {
+      is_damaged_ = true;
+    } else if (sink_) {
+      sink_(*event);
+    }
   }
+}
+
+bool X11DamageTracker::has_notice() {
+  read_notices();
+  return is_damaged_;
 }
 
 std::optional<std::vector<PixelArea>> X11DamageTracker::take_changes() {

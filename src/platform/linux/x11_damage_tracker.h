@@ -7,6 +7,7 @@
 #include <xcb/xfixes.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,12 @@ class X11DamageTracker {
   // them. None when the server did not answer: then anything may have changed. Asks the server
   // only after it said that something was drawn, so a still screen costs no requests.
   std::optional<std::vector<PixelArea>> take_changes();
+  // Whether the server said something was drawn since the last take_changes(), from the events
+  // that arrived so far; no request is sent.
+  bool has_notice();
+  // Events other than its own notices that arrive on the connection go to `sink` from now on
+  // (without one they are dropped).
+  void forward_other_events(std::function<void(const xcb_generic_event_t&)> sink) { sink_ = std::move(sink); }
 
  private:
   const X11Connection* connection_;  // kept alive by the tracker's owner
@@ -39,6 +46,7 @@ class X11DamageTracker {
   xcb_xfixes_region_t region_;  // receives the damage on each question
   std::uint8_t notify_event_;   // the extension's DamageNotify event code
   bool is_damaged_ = true;      // a notice came since the last question (at first: ask once)
+  std::function<void(const xcb_generic_event_t&)> sink_;
 
   // Reads the events that arrived; notes a DamageNotify among them.
   void read_notices();

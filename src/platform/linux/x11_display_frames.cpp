@@ -4,6 +4,9 @@
 #include "platform/linux/x11_frame_source.h"
 #include "platform/thread_name.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +18,19 @@ namespace vantorix::platform::linux {
 using common::Result;
 
 namespace {
+
+constexpr std::uint64_t kOne = 1;
+
+// An eventfd, closed when it goes (after whatever was made to write to it).
+struct EventDescriptor {
+  int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  EventDescriptor() = default;
+  EventDescriptor(const EventDescriptor&) = delete;
+  EventDescriptor& operator=(const EventDescriptor&) = delete;
+  ~EventDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 
 // Copies a grabbed part (rows `stride` bytes apart) into the picture at (x, y).
 void paste(ScreenPicture& picture, const BgraFrame& part, std::uint32_t x, std::uint32_t y) {
@@ -119,10 +135,18 @@ bool X11DisplayFrames::patch_in_place(std::chrono::steady_clock::time_point now,
 }
 
 void X11DisplayFrames::take_pictures(std::stop_token stop, X11FrameSource& source) {
+  // A still screen costs no wake-ups: between frames the thread sleeps until the server tells of
+  // drawing, and a stop wakes it through this descriptor.
+  const EventDescriptor wake_event;
+  const int wake = wake_event.fd;
+  std::stop_callback woken(stop, [wake] {
+    if (wake >= 0) (void)!::write(wake, &kOne, sizeof kOne);
+  });
   auto next = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
     next += interval_;
     if (common::wait_until_stop_or(stop, next)) break;
+    if (wake >= 0 && !source.wait_until_drawn({}, wake)) break;
     const auto now = std::chrono::steady_clock::now();
     if (now > next + interval_) next = now;  // a slow grab skips the frames it missed
     auto changes = source.grab_changes({});

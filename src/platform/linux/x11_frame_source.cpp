@@ -5,7 +5,12 @@
 
 #include <xcb/composite.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -152,7 +157,7 @@ std::optional<std::vector<PixelArea>> X11FrameSource::changed_parts(const Pointe
 
   std::vector<PixelArea> changed;
   if (exclusion_) {
-    auto excluded = exclusion_->excluded_areas();
+    auto excluded = exclusion_->areas_to_repaint();
     damaged->insert(damaged->end(), excluded.begin(), excluded.end());
   }
   for (const PixelArea& area : *damaged) changed.push_back({area.x - x_, area.y - y_, area.width, area.height});
@@ -183,13 +188,46 @@ std::optional<std::vector<PixelArea>> X11FrameSource::changed_parts(const Pointe
   return parts;
 }
 
+bool X11FrameSource::wait_until_drawn(const Overlays& overlays, int wake_descriptor) {
+  // Without the damage reports, or with a pointer to draw, every frame is grabbed.
+  if (!damage_ || !has_grabbed_whole_ || !grabber_.uses_shared_memory() || overlays.has_cursor ||
+      overlays.has_click_marks) {
+    return true;
+  }
+  const int server = xcb_get_file_descriptor(connection_->get());
+  while (!damage_->has_notice()) {
+    int timeout_ms = -1;
+    if (const auto refresh = exclusion_ ? exclusion_->next_refresh() : std::nullopt) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*refresh - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return true;
+      timeout_ms = static_cast<int>(left.count());
+    }
+    std::array<pollfd, 2> waiting{pollfd{server, POLLIN, 0}, pollfd{wake_descriptor, POLLIN, 0}};
+    const int ready = ::poll(waiting.data(), waiting.size(), timeout_ms);
+    if (ready < 0 && errno != EINTR) return true;
+    if ((waiting[1].revents & POLLIN) != 0) return false;
+    if ((waiting[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return true;  // the grab tells why
+  }
+  return true;
+}
+
 common::Result<FrameChanges> X11FrameSource::grab_changes(const Overlays& overlays) {
   if (is_window()) {
     auto frame = grab(overlays);
     if (!frame) return frame.error();
     return FrameChanges{*frame};
   }
-  if (!has_grabbed_whole_) damage_ = X11DamageTracker::create(*connection_);
+  if (!has_grabbed_whole_) {
+    damage_ = X11DamageTracker::create(*connection_);
+    // The tracker reads the connection's events: the windows' changes among them reach the
+    // exclusion, which then need not look at the windows while none of them change.
+    if (damage_ && exclusion_) {
+      damage_->forward_other_events([exclusion = exclusion_.get()](const xcb_generic_event_t& event) {
+        exclusion->note_event(event);
+      });
+      exclusion_->follow_window_changes();
+    }
+  }
   const Pointer pointer = read_pointer(overlays);
   const auto parts = changed_parts(pointer);
   if (!parts) {

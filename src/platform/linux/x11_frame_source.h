@@ -50,6 +50,12 @@ class X11FrameSource {
   // most of the area changed. Parts are valid until the next grab. A window gives whole frames.
   common::Result<FrameChanges> grab_changes(const Overlays& overlays);
 
+  // For a display area whose changes the server reports: blocks until something was drawn since
+  // the last grab_changes(), the left-out windows are due to be looked at again, or
+  // `wake_descriptor` becomes readable (then false). Returns at once when every frame is grabbed
+  // anyway (no reports, overlays to draw, a window).
+  bool wait_until_drawn(const Overlays& overlays, int wake_descriptor);
+
   // From now on, whole frames of grab_changes() are grabbed into memory the caller may keep
   // (when the server shares memory and a kept segment is free): take_kept_memory() then gives it.
   void keep_whole_frames() { keeps_whole_frames_ = true; }

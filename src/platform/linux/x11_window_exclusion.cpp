@@ -21,7 +21,7 @@ constexpr std::size_t kChildrenAsked = 4;
 
 xcb_atom_t intern(xcb_connection_t* c, std::string_view name) {
   auto answer =
-      reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.data()));
+      reply(xcb_intern_atom_reply, c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()));
   return answer ? answer->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -40,8 +40,10 @@ bool holds(const List& list, Value value) {
 
 X11WindowExclusion::X11WindowExclusion(const X11Connection& connection, DisplayContent content)
     : connection_(&connection), content_(std::move(content)), grabber_(connection) {
-  if (!connection.has_composite()) return;
   xcb_connection_t* c = connection.get();
+  pid_atom_ = intern(c, "_NET_WM_PID");
+  wallpaper_atom_ = intern(c, "_XROOTPMAP_ID");
+  if (!connection.has_composite()) return;
   // Automatic redirection keeps every window's picture off screen while the server still shows
   // them as before; it ends with this exclusion (or with the connection).
   Reply<xcb_generic_error_t> refused(xcb_request_check(
@@ -55,15 +57,52 @@ X11WindowExclusion::~X11WindowExclusion() {
   xcb_flush(connection_->get());
 }
 
-void X11WindowExclusion::refresh_if_stale() {
+void X11WindowExclusion::follow_window_changes() {
+  if (follows_changes_) return;
+  const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(connection_->get());
+  follows_changes_ = true;
+  is_stale_ = true;  // a change before the selection took effect goes unseen otherwise
+}
+
+void X11WindowExclusion::note_event(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7f) {
+    case XCB_CREATE_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY:
+      is_stale_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+std::optional<std::chrono::steady_clock::time_point> X11WindowExclusion::next_refresh() const {
+  if (content_.excluded_process_ids.empty()) return std::nullopt;
+  if (!follows_changes_) return refreshed_at_ + kRefreshPeriod;
+  if (is_stale_) return refreshed_at_;
+  if (has_excluded_window_) return refreshed_at_ + kRefreshPeriod;
+  return std::nullopt;
+}
+
+bool X11WindowExclusion::refresh_if_stale() {
   const auto now = std::chrono::steady_clock::now();
-  if (now - refreshed_at_ < kRefreshPeriod) return;
+  const bool is_old = now - refreshed_at_ >= kRefreshPeriod;
+  const bool is_due = follows_changes_ ? is_stale_ || (has_excluded_window_ && is_old) : is_old;
+  if (!is_due) return false;
   refreshed_at_ = now;
+  is_stale_ = false;
+  has_excluded_window_ = false;
   xcb_connection_t* c = connection_->get();
-  const xcb_atom_t pid_atom = intern(c, "_NET_WM_PID");
+  const xcb_atom_t pid_atom = pid_atom_;
   auto tree = reply(xcb_query_tree_reply, c, xcb_query_tree(c, connection_->root()));
   stack_.clear();
-  if (!tree) return;
+  if (!tree) return true;
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   const int count = xcb_query_tree_children_length(tree.get());
 
@@ -109,10 +148,12 @@ void X11WindowExclusion::refresh_if_stale() {
       if (owner && holds(content_.excluded_process_ids, static_cast<std::int32_t>(*owner))) is_excluded = true;
     }
     const std::int32_t border = geometry->border_width;
+    has_excluded_window_ = has_excluded_window_ || is_excluded;
     stack_.push_back({window.id,
                       {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border},
                       is_excluded});
   }
+  return true;
 }
 
 void X11WindowExclusion::apply(BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
@@ -129,9 +170,8 @@ void X11WindowExclusion::apply(BgraFrame frame, std::int32_t origin_x, std::int3
   }
 }
 
-std::vector<PixelArea> X11WindowExclusion::excluded_areas() {
-  if (content_.excluded_process_ids.empty()) return {};
-  refresh_if_stale();
+std::vector<PixelArea> X11WindowExclusion::areas_to_repaint() {
+  if (content_.excluded_process_ids.empty() || !refresh_if_stale()) return {};
   std::vector<PixelArea> areas;
   for (const auto& window : stack_) {
     if (window.is_excluded) areas.push_back({window.area.x, window.area.y, window.area.width, window.area.height});
@@ -147,9 +187,8 @@ void X11WindowExclusion::paint_beneath(const Area& hole, BgraFrame frame, std::i
     std::memset(line, 0, static_cast<std::size_t>(hole.width) * 4);
   }
   xcb_connection_t* c = connection_->get();
-  const xcb_atom_t wallpaper_atom = intern(c, "_XROOTPMAP_ID");
-  if (wallpaper_atom != XCB_ATOM_NONE) {
-    auto cookie = xcb_get_property(c, 0, connection_->root(), wallpaper_atom, XCB_ATOM_PIXMAP, 0, 1);
+  if (wallpaper_atom_ != XCB_ATOM_NONE) {
+    auto cookie = xcb_get_property(c, 0, connection_->root(), wallpaper_atom_, XCB_ATOM_PIXMAP, 0, 1);
     if (auto wallpaper = first_cardinal(c, cookie)) {
       const auto& screen = connection_->screen();
       paint_from(*wallpaper, {0, 0, screen.width_in_pixels, screen.height_in_pixels}, hole, frame, origin_x, origin_y);

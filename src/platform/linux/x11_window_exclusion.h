@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vantorix::platform::linux {
@@ -31,9 +32,20 @@ class X11WindowExclusion {
   // `frame` shows root pixels from (origin_x, origin_y) on.
   void apply(BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
 
-  // Where apply() paints, in root coordinates. What it paints there may change without the
-  // root window showing any change, so these areas are painted afresh on every frame.
-  std::vector<PixelArea> excluded_areas();
+  // Where apply() paints, in root coordinates, when the list of windows was read afresh (at most
+  // every 250 ms); else none. What lies beneath the left-out windows may change without the root
+  // window showing any change, so these areas are painted afresh each time the list is read: what
+  // a picture shows beneath them is at most that old. Their own drawing shows on the root window.
+  std::vector<PixelArea> areas_to_repaint();
+  // When the list of windows is next read; none when nothing but a change of windows makes it due.
+  std::optional<std::chrono::steady_clock::time_point> next_refresh() const;
+
+  // From now on the list is read again when top-level windows appear, go, move or change their
+  // stacking, as the connection's events handed to note_event() tell (and still every 250 ms
+  // while a left-out window is on screen), instead of every 250 ms whatever happens. The owner
+  // must then hand over every event the connection receives.
+  void follow_window_changes();
+  void note_event(const xcb_generic_event_t& event);
 
  private:
   struct Area {
@@ -45,7 +57,8 @@ class X11WindowExclusion {
     bool is_excluded;
   };
 
-  void refresh_if_stale();
+  // True when the list was read afresh.
+  bool refresh_if_stale();
   void paint_beneath(const Area& hole, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
   void paint_from(xcb_drawable_t drawable, const Area& drawable_area, const Area& part, BgraFrame frame,
                   std::int32_t origin_x, std::int32_t origin_y);
@@ -56,6 +69,11 @@ class X11WindowExclusion {
   std::vector<TopLevel> stack_;  // bottom to top
   std::chrono::steady_clock::time_point refreshed_at_{};
   bool is_redirected_ = false;
+  bool follows_changes_ = false;
+  bool is_stale_ = true;             // a change of windows was told since the list was read
+  bool has_excluded_window_ = false;  // the list holds a left-out window
+  xcb_atom_t pid_atom_ = XCB_ATOM_NONE;
+  xcb_atom_t wallpaper_atom_ = XCB_ATOM_NONE;
 };
 
 }  // namespace vantorix::platform::linux

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -144,7 +146,7 @@ TEST_F(X11FrameSourceTest, AfterAWholeFrameOnlyWhatChangedIsGrabbed) {
 
 TEST_F(X11FrameSourceTest, CursorMovesAndExcludedWindowsAreGrabbedAfresh) {
   const auto own = static_cast<std::uint32_t>(getpid());
-  // Left out and painted over on every frame.
+  // Left out, and painted over each time the windows are looked at again.
   show_window(200, 120, 40, 30, own);
   // Kept, and drawn to while the exclusion keeps every window's picture off screen.
   const xcb_window_t kept = show_window(20, 120, 40, 30, 1111);
@@ -154,6 +156,9 @@ TEST_F(X11FrameSourceTest, CursorMovesAndExcludedWindowsAreGrabbedAfresh) {
   X11FrameSource display = source({.excluded_process_ids = {static_cast<std::int32_t>(own)}});
   const Overlays cursor{.has_cursor = true};
   ASSERT_TRUE(display.grab_changes(cursor).has_value());
+  EXPECT_EQ(part_holding(parts_of(display.grab_changes(cursor)), 220, 135), nullptr)
+      << "the windows were looked at a moment ago";
+  std::this_thread::sleep_for(std::chrono::milliseconds(260));
   const auto still = parts_of(display.grab_changes(cursor));
   EXPECT_NE(part_holding(still, 220, 135), nullptr) << "the excluded window is painted over again";
   EXPECT_EQ(part_holding(still, 50, 50), nullptr) << "the cursor did not move";
