@@ -1,5 +1,7 @@
 #include "platform/linux/atspi_accessibility.h"
 
+#include "platform/linux/atspi_focus.h"
+
 #include "sop/steps/step_target.h"
 #include "support/child_process.h"
 #include "support/xvfb_server.h"
@@ -8,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -85,7 +88,7 @@ class AtspiAccessibilityTest : public ::testing::Test {
     GTEST_SKIP() << "GTK is not built for the sanitizers";
 #endif
     if (std::getenv(kWindowVariable) != nullptr) GTEST_SKIP();
-    for (const char* program : {"Xvfb", "dbus-daemon"}) {
+    for (const char* program : {"Xvfb", "dbus-daemon", "xdotool"}) {
       if (!test_support::find_program(program)) GTEST_SKIP() << "needs " << program;
     }
     if (access("/usr/libexec/at-spi-bus-launcher", X_OK) != 0) GTEST_SKIP() << "needs at-spi2-core";
@@ -103,6 +106,7 @@ class AtspiAccessibilityTest : public ::testing::Test {
     setenv("DISPLAY", display_.display_name().c_str(), 1);
     setenv("NO_AT_BRIDGE", "0", 1);
     ASSERT_TRUE(accessibility_.request_allowed()) << "the accessibility bus did not start";
+    focus_.start();
 
     int centres[2];
     ASSERT_EQ(pipe(centres), 0);
@@ -149,10 +153,25 @@ class AtspiAccessibilityTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // Clicks into a widget, as the user would, and waits until the focus follower heard of it.
+  std::optional<AccessibleElement> focus_by_click(const std::string& widget, FocusedField field) {
+    const Point at = centres_.at(widget);
+    (void)test_support::output_of("xdotool mousemove " + std::to_string(static_cast<int>(at.x)) + " " +
+                                  std::to_string(static_cast<int>(at.y)) + " click 1");
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      if (focus_.focused_field() == field) {
+        if (auto element = accessibility_.focused_element(kReply)) return element;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    return std::nullopt;
+  }
+
   test_support::XvfbServer display_;
   test_support::ChildProcess bus_;
   test_support::ChildProcess window_;
   AtspiAccessibility accessibility_;
+  AtspiFocus focus_;  // as the key listener follows it
   Centres centres_;
   std::optional<AccessibleElement> last_;
 };
@@ -182,6 +201,35 @@ TEST_F(AtspiAccessibilityTest, TheRealTreeNamesWhatWasClickedAndMarksThePassword
   EXPECT_EQ(check->role, "AXCheckBox");
   EXPECT_EQ(check->label, "Remember me");
   EXPECT_EQ(check->checked, sop::CheckedState::Unchecked);
+}
+
+TEST_F(AtspiAccessibilityTest, TheFocusEventsTellAPasswordFieldFromAnEntry) {
+  auto password = focus_by_click("password", FocusedField::Password);
+  ASSERT_TRUE(password) << "no focus event named the password entry";
+  auto secure = sop::resolve_step_target(password->chain);
+  ASSERT_TRUE(secure);
+  EXPECT_EQ(secure->role, "AXSecureTextField");
+  EXPECT_TRUE(secure->secure);
+  EXPECT_EQ(password->window_title, "Form");
+
+  auto entry = focus_by_click("entry", FocusedField::Text);
+  ASSERT_TRUE(entry) << "no focus event named the entry";
+  auto field = sop::resolve_step_target(entry->chain);
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->role, "AXTextField");
+  EXPECT_EQ(field->label, "Name");
+  EXPECT_FALSE(field->secure);
+}
+
+TEST_F(AtspiAccessibilityTest, AnApplicationThatDoesNotAnswerGivesNoElementWithinTheReplyTime) {
+  ASSERT_TRUE(target_at("button")) << "the tree is published";
+  ASSERT_TRUE(window_.signal(SIGSTOP));
+  const auto asked = std::chrono::steady_clock::now();
+  const auto element = accessibility_.element_at(centres_.at("button"), 250ms);
+  const auto waited = std::chrono::steady_clock::now() - asked;
+  ASSERT_TRUE(window_.signal(SIGCONT));
+  EXPECT_FALSE(element);
+  EXPECT_LT(waited, 1500ms) << "each question gives up after the reply time";
 }
 
 }  // namespace

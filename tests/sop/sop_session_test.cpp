@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <string>
 
@@ -173,6 +175,101 @@ TEST(SopSession, ClicksOnOurOwnWindowsAreNeverSteps) {
   auto id = open_captured_sop(*f.sop);
   ASSERT_TRUE(id && id->has_value());
   EXPECT_EQ(read_sop_capture(f.sops() / **id)->events.size(), 1u);
+}
+
+// Display 2 on the right of the fixture's display 1, which sends no picture.
+void add_silent_display(SopSessionFixture& f) {
+  const platform::DisplayInfo left{1, platform::Rect{0, 0, 800, 600}, 1.0, true};
+  const platform::DisplayInfo right{2, platform::Rect{800, 0, 800, 600}, 1.0, false};
+  f.capture->set_layout(platform::DisplayLayout{{left, right}, 1});
+  f.capture->set_content(platform::ShareableContent{{left, right}, {}, {}});
+}
+
+TEST(SopSession, ASilentDisplayDelaysTheStartOnlyAndItsClicksTakeAFreshScreenshot) {
+  SopSessionFixture f;
+  add_silent_display(f);
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(start_sop_capture(*f.sop, false));
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1400)) << "its first frame was awaited";
+  ASSERT_TRUE(f.keys->wait_until_listening());
+  f.click(900, 100);
+  f.click(100, 100);
+  ASSERT_TRUE(f.wait_for_steps(2));
+  auto id = open_captured_sop(*f.sop);
+  ASSERT_TRUE(id && id->has_value());
+  auto file = read_sop_capture(f.sops() / **id);
+  ASSERT_EQ(file->events.size(), 2u);
+  ASSERT_TRUE(file->events[0].screenshot && file->events[1].screenshot);
+  EXPECT_EQ(file->events[0].screenshot->display_id, 2u);
+  EXPECT_EQ(file->events[1].screenshot->display_id, 1u);
+  const std::vector<std::string> calls = f.capture->calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "capture_image"), 1) << "only the silent display's click";
+  EXPECT_EQ(file->capture.displays.size(), 2u);
+}
+
+TEST(SopSession, AStreamThatCannotStartStopsTheOnesStartedBeforeIt) {
+  SopSessionFixture f;
+  add_silent_display(f);
+  f.capture->fail_frame_stream(2, "the display is gone");
+  auto started = start_sop_capture(*f.sop, false);
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().display(),
+            "Could not start capture: the display is gone. Rizerer IZE takes screenshots: " +
+                std::string(kScreenCaptureHint));
+  const std::vector<std::string> calls = f.capture->calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "stop_frame_stream 1"), calls.end());
+  EXPECT_TRUE(f.drafts().empty());
+}
+
+TEST(SopSession, AFinishRightAfterTheClicksDrainsEveryThreadInTurn) {
+  SopSessionFixture f;
+  {
+    std::lock_guard lock(*f.recognition_mutex);
+    f.recognition->width = 800;
+    f.recognition->height = 600;
+    f.recognition->lines = {RecognizedLine{"Export", 0.9F, platform::Rect{0.1, 0.1, 0.1, 0.05}, {}}};
+  }
+  ASSERT_TRUE(start_sop_capture(*f.sop, false));
+  ASSERT_TRUE(f.keys->wait_until_listening());
+  for (const double x : {100.0, 300.0, 500.0}) f.click(x, 70);  // each handed to the tap, none waited for
+  auto id = open_captured_sop(*f.sop);
+  ASSERT_TRUE(id && id->has_value());
+  auto file = read_sop_capture(f.sops() / **id);
+  ASSERT_EQ(file->events.size(), 3u) << "what the tap had posted became steps";
+  for (const CaptureEvent& event : file->events) {
+    ASSERT_TRUE(event.screenshot);
+    EXPECT_TRUE(fs::exists(f.sops() / **id / "assets" / (event.screenshot->asset_id + ".png")))
+        << "the encoder wrote every image before it ended";
+  }
+  ASSERT_TRUE(file->events[0].target);
+  EXPECT_EQ(file->events[0].target->label, "Export") << "recognition ran before the file was final";
+  EXPECT_EQ(f.capture->calls().back(), "stop_frame_stream 1") << "the streams stop last";
+  EXPECT_FALSE(f.keys->click(platform::ButtonEvent{})) << "nobody listens any more";
+}
+
+TEST(SopSession, PausingTwiceStaysPausedAndTypingAfterTheResumeIsANewStep) {
+  SopSessionFixture f;
+  platform::AccessibleElement field = button("Name");
+  field.chain[0].role = "AXTextField";
+  f.accessibility->set_focused(field);
+  ASSERT_TRUE(start_sop_capture(*f.sop, false));
+  ASSERT_TRUE(f.keys->wait_until_listening());
+  f.type(0, "a");
+  ASSERT_TRUE(f.wait_for_steps(1));
+  for (const auto& [paused, phase] : std::vector<std::pair<bool, SopCapturePhase>>{
+           {true, SopCapturePhase::Paused},
+           {true, SopCapturePhase::Paused},
+           {false, SopCapturePhase::Capturing},
+           {false, SopCapturePhase::Capturing}}) {
+    auto state = pause_sop_capture(*f.sop, paused);
+    ASSERT_TRUE(state) << state.error().display();
+    EXPECT_EQ(state->phase, phase) << paused;
+  }
+  f.type(11, "b");
+  ASSERT_TRUE(f.wait_for_steps(2)) << "the typing run open at the pause is not continued";
+  auto id = open_captured_sop(*f.sop);
+  ASSERT_TRUE(id && id->has_value());
+  EXPECT_EQ(read_sop_capture(f.sops() / **id)->events.size(), 2u);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ class X11SopCaptureTest : public ::testing::Test {
     }
     ASSERT_FALSE(id.empty()) << "the window did not appear";
     id = id.substr(0, id.find('\n'));
+    window_id_ = id;
     (void)output_of(in_display("xprop -id " + id + " -f _NET_WM_PID 32c -set _NET_WM_PID 4242"));
 
     fs::create_directories(folder_.path() / "trash");
@@ -137,6 +138,7 @@ class X11SopCaptureTest : public ::testing::Test {
 
   test_support::XvfbServer display_;
   test_support::ChildProcess window_;
+  std::string window_id_;
   test_support::TemporaryFolder folder_;
   std::shared_ptr<testing::RecordingHost> host_ = std::make_shared<testing::RecordingHost>();
   std::shared_ptr<HeardButtons> input_;
@@ -151,7 +153,10 @@ TEST_F(X11SopCaptureTest, ClicksDragsKeysAndPausesBecomeTheStepsTheyShould) {
   EXPECT_TRUE(started->typing) << "raw key events are heard";
   xdotool("mousemove 150 150 click 1");
   ASSERT_TRUE(wait_for_steps(1));
-  xdotool("mousemove 250 200 click --repeat 2 --delay 60 1");
+  // The window moves before the next click: its screenshot shows the screen as it is then.
+  xdotool("windowmove " + window_id_ + " 300 250");
+  std::this_thread::sleep_for(300ms);
+  xdotool("mousemove 350 300 click --repeat 2 --delay 60 1");
   ASSERT_TRUE(wait_for_steps(2));
   xdotool("mousemove 120 120 mousedown 1");
   ASSERT_TRUE(input_->wait_until_heard(7)) << "a click, a double click, then the drag's press";
@@ -183,6 +188,10 @@ TEST_F(X11SopCaptureTest, ClicksDragsKeysAndPausesBecomeTheStepsTheyShould) {
   EXPECT_EQ(pixel(first, 150, 150), (std::array<std::uint8_t, 3>{255, 255, 255})) << "the window under the click";
   EXPECT_EQ(pixel(first, 20, 20), (std::array<std::uint8_t, 3>{0, 0, 0})) << "the empty desktop beside it";
   EXPECT_EQ(file->events[0].point, (Point{150, 150}));
+  ASSERT_TRUE(file->events[1].screenshot);
+  const std::string second = file->events[1].screenshot->asset_id;
+  EXPECT_EQ(pixel(second, 350, 300), (std::array<std::uint8_t, 3>{255, 255, 255})) << "the window where it moved";
+  EXPECT_EQ(pixel(second, 150, 150), (std::array<std::uint8_t, 3>{0, 0, 0})) << "where it was";
   EXPECT_EQ(file->capture.displays.size(), 1u);
 }
 
