@@ -61,7 +61,8 @@ void X11DamageTracker::read_notices() {
   // Nothing else on a stream's connection waits for events: the damage notices, and the errors of
   // requests nobody checks, would only pile up in the connection's queue.
   while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_->get())}) {
-    if ((event->response_type & 0x7f) == notify_event_) {
+    if ((event->response_type & 0x7f) == notify_event_ &&
+        reinterpret_cast<const xcb_damage_notify_event_t*>(event.get())->damage == damage_) {
       is_damaged_ = true;
     } else if (sink_) {
       sink_(*event);

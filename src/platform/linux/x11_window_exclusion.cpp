@@ -1,6 +1,7 @@
 #include "platform/linux/x11_window_exclusion.h"
 
 #include <xcb/composite.h>
+#include <xcb/damage.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +15,11 @@ namespace vantorix::platform::linux {
 namespace {
 
 // How long the list of windows is trusted before it is read again: a window that moves shows
-// through for at most this long at its new place.
+// through for at most this long at its new place. Used where window changes are not followed.
 constexpr std::chrono::milliseconds kRefreshPeriod{250};
+// Where they are followed, how old what a left-out window covers may be in a picture when it is
+// drawn on the root window itself (the windows beneath tell of their drawing).
+constexpr std::chrono::milliseconds kRootBeneathPeriod{1000};
 // How many children of a top-level window are asked for a process id (a frame holds one client).
 constexpr std::size_t kChildrenAsked = 4;
 
@@ -36,6 +40,11 @@ bool holds(const List& list, Value value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+template <class A>
+bool overlaps(const A& a, const A& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 }  // namespace
 
 X11WindowExclusion::X11WindowExclusion(const X11Connection& connection, DisplayContent content)
@@ -52,21 +61,57 @@ X11WindowExclusion::X11WindowExclusion(const X11Connection& connection, DisplayC
 }
 
 X11WindowExclusion::~X11WindowExclusion() {
-  if (!is_redirected_ || !connection_->is_alive()) return;
+  if (!connection_->is_alive()) return;
+  for (const xcb_damage_damage_t damage : beneath_damage_) xcb_damage_destroy(connection_->get(), damage);
+  xcb_flush(connection_->get());
+  if (!is_redirected_) return;
   xcb_composite_unredirect_subwindows(connection_->get(), connection_->root(), XCB_COMPOSITE_REDIRECT_AUTOMATIC);
   xcb_flush(connection_->get());
 }
 
 void X11WindowExclusion::follow_window_changes() {
   if (follows_changes_) return;
+  xcb_connection_t* c = connection_->get();
   const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(connection_->get(), connection_->root(), XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(connection_->get());
+  xcb_change_window_attributes(c, connection_->root(), XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(c);
+  if (connection_->has_damage()) {
+    damage_notify_ = static_cast<std::uint8_t>(xcb_get_extension_data(c, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY);
+  }
   follows_changes_ = true;
   is_stale_ = true;  // a change before the selection took effect goes unseen otherwise
 }
 
+void X11WindowExclusion::watch_windows_beneath() {
+  xcb_connection_t* c = connection_->get();
+  for (const xcb_damage_damage_t damage : beneath_damage_) xcb_damage_destroy(c, damage);
+  beneath_damage_.clear();
+  if (!damage_notify_ || !is_redirected_) return;
+  for (const auto& window : stack_) {
+    if (window.is_excluded) continue;
+    const bool is_beneath = std::any_of(stack_.begin(), stack_.end(), [&](const TopLevel& other) {
+      return other.is_excluded && overlaps(other.area, window.area);
+    });
+    if (!is_beneath) continue;
+    // Redirected, the window draws into its own picture, so its drawing under a left-out window
+    // never reaches the root window's damage: its own says it.
+    const xcb_damage_damage_t damage = xcb_generate_id(c);
+    xcb_damage_create(c, damage, window.id, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+    beneath_damage_.push_back(damage);
+  }
+  xcb_flush(c);
+}
+
 void X11WindowExclusion::note_event(const xcb_generic_event_t& event) {
+  if (damage_notify_ && (event.response_type & 0x7f) == *damage_notify_) {
+    const auto& notice = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
+    if (holds(beneath_damage_, notice.damage)) {
+      is_beneath_changed_ = true;
+      xcb_damage_subtract(connection_->get(), notice.damage, XCB_NONE, XCB_NONE);  // to be told again
+      xcb_flush(connection_->get());
+    }
+    return;
+  }
   switch (event.response_type & 0x7f) {
     case XCB_CREATE_NOTIFY:
     case XCB_DESTROY_NOTIFY:
@@ -85,18 +130,25 @@ void X11WindowExclusion::note_event(const xcb_generic_event_t& event) {
 std::optional<std::chrono::steady_clock::time_point> X11WindowExclusion::next_refresh() const {
   if (content_.excluded_process_ids.empty()) return std::nullopt;
   if (!follows_changes_) return refreshed_at_ + kRefreshPeriod;
-  if (is_stale_) return refreshed_at_;
-  if (has_excluded_window_) return refreshed_at_ + kRefreshPeriod;
+  if (is_stale_ || is_beneath_changed_) return refreshed_at_;
+  if (has_excluded_window_) return refreshed_at_ + kRootBeneathPeriod;
   return std::nullopt;
 }
 
 bool X11WindowExclusion::refresh_if_stale() {
   const auto now = std::chrono::steady_clock::now();
-  const bool is_old = now - refreshed_at_ >= kRefreshPeriod;
-  const bool is_due = follows_changes_ ? is_stale_ || (has_excluded_window_ && is_old) : is_old;
+  if (follows_changes_ && !is_stale_ && is_beneath_changed_) {
+    // Only what lies beneath changed: the list holds, its left-out windows are painted again.
+    is_beneath_changed_ = false;
+    return true;
+  }
+  const bool is_due = follows_changes_
+                          ? is_stale_ || (has_excluded_window_ && now - refreshed_at_ >= kRootBeneathPeriod)
+                          : now - refreshed_at_ >= kRefreshPeriod;
   if (!is_due) return false;
   refreshed_at_ = now;
   is_stale_ = false;
+  is_beneath_changed_ = false;
   has_excluded_window_ = false;
   xcb_connection_t* c = connection_->get();
   const xcb_atom_t pid_atom = pid_atom_;
@@ -153,6 +205,7 @@ bool X11WindowExclusion::refresh_if_stale() {
                       {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border},
                       is_excluded});
   }
+  if (follows_changes_) watch_windows_beneath();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/linux/x11_frame_grabber.h"
 #include "platform/screen_capture.h"
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -32,18 +33,20 @@ class X11WindowExclusion {
   // `frame` shows root pixels from (origin_x, origin_y) on.
   void apply(BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
 
-  // Where apply() paints, in root coordinates, when the list of windows was read afresh (at most
-  // every 250 ms); else none. What lies beneath the left-out windows may change without the root
-  // window showing any change, so these areas are painted afresh each time the list is read: what
-  // a picture shows beneath them is at most that old. Their own drawing shows on the root window.
+  // Where apply() paints, in root coordinates, when they are due to be painted again; else none.
+  // What lies beneath the left-out windows may change without the root window showing any change,
+  // so they are painted afresh each time the list is read (every 250 ms without
+  // follow_window_changes(); with it, when a window beneath drew, and every second for the root
+  // window itself). Their own drawing shows on the root window.
   std::vector<PixelArea> areas_to_repaint();
   // When the list of windows is next read; none when nothing but a change of windows makes it due.
   std::optional<std::chrono::steady_clock::time_point> next_refresh() const;
 
   // From now on the list is read again when top-level windows appear, go, move or change their
-  // stacking, as the connection's events handed to note_event() tell (and still every 250 ms
-  // while a left-out window is on screen), instead of every 250 ms whatever happens. The owner
-  // must then hand over every event the connection receives.
+  // stacking, as the connection's events handed to note_event() tell, instead of every 250 ms
+  // whatever happens; and the left-out windows are painted again when a window beneath them tells
+  // of drawing (DAMAGE on those windows), or every second for what the root window itself shows
+  // beneath them. The owner must then hand over every event the connection receives but its own.
   void follow_window_changes();
   void note_event(const xcb_generic_event_t& event);
 
@@ -57,8 +60,10 @@ class X11WindowExclusion {
     bool is_excluded;
   };
 
-  // True when the list was read afresh.
+  // True when the list was read afresh, or what lies beneath the left-out windows changed.
   bool refresh_if_stale();
+  // Replaces the damage watches with one on every kept window that a left-out one covers.
+  void watch_windows_beneath();
   void paint_beneath(const Area& hole, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
   void paint_from(xcb_drawable_t drawable, const Area& drawable_area, const Area& part, BgraFrame frame,
                   std::int32_t origin_x, std::int32_t origin_y);
@@ -72,6 +77,9 @@ class X11WindowExclusion {
   bool follows_changes_ = false;
   bool is_stale_ = true;             // a change of windows was told since the list was read
   bool has_excluded_window_ = false;  // the list holds a left-out window
+  bool is_beneath_changed_ = false;   // a window beneath a left-out one drew since it was painted
+  std::optional<std::uint8_t> damage_notify_;  // the DAMAGE extension's notify event, when followed
+  std::vector<xcb_damage_damage_t> beneath_damage_;
   xcb_atom_t pid_atom_ = XCB_ATOM_NONE;
   xcb_atom_t wallpaper_atom_ = XCB_ATOM_NONE;
 };

@@ -146,7 +146,9 @@ TEST_F(X11FrameSourceTest, AfterAWholeFrameOnlyWhatChangedIsGrabbed) {
 
 TEST_F(X11FrameSourceTest, CursorMovesAndExcludedWindowsAreGrabbedAfresh) {
   const auto own = static_cast<std::uint32_t>(getpid());
-  // Left out, and painted over each time the windows are looked at again.
+  // Beneath the left-out window, and drawn to where it covers it.
+  const xcb_window_t under = show_window(190, 110, 60, 50, 2222);
+  // Left out, and painted over again when what lies beneath it changes.
   show_window(200, 120, 40, 30, own);
   // Kept, and drawn to while the exclusion keeps every window's picture off screen.
   const xcb_window_t kept = show_window(20, 120, 40, 30, 1111);
@@ -156,13 +158,21 @@ TEST_F(X11FrameSourceTest, CursorMovesAndExcludedWindowsAreGrabbedAfresh) {
   X11FrameSource display = source({.excluded_process_ids = {static_cast<std::int32_t>(own)}});
   const Overlays cursor{.has_cursor = true};
   ASSERT_TRUE(display.grab_changes(cursor).has_value());
-  EXPECT_EQ(part_holding(parts_of(display.grab_changes(cursor)), 220, 135), nullptr)
-      << "the windows were looked at a moment ago";
-  std::this_thread::sleep_for(std::chrono::milliseconds(260));
+  // The server repaints the windows it has just redirected off screen: that may still be told once.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  (void)display.grab_changes(cursor);
   const auto still = parts_of(display.grab_changes(cursor));
-  EXPECT_NE(part_holding(still, 220, 135), nullptr) << "the excluded window is painted over again";
+  EXPECT_EQ(part_holding(still, 220, 135), nullptr) << "nothing changed beneath the excluded window";
   EXPECT_EQ(part_holding(still, 50, 50), nullptr) << "the cursor did not move";
   EXPECT_EQ(part_holding(still, 30, 130), nullptr) << "nothing was drawn in the kept window";
+
+  fill(under, 25, 20, 10, 10, 0x00FF00);  // hidden by the excluded window
+  bool repainted = false;
+  for (int attempt = 0; attempt < 10 && !repainted; ++attempt) {
+    repainted = part_holding(parts_of(display.grab_changes(cursor)), 220, 135) != nullptr;
+    if (!repainted) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  EXPECT_TRUE(repainted) << "the excluded window is painted over again when the window beneath drew";
 
   fill(kept, 5, 5, 10, 10, 0x0000FF);
   EXPECT_NE(part_holding(parts_of(display.grab_changes(cursor)), 30, 130), nullptr) << "drawing in the kept window";
