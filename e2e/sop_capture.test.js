@@ -100,6 +100,7 @@ describe('a SOP capture of clicks against the headless application', () => {
     await pill.locator('[data-sop-pill="capture"][data-phase="capturing"]').waitFor();
     const resized = await waitFor('the pill to become the bar', async () => (await pillLines()).find((line) => line.op === 'resize' && line.width === 400));
     assert.equal(resized.height, 56);
+    assert.equal(resized.focus, false, 'the bar leaves the keyboard with the application in front');
     await pill.setViewportSize({ width: 400, height: 56 });
     for (const [x, y] of [[260, 240], [380, 330], [300, 300]]) {
       await xdotool('mousemove', String(x), String(y), 'click', '1');

@@ -41,6 +41,8 @@ common::Result<void> show_sop_pill(Application& app, bool large) {
   const double height = large ? kLargeHeight : kBarHeight;
   Windows& windows = app.windows();
   if (windows.exists(kSopPillWindow)) {
+    // The capture bar leaves the keyboard with the application the user works in.
+    (void)windows.set_takes_focus(kSopPillWindow, large);
     if (auto resized = windows.set_size(kSopPillWindow, width, height); !resized) {
       std::fprintf(stderr, "[sop] could not resize the SOP controls: %s\n", resized.error().display().c_str());
     }

@@ -137,6 +137,10 @@ common::Result<void> Windows::set_always_on_top(std::string_view label, bool on_
   return change(label, "always-on-top", [&](context::WindowConfig& config) { config.always_on_top = on_top; });
 }
 
+common::Result<void> Windows::set_takes_focus(std::string_view label, bool takes_focus) {
+  return change(label, "takes-focus", [&](context::WindowConfig& config) { config.focus = takes_focus; });
+}
+
 common::Result<void> Windows::set_ignores_mouse(std::string_view label, bool ignores) {
   return change(label, "ignore-mouse", [&](context::WindowConfig& config) { config.ignores_mouse = ignores; });
 }

@@ -60,6 +60,8 @@ class Windows {
   common::Result<void> set_size(std::string_view label, double width, double height);
   // Keeps the window above every ordinary window, or lets it be covered again ("always-on-top").
   common::Result<void> set_always_on_top(std::string_view label, bool on_top);
+  // Whether showing the window gives it the keyboard focus ("takes-focus").
+  common::Result<void> set_takes_focus(std::string_view label, bool takes_focus);
   // Lets clicks pass through the window, or catches them again ("ignore-mouse").
   common::Result<void> set_ignores_mouse(std::string_view label, bool ignores);
   // Starts dragging `file` out of the window with the PNG `image` under the pointer; fails with
