@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { waitFor } from './support/deadline.js';
 import { writeRecording } from './support/editor_fixture.js';
-import { dragAlongRow, openInEditor } from './support/editor_page.js';
+import { dragAlongRow, invokeAsWindow, openInEditor } from './support/editor_page.js';
 import { openMainPage } from './support/main_page.js';
 import { shoot as shootPage } from './support/screenshots.js';
 
@@ -191,6 +191,52 @@ describe('the editor preview: placing things on it and hearing the audio tracks'
       // The clip starts at 1 s: its media position follows the video's time.
       assert.ok(Math.abs(offset - (video - 1)) < 0.15, `started at ${offset} s of the clip with the video at ${video} s`);
     }
+  });
+
+  it('shows the captions: a karaoke line over the picture, and burned-in ones drawn as the export draws them', async () => {
+    const cue = { id: 'cue-1', text: 'Hello from the preview', startMs: 1000, endMs: 2500, words: [
+      { text: 'Hello', startMs: 1000, endMs: 1400 }, { text: 'from', startMs: 1400, endMs: 1800 }, { text: 'the', startMs: 1800, endMs: 2100 }, { text: 'preview', startMs: 2100, endMs: 2500 },
+    ] };
+    const reopen = async (style) => {
+      await invokeAsWindow(page, 'save_caption_track', { id: IDS.walkthrough, track: { language: 'en', revision: 1, cues: [cue], style } });
+      await page.reload();
+      await page.locator('[data-screen="library"]').waitFor();
+      await openInEditor(page, IDS.walkthrough);
+    };
+    const seek = async (ms) => {
+      const ruler = await page.locator('[data-ruler]').boundingBox();
+      await page.mouse.click(ruler.x + ruler.width * (ms / 6000), ruler.y + ruler.height / 2);
+    };
+    await reopen({ preset: 'karaoke', position: 'top', highlightColor: '#facc15' });
+    const line = page.locator('[data-caption-line]');
+    await seek(1600);
+    await line.filter({ hasText: 'Hello from the preview' }).waitFor();
+    // Said words take the highlight colour; the rest keep the text colour.
+    const colours = await line.locator('span').evaluateAll((spans) => spans.map((span) => getComputedStyle(span).color));
+    assert.deepEqual(colours, ['rgb(250, 204, 21)', 'rgb(250, 204, 21)', 'rgb(255, 255, 255)', 'rgb(255, 255, 255)']);
+    const frame = await preview().boundingBox();
+    const box = await line.boundingBox();
+    assert.ok(box.y - frame.y < frame.height * 0.2, 'the line sits near the top');
+    await shoot('editor-captions');
+    await seek(3000);
+    await line.waitFor({ state: 'hidden' });
+
+    await reopen({ preset: 'minimal', burnIn: true });
+    // The monitor paints the caption near the bottom, where nothing else of this edit is.
+    const inkNearBottom = () =>
+      page.evaluate(() => {
+        const canvas = document.querySelector('[data-compositor-canvas="overlays"]');
+        const x = Math.round(canvas.width / 2);
+        const top = Math.round(canvas.height * 0.7);
+        const column = canvas.getContext('2d').getImageData(x, top, 1, Math.round(canvas.height * 0.28)).data;
+        return column.some((value, index) => index % 4 === 3 && value > 0);
+      });
+    await seek(200);
+    await page.waitForFunction(() => Number(document.querySelector('[data-compositor-canvas="overlays"]').dataset.draws) > 0);
+    assert.equal(await inkNearBottom(), false);
+    await seek(1600);
+    await waitFor('the burned-in caption to be painted', async () => ((await inkNearBottom()) ? true : undefined), 5000);
+    assert.equal(await line.count(), 0);
   });
 
   it('moves the camera bubble by dragging it with the camera tool, kept inside the picture', async () => {

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { normalize_edit_state } from '../model/state/edit_state_normalize';
 import { edit_timeline_map } from '../model/tracks/edit_timeline';
 import { visible_layers } from '../model/tracks/overlay_layers';
+import { caption_look } from '../../render/captions/caption_look';
 import { monitor_key, needs_redraw, titles_key } from './overlay_keys';
 
 const D = 10_000;
@@ -31,6 +32,15 @@ describe('what the preview canvases redraw for', () => {
     { name: 'a removed range draws nothing', t: 6500, key: 'removed' },
   ])('$name', ({ t, key }) => {
     expect(monitor_key(layers, true, true, map, t)).toBe(key);
+  });
+
+  it('keys a burned-in caption by its current word, and none while a word animates', () => {
+    const look = caption_look({ preset: 'highlight' });
+    const caption = { id: 'cap', startMs: 500, endMs: 1500, text: 'One two', x: 0.5, y: 0.88, fontSize: 42, color: '#fff', background: '#000', caption: { look, words: [{ text: 'One', startMs: 500, endMs: 1000 }, { text: 'two', startMs: 1000, endMs: 1500 }] } };
+    expect(monitor_key(layers, true, true, map, 700, [caption])).toBe('c:cap:0');
+    expect(monitor_key(layers, true, true, map, 1200, [caption])).toBe('c:cap:1|t:plain');
+    const popping = { ...caption, caption: { ...caption.caption, look: caption_look({ preset: 'pop' }) } };
+    expect(monitor_key(layers, true, true, map, 1050, [popping])).toBeNull();
   });
 
   it('keys titles while paused and lets a playing title move', () => {

@@ -1,3 +1,5 @@
+import { caption_frame_key } from '../../render/captions/caption_draw';
+import type { CaptionOverlay } from '../../render/captions/caption_types';
 import type { ItemAnimation, TimeRange } from '../model/state/edit_state_types';
 import type { EditTimelineMap } from '../model/tracks/edit_timeline';
 import type { OverlayLayer } from '../model/tracks/overlay_layers';
@@ -20,12 +22,26 @@ const MOVING_OBJECTS: ReadonlySet<string> = new Set(['gif', 'video']);
 
 /**
  * What the overlay monitor shows at source time `t`, as a key that changes only when the picture
- * does; null while something on it moves (a click ripple, an entry or exit, a playing GIF or video).
- * Nothing shows inside a removed range.
+ * does; null while something on it moves (a click ripple, an entry or exit, a playing GIF or video,
+ * an animated caption word). A burned-in caption's key follows its current word. Nothing shows
+ * inside a removed range.
  */
-export function monitor_key(layers: readonly OverlayLayer[], clicksEnabled: boolean, keysEnabled: boolean, map: EditTimelineMap, t: number): string | null {
+export function monitor_key(
+  layers: readonly OverlayLayer[],
+  clicksEnabled: boolean,
+  keysEnabled: boolean,
+  map: EditTimelineMap,
+  t: number,
+  captions: readonly CaptionOverlay[] = [],
+): string | null {
   if (playback_step(map, t).kind !== 'none') return 'removed';
   const ids: string[] = [];
+  for (const caption of captions) {
+    if (!active(caption, t)) continue;
+    const key = caption_frame_key(caption, t);
+    if (key === null) return null;
+    ids.push(`c:${key}`);
+  }
   for (const layer of layers) {
     for (const text of layer.texts) {
       if (text.template !== undefined || !active(text, t)) continue;

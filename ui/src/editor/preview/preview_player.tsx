@@ -35,6 +35,11 @@ import { mix_plan } from '../export/mix/mix_plan';
 import { audio_tracks } from '../model/audio/audio_tracks';
 import { source_to_edited_ms } from '../model/tracks/edit_timeline';
 import { clip_cues } from './clip_playback';
+import { caption_line_at, caption_line_style } from './caption_line';
+import { caption_look } from '../../render/captions/caption_look';
+import { burned_in_caption_overlays } from '../export/captions/burned_in_captions';
+import { normalize_caption_cues } from '../export/captions/caption_cues';
+import { is_record } from '../model/state/edit_values';
 import { PreviewClipPlayer } from './clip_player';
 import { camera_draggable, click_point, drop_point, type Placement, type PreviewDrag, with_drag, zoom_focus_point } from './placement';
 import { monitor_key, titles_key } from './overlay_keys';
@@ -50,6 +55,8 @@ export interface PreviewPlayerProps {
   readonly editState: WorkingEditState;
   readonly zoomEffects: readonly ZoomEffect[];
   readonly cursorSamples: readonly (readonly number[])[];
+  /** The recording's caption track as stored, if it has one. */
+  readonly captions: unknown;
   readonly screenUrl: string;
   /** The camera layer's address when the project has separate layers. */
   readonly cameraUrl: string | null;
@@ -100,6 +107,29 @@ function write_style(written: WeakMap<HTMLElement, Record<string, string>>, elem
   written.set(element, last);
 }
 
+// CSS property names as React takes them.
+function style_object(styles: Readonly<Record<string, string>>): Record<string, string> {
+  return Object.fromEntries(Object.entries(styles).map(([name, value]) => [name.replace(/-([a-z])/g, (_m, letter: string) => letter.toUpperCase()), value]));
+}
+
+// The caption line written straight to the page, only when what it shows changes.
+function show_caption(line: HTMLParagraphElement | null, shown: { current: string | null }, state: ReturnType<typeof caption_line_at>, highlight: string): void {
+  if (line === null) return;
+  const key = state?.key ?? null;
+  if (key === shown.current) return;
+  shown.current = key;
+  line.style.display = state === null ? 'none' : '';
+  if (state === null) return;
+  line.replaceChildren(
+    ...state.words.flatMap((word, index) => {
+      const span = document.createElement('span');
+      span.textContent = word;
+      if (state.current >= 0 && index <= state.current) span.style.color = highlight;
+      return index === 0 ? [span] : [document.createTextNode(' '), span];
+    }),
+  );
+}
+
 /**
  * The live preview: the recording's video elements placed frame by frame where the compositor
  * puts them, the overlays and titles drawn by the compositor above them, and the player's controls.
@@ -131,9 +161,18 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   );
 
   const separate = props.cameraUrl !== null && cameraState === 'ready' && screenState === 'ready';
+  // Captions the export burns in are drawn on the monitor as it draws them; others show as a line of the page.
+  const captions = useMemo(() => {
+    const track = props.captions;
+    const burnedIn = burned_in_caption_overlays(track, map.sourceDurationMs);
+    const cues = burnedIn.length > 0 || !is_record(track) ? [] : normalize_caption_cues(track.cues, map.sourceDurationMs);
+    return { burnedIn, cues, look: caption_look(is_record(track) ? track.style : null) };
+  }, [props.captions, map.sourceDurationMs]);
+  const captionLine = useRef<HTMLParagraphElement>(null);
+  const captionShown = useRef<string | null>(null);
   const input = useMemo(
-    () => prepare_render_input({ editState, durationMs: map.sourceDurationMs, separateLayers: props.cameraUrl !== null, zoomEffects, cursorTrack: props.cursorSamples }),
-    [editState, map.sourceDurationMs, props.cameraUrl, zoomEffects, props.cursorSamples],
+    () => prepare_render_input({ editState, durationMs: map.sourceDurationMs, separateLayers: props.cameraUrl !== null, zoomEffects, captions: captions.burnedIn, cursorTrack: props.cursorSamples }),
+    [editState, map.sourceDurationMs, props.cameraUrl, zoomEffects, captions.burnedIn, props.cursorSamples],
   );
   // The audio tracks' clips, played through WebAudio beside the video when the edit has any.
   const mix = useMemo(() => {
@@ -206,6 +245,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
       if (Math.abs(video.volume - volume) > 0.002) video.volume = volume;
       if (video.muted !== muted) video.muted = muted;
     }
+    if (captions.cues.length > 0) show_caption(captionLine.current, captionShown, caption_line_at(captions.cues, captions.look, Math.round(t)), captions.look.highlightColor);
     const monitorGain = monitor.muted ? 0 : monitor.volume;
     clipPlayer.frame(mix === null ? [] : clip_cues(mix.plan, source_to_edited_ms(map, t), monitorGain, mix.ranges), controller.movingRate());
   });
@@ -321,7 +361,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
             name="overlays"
             time={edit_time}
             version={version.current.count}
-            frameKey={(t) => monitor_key(layers(), clicksEnabled, keysEnabled, map, t)}
+            frameKey={(t) => monitor_key(layers(), clicksEnabled, keysEnabled, map, t, input.captions)}
             draw={(context, width, height, t) => draw_overlays(context, input, geometryAt(width, height, t), sources(), t, { titles: false, brandColor: app_config.brandColor })}
           />
         )}
@@ -340,6 +380,14 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
             }
           }}
         />
+        {captions.cues.length > 0 && (
+          <p
+            ref={captionLine}
+            className="pointer-events-none absolute max-w-[86%] rounded-md px-[0.5em] py-[0.2em] text-center leading-snug font-semibold"
+            style={{ ...style_object(caption_line_style(captions.look, editState.outputAspect !== undefined, props.width)), color: captions.look.textColor, background: captions.look.backgroundColor, display: 'none' }}
+            data-caption-line
+          />
+        )}
         {props.children}
         <InteractionLayer
           placement={interaction.placement}

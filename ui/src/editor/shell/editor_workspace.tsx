@@ -260,6 +260,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             editState={editState}
             zoomEffects={document.zoomEffects}
             cursorSamples={load.cursorSamples}
+            captions={load.captions}
             screenUrl={screenUrl}
             cameraUrl={cameraUrl}
             sourceWidth={project.width}
