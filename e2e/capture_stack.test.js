@@ -81,9 +81,19 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await stack.locator('img[alt="Screenshot preview"]').evaluate((image) => image.decode());
     await withWallpaper(stack);
     await shoot(stack, 'capture-stack-card');
+    const hoverButtons = ['Copy', 'Save', 'Close', 'Pin', 'Annotate', 'Upload and copy link'];
+    const shown = async () => {
+      const names = [];
+      for (const name of hoverButtons) if ((await stack.getByRole('button', { name, exact: true }).count()) > 0) names.push(name);
+      return names;
+    };
+    assert.deepEqual(await shown(), [], 'before the pointer comes');
     await card.hover();
-    for (const name of ['Copy', 'Save', 'Close', 'Pin']) await stack.getByRole('button', { name, exact: true }).waitFor();
+    for (const name of hoverButtons) await stack.getByRole('button', { name, exact: true }).waitFor();
     await shoot(stack, 'capture-stack-card-hovered');
+    await stack.mouse.move(1, 1);
+    await waitFor('the buttons gone with the pointer', async () => ((await shown()).length === 0 ? true : undefined));
+    await card.hover();
 
     await stack.getByRole('button', { name: 'Copy', exact: true }).click();
     await stack.getByRole('button', { name: 'Copied', exact: true }).waitFor();
@@ -128,6 +138,12 @@ describe('screenshots on the capture stack in Chromium against the headless appl
       return current.length === 1 ? current : undefined;
     });
     assert.equal(view[0].path, shot.path);
+    // The core kept the pin: the page loaded again shows it without the pointer over the card.
+    await stack.mouse.move(1, 1);
+    await stack.reload();
+    await stack.locator('[data-capture-card]').waitFor();
+    await stack.getByRole('button', { name: 'Unpin', exact: true }).waitFor();
+    await stack.locator('[data-capture-card]').hover();
     await stack.getByRole('button', { name: 'Unpin', exact: true }).click();
     await stack.getByRole('button', { name: 'Pin', exact: true }).waitFor();
   });
@@ -149,6 +165,23 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     assert.equal(drag.path, shot.path);
     assert.deepEqual([drag.imageWidth, drag.imageHeight], [160, 160]);
     assert.equal((await drags()).length, 1);
+  });
+
+  it('follows the pointer down from seven pixels and springs back when let go at 59', async () => {
+    const preview = stack.locator('[data-preview]');
+    const box = await preview.boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + 20];
+    const drags = (await app.hostLines()).filter((line) => line.op === 'drag-out').length;
+    await stack.mouse.move(x, y);
+    await stack.mouse.down();
+    await stack.mouse.move(x, y + 7, { steps: 2 });
+    await waitFor('the stack following the pointer', async () => (Math.abs((await preview.boundingBox()).y - box.y - 7) < 0.5 ? true : undefined));
+    await stack.mouse.move(x, y + 59, { steps: 6 });
+    await waitFor('the stack at 59', async () => (Math.abs((await preview.boundingBox()).y - box.y - 59) < 0.5 ? true : undefined));
+    await stack.mouse.up();
+    await waitFor('the stack back in place', async () => (Math.abs((await preview.boundingBox()).y - box.y) < 0.5 ? true : undefined));
+    assert.equal((await lastFrame()).width, 256);
+    assert.equal((await app.hostLines()).filter((line) => line.op === 'drag-out').length, drags, 'no file dragged out');
   });
 
   it('collapses into the pill when dragged down 60 pixels and expands again', async () => {
@@ -174,6 +207,51 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await waitFor('the stack expanded', async () => ((await lastFrame()).width === 256 ? true : undefined));
     await fitViewport();
     await stack.locator('[data-capture-card]').waitFor();
+
+    // Tucked away again, and out with a drag of 16 up from the pill's middle, past the pill itself.
+    const again = await stack.locator('[data-preview]').boundingBox();
+    await stack.mouse.move(again.x + again.width / 2, again.y + 20);
+    await stack.mouse.down();
+    await stack.mouse.move(again.x + again.width / 2, again.y + 90, { steps: 6 });
+    await stack.mouse.up();
+    await waitFor('the pill frame again', async () => ((await lastFrame()).width === 64 ? true : undefined));
+    await fitViewport();
+    const pillBox = await show.boundingBox();
+    const [px, py] = [pillBox.x + pillBox.width / 2, pillBox.y + pillBox.height / 2];
+    await stack.mouse.move(px, py);
+    await stack.mouse.down();
+    await stack.mouse.move(px, py - 16, { steps: 4 });
+    await stack.mouse.up();
+    await waitFor('the stack expanded by the drag', async () => ((await lastFrame()).width === 256 ? true : undefined));
+    await fitViewport();
+    await stack.locator('[data-capture-card]').waitFor();
+    assert.equal(JSON.parse(await readFile(join(app.dataDir, 'capture-stack-state.json'), 'utf8')).collapsed, false);
+  });
+
+  it('opens the card in the editor and stands below it until the editor goes', async () => {
+    const from = (await app.hostLines()).length;
+    const since = async () => (await app.hostLines()).slice(from);
+    await stack.locator('[data-capture-card]').hover();
+    await stack.getByRole('button', { name: 'Annotate', exact: true }).click();
+    const created = await waitFor('the editor window', async () => (await since()).find((line) => line.op === 'create' && line.label === 'screenshot-editor'));
+    const fragment = created.url.slice(created.url.indexOf('#'));
+    assert.ok(fragment.startsWith('#screenshot-editor?'), created.url);
+    assert.equal(new URLSearchParams(fragment.slice(fragment.indexOf('?') + 1)).get('path'), shot.path);
+    await waitFor('the stack below the editor', async () =>
+      (await since()).find((line) => line.op === 'always-on-top' && line.label === 'capture-stack' && line.alwaysOnTop === false),
+    );
+    await app.control('close-window', { label: 'screenshot-editor' });
+    const destroyedAt = await waitFor('the editor gone', async () => {
+      const lines = await since();
+      const index = lines.findIndex((line) => line.op === 'destroy' && line.label === 'screenshot-editor');
+      return index >= 0 ? index : undefined;
+    });
+    await waitFor('the stack on top again and raised', async () => {
+      const after = (await since()).slice(destroyedAt);
+      const onTop = after.some((line) => line.op === 'always-on-top' && line.label === 'capture-stack' && line.alwaysOnTop === true);
+      const raised = after.some((line) => line.op === 'order-front' && line.label === 'capture-stack');
+      return onTop && raised ? true : undefined;
+    });
   });
 
   it('closes the last card and the window with it, while the screenshot stays among the recent captures', async () => {

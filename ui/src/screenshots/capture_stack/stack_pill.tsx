@@ -11,6 +11,8 @@ export function StackPill({ count, pulsing, onExpand }: { readonly count: number
   const onPointerDown = (event: ReactPointerEvent) => {
     down.current = event.clientY;
     expanded.current = false;
+    // The pill is 20 px high: the drag that expands it leaves it, and soon the window too.
+    event.currentTarget.setPointerCapture?.(event.pointerId);
   };
   const onPointerMove = (event: ReactPointerEvent) => {
     if (down.current === null || expanded.current) return;
