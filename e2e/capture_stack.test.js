@@ -228,9 +228,10 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     assert.equal(JSON.parse(await readFile(join(app.dataDir, 'capture-stack-state.json'), 'utf8')).collapsed, false);
   });
 
-  it('opens the card in the editor and stands below it until the editor goes', async () => {
+  it('opens the card in the editor, stands below it while it is open, and shows the edit when it is done', async () => {
     const from = (await app.hostLines()).length;
     const since = async () => (await app.hostLines()).slice(from);
+    assert.equal(Math.round((await stack.locator('[data-preview]').boundingBox()).height), 168);
     await stack.locator('[data-capture-card]').hover();
     await stack.getByRole('button', { name: 'Annotate', exact: true }).click();
     const created = await waitFor('the editor window', async () => (await since()).find((line) => line.op === 'create' && line.label === 'screenshot-editor'));
@@ -240,18 +241,40 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await waitFor('the stack below the editor', async () =>
       (await since()).find((line) => line.op === 'always-on-top' && line.label === 'capture-stack' && line.alwaysOnTop === false),
     );
-    await app.control('close-window', { label: 'screenshot-editor' });
+
+    // Cropped to 16:9 in the editor and done: 200 × 113.
+    const editor = await browser.context.newPage();
+    await editor.setViewportSize({ width: Math.round(created.width), height: Math.round(created.height) });
+    await editor.goto(created.url);
+    await editor.locator('[data-editor-canvas] canvas').waitFor({ timeout: 60_000 });
+    await editor.keyboard.press('c');
+    await editor.getByRole('combobox', { name: 'Aspect ratio' }).selectOption('16:9');
+    await editor.getByRole('button', { name: 'Apply' }).click();
+    await editor.getByRole('button', { name: 'Done' }).click();
     const destroyedAt = await waitFor('the editor gone', async () => {
       const lines = await since();
       const index = lines.findIndex((line) => line.op === 'destroy' && line.label === 'screenshot-editor');
       return index >= 0 ? index : undefined;
     });
+    await editor.close();
     await waitFor('the stack on top again and raised', async () => {
       const after = (await since()).slice(destroyedAt);
       const onTop = after.some((line) => line.op === 'always-on-top' && line.label === 'capture-stack' && line.alwaysOnTop === true);
       const raised = after.some((line) => line.op === 'order-front' && line.label === 'capture-stack');
       return onTop && raised ? true : undefined;
     });
+    // The card takes the edited picture: its size, and the image loaded again.
+    const image = stack.locator('img[alt="Screenshot preview"]');
+    await waitFor('the card to show the edit', async () => ((await image.getAttribute('src')).includes('v=1') ? true : undefined));
+    await waitFor('the card at the new proportion', async () =>
+      Math.round((await stack.locator('[data-preview]').boundingBox()).height) === Math.round((232 * 113) / 200) ? true : undefined,
+    );
+    await image.evaluate((element) => element.decode());
+    const [recent] = await recorder.invoke('recent_captures');
+    assert.deepEqual([recent.width, recent.height], [200, 113]);
+    await fitViewport();
+    await withWallpaper(stack);
+    await shoot(stack, 'capture-stack-card-edited');
   });
 
   it('closes the last card and the window with it, while the screenshot stays among the recent captures', async () => {
@@ -278,8 +301,10 @@ describe('screenshots on the capture stack in Chromium against the headless appl
       recorder.invoke('rename_screenshot', { path: shot.path, title: 'Report.original' }),
       /Choose a different name/,
     );
+    // The screenshot and the companions of its edit, unchanged.
     const names = await readdir(join(app.libraryDir, 'Screenshots'));
-    assert.deepEqual(names, [shot.fileName]);
+    const stem = shot.fileName.replace(/\.png$/, '');
+    assert.deepEqual(names.sort(), [`${stem}.annotations.json`, `${stem}.original.png`, shot.fileName].sort());
   });
 
   it('keeps the Preview stack settings and places the stack in the chosen corner', async () => {
