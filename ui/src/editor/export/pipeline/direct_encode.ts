@@ -163,7 +163,10 @@ export async function encode_direct(job: DirectEncodeJob): Promise<Blob> {
       raise();
       // The next frames start drawing while this one finishes, in schedule order.
       while (started < total && drawing.length < Math.max(1, job.ahead)) {
-        drawing.push(await job.startFrame(job.frames[started]!));
+        const next = await job.startFrame(job.frames[started]!);
+        // A frame that fails is reported when its turn comes, not while others are ahead of it.
+        next.finished.catch(() => undefined);
+        drawing.push(next);
         started += 1;
       }
       const videoFrame = await drawing.shift()!.finished;
