@@ -1,6 +1,7 @@
 #include "support/application_process.h"
 
 #include "common/json/json.h"
+#include "support/build_paths.h"
 #include "support/file_text.h"
 
 #include <boost/asio/connect.hpp>
@@ -78,7 +79,7 @@ bool ApplicationProcess::start(const std::map<std::string, std::string>& extra,
   posix_spawn_file_actions_addclose(&actions, out[0]);
   const std::string error_file = (root_ / (prefix() + "stderr.txt")).string();
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  std::vector<std::string> arguments = {VANTORIX_EXECUTABLE, "--headless", "--host-log", host_log().string()};
+  std::vector<std::string> arguments = {built_executable(), "--headless", "--host-log", host_log().string()};
   arguments.insert(arguments.end(), extra_arguments.begin(), extra_arguments.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());

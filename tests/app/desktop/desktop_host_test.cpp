@@ -3,6 +3,7 @@
 #include "common/json/json.h"
 #include "platform/linux/xcb_handles.h"
 #include "support/application_process.h"
+#include "support/build_paths.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
 #include "support/temporary_home.h"
@@ -75,7 +76,7 @@ class DesktopHostTest : public ::testing::Test {
     connection_.reset(xcb_connect(server_.display_name().c_str(), nullptr));
     ASSERT_EQ(xcb_connection_has_error(connection_.get()), 0);
     log_ = home_.home() / "host.log";
-    ASSERT_TRUE(application_.start({VANTORIX_EXECUTABLE, "--host-log", log_.string()}));
+    ASSERT_TRUE(application_.start({test_support::built_executable(), "--host-log", log_.string()}));
   }
 
   std::string log_text() const { return test_support::read_file_text(log_); }
@@ -216,8 +217,8 @@ TEST_F(DesktopHostTest, TheMainWindowIsAnX11WindowThatDrawsThePageAndHidesOnClos
     }
     return white > 1440 * 900 / 2 && blue > 500 && outside_black_or_grey == 0;
   })) << "the page was not drawn in the main window's rectangle";
-  fs::create_directories(VANTORIX_TEST_RESULTS);
-  const fs::path shot = fs::path(VANTORIX_TEST_RESULTS) / "desktop-main-window.png";
+  fs::create_directories(test_support::test_results_folder());
+  const fs::path shot = fs::path(test_support::test_results_folder()) / "desktop-main-window.png";
   if (test_support::find_program("import")) {
     (void)output_of("DISPLAY=" + server_.display_name() + " import -window root '" + shot.string() + "'");
     EXPECT_TRUE(fs::exists(shot));
@@ -272,8 +273,8 @@ TEST_F(DesktopHostTest, TheCameraPreviewIsARoundWindowAboveTheRestThatShowsTheDe
   EXPECT_NE(xprop(id, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos) << xprop(id, "_NET_WM_STATE");
   EXPECT_NE(xprop(id, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos)
       << "no decorations: " << xprop(id, "_MOTIF_WM_HINTS");
-  fs::create_directories(VANTORIX_TEST_RESULTS);
-  const fs::path shot = fs::path(VANTORIX_TEST_RESULTS) / "desktop-camera-preview.png";
+  fs::create_directories(test_support::test_results_folder());
+  const fs::path shot = fs::path(test_support::test_results_folder()) / "desktop-camera-preview.png";
   if (test_support::find_program("import")) {
     (void)output_of("DISPLAY=" + server_.display_name() + " import -window root '" + shot.string() + "'");
     EXPECT_TRUE(fs::exists(shot));

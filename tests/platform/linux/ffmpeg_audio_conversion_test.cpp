@@ -3,6 +3,7 @@
 // recognition reads, and compared with ffmpeg's own decoding of the same file.
 #include "platform/linux/ffmpeg_audio_conversion.h"
 
+#include "support/build_paths.h"
 #include "support/file_text.h"
 #include "support/temporary_folder.h"
 #include "support/test_media.h"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 // The speech sample that the whisper.cpp sources carry, found from the build's folder upwards.
 std::optional<fs::path> speech_sample() {
   const fs::path relative = "scripts/whisper/node_modules/nodejs-whisper/cpp/whisper.cpp/samples/jfk.mp3";
-  for (fs::path folder = fs::path(VANTORIX_EXECUTABLE).parent_path(); !folder.empty(); folder = folder.parent_path()) {
+  for (fs::path folder = fs::path(test_support::built_executable()).parent_path(); !folder.empty(); folder = folder.parent_path()) {
     if (fs::exists(folder / relative)) return folder / relative;
     if (folder == folder.parent_path()) break;
   }

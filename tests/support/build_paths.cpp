@@ -1,0 +1,10 @@
+#include "support/build_paths.h"
+
+// The build gives these paths to this file alone: every other test object stays free of the
+// checkout's location, so clones in other folders share their compiler cache.
+namespace vantorix::test_support {
+
+const char* built_executable() { return VANTORIX_EXECUTABLE; }
+const char* test_results_folder() { return VANTORIX_TEST_RESULTS; }
+
+}  // namespace vantorix::test_support
