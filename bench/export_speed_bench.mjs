@@ -1,16 +1,19 @@
 // Export speed in headless Chromium against ffmpeg, in one run on one input: a 1080p, 30 fps,
 // 10 s recording with sound and a key frame every 2 s (as recorded) is exported by the export
 // pipeline to MP4 and WebM at `high`, and re-encoded by ffmpeg (libx264 veryfast, libvpx-vp9
-// realtime) at the same bitrates. Prints each as a multiple of real time, and the split of a
-// frame's cost between seeking the video element (or decoding the recording in order, as the
-// export does where the web view can), drawing the compositor frame and encoding it, each measured
-// alone over the same frames; and how long each export spent preparing, on its frames and finishing.
+// realtime) at the same bitrates. Prints each as a multiple of real time, how long each export
+// spent preparing, on its frames and finishing, the processor time of the page's busiest threads
+// a frame (which a loaded machine's waiting leaves out), and the split of a frame's cost, each
+// step measured alone over the same frames: seeking the video element or decoding the recording
+// in order (as the export does where the web view can), drawing the compositor frame of a decoded
+// frame or of a bitmap made of it first, and encoding.
 // Usage: node bench/export_speed_bench.mjs [seconds of the recording, default 10]
 import { execFile } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { openMainPage } from '../e2e/support/main_page.js';
+import { page_thread_times, thread_time_spent } from './renderer_threads.mjs';
 
 const run = promisify(execFile);
 const seconds = Number(process.argv[2] ?? 10);
@@ -40,16 +43,17 @@ try {
     '-c:a', 'aac', '-b:a', '160k', source,
   ]);
 
-  const browser = await opened.page.evaluate(
-    async ({ source, seconds, splitFrames }) => {
-      const pipeline = await import('/assets/export_pipeline.js');
-      const compositor = await import('/assets/render_compositor.js');
-      const { browserNetwork, create_window_client } = await import('/assets/window_client.js');
-      const { bridge } = create_window_client(location.href, browserNetwork());
-      const address = bridge.convertFileSrc(source, 'asset');
-      const durationMs = seconds * 1000;
-      const editState = { version: 2, trim: { startMs: 0, endMs: durationMs }, cuts: [], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
-      const exportTo = async (format) => {
+  // One export in the page, with the processor time each of the page's threads spent on it.
+  const exportInPage = async (format) => {
+    const before = await page_thread_times();
+    const result = await opened.page.evaluate(
+      async ({ source, seconds, format }) => {
+        const pipeline = await import('/assets/export_pipeline.js');
+        const { browserNetwork, create_window_client } = await import('/assets/window_client.js');
+        const { bridge } = create_window_client(location.href, browserNetwork());
+        const address = bridge.convertFileSrc(source, 'asset');
+        const durationMs = seconds * 1000;
+        const editState = { version: 2, trim: { startMs: 0, endMs: durationMs }, cuts: [], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
         const started = performance.now();
         // The first frame's progress ends the preparation (sources, sound, encoders); the last frame's the loop.
         let firstFrame = null;
@@ -72,10 +76,23 @@ try {
           size: result.blob.size,
           fallbackReason: result.fallbackReason ?? null,
         };
-      };
-      const mp4 = await exportTo('mp4');
-      const webm = await exportTo('webm');
+      },
+      { source, seconds, format },
+    );
+    return { ...result, threads: thread_time_spent(before, await page_thread_times()) };
+  };
+  const mp4 = await exportInPage('mp4');
+  const webm = await exportInPage('webm');
 
+  const browser = await opened.page.evaluate(
+    async ({ source, seconds, splitFrames }) => {
+      const pipeline = await import('/assets/export_pipeline.js');
+      const compositor = await import('/assets/render_compositor.js');
+      const { browserNetwork, create_window_client } = await import('/assets/window_client.js');
+      const { bridge } = create_window_client(location.href, browserNetwork());
+      const address = bridge.convertFileSrc(source, 'asset');
+      const durationMs = seconds * 1000;
+      const editState = { version: 2, trim: { startMs: 0, endMs: durationMs }, cuts: [], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
       // The split, each step alone over the same frames: seeking a paused element frame by frame,
       // drawing the compositor frame of a still element, encoding frames of a still canvas.
       const video = document.createElement('video');
@@ -95,8 +112,9 @@ try {
       // What the export does instead where the web view decodes: the same frames decoded in order.
       const read = pipeline.ranged_reader(address, undefined);
       const feed = await pipeline.open_frame_feed(await pipeline.read_video_track(read), read, undefined);
+      const decoded = [];
       started = performance.now();
-      for (let i = 0; i < splitFrames; i += 1) await feed.frame_at((i * 1000) / 30 + 0.5);
+      for (let i = 0; i < splitFrames; i += 1) decoded.push((await feed.frame_at((i * 1000) / 30 + 0.5)).clone());
       const decodeMs = (performance.now() - started) / splitFrames;
       feed.close();
 
@@ -106,13 +124,24 @@ try {
       const context = canvas.getContext('2d', { alpha: false });
       context.imageSmoothingQuality = 'high';
       const input = compositor.prepare_render_input({ editState, durationMs, separateLayers: false, zoomEffects: [], cursorTrack: [], captions: [] });
+      const drawEach = (picture) => {
+        const begun = performance.now();
+        for (let i = 0; i < splitFrames; i += 1) {
+          compositor.draw_frame(context, input, { width: 1920, height: 1080, sourceTimeMs: (i * 1000) / 30 }, { primary: { image: picture(i), width: 1920, height: 1080 } });
+          // A frame of the canvas is what the encoder takes; making it waits for the drawing.
+          new VideoFrame(canvas, { timestamp: i }).close();
+        }
+        return (performance.now() - begun) / splitFrames;
+      };
+      // A decoded frame drawn as it is, as the export draws it: its colours are converted in the drawing.
+      const drawDecodedMs = drawEach((i) => decoded[i]);
+      // Against a bitmap made of it first (the conversion alone) and drawn.
       started = performance.now();
-      for (let i = 0; i < splitFrames; i += 1) {
-        compositor.draw_frame(context, input, { width: 1920, height: 1080, sourceTimeMs: (i * 1000) / 30 }, { primary: { image: video, width: 1920, height: 1080 } });
-        // A frame of the canvas is what the encoder takes; making it waits for the drawing.
-        new VideoFrame(canvas, { timestamp: i }).close();
-      }
-      const drawMs = (performance.now() - started) / splitFrames;
+      const bitmaps = [];
+      for (const frame of decoded) bitmaps.push(await createImageBitmap(frame));
+      const convertMs = (performance.now() - started) / splitFrames;
+      const drawMs = drawEach((i) => bitmaps[i]);
+      for (const picture of [...decoded, ...bitmaps]) picture.close();
 
       const chunks = [];
       const encoder = new VideoEncoder({ output: (chunk) => chunks.push(chunk.byteLength), error: () => undefined });
@@ -128,7 +157,7 @@ try {
       const encodeMs = (performance.now() - started) / splitFrames;
       encoder.close();
       video.remove();
-      return { mp4, webm, split: { seekMs, decodeMs, drawMs, encodeMs } };
+      return { split: { seekMs, decodeMs, drawDecodedMs, convertMs, drawMs, encodeMs } };
     },
     { source, seconds, splitFrames: SPLIT_FRAMES },
   );
@@ -143,17 +172,27 @@ try {
   const realTimeMs = seconds * 1000;
   const times = (ms) => `${(realTimeMs / ms).toFixed(2)}× real time (${(ms / 1000).toFixed(1)} s)`;
   const frames = seconds * FPS;
+  const per_frame = (ms) => (ms / frames).toFixed(1);
+  const busiest = (threads) =>
+    Object.entries(threads)
+      .sort((a, b) => b[1] - a[1])
+      .slice(0, 4)
+      .map(([name, ms]) => `${name} ${per_frame(ms)} ms`)
+      .join(', ');
   const line = (name, result) =>
     `${name}: ${times(result.ms)}, ${result.encoder} ${result.videoCodec ?? ''} ${result.audioCodec ?? ''}, ${(result.size / 1e6).toFixed(1)} MB${result.fallbackReason !== null ? `; ${result.fallbackReason}` : ''}\n` +
-    `  preparing ${(result.prepareMs / 1000).toFixed(2)} s, frames ${(result.loopMs / 1000).toFixed(2)} s (${(result.loopMs / Math.max(1, frames - 1)).toFixed(1)} ms a frame), finishing ${(result.finishMs / 1000).toFixed(2)} s`;
+    `  preparing ${(result.prepareMs / 1000).toFixed(2)} s, frames ${(result.loopMs / 1000).toFixed(2)} s (${(result.loopMs / Math.max(1, frames - 1)).toFixed(1)} ms a frame), finishing ${(result.finishMs / 1000).toFixed(2)} s\n` +
+    `  processor time of the page a frame: ${busiest(result.threads)}; all its threads ${per_frame(Object.values(result.threads).reduce((sum, ms) => sum + ms, 0))} ms`;
   console.log(`\n1920×1080, ${FPS} fps, ${seconds} s with sound, key frame every 2 s`);
-  console.log(line('export MP4 (Chromium)', browser.mp4));
-  console.log(`ffmpeg libx264 veryfast: ${times(ffmpegMp4)}; export / ffmpeg ${(ffmpegMp4 / browser.mp4.ms).toFixed(2)}`);
-  console.log(line('export WebM (Chromium)', browser.webm));
-  console.log(`ffmpeg libvpx-vp9 realtime: ${times(ffmpegWebm)}; export / ffmpeg ${(ffmpegWebm / browser.webm.ms).toFixed(2)}`);
-  const { seekMs, decodeMs, drawMs, encodeMs } = browser.split;
+  console.log(line('export MP4 (Chromium)', mp4));
+  console.log(`ffmpeg libx264 veryfast: ${times(ffmpegMp4)}; export / ffmpeg ${(ffmpegMp4 / mp4.ms).toFixed(2)}`);
+  console.log(line('export WebM (Chromium)', webm));
+  console.log(`ffmpeg libvpx-vp9 realtime: ${times(ffmpegWebm)}; export / ffmpeg ${(ffmpegWebm / webm.ms).toFixed(2)}`);
+  const { seekMs, decodeMs, drawDecodedMs, convertMs, drawMs, encodeMs } = browser.split;
   console.log(
-    `per frame, each alone over ${SPLIT_FRAMES} frames: seek ${seekMs.toFixed(1)} ms (the element path) or decode in order ${decodeMs.toFixed(1)} ms (the export's path here), draw ${drawMs.toFixed(1)} ms, encode ${encodeMs.toFixed(1)} ms (real time needs ${(1000 / FPS).toFixed(1)} ms in all)`,
+    `per frame, each alone over ${SPLIT_FRAMES} frames: seek ${seekMs.toFixed(1)} ms (the element path) or decode in order ${decodeMs.toFixed(1)} ms (the export's path here); ` +
+      `draw of the decoded frame ${drawDecodedMs.toFixed(1)} ms (the export's), against its conversion to a bitmap ${convertMs.toFixed(1)} ms and the draw of that ${drawMs.toFixed(1)} ms; ` +
+      `encode ${encodeMs.toFixed(1)} ms (real time needs ${(1000 / FPS).toFixed(1)} ms in all)`,
   );
 } finally {
   await opened?.close();
