@@ -69,6 +69,21 @@ describe('the capture stack window', { timeout: 30_000 }, () => {
     expect(heights().at(-1)).toBe(cardHeight);
   });
 
+  it('closes the card under the pointer on Escape, and none without one', async () => {
+    const core = draw({ cards: [shot('a'), shot('b')], settings: { corner: 'bottom-right', autoDismissSeconds: 0 }, collapsed: false });
+    const second = (await screen.findByText('b')).closest('[data-capture-card]')!;
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(core.callsOf('close_capture_card')).toEqual([]);
+    fireEvent.pointerEnter(second);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(core.callsOf('close_capture_card')).toEqual([{ id: 'b' }]);
+    expect(screen.queryByText('b')).toBeNull();
+    screen.getByText('a');
+    // The closed card was the one under the pointer: a second Escape closes nothing more.
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(core.callsOf('close_capture_card')).toHaveLength(1);
+  });
+
   it('never closes a pinned card by itself', async () => {
     const core = draw({ cards: [{ ...shot('p'), pinned: true }], settings: { corner: 'bottom-right', autoDismissSeconds: 10 }, collapsed: false });
     await screen.findByText('p');

@@ -19,9 +19,17 @@ function revealLabel(os: string): string {
 /** The window "capture-stack": the cards of the latest captures, or the pill while collapsed. */
 export function CaptureStackView() {
   const { desktop_api, platform } = useWindowServices();
-  const { view, close, pin, patch, setCollapsed } = useCaptureStack();
+  const { view, close: closeInCore, pin, patch, setCollapsed } = useCaptureStack();
   const content = useRef<HTMLDivElement>(null);
   const hoveredCard = useRef<string | null>(null);
+  // A closed card is under the pointer no more.
+  const close = useCallback(
+    (id: string) => {
+      if (hoveredCard.current === id) hoveredCard.current = null;
+      closeInCore(id);
+    },
+    [closeInCore],
+  );
   const [travel, setTravel] = useState(0);
   const [motion, setMotion] = useState<Motion>('still');
   const [pulsing, setPulsing] = useState(false);
@@ -133,10 +141,7 @@ export function CaptureStackView() {
               revealLabel={revealLabel(platform.os)}
               gifProgress={null}
               initialError={gifErrors[card.capture.id] ?? null}
-              onClose={() => {
-                if (hoveredCard.current === card.capture.id) hoveredCard.current = null;
-                close(card.capture.id);
-              }}
+              onClose={() => close(card.capture.id)}
               onPin={(pinned) => pin(card.capture.id, pinned)}
               onPatch={(change) => patch(card.capture.id, change)}
               onHover={(on) => {
