@@ -275,6 +275,20 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await fitViewport();
     await withWallpaper(stack);
     await shoot(stack, 'capture-stack-card-edited');
+
+    // A double-click on the preview annotates it too; the editor closed by the desktop puts the stack back on top.
+    const again = (await app.hostLines()).length;
+    await stack.locator('[data-preview]').dblclick();
+    await waitFor('the editor window again', async () =>
+      (await app.hostLines()).slice(again).find((line) => line.op === 'create' && line.label === 'screenshot-editor'),
+    );
+    await app.control('close-window', { label: 'screenshot-editor' });
+    await waitFor('the stack on top after the editor closed', async () => {
+      const lines = (await app.hostLines()).slice(again);
+      const gone = lines.findIndex((line) => line.op === 'destroy' && line.label === 'screenshot-editor');
+      return gone >= 0 && lines.slice(gone).some((line) => line.op === 'always-on-top' && line.label === 'capture-stack' && line.alwaysOnTop) ? true : undefined;
+    });
+    assert.equal((await app.hostLines()).slice(again).filter((line) => line.op === 'drag-out').length, 0, 'no file dragged out');
   });
 
   it('closes the last card and the window with it, while the screenshot stays among the recent captures', async () => {
