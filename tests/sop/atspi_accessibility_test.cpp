@@ -4,6 +4,7 @@
 
 #include "sop/steps/step_target.h"
 #include "support/child_process.h"
+#include "support/temporary_folder.h"
 #include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,9 @@ class AtspiAccessibilityTest : public ::testing::Test {
       if (!test_support::find_program(program)) GTEST_SKIP() << "needs " << program;
     }
     if (access("/usr/libexec/at-spi-bus-launcher", X_OK) != 0) GTEST_SKIP() << "needs at-spi2-core";
+    // The accessibility bus keeps its socket and settings under the runtime folder: a folder of
+    // this test's own keeps tests that run side by side off each other's buses.
+    setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
     ASSERT_EQ(display_.start(*test_support::find_program("Xvfb"), 640, 480), "");
     int address[2];
     ASSERT_EQ(pipe(address), 0);
@@ -167,6 +171,7 @@ class AtspiAccessibilityTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  test_support::TemporaryFolder runtime_;  // outlives the bus and the window that use it
   test_support::XvfbServer display_;
   test_support::ChildProcess bus_;
   test_support::ChildProcess window_;
