@@ -249,6 +249,29 @@ describe('the video editor', () => {
     await shoot('editor-thumbnail-themes');
   });
 
+  it('stops playing at the trim end and offers Replay in the middle of the picture', async () => {
+    const { editState } = await stored(walkthrough.file);
+    const trimEnd = (editState.tracks.find((track) => track.id === 'video')?.trim ?? editState.trim).endMs;
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    await page.mouse.click(ruler.x + ruler.width * ((trimEnd - 600) / 6000), ruler.y + ruler.height / 2);
+    const middle = page.locator('[data-center-play-button]');
+    assert.equal(await middle.getAttribute('aria-label'), 'Play');
+    await middle.click();
+    await page.locator('[data-center-play]').waitFor({ state: 'detached' });
+    await page.locator('[data-center-play-button][aria-label="Replay"]').waitFor({ timeout: 10_000 });
+    const stoppedAt = await page.locator('[data-layer="screen"]').evaluate((video) => video.currentTime * 1000);
+    assert.ok(Math.abs(stoppedAt - trimEnd) < 60, `stopped at ${stoppedAt} ms, the trim ends at ${trimEnd} ms`);
+    await shoot('editor-replay');
+    // Replay starts again from the beginning of the edit.
+    await middle.click();
+    await page.waitForFunction(() => {
+      const video = document.querySelector('[data-layer="screen"]');
+      return !video.paused && video.currentTime > 0.1 && video.currentTime < 2;
+    });
+    await page.keyboard.press('Space');
+    await page.locator('[data-center-play-button][aria-label="Play"]').waitFor();
+  });
+
   it('adds audio tracks and a sound effect, moves the clip along its lane, and mutes the track', async () => {
     const audioTracks = async () => {
       const { editState } = await stored(walkthrough.file);
@@ -272,6 +295,23 @@ describe('the video editor', () => {
       return sfx?.items?.[0];
     });
     assert.deepEqual([placed.mediaId, placed.startMs, placed.endMs], ['sfx:cash-ding', 1000, 3200]);
+    // The clip shows its sound: tall bars over the ding, low ones as it dies away.
+    const bars = await waitFor('the waveform to be drawn', () =>
+      clip.locator('[data-waveform]').evaluate((canvas) => {
+        const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        const columns = [];
+        for (let x = 0; x < width; x += 1) {
+          let column = 0;
+          for (let y = 0; y < height; y += 1) if (data[(y * width + x) * 4 + 3] > 0) column += 1;
+          if (column > 0) columns.push(column / height);
+        }
+        return columns.length > 0 ? { painted: columns.length / width, tallest: Math.max(...columns), lowest: Math.min(...columns) } : undefined;
+      }),
+    );
+    assert.ok(bars.painted > 0.2 && bars.tallest > 0.15 && bars.lowest < bars.tallest / 2, `waveform: ${JSON.stringify(bars)}`);
+    // Music and voiceovers come from the library's Media, which needs an account.
+    assert.equal(await page.getByRole('button', { name: 'From Media' }).isDisabled(), true);
+    await page.locator('[data-side-panel="audio"]').getByText("Sign in to Vantorix (Settings → Vantorix account) to add music and voiceovers from your library's Media. Sound effects work without an account.").waitFor();
 
     // A second to the right, measured on the lane.
     await clip.scrollIntoViewIfNeeded();

@@ -1,4 +1,4 @@
-import { Music, Trash2, Waves } from 'lucide-react';
+import { Library, Music, Trash2, Waves } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
@@ -13,7 +13,15 @@ import { SoundEffectBrowser } from './sound_effect_browser';
 const FADE_STEP_MS = 50;
 
 /** "Audio tracks": adding tracks and sound effects, and the selected clip's settings. */
-export function AudioTracksSection({ document, selection, actions, browsing, onBrowsingChange: setBrowsing }: PanelProps & { readonly actions: AudioActions; readonly browsing: boolean; readonly onBrowsingChange: (browsing: boolean) => void }) {
+export interface AudioTracksSectionProps extends PanelProps {
+  readonly actions: AudioActions;
+  readonly browsing: boolean;
+  readonly onBrowsingChange: (browsing: boolean) => void;
+  /** Why music and voiceovers cannot be added from the library's Media. */
+  readonly mediaUnavailable: string;
+}
+
+export function AudioTracksSection({ document, selection, actions, browsing, onBrowsingChange: setBrowsing, mediaUnavailable }: AudioTracksSectionProps) {
   const tracks = audio_tracks(document.editState);
   const clip = selection?.kind === 'audio' ? (tracks.flatMap((track) => track.items).find((item) => item.id === selection.id) ?? null) : null;
   return (
@@ -28,7 +36,14 @@ export function AudioTracksSection({ document, selection, actions, browsing, onB
           <Waves />
           Sound effects
         </Button>
+        <Button size="sm" disabled aria-describedby="audio-media-unavailable" data-from-media>
+          <Library />
+          From Media
+        </Button>
       </div>
+      <p id="audio-media-unavailable" className="text-xs text-fg-subtle">
+        {mediaUnavailable}
+      </p>
       {browsing && <SoundEffectBrowser onAdd={(effect) => actions.addSoundEffect(effect)} />}
       {clip !== null && <ClipInspector clip={clip} actions={actions} />}
     </PanelSection>

@@ -29,7 +29,7 @@ import { type HitTarget, hit_targets } from './hit_targets';
 import { key_badge_rect } from '../../render/interaction_draw';
 import { frame_point } from '../../render/point_mapping';
 import { text_overlay_box } from '../../render/text_overlay_draw';
-import { DecodedAudioCache } from '../export/mix/clip_audio';
+import type { DecodedAudioCache } from '../export/mix/clip_audio';
 import { ducking_ranges } from '../export/mix/mix_gain';
 import { mix_plan } from '../export/mix/mix_plan';
 import { audio_tracks } from '../model/audio/audio_tracks';
@@ -40,6 +40,7 @@ import { caption_look } from '../../render/captions/caption_look';
 import { burned_in_caption_overlays } from '../export/captions/burned_in_captions';
 import { normalize_caption_cues } from '../export/captions/caption_cues';
 import { is_record } from '../model/state/edit_values';
+import { CenterPlayButton } from './center_play_button';
 import { PreviewClipPlayer } from './clip_player';
 import { camera_draggable, click_point, drop_point, type Placement, type PreviewDrag, with_drag, zoom_focus_point } from './placement';
 import { monitor_key, titles_key } from './overlay_keys';
@@ -66,6 +67,8 @@ export interface PreviewPlayerProps {
   readonly width: number;
   readonly onLayerStatus: (status: LayerStatus) => void;
   readonly interaction: PreviewInteraction;
+  /** Decoded sound of the audio clips, shared with the timeline's waveforms. */
+  readonly audioCache: DecodedAudioCache;
   readonly children?: ReactNode;
 }
 
@@ -180,7 +183,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     const plan = mix_plan(editState, map.sourceDurationMs);
     return { plan, ranges: ducking_ranges(plan) };
   }, [editState, map.sourceDurationMs]);
-  const [clipPlayer] = useState(() => new PreviewClipPlayer(new DecodedAudioCache()));
+  const [clipPlayer] = useState(() => new PreviewClipPlayer(props.audioCache));
   useEffect(() => () => clipPlayer.dispose(), [clipPlayer]);
   const playing = props.snapshot.playing;
   useEffect(() => {
@@ -305,6 +308,8 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     const geometry = restingGeometry();
     interaction.onPlace(placement, placement.kind === 'zoom-focus' ? zoom_focus_point(geometry, point) : click_point(geometry, point, aspectSet));
   };
+  // While the picture is where something is placed or moved, a press on it must reach the item.
+  const picturePlacing = interaction.placement !== null || interaction.objectEditing || cameraTarget !== null;
   const frameShadowCss = frameStyle === undefined || (editState.outputFit === 'fill' && editState.outputAspect !== undefined) ? null : frame_css_shadow(frame_style_geometry(frameStyle, props.width, shownHeight));
   return (
     <div className="flex flex-col items-center gap-2" style={{ width: props.width }} data-preview>
@@ -405,6 +410,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
             else interaction.onMoveObject(done.id, done.point);
           }}
         />
+        {!props.snapshot.playing && !picturePlacing && <CenterPlayButton ended={props.snapshot.ended} onClick={() => controller.toggle()} />}
         {cameraState === 'error' && (
           <p className="absolute top-3 left-3 rounded-sm bg-black/70 px-2 py-1 text-xs text-white" data-layer-note>
             {LAYERS_FAILED}

@@ -1,6 +1,7 @@
 import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { type ProjectEntry, project_file_path } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
+import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { app_config } from '../../shell/app_config';
 import { useWindowServices } from '../../shell/window_context';
 import { create_over_range } from '../actions/create_items';
@@ -29,6 +30,8 @@ import { ToolRail } from '../rail/tool_rail';
 import { DeleteTrackDialog } from '../timeline/delete_track_dialog';
 import { DROP_LENGTH_MS } from '../timeline/insert_drag';
 import { Timeline } from '../timeline/timeline';
+import { editor_clip_peaks } from '../timeline/clip_waveform_canvas';
+import { DecodedAudioCache } from '../export/mix/clip_audio';
 import { Switch } from '../../common/ui/switch';
 import { trackDeleted } from '../timeline/timeline_texts';
 import { preview_width, zoom_in, zoom_out } from './canvas_view';
@@ -40,6 +43,7 @@ import { INSERT_COLLAPSED_KEY, RAIL_COLLAPSED_KEY, SAFE_AREA_KEY, useFlagPrefere
 import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
+import { audio_media_unavailable } from './media_availability';
 import type { VideoEditorModel } from './use_video_editor';
 
 /** Draws the transcript pane's content for the open project and its media length. */
@@ -82,6 +86,9 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const { editState } = document;
   const durationMs = load.durationMs;
   const features = app_config.features;
+  const cloud = useCloud();
+  const [audioCache] = useState(() => new DecodedAudioCache());
+  const peaks = useMemo(() => editor_clip_peaks(audioCache), [audioCache]);
   const map = useMemo(() => edit_timeline_map(durationMs, editState.cuts, editState.trim), [durationMs, editState.cuts, editState.trim]);
   const { controller, snapshot } = usePlayback(map);
   const viewport = useViewport();
@@ -268,6 +275,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             width={width}
             onLayerStatus={onLayerStatus}
             interaction={interaction}
+            audioCache={audioCache}
           >
             {safeArea !== null && safeAreaShown && <SafeAreaGuide area={safeArea} />}
           </PreviewPlayer>
@@ -291,7 +299,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             onCreateClip={setClipProposal}
             transcript={transcriptPane?.(project, load.durationMs) ?? null}
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} /> : null}
-            audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} /> : null}
+            audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
             thumbnails={
               features.titleTemplates ? (
@@ -326,6 +334,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
           overlayTracks={features.timelineTracks}
           actions={timelineActions}
           audio={features.audioTracks ? audioActions : null}
+          peaks={peaks}
         />
       </div>
       <DeleteTrackDialog

@@ -1,14 +1,17 @@
 import { Headphones, Music, Repeat, Trash2, Volume2, VolumeX } from 'lucide-react';
-import { type DragEvent, type PointerEvent as ReactPointerEvent, useRef, useState } from 'react';
+import { type DragEvent, type PointerEvent as ReactPointerEvent, useMemo, useRef, useState } from 'react';
 import { cn } from '../../common/ui/cn';
 import { Tooltip } from '../../common/ui/tooltip';
+import { mix_plan, type MixClip } from '../export/mix/mix_plan';
 import { audio_tracks } from '../model/audio/audio_tracks';
 import { sound_effect_by_id, sound_effect_of_media } from '../model/audio/sound_effects';
 import type { AudioClip, AudioRole, AudioTrack, WorkingEditState } from '../model/state/edit_state_types';
 import { snap_targets } from '../model/tracks/clip_snapping';
+import type { EditTimelineMap } from '../model/tracks/edit_timeline';
 import { clock_text } from '../preview/time_text';
 import type { Selection } from '../shell/editor_document';
 import type { AudioActions } from '../shell/use_audio_actions';
+import { type ClipPeaks, ClipWaveform } from './clip_waveform_canvas';
 import { CLIP_SNAP_PX, type ClipHandle, type DraggedClip, dragged_clip } from './audio_clip_drag';
 import { block_box, delta_ms, MOVE_THRESHOLD_PX, time_at } from './timeline_geometry';
 import { useWindowDrag } from './use_window_drag';
@@ -27,6 +30,8 @@ function clip_name(clip: AudioClip): string {
 export interface AudioSectionProps {
   readonly editState: WorkingEditState;
   readonly durationMs: number;
+  readonly map: EditTimelineMap;
+  readonly peaks: ClipPeaks;
   readonly selection: Selection | null;
   readonly playheadMs: () => number;
   readonly actions: AudioActions;
@@ -45,8 +50,10 @@ interface ClipDrag {
 }
 
 /** The timeline's audio tracks: a header and a lane of clips each, under "Audio". */
-export function AudioSection({ editState, durationMs, selection, playheadMs, actions, onSelect, onSeek }: AudioSectionProps) {
+export function AudioSection({ editState, durationMs, map, peaks, selection, playheadMs, actions, onSelect, onSeek }: AudioSectionProps) {
   const tracks = audio_tracks(editState);
+  // The clips as the mix plays them, by item id: what each waveform shows.
+  const heard = useMemo(() => new Map(mix_plan(editState, durationMs).clips.map((clip) => [clip.itemId, clip])), [editState, durationMs]);
   const soloing = tracks.some((track) => track.solo);
   const [drag, setDrag] = useState<ClipDrag | null>(null);
   const laneWidth = useRef(0);
@@ -106,6 +113,9 @@ export function AudioSection({ editState, durationMs, selection, playheadMs, act
             <AudioLane
               track={track}
               durationMs={durationMs}
+              map={map}
+              peaks={peaks}
+              heard={heard}
               silent={track.muted || (soloing && !track.solo)}
               selection={selection}
               drag={drag}
@@ -181,6 +191,9 @@ function AudioTrackHeader({ track, index, count, actions }: { readonly track: Au
 function AudioLane(props: {
   readonly track: AudioTrack;
   readonly durationMs: number;
+  readonly map: EditTimelineMap;
+  readonly peaks: ClipPeaks;
+  readonly heard: ReadonlyMap<string, MixClip>;
   readonly silent: boolean;
   readonly selection: Selection | null;
   readonly drag: ClipDrag | null;
@@ -226,6 +239,7 @@ function AudioLane(props: {
         const away = dragging && drag.targetTrack !== track.id;
         const box = block_box(range, durationMs);
         const selected = props.selection?.kind === 'audio' && props.selection.id === clip.id;
+        const colour = clip.role === undefined ? OTHER_COLOUR : ROLE_COLOURS[clip.role];
         return (
           <div
             key={clip.id}
@@ -234,14 +248,15 @@ function AudioLane(props: {
             aria-label={`${clip_name(clip)} from ${clock_text(range.startMs, true)} to ${clock_text(range.endMs, true)}`}
             aria-pressed={selected}
             data-item={`audio:${clip.id}`}
-            className={cn('absolute inset-y-0.5 flex cursor-grab items-center gap-1 overflow-hidden rounded-xs text-2xs font-medium text-white shadow-xs', selected && 'ring-2 ring-offset-1 ring-offset-surface', away && 'opacity-40')}
-            style={{ left: `${box.left}%`, width: `${box.width}%`, background: clip.role === undefined ? OTHER_COLOUR : ROLE_COLOURS[clip.role] }}
+            className={cn('absolute inset-y-0.5 flex cursor-grab items-center gap-1 overflow-hidden rounded-xs border bg-surface text-2xs font-medium text-fg shadow-xs', selected && 'ring-2 ring-offset-1 ring-offset-surface', away && 'opacity-40')}
+            style={{ left: `${box.left}%`, width: `${box.width}%`, borderColor: colour, backgroundImage: `linear-gradient(${colour}29, ${colour}29)`, ['--tw-ring-color' as string]: colour }}
             onPointerDown={(event) => props.onPress(event, clip, 'body', track.id)}
           >
-            <span className="pointer-events-none truncate pl-2">{clip_name(clip)}</span>
-            {clip.loop === true && <Repeat className="pointer-events-none size-3 shrink-0" aria-label="Loops" />}
-            <span className="absolute inset-y-0 left-0 w-1.5 cursor-ew-resize bg-white/30" data-handle="start" onPointerDown={(event) => props.onPress(event, clip, 'start', track.id)} />
-            <span className="absolute inset-y-0 right-0 w-1.5 cursor-ew-resize bg-white/30" data-handle="end" onPointerDown={(event) => props.onPress(event, clip, 'end', track.id)} />
+            <ClipWaveform peaks={props.peaks} clip={props.heard.get(clip.id) ?? null} map={props.map} box={clip} colour={colour} />
+            <span className="pointer-events-none relative truncate pl-2">{clip_name(clip)}</span>
+            {clip.loop === true && <Repeat className="pointer-events-none relative size-3 shrink-0" aria-label="Loops" />}
+            <span className="absolute inset-y-0 left-0 w-1.5 cursor-ew-resize" style={{ background: `${colour}66` }} data-handle="start" onPointerDown={(event) => props.onPress(event, clip, 'start', track.id)} />
+            <span className="absolute inset-y-0 right-0 w-1.5 cursor-ew-resize" style={{ background: `${colour}66` }} data-handle="end" onPointerDown={(event) => props.onPress(event, clip, 'end', track.id)} />
           </div>
         );
       })}

@@ -31,6 +31,7 @@ import {
 import { TrackHeader } from './track_header';
 import { TrimLane } from './trim_lane';
 import { AudioSection } from './audio_section';
+import type { ClipPeaks } from './clip_waveform_canvas';
 import type { AudioActions } from '../shell/use_audio_actions';
 
 /** What the timeline asks of the editor; every change goes through the editor's history and saving. */
@@ -66,6 +67,7 @@ export interface TimelineProps {
   readonly actions: TimelineActions;
   /** The audio section's changes, with the audio-tracks feature. */
   readonly audio: AudioActions | null;
+  readonly peaks: ClipPeaks;
 }
 
 const GROUP_TILES: Readonly<Record<OverlayGroup, string>> = { text: 'text', object: 'objects', click: 'clicks', key: 'keys' };
@@ -340,6 +342,8 @@ export function Timeline(props: TimelineProps) {
             <AudioSection
               editState={editState}
               durationMs={D}
+              map={map}
+              peaks={props.peaks}
               selection={selection}
               playheadMs={playheadMs}
               actions={props.audio}
