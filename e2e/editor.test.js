@@ -249,27 +249,33 @@ describe('the video editor', () => {
     await shoot('editor-thumbnail-themes');
   });
 
-  it('stops playing at the trim end and offers Replay in the middle of the picture', async () => {
+  it('stops playing at the trim end with Replay, and offers Play in the middle of the paused picture where nothing sits', async () => {
     const { editState } = await stored(walkthrough.file);
     const trimEnd = (editState.tracks.find((track) => track.id === 'video')?.trim ?? editState.trim).endMs;
     const ruler = await page.locator('[data-ruler]').boundingBox();
     await page.mouse.click(ruler.x + ruler.width * ((trimEnd - 600) / 6000), ruler.y + ruler.height / 2);
-    const middle = page.locator('[data-center-play-button]');
-    assert.equal(await middle.getAttribute('aria-label'), 'Play');
-    await middle.click();
-    await page.locator('[data-center-play]').waitFor({ state: 'detached' });
-    await page.locator('[data-center-play-button][aria-label="Replay"]').waitFor({ timeout: 10_000 });
+    await page.locator('[data-play-button]').click();
+    await page.locator('[data-play-button][aria-label="Replay"]').waitFor({ timeout: 10_000 });
     const stoppedAt = await page.locator('[data-layer="screen"]').evaluate((video) => video.currentTime * 1000);
     assert.ok(Math.abs(stoppedAt - trimEnd) < 60, `stopped at ${stoppedAt} ms, the trim ends at ${trimEnd} ms`);
-    await shoot('editor-replay');
-    // Replay starts again from the beginning of the edit.
-    await middle.click();
+    // The box added earlier sits in the middle there: a press on it must select it, so no button.
+    assert.equal(await page.locator('[data-center-play]').count(), 0);
+
+    // Replay starts again from the beginning of the edit; paused there, the middle is free.
+    await page.locator('[data-play-button]').click();
     await page.waitForFunction(() => {
       const video = document.querySelector('[data-layer="screen"]');
       return !video.paused && video.currentTime > 0.1 && video.currentTime < 2;
     });
-    await page.keyboard.press('Space');
-    await page.locator('[data-center-play-button][aria-label="Play"]').waitFor();
+    await page.locator('[data-play-button]').click();
+    const middle = page.locator('[data-center-play-button]');
+    assert.equal(await middle.getAttribute('aria-label'), 'Play');
+    await shoot('editor-paused');
+    await middle.click();
+    await page.locator('[data-center-play]').waitFor({ state: 'detached' });
+    assert.equal(await page.locator('[data-layer="screen"]').evaluate((video) => video.paused), false);
+    await page.locator('[data-play-button]').click();
+    await middle.waitFor();
   });
 
   it('adds audio tracks and a sound effect, moves the clip along its lane, and mutes the track', async () => {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { OverlayLayer } from '../model/tracks/overlay_layers';
-import { hit_targets, type TargetMeasures } from './hit_targets';
+import { hit_targets, type HitTarget, middle_taken, type TargetMeasures } from './hit_targets';
 
 const text = (id: string, patch = {}) => ({ id, startMs: 0, endMs: 1000, text: id, x: 0.5, y: 0.2, fontSize: 42, color: '#fff', background: '#000', ...patch });
 const object = (id: string, zIndex: number, patch = {}) => ({
@@ -39,5 +39,16 @@ describe('hit_targets', () => {
     // A pulse of 54 px at 1080p is 100 px across on a 1000 px high frame.
     expect(click!.rect.width * 2000).toBeCloseTo(100, 9);
     expect(click!.rect.x + click!.rect.width / 2).toBeCloseTo(0.5, 9);
+  });
+
+  const at = (x: number, y: number, width: number, height: number): HitTarget => ({ kind: 'object', id: 'o', rect: { x, y, width, height }, rotation: 0, round: false });
+  it.each([
+    ['nothing showing', [], false],
+    ['a box over the middle', [at(0.4, 0.45, 0.2, 0.1)], true],
+    ['a box whose edge is the middle', [at(0.5, 0.1, 0.3, 0.4)], true],
+    ['a text near the top', [at(0.45, 0.15, 0.1, 0.1)], false],
+    ['a badge beside the middle', [at(0.55, 0.45, 0.1, 0.1)], false],
+  ])('takes the middle of the picture with %s: %s', (_name, targets, taken) => {
+    expect(middle_taken(targets)).toBe(taken);
   });
 });

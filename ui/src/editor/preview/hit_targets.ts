@@ -56,3 +56,8 @@ export function hit_targets(layers: readonly OverlayLayer[], t: number, shown: {
   }
   return targets;
 }
+
+/** Whether the middle of the picture lies on an item's box, so that a button there would hide it from the pointer. */
+export function middle_taken(targets: readonly HitTarget[]): boolean {
+  return targets.some(({ rect }) => rect.x <= 0.5 && 0.5 <= rect.x + rect.width && rect.y <= 0.5 && 0.5 <= rect.y + rect.height);
+}

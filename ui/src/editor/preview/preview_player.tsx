@@ -25,7 +25,7 @@ import { type CutoutPainted, paint_cutout } from './cutout_canvas';
 import { LAYERS_FAILED, type LayerState, type LayerStatus } from './layer_status';
 import { useCutoutRenderer } from './use_cutout_renderer';
 import { InteractionLayer } from './interaction_layer';
-import { type HitTarget, hit_targets } from './hit_targets';
+import { type HitTarget, hit_targets, middle_taken } from './hit_targets';
 import { key_badge_rect } from '../../render/interaction_draw';
 import { frame_point } from '../../render/point_mapping';
 import { text_overlay_box } from '../../render/text_overlay_draw';
@@ -308,8 +308,9 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     const geometry = restingGeometry();
     interaction.onPlace(placement, placement.kind === 'zoom-focus' ? zoom_focus_point(geometry, point) : click_point(geometry, point, aspectSet));
   };
-  // While the picture is where something is placed or moved, a press on it must reach the item.
-  const picturePlacing = interaction.placement !== null || interaction.objectEditing || cameraTarget !== null;
+  // A press must reach the item under it: no button in the middle while the picture is where
+  // something is placed or moved, or while an item sits there.
+  const middleFree = interaction.placement === null && !interaction.objectEditing && cameraTarget === null && !middle_taken(targets);
   const frameShadowCss = frameStyle === undefined || (editState.outputFit === 'fill' && editState.outputAspect !== undefined) ? null : frame_css_shadow(frame_style_geometry(frameStyle, props.width, shownHeight));
   return (
     <div className="flex flex-col items-center gap-2" style={{ width: props.width }} data-preview>
@@ -410,7 +411,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
             else interaction.onMoveObject(done.id, done.point);
           }}
         />
-        {!props.snapshot.playing && !picturePlacing && <CenterPlayButton ended={props.snapshot.ended} onClick={() => controller.toggle()} />}
+        {!props.snapshot.playing && middleFree && <CenterPlayButton ended={props.snapshot.ended} onClick={() => controller.toggle()} />}
         {cameraState === 'error' && (
           <p className="absolute top-3 left-3 rounded-sm bg-black/70 px-2 py-1 text-xs text-white" data-layer-note>
             {LAYERS_FAILED}
