@@ -278,6 +278,29 @@ describe('the video editor', () => {
     await middle.waitFor();
   });
 
+  it('plays fullscreen with the controls over the picture, hidden while the pointer rests', async () => {
+    const player = page.locator('[data-preview]');
+    const bar = page.locator('[data-player-bar]');
+    await page.getByRole('button', { name: 'Fullscreen' }).click();
+    await page.locator('[data-preview][data-fullscreen="true"]').waitFor();
+    assert.equal(await page.evaluate(() => document.fullscreenElement?.hasAttribute('data-preview')), true);
+    // Menus open inside the fullscreen player, the only part of the page on screen.
+    await page.getByRole('button', { name: 'Playback speed' }).click();
+    assert.equal(await player.getByRole('menu', { name: 'Playback speed' }).count(), 1);
+    await page.keyboard.press('Escape');
+    await shoot('editor-fullscreen');
+
+    await page.locator('[data-play-button]').click();
+    await page.waitForFunction(() => document.querySelector('[data-player-bar]').classList.contains('opacity-0'), null, { timeout: 5000 });
+    await page.mouse.move(300, 300);
+    await page.mouse.move(320, 310);
+    assert.equal(await bar.evaluate((element) => element.classList.contains('opacity-0')), false);
+    await page.locator('[data-play-button]').click();
+    await page.getByRole('button', { name: 'Fullscreen' }).click();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.locator('[data-preview]:not([data-fullscreen])').waitFor();
+  });
+
   it('adds audio tracks and a sound effect, moves the clip along its lane, and mutes the track', async () => {
     const audioTracks = async () => {
       const { editState } = await stored(walkthrough.file);

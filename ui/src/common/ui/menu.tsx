@@ -2,6 +2,7 @@ import * as MenuPrimitive from '@radix-ui/react-dropdown-menu';
 import { Check, ChevronRight } from 'lucide-react';
 import { type ComponentProps, type ReactNode, useId } from 'react';
 import { cn } from './cn';
+import { usePortalContainer } from './portal_container';
 
 /**
  * A drop-down menu: `<Menu><MenuTrigger asChild><Button/></MenuTrigger><MenuContent>…</MenuContent></Menu>`.
@@ -33,8 +34,9 @@ function HiddenName({ id, label }: { readonly id: string; readonly label: string
 /** The floating panel of a menu: 8 px below its trigger unless told otherwise, in a portal. */
 export function MenuContent({ className, sideOffset = 8, collisionPadding = 8, label, children, ...props }: MenuContentProps) {
   const labelId = useId();
+  const container = usePortalContainer();
   return (
-    <MenuPrimitive.Portal>
+    <MenuPrimitive.Portal container={container}>
       <MenuPrimitive.Content
         sideOffset={sideOffset}
         collisionPadding={collisionPadding}
@@ -148,8 +150,9 @@ export function MenuSubContent({
   ...props
 }: ComponentProps<typeof MenuPrimitive.SubContent> & { readonly label?: string | undefined }) {
   const labelId = useId();
+  const container = usePortalContainer();
   return (
-    <MenuPrimitive.Portal>
+    <MenuPrimitive.Portal container={container}>
       <MenuPrimitive.SubContent
         collisionPadding={collisionPadding}
         {...(label === undefined ? {} : { 'aria-labelledby': labelId })}

@@ -1,6 +1,7 @@
 import * as TooltipPrimitive from '@radix-ui/react-tooltip';
 import type { ReactElement, ReactNode } from 'react';
 import { cn } from './cn';
+import { usePortalContainer } from './portal_container';
 
 /** Gives every tooltip below it the same opening delay; the window's root draws it once. */
 export function TooltipProvider({ children }: { readonly children: ReactNode }) {
@@ -29,6 +30,7 @@ export interface TooltipProps {
 
 /** A short text shown on hover or focus of its trigger. */
 export function Tooltip({ content, children, side = 'top', align = 'center', forDisabled = false, wrapClassName }: TooltipProps) {
+  const container = usePortalContainer();
   if (content === null || content === '') return children;
   return (
     <TooltipPrimitive.Root>
@@ -42,7 +44,7 @@ export function Tooltip({ content, children, side = 'top', align = 'center', for
           children
         )}
       </TooltipPrimitive.Trigger>
-      <TooltipPrimitive.Portal>
+      <TooltipPrimitive.Portal container={container}>
         <TooltipPrimitive.Content
           side={side}
           align={align}

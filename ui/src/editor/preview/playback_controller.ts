@@ -1,4 +1,6 @@
 import type { EditTimelineMap } from '../model/tracks/edit_timeline';
+import type { TimeRange } from '../model/state/edit_state_types';
+import { buffered_ms } from './buffered_ranges';
 import { layer_correction } from './layer_sync';
 import { play_start_ms, playback_step } from './playback_rules';
 
@@ -29,6 +31,7 @@ export class PlaybackController {
   private readonly freshLayers = new Set<HTMLVideoElement>();
   private snapshot: PlaybackSnapshot = { playing: false, ended: false, restingMs: 0 };
   private readonly watchers = new Set<() => void>();
+  private readonly bufferWatchers = new Set<(buffered: readonly TimeRange[]) => void>();
   private frameHandle: number | null = null;
   private animationHandle: number | null = null;
   private lastKnownMs = 0;
@@ -69,6 +72,13 @@ export class PlaybackController {
     return () => this.watchers.delete(watcher);
   }
 
+  /** Calls `watcher` with what of the recording is buffered (source ms), now and whenever that grows. */
+  watchBuffered(watcher: (buffered: readonly TimeRange[]) => void): () => void {
+    this.bufferWatchers.add(watcher);
+    if (this.primary !== null) watcher(buffered_ms(this.primary.buffered));
+    return () => this.bufferWatchers.delete(watcher);
+  }
+
   attachPrimary(video: HTMLVideoElement | null): void {
     if (video === this.primary) return;
     this.detachPrimary?.();
@@ -93,18 +103,25 @@ export class PlaybackController {
       if (video.paused) this.update({ ...this.snapshot, restingMs: resting(this.currentMs()) });
     };
     const onRate = () => this.followLayers((layer) => (layer.playbackRate = video.playbackRate));
+    const onProgress = () => {
+      const buffered = buffered_ms(video.buffered);
+      for (const watcher of [...this.bufferWatchers]) watcher(buffered);
+    };
     video.addEventListener('play', onPlay);
     video.addEventListener('pause', onPause);
     video.addEventListener('timeupdate', onTime);
     video.addEventListener('seeked', onSeeked);
     video.addEventListener('ratechange', onRate);
+    for (const event of BUFFER_EVENTS) video.addEventListener(event, onProgress);
     this.detachPrimary = () => {
       video.removeEventListener('play', onPlay);
       video.removeEventListener('pause', onPause);
       video.removeEventListener('timeupdate', onTime);
       video.removeEventListener('seeked', onSeeked);
       video.removeEventListener('ratechange', onRate);
+      for (const event of BUFFER_EVENTS) video.removeEventListener(event, onProgress);
     };
+    onProgress();
     if (!video.paused) this.startFrames();
   }
 
@@ -153,6 +170,7 @@ export class PlaybackController {
     this.attachPrimary(null);
     this.layers.clear();
     this.watchers.clear();
+    this.bufferWatchers.clear();
   }
 
   private update(next: PlaybackSnapshot): void {
@@ -230,6 +248,9 @@ export class PlaybackController {
     }
   }
 }
+
+// What is buffered grows with progress events and shows once data or the duration is known.
+const BUFFER_EVENTS = ['progress', 'loadeddata', 'durationchange'] as const;
 
 function resting(ms: number): number {
   return Math.round(ms / 100) * 100;

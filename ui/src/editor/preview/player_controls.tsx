@@ -1,9 +1,10 @@
-import { Gauge, Maximize, Pause, Play, RotateCcw, Volume2, VolumeX } from 'lucide-react';
+import { Gauge, Maximize, Minimize, Pause, Play, RotateCcw, Volume2, VolumeX } from 'lucide-react';
 import { type PointerEvent, useEffect, useRef, useState } from 'react';
 import { Button } from '../../common/ui/button';
 import { Menu, MenuContent, MenuRadioGroup, MenuRadioItem, MenuTrigger } from '../../common/ui/menu';
 import { Tooltip } from '../../common/ui/tooltip';
 import { type EditTimelineMap, edited_to_source_ms, source_to_edited_ms } from '../model/tracks/edit_timeline';
+import { type BarSegment, buffered_segments } from './buffered_ranges';
 import { CompositedMotion, moving_towards } from './composited_motion';
 import type { PlaybackController, PlaybackSnapshot } from './playback_controller';
 import { clock_text } from './time_text';
@@ -24,16 +25,20 @@ export interface PlayerControlsProps {
   readonly onMonitorChange: (monitor: MonitorVolume) => void;
   readonly speed: number;
   readonly onSpeedChange: (speed: number) => void;
+  /** The player fills the screen: the button leaves fullscreen. */
+  readonly fullscreen: boolean;
   readonly onFullscreen: () => void;
 }
 
 /** Play, the progress bar and the clock in edited time, volume, speed and Fullscreen. */
-export function PlayerControls({ controller, snapshot, map, monitor, onMonitorChange, speed, onSpeedChange, onFullscreen }: PlayerControlsProps) {
+export function PlayerControls({ controller, snapshot, map, monitor, onMonitorChange, speed, onSpeedChange, fullscreen, onFullscreen }: PlayerControlsProps) {
   const fill = useRef<HTMLDivElement>(null);
   const clock = useRef<HTMLSpanElement>(null);
   const bar = useRef<HTMLDivElement>(null);
   const [dragging, setDragging] = useState(false);
+  const [buffered, setBuffered] = useState<readonly BarSegment[]>([]);
   const total = clock_text(map.durationMs);
+  useEffect(() => controller.watchBuffered((ranges) => setBuffered((shown) => same_segments(shown, buffered_segments(map, ranges)))), [controller, map]);
 
   const fillMotion = useRef(new CompositedMotion((fraction) => `scaleX(${fraction.toFixed(4)})`));
   useEffect(() => {
@@ -86,8 +91,11 @@ export function PlayerControls({ controller, snapshot, map, monitor, onMonitorCh
         onPointerUp={() => setDragging(false)}
         onPointerCancel={() => setDragging(false)}
       >
-        <div className="h-1 w-full overflow-hidden rounded-full bg-line-strong">
-          <div ref={fill} className="h-full w-full origin-left rounded-full bg-primary will-change-transform" style={{ transform: 'scaleX(0)' }} />
+        <div className="relative h-1 w-full overflow-hidden rounded-full bg-line-strong">
+          {buffered.map((segment) => (
+            <div key={segment.from} className="absolute inset-y-0 bg-fg-faint/60" style={{ left: `${segment.from * 100}%`, width: `${(segment.to - segment.from) * 100}%` }} data-buffered />
+          ))}
+          <div ref={fill} className="relative h-full w-full origin-left rounded-full bg-primary will-change-transform" style={{ transform: 'scaleX(0)' }} />
         </div>
       </div>
       <Tooltip content={monitor.muted ? 'Unmute' : 'Mute'}>
@@ -124,11 +132,17 @@ export function PlayerControls({ controller, snapshot, map, monitor, onMonitorCh
           </MenuRadioGroup>
         </MenuContent>
       </Menu>
-      <Tooltip content="Fullscreen">
-        <Button variant="ghost" size="icon-sm" aria-label="Fullscreen" onClick={onFullscreen}>
-          <Maximize />
+      <Tooltip content={fullscreen ? 'Exit fullscreen' : 'Fullscreen'}>
+        <Button variant="ghost" size="icon-sm" aria-label="Fullscreen" aria-pressed={fullscreen} onClick={onFullscreen}>
+          {fullscreen ? <Minimize /> : <Maximize />}
         </Button>
       </Tooltip>
     </div>
   );
+}
+
+// The segments shown, kept when nothing changed, so a progress event that adds nothing renders nothing.
+function same_segments(shown: readonly BarSegment[], next: readonly BarSegment[]): readonly BarSegment[] {
+  const same = shown.length === next.length && shown.every((segment, index) => Math.abs(segment.from - next[index]!.from) < 0.001 && Math.abs(segment.to - next[index]!.to) < 0.001);
+  return same ? shown : next;
 }

@@ -1,6 +1,7 @@
 import { type DragEvent, type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { Point } from '../../common/frame_paint';
 import { cn } from '../../common/ui/cn';
+import { PortalContainer } from '../../common/ui/portal_container';
 import { draw_overlays } from '../../render/overlays';
 import { needs_cutout } from '../../render/camera_layout';
 import { frame_geometry } from '../../render/frame_geometry';
@@ -48,6 +49,7 @@ import type { PlaybackController, PlaybackSnapshot } from './playback_controller
 import { type MonitorVolume, PlayerControls } from './player_controls';
 import { recording_volume } from './recording_volume';
 import { useAnimationFrame } from './use_animation_frame';
+import { useFullscreenControls } from './use_fullscreen_controls';
 
 export interface PreviewPlayerProps {
   readonly controller: PlaybackController;
@@ -259,7 +261,11 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const { clicksEnabled, keysEnabled } = input.state.interactions;
   const camera_style = editState.camera;
   const frameStyle = editState.frameStyle;
-  const shownHeight = props.width / frameAspect;
+  const player = useRef<HTMLDivElement>(null);
+  const screen = useFullscreenControls(player, props.snapshot.playing);
+  // The picture's width as shown: the editor's box, or the screen in fullscreen.
+  const shownWidth = screen.fullscreen ? Math.min(window.innerWidth, window.innerHeight * frameAspect) : props.width;
+  const shownHeight = shownWidth / frameAspect;
   // What the pointer can touch while paused, at the resting playhead.
   const restingMs = Math.round(controller.currentMs());
   const restingGeometry = () => geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, controller.currentMs());
@@ -311,125 +317,141 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   // A press must reach the item under it: no button in the middle while the picture is where
   // something is placed or moved, or while an item sits there.
   const middleFree = interaction.placement === null && !interaction.objectEditing && cameraTarget === null && !middle_taken(targets);
-  const frameShadowCss = frameStyle === undefined || (editState.outputFit === 'fill' && editState.outputAspect !== undefined) ? null : frame_css_shadow(frame_style_geometry(frameStyle, props.width, shownHeight));
+  const frameShadowCss = frameStyle === undefined || (editState.outputFit === 'fill' && editState.outputAspect !== undefined) ? null : frame_css_shadow(frame_style_geometry(frameStyle, shownWidth, shownHeight));
   return (
-    <div className="flex flex-col items-center gap-2" style={{ width: props.width }} data-preview>
+    <PortalContainer.Provider value={screen.fullscreen ? player.current : null}>
       <div
-        ref={frame}
-        className={cn('relative w-full overflow-hidden rounded-md bg-black shadow-dialog ring-1 ring-white/10', dropping && 'ring-2 ring-primary')}
-        style={{ aspectRatio: String(frameAspect) }}
-        onDragOver={dragOver}
-        onDragLeave={() => setDropping(false)}
-        onDrop={dropped}
-        data-preview-frame
+        ref={player}
+        className={cn('flex flex-col items-center', screen.fullscreen ? 'relative justify-center bg-black' : 'gap-2', screen.fullscreen && !screen.shown && 'cursor-none')}
+        style={screen.fullscreen ? undefined : { width: props.width }}
+        onPointerMove={screen.onPointerMove}
+        data-preview
+        data-fullscreen={screen.fullscreen ? 'true' : undefined}
       >
-        {frameStyle !== undefined && (
-          <>
-            <div className="absolute inset-0" style={{ background: frame_background_css(frameStyle.background) }} data-frame-background />
-            {frameShadowCss !== null && <div ref={frameShadow} className="absolute" style={{ boxShadow: frameShadowCss }} data-frame-shadow />}
-          </>
-        )}
-        <div ref={zoomLayer} className="absolute inset-0 origin-top-left" data-zoom-layer>
-          <video
-            ref={attachPrimary}
-            src={props.screenUrl}
-            preload="auto"
-            playsInline
-            className="absolute object-fill"
-            onLoadedMetadata={(event) => {
-              const { videoWidth, videoHeight } = event.currentTarget;
-              if (videoWidth > 0 && videoHeight > 0) setNaturalAspect(videoWidth / videoHeight);
-            }}
-            {...screenEvents}
-            data-layer="screen"
-          />
-        </div>
-        {props.cameraUrl !== null && (
-          <video
-            ref={camera}
-            src={props.cameraUrl}
-            preload="auto"
-            muted
-            playsInline
-            className="absolute object-cover"
-            style={{
-              opacity: 0,
-              border: `${camera_style?.strokeWidth ?? 0}px solid ${camera_style?.strokeColor ?? 'transparent'}`,
-              transform: camera_style?.mirror === true ? 'scaleX(-1)' : undefined,
-            }}
-            {...cameraEvents}
-            data-layer="camera"
-          />
-        )}
-        {props.cameraUrl !== null && cutout.renderer !== null && <canvas ref={cutoutCanvas} className="pointer-events-none absolute" style={{ opacity: 0 }} data-layer="cutout" />}
-        {app_config.features.previewCompositor && (
+        <div
+          ref={frame}
+          className={cn('relative overflow-hidden bg-black', screen.fullscreen ? '' : 'w-full rounded-md shadow-dialog ring-1 ring-white/10', dropping && 'ring-2 ring-primary')}
+          style={{ aspectRatio: String(frameAspect), ...(screen.fullscreen ? { width: `min(100vw, ${100 * frameAspect}vh)` } : {}) }}
+          onDragOver={dragOver}
+          onDragLeave={() => setDropping(false)}
+          onDrop={dropped}
+          data-preview-frame
+        >
+          {frameStyle !== undefined && (
+            <>
+              <div className="absolute inset-0" style={{ background: frame_background_css(frameStyle.background) }} data-frame-background />
+              {frameShadowCss !== null && <div ref={frameShadow} className="absolute" style={{ boxShadow: frameShadowCss }} data-frame-shadow />}
+            </>
+          )}
+          <div ref={zoomLayer} className="absolute inset-0 origin-top-left" data-zoom-layer>
+            <video
+              ref={attachPrimary}
+              src={props.screenUrl}
+              preload="auto"
+              playsInline
+              className="absolute object-fill"
+              onLoadedMetadata={(event) => {
+                const { videoWidth, videoHeight } = event.currentTarget;
+                if (videoWidth > 0 && videoHeight > 0) setNaturalAspect(videoWidth / videoHeight);
+              }}
+              {...screenEvents}
+              data-layer="screen"
+            />
+          </div>
+          {props.cameraUrl !== null && (
+            <video
+              ref={camera}
+              src={props.cameraUrl}
+              preload="auto"
+              muted
+              playsInline
+              className="absolute object-cover"
+              style={{
+                opacity: 0,
+                border: `${camera_style?.strokeWidth ?? 0}px solid ${camera_style?.strokeColor ?? 'transparent'}`,
+                transform: camera_style?.mirror === true ? 'scaleX(-1)' : undefined,
+              }}
+              {...cameraEvents}
+              data-layer="camera"
+            />
+          )}
+          {props.cameraUrl !== null && cutout.renderer !== null && <canvas ref={cutoutCanvas} className="pointer-events-none absolute" style={{ opacity: 0 }} data-layer="cutout" />}
+          {app_config.features.previewCompositor && (
+            <CompositorCanvas
+              name="overlays"
+              time={edit_time}
+              version={version.current.count}
+              frameKey={(t) => monitor_key(layers(), clicksEnabled, keysEnabled, map, t, input.captions)}
+              draw={(context, width, height, t) => draw_overlays(context, input, geometryAt(width, height, t), sources(), t, { titles: false, brandColor: app_config.brandColor })}
+            />
+          )}
           <CompositorCanvas
-            name="overlays"
+            name="titles"
             time={edit_time}
             version={version.current.count}
-            frameKey={(t) => monitor_key(layers(), clicksEnabled, keysEnabled, map, t, input.captions)}
-            draw={(context, width, height, t) => draw_overlays(context, input, geometryAt(width, height, t), sources(), t, { titles: false, brandColor: app_config.brandColor })}
-          />
-        )}
-        <CompositorCanvas
-          name="titles"
-          time={edit_time}
-          version={version.current.count}
-          frameKey={(t) => titles_key(layers(), t, controller.state().playing)}
-          draw={(context, width, height, t) => {
-            const playing = controller.state().playing;
-            for (const layer of layers()) {
-              for (const text of layer.texts) {
-                if (text.template === undefined || !(text.startMs <= t && t < text.endMs)) continue;
-                draw_title_overlay(context, text, width, height, playing ? t : title_visible_time(text, t), app_config.brandColor);
+            frameKey={(t) => titles_key(layers(), t, controller.state().playing)}
+            draw={(context, width, height, t) => {
+              const playing = controller.state().playing;
+              for (const layer of layers()) {
+                for (const text of layer.texts) {
+                  if (text.template === undefined || !(text.startMs <= t && t < text.endMs)) continue;
+                  draw_title_overlay(context, text, width, height, playing ? t : title_visible_time(text, t), app_config.brandColor);
+                }
               }
-            }
-          }}
-        />
-        {captions.cues.length > 0 && (
-          <p
-            ref={captionLine}
-            className="pointer-events-none absolute max-w-[86%] rounded-md px-[0.5em] py-[0.2em] text-center leading-snug font-semibold"
-            style={{ ...style_object(caption_line_style(captions.look, editState.outputAspect !== undefined, props.width)), color: captions.look.textColor, background: captions.look.backgroundColor, display: 'none' }}
-            data-caption-line
+            }}
           />
-        )}
-        {props.children}
-        <InteractionLayer
-          placement={interaction.placement}
-          onPick={picked}
-          targets={targets}
-          selection={interaction.selection}
-          movable={movable}
-          objectAt={objectAt}
-          onSelect={interaction.onSelect}
-          camera={cameraTarget}
-          onDrag={setDrag}
-          onCommit={(done) => {
-            setDrag(null);
-            if (done.kind === 'camera') interaction.onMoveCamera(done.point);
-            else interaction.onMoveObject(done.id, done.point);
-          }}
-        />
-        {!props.snapshot.playing && middleFree && <CenterPlayButton ended={props.snapshot.ended} onClick={() => controller.toggle()} />}
-        {cameraState === 'error' && (
-          <p className="absolute top-3 left-3 rounded-sm bg-black/70 px-2 py-1 text-xs text-white" data-layer-note>
-            {LAYERS_FAILED}
-          </p>
-        )}
+          {captions.cues.length > 0 && (
+            <p
+              ref={captionLine}
+              className="pointer-events-none absolute max-w-[86%] rounded-md px-[0.5em] py-[0.2em] text-center leading-snug font-semibold"
+              style={{ ...style_object(caption_line_style(captions.look, editState.outputAspect !== undefined, shownWidth)), color: captions.look.textColor, background: captions.look.backgroundColor, display: 'none' }}
+              data-caption-line
+            />
+          )}
+          {props.children}
+          <InteractionLayer
+            placement={interaction.placement}
+            onPick={picked}
+            targets={targets}
+            selection={interaction.selection}
+            movable={movable}
+            objectAt={objectAt}
+            onSelect={interaction.onSelect}
+            camera={cameraTarget}
+            onDrag={setDrag}
+            onCommit={(done) => {
+              setDrag(null);
+              if (done.kind === 'camera') interaction.onMoveCamera(done.point);
+              else interaction.onMoveObject(done.id, done.point);
+            }}
+          />
+          {!props.snapshot.playing && middleFree && <CenterPlayButton ended={props.snapshot.ended} onClick={() => controller.toggle()} />}
+          {cameraState === 'error' && (
+            <p className="absolute top-3 left-3 rounded-sm bg-black/70 px-2 py-1 text-xs text-white" data-layer-note>
+              {LAYERS_FAILED}
+            </p>
+          )}
+        </div>
+        <div
+          className={cn(
+            screen.fullscreen ? 'on-picture absolute inset-x-0 bottom-0 bg-gradient-to-t from-black/75 to-transparent px-6 pt-10 pb-3 transition-opacity duration-300' : 'w-full',
+            !screen.shown && 'pointer-events-none opacity-0',
+          )}
+          data-player-bar
+        >
+          <PlayerControls
+            controller={controller}
+            snapshot={props.snapshot}
+            map={map}
+            monitor={monitor}
+            onMonitorChange={setMonitor}
+            speed={speed}
+            onSpeedChange={setSpeed}
+            fullscreen={screen.fullscreen}
+            onFullscreen={screen.toggle}
+          />
+        </div>
       </div>
-      <div className="w-full">
-        <PlayerControls
-          controller={controller}
-          snapshot={props.snapshot}
-          map={map}
-          monitor={monitor}
-          onMonitorChange={setMonitor}
-          speed={speed}
-          onSpeedChange={setSpeed}
-          onFullscreen={() => void frame.current?.requestFullscreen().catch(() => undefined)}
-        />
-      </div>
-    </div>
+    </PortalContainer.Provider>
   );
 }
