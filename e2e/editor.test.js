@@ -152,6 +152,27 @@ describe('the video editor', () => {
   it('adds a title card in its theme from the templates panel, saved and there again after a reload', async () => {
     const before = await revision();
     await page.locator('[data-tool="text"]').click();
+    // The previews show the title over the picture at the playhead: the colour bars beside Split's panel.
+    await page.getByRole('button', { name: 'Preview with the playhead frame' }).click();
+    const beside = await waitFor('the Split preview to show the frame', () =>
+      page.getByRole('button', { name: 'Split theme' }).locator('img').evaluate((image) => {
+        if (!image.complete || image.naturalWidth === 0) return undefined;
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        // Several colours across the right part: the bars, not a themed backdrop.
+        const colours = [];
+        for (let x = 0.62; x < 1; x += 0.06) {
+          const pixel = Array.from(context.getImageData(Math.round(canvas.width * x), Math.round(canvas.height * 0.5), 1, 1).data.slice(0, 3));
+          if (colours.some((known) => known.every((value, channel) => Math.abs(value - pixel[channel]) < 80))) continue;
+          colours.push(pixel);
+        }
+        return colours.length >= 3 ? colours : undefined;
+      }),
+    );
+    assert.ok(beside.length >= 3);
     await page.getByRole('button', { name: 'Midnight theme' }).click();
     await page.locator('[data-add-title]').click();
     const title = await waitFor('the title to be saved', async () => {

@@ -1,5 +1,5 @@
 import { ImageDown, RefreshCw } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { Button } from '../../common/ui/button';
 import { Field, Input } from '../../common/ui/field';
@@ -15,7 +15,8 @@ import type { TitleThemeChoice, TitleThemeId } from '../model/state/edit_state_t
 import { PanelSection } from './panel_frame';
 import { ThemeTile } from './theme_tile';
 import type { PanelProps } from './panel_props';
-import { placeholder_frame, read_playhead_frame, type PlayheadFrame } from './playhead_frame';
+import { read_playhead_frame, type PlayheadFrame } from './playhead_frame';
+import { usePlayheadFrame } from './use_playhead_frame';
 
 const DEFAULT_ACCENT = '#2563eb';
 const THUMBNAIL_QUALITY = 0.9;
@@ -54,8 +55,7 @@ function ThumbnailTile({ theme, label, title, subtitle, accent, frame, selected,
 /** "Thumbnail themes": the video's 1280 × 720 thumbnail drawn over the playhead frame in a theme. */
 export function ThumbnailThemesPanel({ document, update, videoTitle, accent: brandAccent, video, apply }: ThumbnailThemesProps) {
   const themes = document.editState.titleThemes;
-  const [frame, setFrame] = useState<PlayheadFrame | null>(null);
-  const [reading, setReading] = useState(false);
+  const { frame, reading, readFrame } = usePlayheadFrame(video);
   const [subtitle, setSubtitle] = useState('');
   const [busy, setBusy] = useState(false);
   const accent = brandAccent || DEFAULT_ACCENT;
@@ -63,19 +63,6 @@ export function ThumbnailThemesPanel({ document, update, videoTitle, accent: bra
   const choice: TitleThemeChoice = themes?.thumbnail ?? 'auto';
   const resolve = (theme: TitleThemeChoice, still: PlayheadFrame | null): TitleThemeId => (theme === 'auto' ? auto_title_theme(title, still?.statistics) : theme);
 
-  const readFrame = () => {
-    setReading(true);
-    // One animation frame lets "Reading a frame…" show before the copy.
-    requestAnimationFrame(() => {
-      try {
-        setFrame(read_playhead_frame(video()));
-      } catch {
-        setFrame(placeholder_frame());
-      }
-      setReading(false);
-    });
-  };
-  useEffect(readFrame, []);
 
   const applyTheme = async () => {
     setBusy(true);

@@ -1,10 +1,12 @@
+import { RefreshCw } from 'lucide-react';
 import { useState } from 'react';
 import { Button } from '../../common/ui/button';
 import { Field, Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
 import { draw_title } from '../../render/titles/title_draw';
+import { cover_picture } from '../../render/titles/title_pieces';
 import { new_item_id, new_title, UNTITLED_VIDEO, with_placed_item } from '../actions/new_items';
-import { auto_title_theme, NO_PICTURE_STATISTICS } from '../model/look/auto_title_theme';
+import { auto_title_theme } from '../model/look/auto_title_theme';
 import type { TextOverlay, TitleLayout, TitleThemeChoice, TitleThemeId } from '../model/state/edit_state_types';
 import { theme_colors } from '../model/look/theme_colors';
 import { choose_theme_for } from '../model/look/title_theme_choice';
@@ -13,6 +15,8 @@ import { clock_text } from '../preview/time_text';
 import { PanelSection } from './panel_frame';
 import { ThemeTile } from './theme_tile';
 import { type PanelProps, replace_item, selected_item } from './panel_props';
+import type { PlayheadFrame } from './playhead_frame';
+import { usePlayheadFrame } from './use_playhead_frame';
 
 const MAX_TITLE_CHARS = 280;
 const LAYOUTS: readonly { value: TitleLayout; label: string }[] = [
@@ -20,7 +24,20 @@ const LAYOUTS: readonly { value: TitleLayout; label: string }[] = [
   { value: 'lower-third', label: 'Lower third' },
 ];
 
-function TitleTile({ theme, label, title, subtitle, accent, layout, selected, onChoose }: { theme: TitleThemeId; label: string; title: string; subtitle: string; accent: string; layout: TitleLayout; selected: boolean; onChoose: () => void }) {
+interface TitleTileProps {
+  readonly theme: TitleThemeId;
+  readonly label: string;
+  readonly title: string;
+  readonly subtitle: string;
+  readonly accent: string;
+  readonly layout: TitleLayout;
+  readonly frame: PlayheadFrame;
+  readonly selected: boolean;
+  readonly onChoose: () => void;
+}
+
+/** A theme's title as it shows over the playhead frame. */
+function TitleTile({ theme, label, title, subtitle, accent, layout, frame, selected, onChoose }: TitleTileProps) {
   return (
     <ThemeTile
       kind="title"
@@ -28,10 +45,11 @@ function TitleTile({ theme, label, title, subtitle, accent, layout, selected, on
       label={label}
       selected={selected}
       onChoose={onChoose}
-      drawKey={[theme, layout, title, subtitle, accent].join('\n')}
+      drawKey={[theme, layout, title, subtitle, accent, frame.readAt].join('\n')}
       draw={(context, width, height) => {
         context.fillStyle = '#1f2937';
         context.fillRect(0, 0, width, height);
+        cover_picture(context, frame.picture, { x: 0, y: 0, width, height });
         draw_title(context, { theme, layout, title, subtitle: subtitle === '' ? undefined : subtitle, accent }, width, height);
       }}
     />
@@ -39,16 +57,24 @@ function TitleTile({ theme, label, title, subtitle, accent, layout, selected, on
 }
 
 /** "Title templates": styled title cards and lower thirds, added at the playhead or applied to the selected text. */
-export function TitleTemplatesPanel({ document, durationMs, selection, update, select, playheadMs, videoTitle, accent }: PanelProps & { readonly videoTitle: string; readonly accent: string }) {
+export interface TitleTemplatesProps extends PanelProps {
+  readonly videoTitle: string;
+  readonly accent: string;
+  /** The preview's video element, for the playhead frame behind the previews and Auto's pick. */
+  readonly video: () => HTMLVideoElement | null;
+}
+
+export function TitleTemplatesPanel({ document, durationMs, selection, update, select, playheadMs, videoTitle, accent, video }: TitleTemplatesProps) {
   const state = document.editState;
   const selected = selected_item(state.textOverlays, selection, 'text');
   const template = selected?.template;
   const [layout, setLayout] = useState<TitleLayout>('card');
   const [typed, setTyped] = useState('');
   const [subtitle, setSubtitle] = useState('');
+  const { frame, reading, readFrame } = usePlayheadFrame(video);
   const shownTitle = selected?.text ?? (typed.trim() || videoTitle.trim() || UNTITLED_VIDEO);
   const choice: TitleThemeChoice = template?.theme ?? state.titleThemes?.title ?? 'auto';
-  const resolve = (theme: TitleThemeChoice): TitleThemeId => (theme === 'auto' ? auto_title_theme(shownTitle, NO_PICTURE_STATISTICS) : theme);
+  const resolve = (theme: TitleThemeChoice): TitleThemeId => (theme === 'auto' ? auto_title_theme(shownTitle, frame?.statistics) : theme);
   const currentLayout = template?.layout ?? layout;
   const setText = (patch: Partial<TextOverlay>) => selected !== null && update((current) => ({ ...current, textOverlays: replace_item(current.textOverlays, selected.id, patch) }));
 
@@ -108,12 +134,20 @@ export function TitleTemplatesPanel({ document, durationMs, selection, update, s
           }}
         />
       </Field>
-      <div className="grid grid-cols-2 gap-1.5" data-theme-grid>
-        <TitleTile theme={resolve('auto')} label={`Auto (${title_theme(resolve('auto')).name})`} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} selected={choice === 'auto'} onChoose={() => choose('auto')} />
-        {TITLE_THEMES.map((theme) => (
-          <TitleTile key={theme.id} theme={theme.id} label={theme.name} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} selected={choice === theme.id} onChoose={() => choose(theme.id)} />
-        ))}
-      </div>
+      <Button size="sm" onClick={readFrame} disabled={reading}>
+        <RefreshCw />
+        Preview with the playhead frame
+      </Button>
+      {reading || frame === null ? (
+        <p className="text-xs text-fg-subtle"> Reading a frame…</p>
+      ) : (
+        <div className="grid grid-cols-2 gap-1.5" data-theme-grid>
+          <TitleTile theme={resolve('auto')} label={`Auto (${title_theme(resolve('auto')).name})`} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} frame={frame} selected={choice === 'auto'} onChoose={() => choose('auto')} />
+          {TITLE_THEMES.map((theme) => (
+            <TitleTile key={theme.id} theme={theme.id} label={theme.name} title={shownTitle} subtitle={previewSubtitle} accent={accent} layout={currentLayout} frame={frame} selected={choice === theme.id} onChoose={() => choose(theme.id)} />
+          ))}
+        </div>
+      )}
       {template !== undefined ? (
         <Button size="sm" onClick={() => {
           const { template: _template, ...plain } = selected!;

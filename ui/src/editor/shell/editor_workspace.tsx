@@ -298,7 +298,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             cutoutStatus={layers.cutout}
             onCreateClip={setClipProposal}
             transcript={transcriptPane?.(project, load.durationMs) ?? null}
-            titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} /> : null}
+            titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
             audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
             thumbnails={
