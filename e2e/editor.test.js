@@ -48,6 +48,9 @@ describe('the video editor', () => {
     assert.equal(await revision(), project.editRevision);
     await page.locator('[data-layer="screen"]').evaluate((video) => new Promise((done) => (video.readyState >= 2 ? done() : video.addEventListener('loadeddata', done, { once: true }))));
     await shoot('editor-select');
+    // The header hands the recording's ID to an AI agent.
+    await page.getByRole('button', { name: 'Copy video ID for AI agents' }).click();
+    await page.getByText(`Vantorix local video videoId=${IDS.walkthrough}`).first().waitFor();
   });
 
   it('offers Turn into and saves a copy of the recording from Download video', async () => {

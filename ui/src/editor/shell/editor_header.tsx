@@ -64,7 +64,7 @@ export function EditorHeader(props: EditorHeaderProps) {
               <FolderOpen />
             </Button>
           </Tooltip>
-          <CopyIdButton target={{ kind: 'video', id: project.id, local: true, versionId: props.versionId }} />
+          <CopyIdButton target={{ kind: 'video', id: project.id, local: true, versionId: props.versionId }} label="Copy video ID for AI agents" />
           <Menu>
             <MenuTrigger asChild>
               <Button variant="ghost" size="sm">
