@@ -65,78 +65,81 @@ export function PlayerControls({ controller, snapshot, map, monitor, onMonitorCh
 
   const playLabel = snapshot.playing ? 'Pause' : snapshot.ended ? 'Replay' : 'Play';
   return (
-    <div className="flex h-10 shrink-0 items-center gap-2 px-1 text-fg-muted" data-player-controls>
-      <Tooltip content={playLabel}>
-        <Button variant="ghost" size="icon-sm" aria-label={playLabel} onClick={() => controller.toggle()} data-play-button>
-          {snapshot.playing ? <Pause /> : snapshot.ended ? <RotateCcw /> : <Play />}
-        </Button>
-      </Tooltip>
-      <span ref={clock} className="w-24 shrink-0 font-mono text-xs tabular-nums text-fg-muted" data-player-clock>
-        0:00 / {total}
-      </span>
-      <div
-        ref={bar}
-        role="slider"
-        aria-label="Progress"
-        aria-valuemin={0}
-        aria-valuemax={Math.round(map.durationMs)}
-        tabIndex={-1}
-        className="group relative flex h-6 flex-1 cursor-pointer items-center"
-        onPointerDown={(event) => {
-          event.currentTarget.setPointerCapture(event.pointerId);
-          setDragging(true);
-          seekTo(event);
-        }}
-        onPointerMove={(event) => dragging && seekTo(event)}
-        onPointerUp={() => setDragging(false)}
-        onPointerCancel={() => setDragging(false)}
-      >
-        <div className="relative h-1 w-full overflow-hidden rounded-full bg-line-strong">
-          {buffered.map((segment) => (
-            <div key={segment.from} className="absolute inset-y-0 bg-fg-faint/60" style={{ left: `${segment.from * 100}%`, width: `${(segment.to - segment.from) * 100}%` }} data-buffered />
-          ))}
-          <div ref={fill} className="relative h-full w-full origin-left rounded-full bg-primary will-change-transform" style={{ transform: 'scaleX(0)' }} />
-        </div>
-      </div>
-      <Tooltip content={monitor.muted ? 'Unmute' : 'Mute'}>
-        <Button variant="ghost" size="icon-sm" aria-label="Mute" aria-pressed={monitor.muted} onClick={() => onMonitorChange({ ...monitor, muted: !monitor.muted })}>
-          {monitor.muted || monitor.volume === 0 ? <VolumeX /> : <Volume2 />}
-        </Button>
-      </Tooltip>
-      <input
-        type="range"
-        aria-label="Volume"
-        min={0}
-        max={1}
-        step={0.05}
-        value={monitor.muted ? 0 : monitor.volume}
-        onChange={(event) => onMonitorChange({ volume: Number(event.target.value), muted: false })}
-        className="w-20 accent-primary"
-      />
-      <Menu>
-        <Tooltip content="Playback speed">
-          <MenuTrigger asChild>
-            <Button variant="ghost" size="xs" aria-label="Playback speed" className="w-14 font-mono tabular-nums">
-              <Gauge />
-              {speed}×
-            </Button>
-          </MenuTrigger>
+    // Narrow players drop the volume slider, then the speed menu, so the bar keeps room to seek.
+    <div className="@container">
+      <div className="flex h-10 shrink-0 items-center gap-2 px-1 text-fg-muted" data-player-controls>
+        <Tooltip content={playLabel}>
+          <Button variant="ghost" size="icon-sm" aria-label={playLabel} onClick={() => controller.toggle()} data-play-button>
+            {snapshot.playing ? <Pause /> : snapshot.ended ? <RotateCcw /> : <Play />}
+          </Button>
         </Tooltip>
-        <MenuContent label="Playback speed" align="end">
-          <MenuRadioGroup value={String(speed)} onValueChange={(value) => onSpeedChange(Number(value))}>
-            {PLAYBACK_SPEEDS.map((value) => (
-              <MenuRadioItem key={value} value={String(value)}>
-                {value}×
-              </MenuRadioItem>
+        <span ref={clock} className="shrink-0 font-mono text-xs tabular-nums text-fg-muted @sm:w-24" data-player-clock>
+          0:00 / {total}
+        </span>
+        <div
+          ref={bar}
+          role="slider"
+          aria-label="Progress"
+          aria-valuemin={0}
+          aria-valuemax={Math.round(map.durationMs)}
+          tabIndex={-1}
+          className="group relative flex h-6 flex-1 cursor-pointer items-center"
+          onPointerDown={(event) => {
+            event.currentTarget.setPointerCapture(event.pointerId);
+            setDragging(true);
+            seekTo(event);
+          }}
+          onPointerMove={(event) => dragging && seekTo(event)}
+          onPointerUp={() => setDragging(false)}
+          onPointerCancel={() => setDragging(false)}
+        >
+          <div className="relative h-1 w-full overflow-hidden rounded-full bg-line-strong">
+            {buffered.map((segment) => (
+              <div key={segment.from} className="absolute inset-y-0 bg-fg-faint/60" style={{ left: `${segment.from * 100}%`, width: `${(segment.to - segment.from) * 100}%` }} data-buffered />
             ))}
-          </MenuRadioGroup>
-        </MenuContent>
-      </Menu>
-      <Tooltip content={fullscreen ? 'Exit fullscreen' : 'Fullscreen'}>
-        <Button variant="ghost" size="icon-sm" aria-label="Fullscreen" aria-pressed={fullscreen} onClick={onFullscreen}>
-          {fullscreen ? <Minimize /> : <Maximize />}
-        </Button>
-      </Tooltip>
+            <div ref={fill} className="relative h-full w-full origin-left rounded-full bg-primary will-change-transform" style={{ transform: 'scaleX(0)' }} />
+          </div>
+        </div>
+        <Tooltip content={monitor.muted ? 'Unmute' : 'Mute'}>
+          <Button variant="ghost" size="icon-sm" aria-label="Mute" aria-pressed={monitor.muted} onClick={() => onMonitorChange({ ...monitor, muted: !monitor.muted })}>
+            {monitor.muted || monitor.volume === 0 ? <VolumeX /> : <Volume2 />}
+          </Button>
+        </Tooltip>
+        <input
+          type="range"
+          aria-label="Volume"
+          min={0}
+          max={1}
+          step={0.05}
+          value={monitor.muted ? 0 : monitor.volume}
+          onChange={(event) => onMonitorChange({ volume: Number(event.target.value), muted: false })}
+          className="hidden w-20 accent-primary @md:block"
+        />
+        <Menu>
+          <Tooltip content="Playback speed">
+            <MenuTrigger asChild>
+              <Button variant="ghost" size="xs" aria-label="Playback speed" className="hidden w-14 font-mono tabular-nums @xs:inline-flex">
+                <Gauge />
+                {speed}×
+              </Button>
+            </MenuTrigger>
+          </Tooltip>
+          <MenuContent label="Playback speed" align="end">
+            <MenuRadioGroup value={String(speed)} onValueChange={(value) => onSpeedChange(Number(value))}>
+              {PLAYBACK_SPEEDS.map((value) => (
+                <MenuRadioItem key={value} value={String(value)}>
+                  {value}×
+                </MenuRadioItem>
+              ))}
+            </MenuRadioGroup>
+          </MenuContent>
+        </Menu>
+        <Tooltip content={fullscreen ? 'Exit fullscreen' : 'Fullscreen'}>
+          <Button variant="ghost" size="icon-sm" aria-label="Fullscreen" aria-pressed={fullscreen} onClick={onFullscreen}>
+            {fullscreen ? <Minimize /> : <Maximize />}
+          </Button>
+        </Tooltip>
+      </div>
     </div>
   );
 }

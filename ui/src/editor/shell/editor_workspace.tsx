@@ -317,7 +317,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
           />
         </aside>
       </div>
-      <div className="h-[340px] shrink-0">
+      <div className="h-[clamp(220px,40vh,340px)] shrink-0">
         <Timeline
           map={map}
           controller={controller}
