@@ -34,7 +34,8 @@ export function WorkspaceTopBar({ routeName, isAdmin }: { readonly routeName: Ro
     <header {...dragRegion()} className="flex h-topbar shrink-0 items-center gap-4 border-b border-line bg-surface px-8">
       <OrganizationSwitcher account={account} />
       <WorkspaceSearch />
-      <div {...dragRegion()} className="flex min-w-4 flex-1 items-center justify-end gap-3 self-stretch">
+      {/* As wide as its buttons at least: a narrow window shortens the search field instead. */}
+      <div {...dragRegion()} className="flex min-w-fit flex-1 items-center justify-end gap-3 self-stretch">
         <RecordSplitButton size="md" label="New recording" onRecord={() => showRecorder('record')} options={options} />
         <AccountMenu isAdmin={isAdmin} routeName={routeName} />
       </div>
