@@ -23,7 +23,7 @@ export interface OutputShapePickerProps {
 export function OutputShapePicker({ aspect, fit, onAspectChange, onFitChange }: OutputShapePickerProps) {
   return (
     <PanelSection title="Output shape">
-      <Segmented label="Output shape" options={SHAPES} value={aspect ?? 'original'} onChange={(choice) => onAspectChange(choice === 'original' ? undefined : choice)} />
+      <Segmented label="Output shape" wrap options={SHAPES} value={aspect ?? 'original'} onChange={(choice) => onAspectChange(choice === 'original' ? undefined : choice)} />
       {aspect !== undefined && (
         <Segmented
           label="Framing"
