@@ -49,11 +49,11 @@ export function LibraryItemView({ item, layout, typeLine, footer, sign, progress
       <li data-library-item={item.key} className="group flex items-center gap-4 px-4 py-2.5 hover:bg-surface-hover">
         {openButton(<ItemPicture item={item} progress={progress} className={cn('rounded-md', fit)} />, 'w-28 shrink-0 overflow-hidden rounded-md border border-line')}
         <div className="flex min-w-0 flex-1 flex-col gap-0.5">
-          {openButton(<span data-item-title className="block truncate text-sm font-medium text-fg">{item.title}</span>, 'min-w-0 max-w-full')}
-          <span className="truncate text-xs text-fg-subtle">{typeLine}</span>
+          {openButton(<span data-item-title title={item.title} className="block truncate text-sm font-medium text-fg">{item.title}</span>, 'min-w-0 max-w-full')}
+          <span title={typeLine} className="truncate text-xs text-fg-subtle">{typeLine}</span>
         </div>
         {sign !== null && <Sign sign={sign} />}
-        <span className="w-40 shrink-0 truncate text-right text-xs text-fg-subtle">{footer}</span>
+        <span title={footer} className="w-40 shrink-0 truncate text-right text-xs text-fg-subtle">{footer}</span>
         <div className="shrink-0">{menu}</div>
       </li>
     );
@@ -74,9 +74,9 @@ export function LibraryItemView({ item, layout, typeLine, footer, sign, progress
       </div>
       <div className="flex items-start gap-2 px-3.5 pt-3 pb-3">
         <div className="flex min-w-0 flex-1 flex-col gap-0.5">
-          {openButton(<span data-item-title className="block truncate text-sm font-medium text-fg">{item.title}</span>, 'min-w-0 max-w-full')}
-          <span className="truncate text-xs text-fg-subtle">{typeLine}</span>
-          <span className="truncate text-xs text-fg-faint">{footer}</span>
+          {openButton(<span data-item-title title={item.title} className="block truncate text-sm font-medium text-fg">{item.title}</span>, 'min-w-0 max-w-full')}
+          <span title={typeLine} className="truncate text-xs text-fg-subtle">{typeLine}</span>
+          <span title={footer} className="truncate text-xs text-fg-faint">{footer}</span>
         </div>
         <div className="-mt-1 -mr-1.5 shrink-0">{menu}</div>
       </div>
