@@ -5,15 +5,17 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace vantorix::platform {
 
-enum class HttpMethod { Get, Post };
+enum class HttpMethod { Get, Post, Put };
 
 // One request of the cloud code. Headers are sent in the order given, after the client's own
-// User-Agent and Accept. A header may carry a secret (a bearer token): the client never logs it
+// User-Agent and Accept; nothing else is added (a body goes without a Content-Type of the
+// client's choosing). A header may carry a secret (a bearer token): the client never logs it
 // and never follows a redirect, so no token reaches an address the caller did not choose.
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
@@ -24,10 +26,22 @@ struct HttpRequest {
   std::optional<std::chrono::milliseconds> timeout;
 };
 
+// One header field of an answer: its name as the server wrote it, and its value without the
+// blanks around it, every other byte as it arrived.
+struct HttpHeader {
+  std::string name;
+  std::string value;
+};
+
 // Any answer the server gave, whatever its status.
 struct HttpResponse {
   long status = 0;
   std::string body;
+  // The fields of the final answer (never those of an interim 1xx answer), in arrival order.
+  std::vector<HttpHeader> headers = {};
+
+  // The value of the first field of that name, whatever its letter case; none when absent.
+  std::optional<std::string_view> header(std::string_view name) const;
 };
 
 // The one HTTP client of the cloud code. Connections are shared between calls.

@@ -51,9 +51,12 @@ struct CloudStandIn::Server {
   void serve(tcp::socket socket) {
     beast::error_code error;
     beast::flat_buffer buffer;
-    http::request<http::string_body> incoming;
-    http::read(socket, buffer, incoming, error);
+    http::request_parser<http::string_body> parser;
+    // Upload parts run to several MiB, past the parser's default limit.
+    parser.body_limit(std::uint64_t{64} * 1024 * 1024);
+    http::read(socket, buffer, parser, error);
     if (error) return;
+    const http::request<http::string_body>& incoming = parser.get();
     Request request;
     request.method = std::string(incoming.method_string());
     request.target = std::string(incoming.target());
@@ -65,6 +68,7 @@ struct CloudStandIn::Server {
     http::response<http::string_body> response(static_cast<http::status>(answer.status), incoming.version());
     response.set(http::field::connection, "close");
     if (!answer.content_type.empty()) response.set(http::field::content_type, answer.content_type);
+    for (const auto& [name, value] : answer.headers) response.insert(name, value);
     response.body() = answer.body;
     response.prepare_payload();
     http::write(socket, response, error);

@@ -7,14 +7,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantorix::test_support {
 
 // A plain-HTTP server on 127.0.0.1 (a port of its own) that stands in for the web application or
-// the backend: it records every request and answers each with what the test's handler says.
-// Thread-safe: the handler may be replaced and the record read while the server runs; each
-// connection is served on a thread of its own.
+// the backend, or for the object store behind signed upload addresses: it records every request and answers each with
+// what the test's handler says. Thread-safe: the handler may be replaced and the record read while the server runs;
+// each connection is served on a thread of its own.
 class CloudStandIn {
  public:
   struct Request {
@@ -34,6 +35,8 @@ class CloudStandIn {
     std::string content_type = "application/json";
     // Holds the answer back this long (the client's time-out can then pass first).
     std::chrono::milliseconds delay{0};
+    // Further header fields, written as they stand (an object store's ETag).
+    std::vector<std::pair<std::string, std::string>> headers = {};
   };
   using Handler = std::function<Answer(const Request&)>;
 

@@ -2,9 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace vantorix::platform::linux {
 namespace {
@@ -40,6 +44,47 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   }
   body->text.append(data, bytes);
   return bytes;
+}
+
+// The header fields of the answer being received; a status line starts a new answer, so the
+// fields of an interim 1xx answer are dropped when the final one begins.
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* fields = static_cast<std::vector<HttpHeader>*>(user);
+  const std::size_t bytes = size * count;
+  std::string_view line(data, bytes);
+  if (line.starts_with("HTTP/")) {
+    fields->clear();
+    return bytes;
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return bytes;  // the blank line that ends the fields
+  std::string_view value = line.substr(colon + 1);
+  const auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!value.empty() && is_blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && is_blank(value.back())) value.remove_suffix(1);
+  fields->push_back(HttpHeader{std::string(line.substr(0, colon)), std::string(value)});
+  return bytes;
+}
+
+// The part of a PUT body not yet handed to libcurl.
+struct Upload {
+  std::string_view rest;
+};
+
+std::size_t on_read(char* buffer, std::size_t size, std::size_t count, void* user) {
+  auto* upload = static_cast<Upload*>(user);
+  const std::size_t bytes = std::min(size * count, upload->rest.size());
+  std::memcpy(buffer, upload->rest.data(), bytes);
+  upload->rest.remove_prefix(bytes);
+  return bytes;
+}
+
+bool append_header(HeaderList& headers, const std::string& line) {
+  curl_slist* extended = curl_slist_append(headers.get(), line.c_str());
+  if (extended == nullptr) return false;
+  (void)headers.release();
+  headers.reset(extended);
+  return true;
 }
 
 }  // namespace
@@ -104,28 +149,38 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_USERAGENT, shared_->user_agent.c_str());
   HeaderList headers(curl_slist_append(nullptr, "Accept: */*"));
   for (const auto& [name, value] : request.headers) {
-    const std::string line = name + ": " + value;
-    curl_slist* extended = curl_slist_append(headers.get(), line.c_str());
-    if (extended == nullptr) return common::AppError::network("the HTTP client ran out of memory");
-    (void)headers.release();
-    headers.reset(extended);
+    if (!append_header(headers, name + ": " + value))
+      return common::AppError::network("the HTTP client ran out of memory");
   }
+  Upload upload{request.body};
   // libcurl would add "Expect: 100-continue" to larger bodies and wait for the server's word.
-  if (request.method == HttpMethod::Post) {
-    curl_slist* extended = curl_slist_append(headers.get(), "Expect:");
-    if (extended == nullptr) return common::AppError::network("the HTTP client ran out of memory");
-    (void)headers.release();
-    headers.reset(extended);
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  } else {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  if (request.method != HttpMethod::Get && !append_header(headers, "Expect:")) {
+    return common::AppError::network("the HTTP client ran out of memory");
+  }
+  switch (request.method) {
+    case HttpMethod::Get:
+      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      break;
+    case HttpMethod::Post:
+      curl_easy_setopt(curl, CURLOPT_POST, 1L);
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      break;
+    case HttpMethod::Put:
+      // An upload, unlike a POST, gets no Content-Type of libcurl's choosing.
+      curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+      curl_easy_setopt(curl, CURLOPT_READFUNCTION, &on_read);
+      curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+      curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      break;
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  std::vector<HttpHeader> fields;
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &on_header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &fields);
   const CURLcode code = curl_easy_perform(curl);
   if (body.too_large) return common::AppError::network("the answer was larger than the client accepts");
   if (code != CURLE_OK) {
@@ -133,7 +188,7 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   }
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  return HttpResponse{status, std::move(body.text)};
+  return HttpResponse{status, std::move(body.text), std::move(fields)};
 }
 
 }  // namespace vantorix::platform::linux
