@@ -15,6 +15,7 @@
 #include "app/commands/screenshot_editor_commands.h"
 #include "app/commands/scroll_capture_commands.h"
 #include "app/commands/settings_commands.h"
+#include "app/commands/sharing_commands.h"
 #include "app/commands/shell_commands.h"
 #include "app/commands/shortcut_commands.h"
 #include "app/commands/sop_commands.h"
@@ -59,6 +60,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, text_capture_commands());
   append(all, scroll_capture_commands());
   append(all, cloud_commands());
+  append(all, sharing_commands());
   append(all, sop_commands());
   return all;
 }

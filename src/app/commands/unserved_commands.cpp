@@ -14,7 +14,6 @@ using argument_types::kBoolean;
 using argument_types::kJsonArray;
 using argument_types::kNumber;
 using argument_types::kText;
-using argument_types::kUnsigned32;
 using argument_types::kUnsigned64;
 
 ArgumentInfo needs(std::string_view state_name) { return {ArgumentKind::State, state_name, {}}; }
@@ -69,9 +68,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("update_cloud_video", Runs::Task,
                      {library, cloud, required("id", kText), required("change", "CloudVideoChange")}));
   rows.push_back(row("upload_cloud_thumbnail", Runs::Task, {library, cloud, required("id", kText)}));
-  rows.push_back(row(
-      "upload_screenshot", Runs::Task,
-      {cloud, screenshot_folder, required("path", kText), maybe("width", kUnsigned32), maybe("height", kUnsigned32)}));
   rows.push_back(row("save_cloud_screenshot", Runs::InPlace, {cloud, screenshot_folder, kRawBody})
                      .reads_headers({"x-title", "x-share-url"}));
   rows.push_back(row("cloud_screenshot_image", Runs::Task, {cloud, required("screenshotId", kText)}).byte_reply());

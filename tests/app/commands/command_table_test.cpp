@@ -225,16 +225,15 @@ const std::vector<std::string> kContract = {
 // The commands whose subsystem is not built yet. When a command gets its handler, this test
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
-    "list_cloud_videos",      "import_cloud_video", "enhance_call",          "list_sop_drafts",
-    "get_sop_draft",          "save_sop_document",  "write_sop_asset",       "read_sop_asset",
-    "delete_sop_draft",       "editor_sop_call",    "editor_sop_frame",      "upload_published",
-    "upload_export",          "sync_project",       "cloud_video_settings",  "update_cloud_video",
-    "upload_cloud_thumbnail", "upload_screenshot",  "save_cloud_screenshot", "cloud_screenshot_image",
-    "sop_cloud_link",         "sop_cloud_begin",    "sop_cloud_asset",       "sop_cloud_save",
-    "sop_site_status",        "cloud_sop_image",    "agent_create_sop",      "agent_save_sop",
-    "agent_delete_sop",       "write_sop_export",   "write_sop_export_file", "read_sop_import_file",
-    "write_doc_export",       "media_cloud_call",   "bug_cloud_call",        "doc_cloud_call",
-    "doc_fetch_image",
+    "list_cloud_videos",      "import_cloud_video",    "enhance_call",           "list_sop_drafts",
+    "get_sop_draft",          "save_sop_document",     "write_sop_asset",        "read_sop_asset",
+    "delete_sop_draft",       "editor_sop_call",       "editor_sop_frame",       "upload_published",
+    "upload_export",          "sync_project",          "cloud_video_settings",   "update_cloud_video",
+    "upload_cloud_thumbnail", "save_cloud_screenshot", "cloud_screenshot_image", "sop_cloud_link",
+    "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",
+    "cloud_sop_image",        "agent_create_sop",      "agent_save_sop",         "agent_delete_sop",
+    "write_sop_export",       "write_sop_export_file", "read_sop_import_file",   "write_doc_export",
+    "media_cloud_call",       "bug_cloud_call",        "doc_cloud_call",         "doc_fetch_image",
 };
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -1,0 +1,33 @@
+#include "app/commands/sharing_commands.h"
+
+#include "app/dispatch/command_binding.h"
+#include "app/system/system_services.h"
+#include "cloud/cloud.h"
+#include "cloud/sharing/screenshot_upload.h"
+#include "screenshots/screenshot_dir.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vantorix::app::commands {
+namespace {
+
+auto upload_screenshot(cloud::Cloud& state, screenshots::ScreenshotDir& dir, const SystemServices& services,
+                       std::string path, std::optional<std::uint32_t> width, std::optional<std::uint32_t> height) {
+  return cloud::upload_screenshot(state, dir.path, *services.clipboard, path, width, height);
+}
+
+}  // namespace
+
+std::vector<CommandSpec> sharing_commands() {
+  std::vector<CommandSpec> rows;
+  rows.push_back(task("upload_screenshot", &upload_screenshot, state<cloud::Cloud>("Cloud"),
+                      state<screenshots::ScreenshotDir>("ScreenshotDir"), service<SystemServices>("SystemServices"),
+                      arg<std::string>("path"), optional_arg<std::uint32_t>("width"),
+                      optional_arg<std::uint32_t>("height"))
+                     .blocking());
+  return rows;
+}
+
+}  // namespace vantorix::app::commands
