@@ -2,6 +2,7 @@
 
 #include "cloud/sharing/upload_fixture.h"
 #include "cloud/sharing/upload_replies.h"
+#include "cloud/tokens.h"
 #include "common/json/json.h"
 #include "support/file_text.h"
 
@@ -9,6 +10,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,44 @@ TEST_F(StorageUpload, NamesTheVideoWhenOneIsGiven) {
             R"({"contentType":"audio/mp4","fileName":"audio.m4a","sizeBytes":10,"videoId":"v42"})");
   EXPECT_EQ(progress_events(),
             (std::vector<std::string>{R"({"projectId":"project-1","sentBytes":10,"stage":"audio","totalBytes":10})"}));
+}
+
+TEST_F(StorageUpload, KeepsTheOrganisationOfItsStartWhenThePersonSwitchesMeanwhile) {
+  write_settings(true);
+  make_cloud();
+  cloud_->token_cache_stale() = false;  // no organisation refresh in the way
+  set_account_state(*cloud_, AccountState{true, "Ada", "ada@example.com", std::nullopt, true, {}, std::nullopt});
+  *cloud_->tenant_list().lock() = TenantList{
+      {{"org_A1", "A", std::nullopt, "admin", std::nullopt}, {"org_B2", "B", std::nullopt, "admin", std::nullopt}},
+      "user_abc"};
+  const auto choose = [this](std::string id) { cloud_->tenant_map().lock()->entries["user_abc"] = std::move(id); };
+  choose("org_A1");
+  // Each token names the organisation the session was in when it was exchanged.
+  struct Session {
+    std::mutex mutex;
+    std::string organization = "none";
+  };
+  auto session = std::make_shared<Session>();
+  web_.handle([session](const CloudStandIn::Request& request) -> CloudStandIn::Answer {
+    std::lock_guard lock(session->mutex);
+    if (request.target == "/api/features") return session_features();
+    if (request.target == "/api/auth/organization/set-active") {
+      session->organization = json::parse(request.body)->find("organizationId")->as_string();
+      return {200, "{}"};
+    }
+    if (request.target == "/api/auth/convex/token") {
+      return {200, R"({"token":"access-)" + session->organization + R"("})"};
+    }
+    return {404, "{}"};
+  });
+  store([choose](const CloudStandIn::Request& request, int) {
+    choose("org_B2");
+    return CloudStandIn::Answer{200, "", "", {}, {{"ETag", "\"" + request.target + "\""}}};
+  });
+  ASSERT_TRUE(upload(file_of(10)));
+  const auto requests = backend_.requests();
+  ASSERT_EQ(requests.size(), 4u);
+  for (const auto& request : requests) EXPECT_EQ(request.header("authorization"), "Bearer access-org_A1");
 }
 
 TEST_F(StorageUpload, NeedsASignedInPersonBeforeTheSessionOpens) {
