@@ -28,11 +28,12 @@ constexpr auto json_record(json::Tag<ScreenshotShare>) {
   return json::record<ScreenshotShare>("ScreenshotShare", json::required("shareUrl", &ScreenshotShare::share_url));
 }
 
-// `path` comes from the interface: only a listable screenshot inside `folder` is sent. Its title
-// is the file's stem; width and height go to the backend when known. Every backend call is made
-// for the organisation active at the start. Fails with the screenshot path's sentences, the
-// uploader's, the backend's, or "Project data error: {}" for an answer that does not read; a
-// clipboard that refuses the link fails nothing, as the reply carries it too.
+// `path` comes from the interface: only a file inside `folder` is sent. Its title is the file
+// name without its trailing ".png"s; width and height go to the backend when both are known.
+// Every backend call is made for the organisation active at the start. Fails with the screenshot
+// path's sentences, the token machinery's, the uploader's, the backend's, or the JSON reader's
+// text for an answer without a share token; a clipboard that refuses the link fails nothing, as
+// the reply carries it too.
 common::Result<ScreenshotShare> upload_screenshot(const Cloud& cloud, const std::filesystem::path& folder,
                                                   platform::Clipboard& clipboard, std::string_view path,
                                                   std::optional<std::uint32_t> width,

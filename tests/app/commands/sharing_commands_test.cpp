@@ -73,27 +73,49 @@ TEST_F(UploadScreenshotCommand, SharesTheScreenshotAndKeepsItsAddressBesideIt) {
                                                  std::to_string(fs::file_size(screenshot_)) + "}");
   const auto created = calls_to("screenshots:create");
   ASSERT_EQ(created.size(), 1u);
-  EXPECT_EQ(created[0].kind, "mutation");
+  EXPECT_EQ(created[0].kind, "action");
   EXPECT_EQ(json::to_compact(created[0].args),
-            R"({"height":480,"storageId":"storage-1","title":"Report","width":640})");
+            R"({"height":480,"shared":true,"storageId":"storage-1","title":"Report","width":640})");
   const std::string size = std::to_string(fs::file_size(screenshot_));
   EXPECT_EQ(progress_events(), (std::vector<std::string>{R"({"projectId":"screenshot","sentBytes":)" + size +
                                                          R"(,"stage":"screenshot","totalBytes":)" + size + "}"}));
 
-  // Without a size the backend gets none, not null.
-  EXPECT_EQ(upload(R"({"path":)" + json::to_compact(screenshot_.string()) + R"(,"width":null})"),
-            R"({"shareUrl":")" + share_url() + R"("})");
-  EXPECT_EQ(json::to_compact(calls_to("screenshots:create")[1].args), R"({"storageId":"storage-1","title":"Report"})");
+}
+
+TEST_F(UploadScreenshotCommand, SendsASizeOnlyWhenBothSidesAreKnown) {
+  const std::string path = json::to_compact(screenshot_.string());
+  const std::pair<std::string, std::string> rows[] = {
+      {R"(,"width":1280,"height":null)", R"({"shared":true,"storageId":"storage-1","title":"Report"})"},
+      {R"(,"height":720)", R"({"shared":true,"storageId":"storage-1","title":"Report"})"},
+      {R"(,"width":0,"height":0)", R"({"height":0,"shared":true,"storageId":"storage-1","title":"Report","width":0})"},
+  };
+  for (const auto& [size, sent] : rows) {
+    backend_.forget_requests();
+    EXPECT_EQ(upload(R"({"path":)" + path + size + "}"), R"({"shareUrl":")" + share_url() + R"("})") << size;
+    const auto created = calls_to("screenshots:create");
+    ASSERT_EQ(created.size(), 1u) << size;
+    EXPECT_EQ(json::to_compact(created[0].args), sent) << size;
+  }
+}
+
+TEST_F(UploadScreenshotCommand, TitlesTheScreenshotByItsNameWithoutTheLowerCasePngEndings) {
+  const std::pair<std::string, std::string> rows[] = {{"Bug.png.png", "Bug"}, {"Shot.PNG", "Shot.PNG"}};
+  for (const auto& [name, title] : rows) {
+    backend_.forget_requests();
+    const fs::path file = folder_.path() / name;
+    test_support::write_file_text(file, test_support::png_bytes(4, 4));
+    EXPECT_EQ(upload_path(file), R"({"shareUrl":")" + share_url() + R"("})") << name;
+    EXPECT_EQ(calls_to("multipartUploads:begin").at(0).args.find("fileName")->as_string(), name);
+    EXPECT_EQ(calls_to("screenshots:create").at(0).args.find("title")->as_string(), title);
+  }
 }
 
 TEST_F(UploadScreenshotCommand, SendsOnlyScreenshotsOfTheFolder) {
   const fs::path outside = data_.path() / "Elsewhere.png";
   test_support::write_file_text(outside, test_support::png_bytes(4, 4));
-  test_support::write_file_text(folder_.path() / "Report.original.png", test_support::png_bytes(4, 4));
   const std::pair<fs::path, std::string> rows[] = {
       {outside, "!Not a Vantorix screenshot"},
       {folder_.path() / ".." / data_.path().filename() / outside.filename(), "!Not a Vantorix screenshot"},
-      {folder_.path() / "Report.original.png", "!Not a Vantorix screenshot"},
       {folder_.path(), "!Not a Vantorix screenshot"},
       {folder_.path() / "Gone.png", "!That screenshot no longer exists"},
   };
@@ -106,7 +128,7 @@ TEST_F(UploadScreenshotCommand, WritesNothingWhenTheShareIsNotMade) {
   answer("screenshots:create", [](const json::Value&) { return Answer{std::nullopt, "Screenshot limit reached"}; });
   EXPECT_EQ(upload_path(screenshot_), "!Screenshot limit reached");
   answer("screenshots:create", [](const json::Value&) { return Answer{R"({"token":"x"})"}; });
-  EXPECT_EQ(upload_path(screenshot_), "!Project data error: missing field `shareToken`");
+  EXPECT_EQ(upload_path(screenshot_), "!missing field `shareToken`");
   EXPECT_FALSE(fs::exists(sidecar()));
   EXPECT_TRUE(clipboard_->texts().empty());
 }
