@@ -247,6 +247,43 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await closeMenu();
   });
 
+  it('uploads a screenshot of this Mac, keeps its link beside it and pairs it with the upload', async () => {
+    const token = 'c0ffee00c0ffee00c0ffee00';
+    cloud.functions['screenshots:create'] = ({ title, storageId, shared, width, height }) => {
+      shots = [...shots, { _id: 'shot_sketch', title, createdAt: Date.now(), shareToken: token, shared, url: '', width, height, sizeBytes: cloud.stored.get(storageId).bytes.length }];
+      void sync.refresh();
+      return { shareToken: token };
+    };
+    await (await menuOf('Sketch')).getByRole('menuitem', { name: 'Upload to Vantorix' }).click();
+    await page.getByText('Screenshot uploaded · link copied').waitFor();
+
+    const created = cloud.backend
+      .to('/api/action')
+      .map((request) => JSON.parse(request.body))
+      .filter((call) => call.path === 'screenshots:create');
+    assert.equal(created.length, 1);
+    const { storageId, ...args } = created[0].args;
+    assert.deepEqual(args, { title: 'Sketch', shared: true, width: 1280, height: 800 });
+    // The file reached the store whole, in parts PUT without the person's token.
+    const stored = cloud.stored.get(storageId);
+    assert.deepEqual([stored.fileName, stored.contentType], ['Sketch.png', 'image/png']);
+    assert.ok(stored.bytes.equals(await readFile(join(folder, 'Sketch.png'))), 'the stored bytes are the screenshot');
+    const record = JSON.parse(await readFile(join(folder, 'Sketch.share.json'), 'utf8'));
+    assert.equal(record.shareUrl, `${cloud.web.url}/s/${token}`);
+
+    const sketchKey = `local:${join(folder, 'Sketch.png')}`;
+    await waitFor('the Sketch to pair with its upload', async () => (new RegExp(`^On this Mac · On Vantorix · ${RECENT}$`).test(await footer(sketchKey)) ? true : undefined));
+    const sketch = await menuOf('Sketch');
+    await sketch.getByRole('menuitem', { name: 'Copy link' }).waitFor();
+    await sketch.getByText('Link on').waitFor();
+    await closeMenu();
+    await shoot(page, 'screenshots-cloud-uploaded');
+
+    // The backend forgets it again, so the next test starts from an empty list.
+    shots = shots.filter((shot) => shot._id !== 'shot_sketch');
+    await sync.refresh();
+  });
+
   it('shows "Nothing matches" for a search and "No screenshots yet" once the folder and the uploads are empty', async () => {
     await page.getByLabel('Search your library').fill('invoice');
     await page.getByText('Nothing matches').waitFor();

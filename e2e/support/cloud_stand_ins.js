@@ -5,10 +5,11 @@ import { createServer } from 'node:http';
 async function recordingServer(handler) {
   const requests = [];
   const server = createServer((request, response) => {
-    let body = '';
-    request.on('data', (chunk) => (body += chunk));
+    const chunks = [];
+    request.on('data', (chunk) => chunks.push(chunk));
     request.on('end', () => {
-      const recorded = { method: request.method, url: request.url, headers: request.headers, body };
+      const bytes = Buffer.concat(chunks);
+      const recorded = { method: request.method, url: request.url, headers: request.headers, body: bytes.toString(), bytes };
       requests.push(recorded);
       const answer = handler(recorded) ?? { status: 404, json: { message: 'not found' } };
       const headers = { ...(answer.headers ?? {}) };
@@ -43,6 +44,56 @@ function accessToken(number) {
   const iat = Math.floor(Date.now() / 1000);
   const claims = { sub: 'user_e2e', iss: 'stand-in', aud: 'convex', iat, exp: iat + 3600 };
   return `${jsonPart({ alg: 'none', typ: 'JWT' })}.${jsonPart(claims)}.access-${number}-${base64url(randomBytes(12))}`;
+}
+
+/**
+ * The backend's multipart upload functions, added to `functions`, with the object store behind
+ * the part addresses they sign (PUTs to the backend's own server): each file is cut into parts of
+ * `partSize` bytes, each stored part answered with an ETag, and a completed file kept whole in
+ * `stored` under its storage id, with the name and type that began its upload.
+ */
+function multipartUploads(backendUrl, functions, partSize = 5 * 1024 * 1024) {
+  const sessions = new Map();
+  const stored = new Map();
+  const session = (id) => {
+    const found = sessions.get(id);
+    if (found === undefined) throw new Error(`Uncaught Error: no upload session ${id}`);
+    return found;
+  };
+  functions['multipartUploads:begin'] = ({ fileName, contentType, sizeBytes }) => {
+    const sessionId = `upload-${sessions.size + 1}`;
+    sessions.set(sessionId, { fileName, contentType, sizeBytes, parts: new Map(), recorded: new Map() });
+    return { sessionId, partSizeBytes: partSize, partCount: Math.ceil(sizeBytes / partSize) };
+  };
+  functions['multipartUploads:signPart'] = ({ sessionId, partNumber }) => {
+    session(sessionId);
+    return { url: `${backendUrl()}/storage/${sessionId}/${partNumber}?signature=stand-in` };
+  };
+  functions['multipartUploadData:recordPart'] = ({ sessionId, partNumber, etag, sizeBytes }) => {
+    const part = session(sessionId).parts.get(partNumber);
+    if (part === undefined || etag !== part.etag || sizeBytes !== part.bytes.length) throw new Error('Uncaught Error: part does not match');
+    session(sessionId).recorded.set(partNumber, part.bytes);
+  };
+  functions['multipartUploads:complete'] = ({ sessionId }) => {
+    const upload = session(sessionId);
+    const parts = [...upload.recorded.keys()].sort((a, b) => a - b).map((number) => upload.recorded.get(number));
+    const storageId = `storage-${stored.size + 1}`;
+    stored.set(storageId, { fileName: upload.fileName, contentType: upload.contentType, bytes: Buffer.concat(parts) });
+    sessions.delete(sessionId);
+    return storageId;
+  };
+  functions['multipartUploads:abort'] = ({ sessionId }) => {
+    sessions.delete(sessionId);
+  };
+  const storePart = (request) => {
+    const [, storage, sessionId, number] = new URL(request.url, 'http://stand-in').pathname.split('/');
+    const upload = sessions.get(sessionId);
+    if (storage !== 'storage' || upload === undefined || request.headers.authorization !== undefined) return { status: 403, body: '' };
+    const etag = `"${createHash('md5').update(request.bytes).digest('hex')}"`;
+    upload.parts.set(Number(number), { etag, bytes: request.bytes });
+    return { headers: { etag }, body: '' };
+  };
+  return { stored, storePart };
 }
 
 /**
@@ -94,16 +145,30 @@ export async function startCloudStandIns({ sessionMode }) {
         return undefined;
     }
   });
+  const functions = {
+    'organizations:mine': () => ({ organizations: [] }),
+  };
+  const uploads = multipartUploads(() => backend.url, functions);
   const backend = await recordingServer((request) => {
-    if (request.url === '/api/query' && JSON.parse(request.body).path === 'organizations:mine') {
-      return { json: { status: 'success', value: { organizations: [] } } };
+    if (request.method === 'PUT') return uploads.storePart(request);
+    if (!['/api/query', '/api/mutation', '/api/action'].includes(request.url)) return undefined;
+    const { path, args } = JSON.parse(request.body);
+    const run = functions[path];
+    if (run === undefined) return { json: { status: 'error', errorMessage: 'Uncaught Error: unknown function' } };
+    try {
+      return { json: { status: 'success', value: run(args) ?? null } };
+    } catch (error) {
+      return { json: { status: 'error', errorMessage: error.message } };
     }
-    return { json: { status: 'error', errorMessage: 'Uncaught Error: unknown function' } };
   });
   return {
     web,
     backend,
     state,
+    /** The backend's HTTP functions by path, `(args) => value`; a throw fails the call with its message. Tests add their own. */
+    functions,
+    /** The files stored through the multipart upload functions, by storage id. */
+    stored: uploads.stored,
     close: async () => {
       await web.close();
       await backend.close();

@@ -3,7 +3,9 @@
 #include "app/dispatch/command_binding.h"
 #include "app/system/system_services.h"
 #include "cloud/cloud.h"
+#include "cloud/sharing/export_upload.h"
 #include "cloud/sharing/screenshot_upload.h"
+#include "library/project/library.h"
 #include "screenshots/screenshot_dir.h"
 
 #include <cstdint>
@@ -18,6 +20,10 @@ auto upload_screenshot(cloud::Cloud& state, screenshots::ScreenshotDir& dir, con
   return cloud::upload_screenshot(state, dir.path, *services.clipboard, path, width, height);
 }
 
+auto upload_export(library::Library& library, cloud::Cloud& state, cloud::ExportUploadOptions options) {
+  return cloud::upload_export(library, state, options);
+}
+
 }  // namespace
 
 std::vector<CommandSpec> sharing_commands() {
@@ -26,6 +32,9 @@ std::vector<CommandSpec> sharing_commands() {
                       state<screenshots::ScreenshotDir>("ScreenshotDir"), service<SystemServices>("SystemServices"),
                       arg<std::string>("path"), optional_arg<std::uint32_t>("width"),
                       optional_arg<std::uint32_t>("height"))
+                     .blocking());
+  rows.push_back(task("upload_export", &upload_export, state<library::Library>("Library"), state<cloud::Cloud>("Cloud"),
+                      arg<cloud::ExportUploadOptions>("options"))
                      .blocking());
   return rows;
 }
