@@ -187,8 +187,6 @@ export const PLAIN_COMMANDS = [
   command('editor_sop_call', text('call'), orNull(json('args'))),
   command('open_barcode_link', text('url')),
   command('close_text_toast'),
-  command('reveal_path', text('path')),
-  command('open_url', text('url')),
 ] as const;
 
 type CamelCase<Name extends string> = Name extends `${infer Head}_${infer Tail}`

@@ -62,6 +62,9 @@ export function create_desktop_api(bridge: Bridge) {
     confirmAreaPicker: () => bridge.emit(AREA_CONFIRM, {}),
     cancelAreaPicker: () => bridge.emit(AREA_CANCEL, {}),
     resizeOpenArea: (size: { readonly width: number; readonly height: number }) => bridge.emit(AREA_RESIZE, size),
+    // Opening an address and showing a file in its folder are the shell's, not the core's.
+    openUrl: (url: string) => bridge.shell.openUrl(url),
+    revealPath: (path: string) => bridge.shell.reveal([path]),
     setCountdownValue: (value: number) =>
       // The countdown window may already be gone; the value is then of no use to anyone.
       bridge.emitTo(COUNTDOWN_WINDOW, COUNTDOWN_VALUE, value).catch(() => undefined),
