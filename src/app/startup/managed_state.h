@@ -24,9 +24,9 @@ struct ManagedStateSources {
 
 // Registers, in the application's fixed order, the screenshot folder, the library, the recorder
 // (with the capture services it records through), the capture stack, the capture preferences,
-// the cloud state and the keystroke settings, each with the settings it loads from the data
-// folder. Loaders never fail the start-up
-// and never write a file: a missing, unreadable or malformed file gives the record's defaults.
+// the cloud state (with the services publishing works through) and the keystroke settings, each
+// with the settings it loads from the data folder. Loaders never fail the start-up and never
+// write a file: a missing, unreadable or malformed file gives the record's defaults.
 // Main thread only (called once by the setup hook).
 void register_managed_state(StateRegistry& states, ManagedStateSources sources, const PlatformServices& services);
 

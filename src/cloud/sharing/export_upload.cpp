@@ -1,13 +1,14 @@
 #include "cloud/sharing/export_upload.h"
 
-#include "cloud/backend_call.h"
-#include "cloud/sharing/storage_upload.h"
+#include "cloud/sharing/copy_ownership.h"
+#include "cloud/sharing/new_cloud_video.h"
 #include "cloud/sharing/upload_progress.h"
 #include "cloud/tokens.h"
 #include "common/app_error.h"
 #include "library/export/export_names.h"
 #include "library/project/project_store.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -22,19 +23,12 @@ namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 3> kVideoSuffixes = {".mp4", ".mov", ".webm"};
 
-void emit_stage(const Cloud& cloud, const std::string& project_id, std::string_view stage) {
-  emit_upload_progress(cloud.shell(), {project_id, std::string(stage), 0, 0});
-}
-
 // The recording's shared video, when this format can be tied to it: shared to this very site
-// (the same text) and to the organisation the upload goes to (none on both sides counts).
+// (the same text) and to the organisation the upload goes to.
 std::optional<std::string> derived_from(const library::Project& project, const std::string& web_url,
                                         const TenantScope& scope) {
   if (!project.cloud || project.cloud->server != web_url) return std::nullopt;
-  const std::string* organization = scope_organization(scope);
-  const bool same_organization = project.cloud->org_id ? organization && *organization == *project.cloud->org_id
-                                                       : organization == nullptr;
-  return same_organization ? std::optional(project.cloud->video_id) : std::nullopt;
+  return belongs_to_scope(project.cloud->org_id, scope) ? std::optional(project.cloud->video_id) : std::nullopt;
 }
 
 }  // namespace
@@ -53,7 +47,7 @@ common::Result<ExportUploadReply> upload_export(const library::Library& library,
   std::error_code missing;
   if (!fs::is_regular_file(file, missing)) return AppError::message(std::string(kSaveFormatFirst));
 
-  emit_stage(cloud, options.id, "signing-in");
+  emit_upload_stage(cloud.shell(), options.id, "signing-in");
   // The stored file and the video made of it belong to the organisation active now, whatever
   // the person switches to meanwhile.
   auto active = active_tenant_token(cloud, kBackendWindowWait);
@@ -61,45 +55,32 @@ common::Result<ExportUploadReply> upload_export(const library::Library& library,
   const TenantScope scope = active->second;
   const std::string mime_type = normalize_video_mime_type(options.mime_type);
 
-  auto storage_id = upload_to_storage(cloud, {options.id, file, options.file_name, mime_type, "video", scope});
-  if (!storage_id) return storage_id.error();
-  std::error_code size_error;
-  const std::uintmax_t size = fs::file_size(file, size_error);
-  if (size_error) return AppError::file(size_error);
+  auto stored = store_video_file(cloud, options.id, file, options.file_name, mime_type, scope);
+  if (!stored) return stored.error();
 
-  emit_stage(cloud, options.id, "creating");
+  emit_upload_stage(cloud.shell(), options.id, "creating");
   const std::string web_url = cloud_settings_snapshot(cloud).web_url;
-  json::Value plain = json::Value::object();
-  plain.set("title", export_video_title(options.title, project->title));
-  plain.set("storageId", *storage_id);
-  plain.set("durationMs", std::max(options.duration_ms, kLeastVideoDurationMs));
-  plain.set("mode", project->mode == "camera" ? "camera" : "screen");
-  plain.set("mimeType", mime_type);
-  plain.set("sizeBytes", static_cast<std::uint64_t>(size));
+  json::Value plain =
+      create_video_arguments({export_video_title(options.title, project->title), std::move(*stored),
+                              std::max(options.duration_ms, kLeastVideoDurationMs), project->mode, mime_type});
   const auto derived = derived_from(*project, web_url, scope);
   json::Value args = plain;
   if (derived) {
     args.set("derivedFromVideoId", *derived);
     args.set("derivedAspect", options.aspect);
   }
-  auto created = call_cloud_function_create(cloud, {"action", "videoActions:create", std::move(args), scope});
+  auto video_id = create_cloud_video(cloud, scope, std::move(args));
   // A site that does not know derived videos still takes the format as a video of its own.
-  if (!created && derived) {
-    created = call_cloud_function_create(cloud, {"action", "videoActions:create", std::move(plain), scope});
-  }
-  if (!created) return created.error();
+  if (!video_id && derived) video_id = create_cloud_video(cloud, scope, std::move(plain));
+  if (!video_id) return video_id.error();
 
-  ExportUploadReply reply{created->video_id, web_url + "/videos/" + created->video_id};
+  ExportUploadReply reply{*video_id, video_page_url(web_url, *video_id)};
   if (options.make_public) {
-    json::Value visibility = json::Value::object();
-    visibility.set("videoId", created->video_id);
-    visibility.set("visibility", "public");
-    auto shared =
-        call_cloud_function_visibility(cloud, {"action", "videoShares:setVisibility", std::move(visibility), scope});
+    auto shared = share_cloud_video(cloud, scope, web_url, *video_id);
     if (!shared) return shared.error();
-    if (shared->share_token) reply.share_url = web_url + "/v/" + *shared->share_token;
+    reply.share_url = std::move(*shared);
   }
-  emit_stage(cloud, options.id, "done");
+  emit_upload_stage(cloud.shell(), options.id, "done");
   return reply;
 }
 

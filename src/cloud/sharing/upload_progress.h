@@ -34,4 +34,7 @@ constexpr auto json_record(json::Tag<UploadProgress>) {
 // The shell drops what it cannot deliver: progress never fails the operation it reports on.
 void emit_upload_progress(CloudShell& shell, const UploadProgress& progress);
 
+// The event that announces a step of an operation: both counts 0.
+void emit_upload_stage(CloudShell& shell, std::string_view progress_key, std::string_view stage);
+
 }  // namespace vantorix::cloud

@@ -227,7 +227,7 @@ const std::vector<std::string> kContract = {
 const std::set<std::string> kNotServedYet = {
     "list_cloud_videos",      "import_cloud_video",    "enhance_call",           "list_sop_drafts",
     "get_sop_draft",          "save_sop_document",     "write_sop_asset",        "read_sop_asset",
-    "delete_sop_draft",       "editor_sop_call",       "editor_sop_frame",       "upload_published",
+    "delete_sop_draft",       "editor_sop_call",       "editor_sop_frame",
     "sync_project",          "cloud_video_settings",   "update_cloud_video",
     "upload_cloud_thumbnail", "save_cloud_screenshot", "cloud_screenshot_image", "sop_cloud_link",
     "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",

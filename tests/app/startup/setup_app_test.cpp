@@ -7,6 +7,7 @@
 #include "app/tray/tray.h"
 #include "app/updates/updates_state.h"
 #include "cloud/cloud.h"
+#include "cloud/sharing/sharing_services.h"
 #include "common/clock.h"
 #include "library/edit/edit_state_migration.h"
 #include "library/export/export_state.h"
@@ -70,6 +71,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(screenshots::TextCaptureState),
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(cloud::Cloud),
+                                                         typeid(cloud::SharingServices),
                                                          typeid(transcription::Transcriber),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(sop::SopCapture),
