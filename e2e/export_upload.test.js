@@ -2,8 +2,8 @@ import assert from 'node:assert/strict';
 import { readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { signInToStandIns } from './support/cloud_sign_in.js';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
-import { waitFor } from './support/deadline.js';
 import { writeRecording } from './support/editor_fixture.js';
 import { openInEditor } from './support/editor_page.js';
 import { PlayedLibraryWindow } from './support/library_window.js';
@@ -31,11 +31,7 @@ describe('uploading an export to the cloud library in Chromium against the headl
     page = opened.page;
     await page.setViewportSize({ width: 1280, height: 860 });
     played = await PlayedLibraryWindow.open(app.mainUrl);
-    await played.invoke('save_settings', { settings: { webUrl: cloud.web.url, convexUrl: cloud.backend.url } });
-    assert.equal(await played.invoke('sign_in'), null);
-    const signIn = await app.hostLine('the sign-in page opened', (line) => line.op === 'open' && line.url.includes('/desktop/sign-in'));
-    assert.equal((await fetch(signIn.url, { redirect: 'follow' })).status, 200);
-    await waitFor('the account to be signed in', async () => ((await played.invoke('account')).signedIn ? true : undefined));
+    await signInToStandIns(app, played, cloud);
 
     // A recording already shared to this site, so its formats are tied to that video.
     ({ dir } = await writeRecording(app.libraryDir, PROJECT_ID, { seconds: 2, size: '1280x720' }));

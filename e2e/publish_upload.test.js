@@ -4,8 +4,8 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
+import { signInToStandIns } from './support/cloud_sign_in.js';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
-import { waitFor } from './support/deadline.js';
 import { writeRecording } from './support/editor_fixture.js';
 import { probeFile } from './support/ffprobe.js';
 import { PlayedLibraryWindow } from './support/library_window.js';
@@ -29,11 +29,7 @@ describe('sharing a published project through the headless core', () => {
     cloud.functions['videos:update'] = () => null;
     app = await startApplication({ env: { DBUS_SESSION_BUS_ADDRESS: keyring.environment.DBUS_SESSION_BUS_ADDRESS } });
     played = await PlayedLibraryWindow.open(app.mainUrl);
-    await played.invoke('save_settings', { settings: { webUrl: cloud.web.url, convexUrl: cloud.backend.url } });
-    assert.equal(await played.invoke('sign_in'), null);
-    const signIn = await app.hostLine('the sign-in page opened', (line) => line.op === 'open' && line.url.includes('/desktop/sign-in'));
-    assert.equal((await fetch(signIn.url, { redirect: 'follow' })).status, 200);
-    await waitFor('the account to be signed in', async () => ((await played.invoke('account')).signedIn ? true : undefined));
+    await signInToStandIns(app, played, cloud);
 
     // A recording published with two kept seconds of its six: 1–2 s and 4–5 s.
     ({ dir } = await writeRecording(app.libraryDir, PROJECT_ID, { seconds: 6, size: '1280x720' }));
