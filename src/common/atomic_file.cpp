@@ -1,5 +1,7 @@
 #include "common/atomic_file.h"
 
+#include "common/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +22,6 @@ constexpr std::size_t kSuffixLength = 12;
 constexpr int kCreateAttempts = 100;
 // The longest file name Linux file systems take, in bytes.
 constexpr std::size_t kMaxNameBytes = 255;
-
-AppError last_system_error() { return AppError::file(std::error_code(errno, std::system_category())); }
 
 // A writer that already failed or committed has no file left to act on.
 AppError spent_writer_error() { return AppError::file(std::make_error_code(std::errc::bad_file_descriptor)); }
@@ -113,18 +113,9 @@ AtomicFileWriter::~AtomicFileWriter() { abandon(); }
 
 Result<void> AtomicFileWriter::write(std::span<const std::byte> bytes) {
   if (descriptor_ < 0) return spent_writer_error();
-  while (!bytes.empty()) {
-    // The file is regular and ours alone, so a write returns at least one byte or fails.
-    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      AppError error = last_system_error();
-      abandon();
-      return error;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return {};
+  auto written = write_all(descriptor_, bytes);
+  if (!written) abandon();
+  return written;
 }
 
 Result<void> AtomicFileWriter::write(std::string_view text) {

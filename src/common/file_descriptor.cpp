@@ -29,4 +29,17 @@ FileDescriptor::~FileDescriptor() {
 
 AppError last_system_error() { return AppError::file(std::error_code(errno, std::system_category())); }
 
+Result<void> write_all(int descriptor, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
+    // A regular file takes at least one byte per write or fails.
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return last_system_error();
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
 }  // namespace vantorix::common

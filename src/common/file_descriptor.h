@@ -2,7 +2,9 @@
 
 #include "common/result.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <span>
 
 namespace vantorix::common {
 
@@ -28,5 +30,9 @@ class FileDescriptor {
 
 // The error of the system call that just failed, as the File error users read.
 AppError last_system_error();
+
+// Writes every byte to the open file, going on after interruptions; the File error of the first
+// write that fails.
+Result<void> write_all(int descriptor, std::span<const std::byte> bytes);
 
 }  // namespace vantorix::common

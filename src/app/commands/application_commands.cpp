@@ -2,6 +2,7 @@
 
 #include "app/commands/agent_edit_commands.h"
 #include "app/commands/cloud_commands.h"
+#include "app/commands/cloud_screenshot_commands.h"
 #include "app/commands/edit_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/commands/import_commands.h"
@@ -63,6 +64,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, cloud_commands());
   append(all, sharing_commands());
   append(all, published_upload_commands());
+  append(all, cloud_screenshot_commands());
   append(all, sop_commands());
   return all;
 }

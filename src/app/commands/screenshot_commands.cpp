@@ -29,9 +29,7 @@ using recording::CaptureServices;
 using screenshots::CaptureStack;
 using screenshots::ScreenshotDir;
 
-constexpr std::string_view kScreenshotsChangedEvent = "screenshots-changed";
-
-void screenshots_changed(Application& app) { app.events().emit(kScreenshotsChangedEvent, json::Value()); }
+void screenshots_changed(Application& app) { app.events().emit(screenshots::kScreenshotsChangedEvent, json::Value()); }
 
 // A managed object that the command's row does not name (the stack of a capture, the library of
 // the Trash); the setup hook registers them before any command runs.

@@ -39,7 +39,6 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo cloud = needs("Cloud");
   const ArgumentInfo library = needs("Library");
   const ArgumentInfo recorder = needs("Recorder");
-  const ArgumentInfo screenshot_folder = needs("ScreenshotDir");
   std::vector<CommandSpec> rows;
   // Project library, import, versions and export
   rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
@@ -66,9 +65,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("update_cloud_video", Runs::Task,
                      {library, cloud, required("id", kText), required("change", "CloudVideoChange")}));
   rows.push_back(row("upload_cloud_thumbnail", Runs::Task, {library, cloud, required("id", kText)}));
-  rows.push_back(row("save_cloud_screenshot", Runs::InPlace, {cloud, screenshot_folder, kRawBody})
-                     .reads_headers({"x-title", "x-share-url"}));
-  rows.push_back(row("cloud_screenshot_image", Runs::Task, {cloud, required("screenshotId", kText)}).byte_reply());
   rows.push_back(row("sop_cloud_link", Runs::InPlace, {library, cloud, required("id", kText)}));
   rows.push_back(row("sop_cloud_begin", Runs::Task, {library, cloud, required("id", kText), required("title", kText)}));
   rows.push_back(

@@ -17,4 +17,11 @@ namespace vantorix::screenshots {
 common::Result<SavedScreenshot> write_new_screenshot(const std::filesystem::path& folder, std::string_view wished_name,
                                                      const platform::Image& image);
 
+// Writes PNG bytes, as they stand, as a new file in the existing screenshot folder, named the
+// same way, and answers its path. A file whose write failed is removed again. Errors: the File
+// error of the creation or of the write.
+// Blocks on the disk; thread-safe.
+common::Result<std::filesystem::path> write_new_screenshot_bytes(const std::filesystem::path& folder,
+                                                                 std::string_view wished_name, std::string_view png);
+
 }  // namespace vantorix::screenshots
