@@ -35,6 +35,9 @@ describe('the Screenshots screen with the backend in Chromium against the headle
   let folder;
   /** Serves the uploads' pictures, as the backend's file store would. */
   let pictures;
+  /** The requests the picture store received (the page's and the core's), and the picture of "Team photo". */
+  const pictureRequests = [];
+  let teamBytes;
   /** The backend's screenshots, as `screenshots:list` answers them. */
   let shots = [];
   /** Holds the first answer of the list back until the test has seen the loading line. */
@@ -92,15 +95,16 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await picture(join(folder, 'Sketch.png'), '#293241', '#e0fbfc');
     const teamPicture = join(app.home, 'team.png');
     await picture(teamPicture, '#98c1d9', '#3d5a80');
-    const teamBytes = await readFile(teamPicture);
+    teamBytes = await readFile(teamPicture);
     pictures = createServer((request, response) => {
+      pictureRequests.push({ method: request.method, url: request.url, headers: request.headers });
       response.writeHead(200, { 'content-type': 'image/png' });
       response.end(teamBytes);
     });
     await new Promise((done) => pictures.listen(0, '127.0.0.1', done));
     shots = [
-      { _id: 'shot_roadmap', title: 'Roadmap', createdAt: Date.now() - DAY, shareToken: ROADMAP_TOKEN, shared: true, url: '', width: 1280, height: 800, sizeBytes: 4096 },
-      { _id: 'shot_team', title: 'Team photo', createdAt: Date.now() - 3 * DAY, shareToken: 'aa11bb22cc33dd44ee55ff66', shared: false, url: `http://127.0.0.1:${pictures.address().port}/team.png`, width: 1600, height: 900, sizeBytes: 2_500_000 },
+      { _id: 'shotRoadmap', title: 'Roadmap', createdAt: Date.now() - DAY, shareToken: ROADMAP_TOKEN, shared: true, url: '', width: 1280, height: 800, sizeBytes: 4096 },
+      { _id: 'shotTeam', title: 'Team photo', createdAt: Date.now() - 3 * DAY, shareToken: 'aa11bb22cc33dd44ee55ff66', shared: false, url: `http://127.0.0.1:${pictures.address().port}/team.png`, width: 1600, height: 900, sizeBytes: 2_500_000 },
     ];
 
     browser = await startBrowser();
@@ -151,20 +155,20 @@ describe('the Screenshots screen with the backend in Chromium against the headle
   });
 
   it('pairs screenshots by share token, marks a gone link and lists the upload kept only on Vantorix', async () => {
-    const team = entry('cloud:shot_team');
+    const team = entry('cloud:shotTeam');
     await team.waitFor();
     assert.deepEqual(await keys(), [
       `local:${join(folder, 'Sketch.png')}`,
       `local:${join(folder, 'Old draft.png')}`,
       `local:${join(folder, 'Roadmap.png')}`,
-      'cloud:shot_team',
+      'cloud:shotTeam',
     ]);
     await page.getByText('Loading Vantorix screenshots…').waitFor({ state: 'detached' });
     assert.match(await footer(`local:${join(folder, 'Roadmap.png')}`), new RegExp(`^On this Mac · On Vantorix · ${RECENT}$`));
     // Its upload is gone from the list: no longer "Uploaded", and it may be uploaded again.
     assert.match(await footer(`local:${join(folder, 'Old draft.png')}`), new RegExp(`^On this Mac · ${RECENT}$`));
     assert.match(await footer(`local:${join(folder, 'Sketch.png')}`), new RegExp(`^On this Mac · ${RECENT}$`));
-    assert.equal(await footer('cloud:shot_team'), 'On Vantorix · 3d ago');
+    assert.equal(await footer('cloud:shotTeam'), 'On Vantorix · 3d ago');
     await team.getByText('Screenshot · 1600×900').waitFor();
 
     const roadmap = await menuOf('Roadmap');
@@ -194,7 +198,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
 
   it('turns a link on through the backend and shows the backend sentence when it refuses', async () => {
     sync.script.mutations['screenshots:setShared'] = ({ args }) => {
-      if (args.screenshotId === 'shot_roadmap') throw new BackendFailure({ message: 'Links are turned off for this workspace' });
+      if (args.screenshotId === 'shotRoadmap') throw new BackendFailure({ message: 'Links are turned off for this workspace' });
       shots = shots.map((shot) => (shot._id === args.screenshotId ? { ...shot, shared: args.shared } : shot));
       return null;
     };
@@ -202,7 +206,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await page.getByText('Link turned on').waitFor();
     const turnedOn = sync.of('Mutation').at(-1);
     assert.equal(turnedOn.udfPath, 'screenshots:setShared');
-    assert.deepEqual(turnedOn.args, [{ screenshotId: 'shot_team', shared: true }]);
+    assert.deepEqual(turnedOn.args, [{ screenshotId: 'shotTeam', shared: true }]);
     const team = await menuOf('Team photo');
     await team.getByText('Link on').waitFor();
     await team.getByRole('menuitem', { name: 'Copy link' }).waitFor();
@@ -214,6 +218,48 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     const roadmap = await menuOf('Roadmap');
     await roadmap.getByText('Link on').waitFor();
     await closeMenu();
+  });
+
+  it('annotates a copy of an upload on this Mac: the picture lands in the folder with its link, pairs with the upload and opens in the editor', async () => {
+    // What the core asks the backend for, over its own HTTP calls, to find the picture's address.
+    cloud.functions['screenshots:list'] = () => shots;
+    // The notices of the test before have gone, so the pictures show this test alone.
+    await page.locator('[data-sonner-toast]').first().waitFor({ state: 'detached', timeout: 15_000 });
+    const editorLines = async () => (await app.hostLines()).filter((line) => line.op === 'create' && line.label === 'screenshot-editor');
+    const editorsBefore = (await editorLines()).length;
+    await (await menuOf('Team photo')).getByRole('menuitem', { name: 'Annotate a copy on this Mac' }).click();
+    const opened = await waitFor('the screenshot editor window', async () => (await editorLines())[editorsBefore], 30_000);
+
+    const copy = join(folder, 'Team photo.png');
+    assert.ok((await readFile(copy)).equals(teamBytes), 'the copy is the uploaded picture');
+    const record = JSON.parse(await readFile(join(folder, 'Team photo.share.json'), 'utf8'));
+    assert.equal(record.shareUrl, `${cloud.web.url}/s/aa11bb22cc33dd44ee55ff66`);
+    const listed = cloud.backend
+      .to('/api/query')
+      .map((request) => JSON.parse(request.body))
+      .filter((call) => call.path === 'screenshots:list');
+    assert.deepEqual(listed.map((call) => call.args), [{}]);
+    // The core asks the store itself (the page only shows the picture), without the person's token.
+    const fetched = pictureRequests.filter((request) => request.headers['user-agent'].startsWith('VantorixDesktop/'));
+    assert.deepEqual(fetched.map((request) => [request.method, request.url, request.headers.authorization]), [['GET', '/team.png', undefined]]);
+
+    const copyKey = `local:${copy}`;
+    await waitFor('the copy to pair with its upload', async () => (new RegExp(`^On this Mac · On Vantorix · ${RECENT}$`).test(await footer(copyKey)) ? true : undefined));
+    await entry('cloud:shotTeam').waitFor({ state: 'detached' });
+    await shoot(page, 'screenshots-cloud-annotated-copy');
+
+    const editor = await browser.context.newPage();
+    await editor.setViewportSize({ width: Math.round(opened.width), height: Math.round(opened.height) });
+    await editor.goto(opened.url);
+    await editor.locator('[data-screenshot-editor]').waitFor({ timeout: 60_000 });
+    await editor.locator('[data-editor-canvas] canvas').waitFor();
+    await shoot(editor, 'screenshots-cloud-annotated-copy-editor');
+    await editor.close();
+    await app.control('close-window', { label: 'screenshot-editor' });
+
+    // The copy goes again, so the upload stands alone for the tests after this one.
+    await played.invoke('delete_screenshot', { path: copy });
+    await entry('cloud:shotTeam').waitFor();
   });
 
   it('deletes from Vantorix only once confirmed, leaving the local copy with its link gone', async () => {
@@ -232,7 +278,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await (await menuOf('Team photo')).getByRole('menuitem', { name: 'Delete from Vantorix' }).click();
     await page.getByRole('dialog').getByRole('button', { name: 'Delete from Vantorix' }).click();
     await page.getByText('Deleted from Vantorix').waitFor();
-    await entry('cloud:shot_team').waitFor({ state: 'detached' });
+    await entry('cloud:shotTeam').waitFor({ state: 'detached' });
 
     await (await menuOf('Roadmap')).getByRole('menuitem', { name: 'Delete from Vantorix' }).click();
     await page.getByRole('dialog').getByRole('button', { name: 'Delete from Vantorix' }).click();
@@ -240,7 +286,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await waitFor('the Roadmap to lose its upload', async () => (new RegExp(`^On this Mac · ${RECENT}$`).test(await footer(roadmapKey)) ? true : undefined));
     assert.deepEqual(
       sync.of('Mutation').filter((message) => message.udfPath === 'screenshots:remove').map((message) => message.args),
-      [[{ screenshotId: 'shot_team' }], [{ screenshotId: 'shot_roadmap' }]],
+      [[{ screenshotId: 'shotTeam' }], [{ screenshotId: 'shotRoadmap' }]],
     );
     const roadmap = await menuOf('Roadmap');
     await roadmap.getByRole('menuitem', { name: 'Upload to Vantorix' }).waitFor();
@@ -250,7 +296,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
   it('uploads a screenshot of this Mac, keeps its link beside it and pairs it with the upload', async () => {
     const token = 'c0ffee00c0ffee00c0ffee00';
     cloud.functions['screenshots:create'] = ({ title, storageId, shared, width, height }) => {
-      shots = [...shots, { _id: 'shot_sketch', title, createdAt: Date.now(), shareToken: token, shared, url: '', width, height, sizeBytes: cloud.stored.get(storageId).bytes.length }];
+      shots = [...shots, { _id: 'shotSketch', title, createdAt: Date.now(), shareToken: token, shared, url: '', width, height, sizeBytes: cloud.stored.get(storageId).bytes.length }];
       void sync.refresh();
       return { shareToken: token };
     };
@@ -280,7 +326,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await shoot(page, 'screenshots-cloud-uploaded');
 
     // The backend forgets it again, so the next test starts from an empty list.
-    shots = shots.filter((shot) => shot._id !== 'shot_sketch');
+    shots = shots.filter((shot) => shot._id !== 'shotSketch');
     await sync.refresh();
   });
 
@@ -310,13 +356,13 @@ describe('the Screenshots screen with the backend in Chromium against the headle
 
   it('connects again after the user signs in again from the notice', async () => {
     sync.script.accepts = (token) => cloud.state.issued.includes(token);
-    shots = [{ _id: 'shot_back', title: 'Back again', createdAt: Date.now() - DAY, shareToken: 'bb'.repeat(12), shared: true, url: '' }];
+    shots = [{ _id: 'shotBack', title: 'Back again', createdAt: Date.now() - DAY, shareToken: 'bb'.repeat(12), shared: true, url: '' }];
     const opens = (await app.hostLines()).filter((line) => line.op === 'open' && line.url.includes('/desktop/sign-in')).length;
     await page.getByRole('button', { name: 'Sign in to Vantorix' }).click();
     const opened = await waitFor('a second sign-in page', async () =>
       (await app.hostLines()).filter((line) => line.op === 'open' && line.url.includes('/desktop/sign-in'))[opens]);
     assert.equal((await fetch(opened.url, { redirect: 'follow' })).status, 200);
-    await entry('cloud:shot_back').waitFor();
+    await entry('cloud:shotBack').waitFor();
     await page.getByText('Sign in to Vantorix again').waitFor({ state: 'detached' });
   });
 });
