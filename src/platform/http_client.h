@@ -3,6 +3,7 @@
 #include "common/result.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ struct HttpRequest {
   std::string body;
   // None: the request waits as long as the connection lives.
   std::optional<std::chrono::milliseconds> timeout;
+  // The most body bytes the caller takes; none: the client's own limit. An answer whose body
+  // would pass it comes back marked, without its body, and an announced length past it stops
+  // the transfer before the body is read.
+  std::optional<std::size_t> max_body_bytes = std::nullopt;
 };
 
 // One header field of an answer: its name as the server wrote it, and its value without the
@@ -39,6 +44,8 @@ struct HttpResponse {
   std::string body;
   // The fields of the final answer (never those of an interim 1xx answer), in arrival order.
   std::vector<HttpHeader> headers = {};
+  // The body passed the request's max_body_bytes and was left unread; `body` is then empty.
+  bool is_over_body_limit = false;
 
   // The value of the first field of that name, whatever its letter case; none when absent.
   std::optional<std::string_view> header(std::string_view name) const;

@@ -2,10 +2,9 @@
 
 #include "common/app_error.h"
 
-#include <charconv>
 #include <chrono>
-#include <cstdint>
-#include <optional>
+#include <string>
+#include <utility>
 
 namespace vantorix::cloud {
 namespace {
@@ -22,15 +21,6 @@ constexpr std::string_view kWebp = "WEBP";
 constexpr std::size_t kWebpFormatOffset = 8;
 constexpr std::size_t kShortestWebp = 13;
 
-std::optional<std::uint64_t> announced_length(const platform::HttpResponse& response) {
-  const auto field = response.header("Content-Length");
-  if (!field) return std::nullopt;
-  std::uint64_t length = 0;
-  const auto [end, error] = std::from_chars(field->data(), field->data() + field->size(), length);
-  if (error != std::errc() || end != field->data() + field->size()) return std::nullopt;
-  return length;
-}
-
 }  // namespace
 
 bool has_image_signature(std::string_view bytes) {
@@ -44,15 +34,13 @@ common::Result<std::string> fetch_cloud_image(platform::HttpClient& http, const 
   request.method = platform::HttpMethod::Get;
   request.url = url;
   request.timeout = kImageDownloadTimeout;
+  request.max_body_bytes = kMaxCloudImageBytes;
   auto response = http.send(request);
   if (!response) return response.error();
   if (response->status < 200 || response->status > 299) {
     return AppError::message("Vantorix storage refused the image (" + std::to_string(response->status) + ")");
   }
-  const auto announced = announced_length(*response);
-  if ((announced && *announced > kMaxCloudImageBytes) || response->body.size() > kMaxCloudImageBytes) {
-    return AppError::message(std::string(kImageTooLarge));
-  }
+  if (response->is_over_body_limit) return AppError::message(std::string(kImageTooLarge));
   if (!has_image_signature(response->body)) return AppError::message(std::string(kNotAnImage));
   return std::move(response->body);
 }

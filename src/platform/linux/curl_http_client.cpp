@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantorix::platform::linux {
@@ -31,13 +34,33 @@ struct ShareCloser {
 using ShareHandle = std::unique_ptr<CURLSH, ShareCloser>;
 
 struct Body {
+  CURL* transfer = nullptr;  // the transfer this body belongs to, alive while it runs
+  std::optional<std::size_t> caller_limit;
   std::string text;
   bool too_large = false;
+  bool is_over_caller_limit = false;
+  bool was_announced_length_checked = false;
 };
+
+// Whether the answer announces a body longer than the caller takes; asked once, as the body begins.
+bool announces_more_than(CURL* transfer, std::size_t limit) {
+  curl_off_t announced = -1;
+  return curl_easy_getinfo(transfer, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced >= 0 &&
+         static_cast<std::uint64_t>(announced) > limit;
+}
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto* body = static_cast<Body*>(user);
   const std::size_t bytes = size * count;
+  if (body->caller_limit) {
+    const bool announced_too_much = !std::exchange(body->was_announced_length_checked, true) &&
+                                    announces_more_than(body->transfer, *body->caller_limit);
+    if (announced_too_much || body->text.size() + bytes > *body->caller_limit) {
+      body->is_over_caller_limit = true;
+      body->text.clear();
+      return 0;  // a short count makes libcurl stop the transfer
+    }
+  }
   if (body->text.size() + bytes > kMaxBodyBytes) {
     body->too_large = true;
     return 0;  // a short count makes libcurl stop the transfer
@@ -131,6 +154,8 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   CURL* curl = handle.get();
   char error_text[CURL_ERROR_SIZE] = {};
   Body body;
+  body.transfer = curl;
+  body.caller_limit = request.max_body_bytes;
   curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share.get());
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -182,11 +207,16 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &fields);
   const CURLcode code = curl_easy_perform(curl);
+  long status = 0;
+  // The head arrived whole before the body was stopped: the answer stands, without its body.
+  if (body.is_over_caller_limit) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return HttpResponse{status, {}, std::move(fields), true};
+  }
   if (body.too_large) return common::AppError::network("the answer was larger than the client accepts");
   if (code != CURLE_OK) {
     return common::AppError::network(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));
   }
-  long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   return HttpResponse{status, std::move(body.text), std::move(fields)};
 }

@@ -6,9 +6,12 @@
 #include "support/cloud_stand_in.h"
 
 #include <gtest/gtest.h>
+#include <boost/asio.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace vantorix::cloud {
 namespace {
@@ -72,6 +75,34 @@ TEST_F(CloudImageFetch, TakesFortyMebibytesAndNotOneByteMore) {
   EXPECT_EQ(fetch().size(), kMaxCloudImageBytes);
   serve(200, largest + "x");
   EXPECT_EQ(fetch(), "!That image is too large to read");
+}
+
+// A store that announces more than the limit and then sends a few bytes and waits: the fetch
+// stops at the announcement instead of waiting for the rest.
+TEST_F(CloudImageFetch, StopsAtAnAnnouncedLengthPastTheLimit) {
+  namespace asio = boost::asio;
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+  const auto port = acceptor.local_endpoint().port();
+  std::jthread store([&] {
+    asio::ip::tcp::socket socket(io);
+    acceptor.accept(socket);
+    asio::streambuf head;
+    asio::read_until(socket, head, "\r\n\r\n");
+    const std::string answer =
+        "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(kMaxCloudImageBytes + 1) +
+        "\r\n\r\n" + kPngStart;
+    asio::write(socket, asio::buffer(answer));
+    // Holds the rest back until the client hangs up.
+    char byte = 0;
+    boost::system::error_code closed;
+    socket.read_some(asio::buffer(&byte, 1), closed);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  auto bytes = fetch_cloud_image(*http_, "http://127.0.0.1:" + std::to_string(port) + "/large.png");
+  ASSERT_FALSE(bytes);
+  EXPECT_EQ(bytes.error().display(), "That image is too large to read");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }
 
 TEST_F(CloudImageFetch, NoAnswerIsANetworkError) {
