@@ -128,6 +128,13 @@ TEST_F(CloudScreenshotCommands, ASecondCopyOfTheSameTitleTakesTheNextFreeNameWit
   EXPECT_EQ(test_support::read_file_text(folder_ / "Team photo.png"), test_support::png_bytes(4, 4));
 }
 
+TEST_F(CloudScreenshotCommands, ATitleThatNamesAPathStillSavesInsideTheFolder) {
+  const std::string reply = save({{"x-title", "Reports%2F..%2F..%2FEscaped"}}, test_support::png_bytes(4, 4));
+  ASSERT_NE(reply.front(), '!') << reply;
+  EXPECT_EQ(fs::path(json::parse(reply)->find("path")->as_string()).parent_path(), folder_);
+  EXPECT_EQ(folder_names(), (std::vector<std::string>{"Reports-..-..-Escaped.png"}));
+}
+
 TEST_F(CloudScreenshotCommands, RefusesACallerOrABodyItCannotSaveBeforeWritingAnything) {
   const Headers titled = {{"x-title", "Team%20photo"}, {"x-share-url", share_url()}};
   const struct {
