@@ -60,7 +60,7 @@ describe('the video editor', () => {
     for (const name of ['Bug report', 'Article draft']) {
       assert.equal(await menu.getByRole('menuitem', { name: new RegExp(`^${name}`) }).getAttribute('aria-disabled'), 'true');
     }
-    await menu.getByText('Share this recording to your Vantorix library first').first().waitFor();
+    await menu.getByText('Share this recording to Vantorix first').first().waitFor();
     await shoot('editor-turn-into');
     await page.keyboard.press('Escape');
 

@@ -31,6 +31,10 @@ export interface TranscriptState {
 export interface PublishedFile {
   readonly file: string;
   readonly editRevision: number;
+  readonly mimeType: string | null;
+  readonly durationMs: number;
+  readonly sizeBytes: number;
+  readonly createdAt: number;
 }
 
 export interface CloudCopy {
@@ -164,7 +168,15 @@ function readPublished(value: unknown): PublishedFile | null {
   const published = fields(value);
   const file = text(published?.file);
   const editRevision = count(published?.editRevision);
-  return file === null || editRevision === null ? null : { file, editRevision };
+  if (published === null || file === null || editRevision === null) return null;
+  return {
+    file,
+    editRevision,
+    mimeType: text(published.mimeType),
+    durationMs: count(published.durationMs) ?? 0,
+    sizeBytes: count(published.sizeBytes) ?? 0,
+    createdAt: count(published.createdAt) ?? 0,
+  };
 }
 
 function readPublishState(record: Readonly<Record<string, unknown>>): PublishState {

@@ -30,6 +30,8 @@ export interface EditorHeaderProps {
   readonly onShowFolder: () => void;
   /** The versions menu of the recording, beside the title. */
   readonly versions?: ReactNode;
+  /** The web copy's actions, after the project folder's button at the right end. */
+  readonly share: ReactNode;
   /** The published video's button: its label, and whether a render is under way. */
   readonly publish: { readonly label: string; readonly rendering: boolean; readonly onClick: () => void };
 }
@@ -59,11 +61,6 @@ export function EditorHeader(props: EditorHeaderProps) {
             </Button>
           </Tooltip>
           <div className="mx-1.5 h-5 w-px bg-line" />
-          <Tooltip content="Show project folder in Finder">
-            <Button variant="ghost" size="icon-sm" aria-label="Show project folder in Finder" onClick={props.onShowFolder}>
-              <FolderOpen />
-            </Button>
-          </Tooltip>
           <CopyIdButton target={{ kind: 'video', id: project.id, local: true, versionId: props.versionId }} label="Copy video ID for AI agents" />
           <Menu>
             <MenuTrigger asChild>
@@ -105,7 +102,7 @@ export function EditorHeader(props: EditorHeaderProps) {
           </Button>
           <Menu>
             <MenuTrigger asChild>
-              <Button variant="primary" size="sm" className="ml-1.5">
+              <Button variant="outline" size="sm" className="ml-1.5">
                 <Download />
                 Export
               </Button>
@@ -119,6 +116,13 @@ export function EditorHeader(props: EditorHeaderProps) {
               </MenuItem>
             </MenuContent>
           </Menu>
+          <div className="mx-1.5 h-5 w-px bg-line" />
+          <Tooltip content="Show project folder in Finder">
+            <Button variant="ghost" size="icon-sm" aria-label="Show project folder in Finder" onClick={props.onShowFolder}>
+              <FolderOpen />
+            </Button>
+          </Tooltip>
+          {props.share}
         </div>
       }
     />

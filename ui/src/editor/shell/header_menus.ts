@@ -23,7 +23,7 @@ export interface TurnIntoEntry {
   readonly unavailable: string | null;
 }
 
-export const NEEDS_CLOUD_COPY = 'Share this recording to your Vantorix library first';
+export const NEEDS_CLOUD_COPY = 'Share this recording to Vantorix first';
 
 /**
  * The "Turn into" menu. Reports and article drafts are made by the web application from the

@@ -14,6 +14,7 @@ import { ExportPage } from '../export/page/export_page';
 import { publish_label, PublishDialog } from '../export/publish/publish_dialog';
 import { usePublish, type PublishHost } from '../export/publish/use_publish';
 import { edit_timeline_map } from '../model/tracks/edit_timeline';
+import { ShareDialog } from '../cloud/share_dialog';
 import { EditorVersionsMenu } from '../versions/editor_versions_menu';
 import { AgentBanner } from './agent_banner';
 import { EditorHeader } from './editor_header';
@@ -170,6 +171,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         onShortcuts={() => setShortcutsOpen(true)}
         publish={{ label: publish_label(publishCurrent), rendering: publishTarget.publish.status === 'rendering', onClick: () => setPublishing(true) }}
         onShowFolder={() => void desktop_api.revealPath(project.dir).catch(() => undefined)}
+        share={<ShareDialog project={project} onProjectChange={editor.replaceProject} />}
         versions={
           <EditorVersionsMenu
             project={project}

@@ -4,7 +4,8 @@ import { next_presented_frame } from '../../../common/video_presentation';
 export const THUMBNAIL_SIZE = { width: 1280, height: 720 } as const;
 const THUMBNAIL_BACKGROUND = '#0b0d14';
 const THUMBNAIL_QUALITY = 0.86;
-const FRAME_TIMEOUT_MS = 8000;
+/** How long a detached video element may take to load a file and show a frame. */
+export const FRAME_TIMEOUT_MS = 8000;
 
 export const WAIT_FOR_PREVIEW = 'Wait for the video preview to load';
 export const THUMBNAILS_UNAVAILABLE = 'Thumbnail creation is unavailable in this browser';
@@ -47,7 +48,8 @@ export async function capture_thumbnail(video: HTMLVideoElement): Promise<Blob> 
   return canvas_to_jpeg(canvas, THUMBNAIL_QUALITY);
 }
 
-function wait_for(video: HTMLVideoElement, event: 'loadeddata' | 'seeked', signal: AbortSignal): Promise<void> {
+/** Waits for the element's event; rejects on its error, or when `signal` gives up waiting. */
+export function wait_for_video(video: HTMLVideoElement, event: 'loadeddata' | 'seeked', signal: AbortSignal): Promise<void> {
   return new Promise((resolve, reject) => {
     const done = () => {
       video.removeEventListener(event, done);
@@ -73,14 +75,14 @@ export async function capture_frame_at(address: string, ms: number): Promise<Blo
   const timeout = new AbortController();
   const timer = setTimeout(() => timeout.abort(), FRAME_TIMEOUT_MS);
   try {
-    const loaded = wait_for(video, 'loadeddata', timeout.signal);
+    const loaded = wait_for_video(video, 'loadeddata', timeout.signal);
     video.src = address;
     await loaded;
     const position = Math.min(Math.max(0, ms / 1000), Math.max(0, video.duration - 0.05));
     // At the very start the first frame is already there; seeking to it may never report.
     if (position > 0.01) {
       const presentation = next_presented_frame(video);
-      const seeked = wait_for(video, 'seeked', timeout.signal);
+      const seeked = wait_for_video(video, 'seeked', timeout.signal);
       video.currentTime = position;
       await seeked;
       await presentation.shown();

@@ -1,0 +1,121 @@
+import { useCallback, useEffect, useReducer, useRef, useState } from 'react';
+import { useCloud } from '../../common/cloud/cloud_context';
+import { error_text } from '../../common/error_text';
+import { type ProjectEntry, read_project_entry } from '../../common/project/project_entry';
+import { toast } from '../../common/ui/toast';
+import { useListen } from '../../common/use_listen';
+import { useWindowServices } from '../../shell/window_context';
+import { confirmTenantFor, type TenantSwitcher } from './confirm_tenant';
+import { publishProject } from './publish_project';
+import { readPublishedFrame } from './published_frame';
+import { INITIAL_SHARE_DIALOG, share_dialog_reducer, share_view, SHARE_TEXTS, SHARED, title_to_rename, UPLOAD_FAILED } from './share_dialog_model';
+import { project_upload_progress } from './upload_progress';
+
+const OPEN_FAILED = 'Could not open the link';
+
+/** A question of the organisation check waiting for the user's answer. */
+export interface PendingQuestion {
+  readonly text: string;
+  readonly answer: (agreed: boolean) => void;
+}
+
+/**
+ * The share dialog of the open project: its form, the upload through the core with the progress
+ * the core reports for this project, and the link of the web copy. Every project the core answers
+ * goes to `onProjectChange`, so the editor shows the project as it now stands.
+ */
+export function useShareDialog(project: ProjectEntry, onProjectChange: (project: ProjectEntry) => void) {
+  const { desktop_api, listeners, bridge } = useWindowServices();
+  const cloud = useCloud();
+  const [state, dispatch] = useReducer(share_dialog_reducer, INITIAL_SHARE_DIALOG);
+  const [question, setQuestion] = useState<PendingQuestion | null>(null);
+  const asking = useRef<PendingQuestion | null>(null);
+  const latest = useRef(project);
+  useEffect(() => {
+    latest.current = project;
+    asking.current = question;
+  });
+  // A question left open when the editor goes away counts as declined.
+  useEffect(() => () => asking.current?.answer(false), []);
+
+  useListen(listeners.on_upload_progress, (payload: unknown) => {
+    const progress = project_upload_progress(latest.current.id, payload);
+    if (progress !== null) dispatch({ type: 'progressed', progress });
+  });
+
+  const switcher: TenantSwitcher = {
+    confirm: (text) =>
+      new Promise((resolve) =>
+        setQuestion({
+          text,
+          answer: (agreed) => {
+            setQuestion(null);
+            resolve(agreed);
+          },
+        }),
+      ),
+    setActiveTenant: (orgId) => desktop_api.setActiveTenant(orgId),
+    success: (text) => void toast.success(text),
+    error: (text) => void toast.error(text),
+  };
+
+  const change = useCallback(
+    (next: ProjectEntry) => {
+      latest.current = next;
+      onProjectChange(next);
+    },
+    [onProjectChange],
+  );
+
+  const upload = async () => {
+    if (state.uploading) return;
+    if (!(await confirmTenantFor(cloud.account, latest.current.cloud, switcher))) return;
+    dispatch({ type: 'started' });
+    try {
+      const title = title_to_rename(state.title, latest.current.title);
+      if (title !== null) {
+        const renamed = read_project_entry(await desktop_api.renameProject(latest.current.id, title));
+        if (renamed !== null) change(renamed);
+      }
+      const shared = await publishProject(latest.current, state.makePublic, change, {
+        readPublishedFrame,
+        fileAddress: (path) => bridge.convertFileSrc(path, 'asset'),
+        writeProjectFile: (id, name, blob) => desktop_api.writeProjectFile(id, name, blob),
+        uploadPublished: (options) => desktop_api.uploadPublished(options),
+      });
+      change(shared);
+      dispatch({ type: 'finished' });
+      toast.success(SHARED);
+    } catch (error) {
+      dispatch({ type: 'failed', message: error_text(error, UPLOAD_FAILED) });
+    }
+  };
+
+  const copyLink = (url: string) =>
+    desktop_api.copyText(url).then(
+      () => void toast.success(SHARE_TEXTS.linkCopied),
+      () => void toast.error(SHARE_TEXTS.copyFailed),
+    );
+
+  const openLink = async () => {
+    const copy = latest.current.cloud;
+    if (copy === null || !(await confirmTenantFor(cloud.account, copy, switcher))) return;
+    await desktop_api.openUrl(copy.shareUrl).catch((error: unknown) => void toast.error(error_text(error, OPEN_FAILED)));
+  };
+
+  return {
+    state,
+    view: share_view(project, cloud.status, cloud.account),
+    question,
+    open: () => dispatch({ type: 'opened', title: latest.current.title }),
+    close: () => dispatch({ type: 'closed' }),
+    setTitle: (title: string) => dispatch({ type: 'titleChanged', title }),
+    setMakePublic: (makePublic: boolean) => dispatch({ type: 'makePublicChanged', makePublic }),
+    signIn: cloud.signIn,
+    upload: () => void upload(),
+    copyLink: (url: string) => void copyLink(url),
+    openLink: () => void openLink(),
+  };
+}
+
+export type ShareDialogModel = ReturnType<typeof useShareDialog>;
