@@ -2,36 +2,27 @@ import assert from 'node:assert/strict';
 import { readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { signInToStandIns } from './support/cloud_sign_in.js';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
 import { writeRecording } from './support/editor_fixture.js';
 import { openInEditor } from './support/editor_page.js';
-import { PlayedLibraryWindow } from './support/library_window.js';
-import { openMainPage } from './support/main_page.js';
 import { shoot } from './support/screenshots.js';
-import { startSecretService } from './support/secret_service.js';
+import { openSignedInMainPage } from './support/signed_in_main_page.js';
 
 const PROJECT_ID = '6f1d2c3b-aaaa-4bbb-8ccc-0000000e2e25';
 const RUN_MS = 600_000;
 
 describe('uploading an export to the cloud library in Chromium against the headless core', () => {
-  let keyring;
   let cloud;
   let opened;
-  let played;
   let page;
   let dir;
 
   before(async () => {
-    keyring = await startSecretService();
     cloud = await startCloudStandIns({ sessionMode: true });
     cloud.functions['videoActions:create'] = () => ({ videoId: 'video_vertical' });
-    opened = await openMainPage({ env: { DBUS_SESSION_BUS_ADDRESS: keyring.environment.DBUS_SESSION_BUS_ADDRESS } });
+    opened = await openSignedInMainPage(cloud);
     const { app } = opened;
     page = opened.page;
-    await page.setViewportSize({ width: 1280, height: 860 });
-    played = await PlayedLibraryWindow.open(app.mainUrl);
-    await signInToStandIns(app, played, cloud);
 
     // A recording already shared to this site, so its formats are tied to that video.
     ({ dir } = await writeRecording(app.libraryDir, PROJECT_ID, { seconds: 2, size: '1280x720' }));
@@ -46,10 +37,8 @@ describe('uploading an export to the cloud library in Chromium against the headl
   });
 
   after(async () => {
-    played?.close();
     await opened?.close();
     await cloud?.close();
-    await keyring?.close();
   });
 
   it('stores the vertical format and creates a video of its own, linked to the shared recording', async () => {

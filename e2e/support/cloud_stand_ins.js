@@ -1,17 +1,20 @@
 import { createHash, randomBytes } from 'node:crypto';
 import { createServer } from 'node:http';
 
-/** One plain-HTTP server on 127.0.0.1 that records every request and answers with `handler`. */
+/**
+ * One plain-HTTP server on 127.0.0.1 that records every request and answers with `handler`, or
+ * with what the promise it returns gives, so a test can hold an answer back.
+ */
 async function recordingServer(handler) {
   const requests = [];
   const server = createServer((request, response) => {
     const chunks = [];
     request.on('data', (chunk) => chunks.push(chunk));
-    request.on('end', () => {
+    request.on('end', async () => {
       const bytes = Buffer.concat(chunks);
       const recorded = { method: request.method, url: request.url, headers: request.headers, body: bytes.toString(), bytes };
       requests.push(recorded);
-      const answer = handler(recorded) ?? { status: 404, json: { message: 'not found' } };
+      const answer = (await handler(recorded)) ?? { status: 404, json: { message: 'not found' } };
       const headers = { ...(answer.headers ?? {}) };
       let text = answer.body ?? '';
       if (answer.json !== undefined) {
@@ -149,14 +152,14 @@ export async function startCloudStandIns({ sessionMode }) {
     'organizations:mine': () => ({ organizations: [] }),
   };
   const uploads = multipartUploads(() => backend.url, functions);
-  const backend = await recordingServer((request) => {
+  const backend = await recordingServer(async (request) => {
     if (request.method === 'PUT') return uploads.storePart(request);
     if (!['/api/query', '/api/mutation', '/api/action'].includes(request.url)) return undefined;
     const { path, args } = JSON.parse(request.body);
     const run = functions[path];
     if (run === undefined) return { json: { status: 'error', errorMessage: 'Uncaught Error: unknown function' } };
     try {
-      return { json: { status: 'success', value: run(args) ?? null } };
+      return { json: { status: 'success', value: (await run(args)) ?? null } };
     } catch (error) {
       return { json: { status: 'error', errorMessage: error.message } };
     }
@@ -165,7 +168,10 @@ export async function startCloudStandIns({ sessionMode }) {
     web,
     backend,
     state,
-    /** The backend's HTTP functions by path, `(args) => value`; a throw fails the call with its message. Tests add their own. */
+    /**
+     * The backend's HTTP functions by path, `(args) => value` or a promise of it; a throw (or a
+     * rejection) fails the call with its message. Tests add their own.
+     */
     functions,
     /** The files stored through the multipart upload functions, by storage id. */
     stored: uploads.stored,
