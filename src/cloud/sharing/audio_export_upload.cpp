@@ -1,6 +1,8 @@
 #include "cloud/sharing/audio_export_upload.h"
 
+#include "cloud/sharing/skipped_step.h"
 #include "cloud/sharing/storage_upload.h"
+#include "cloud/sharing/upload_progress.h"
 
 #include <system_error>
 #include <utility>
@@ -49,6 +51,23 @@ common::Result<std::optional<std::string>> upload_audio_export(const Cloud& clou
                                   upload.video_id);
   if (!storage_id) return storage_id.error();
   return std::optional<std::string>(std::move(*storage_id));
+}
+
+std::optional<std::string> upload_published_audio(const Cloud& cloud, platform::AudioConversion& conversion,
+                                                  const library::Project& project, const std::filesystem::path& folder,
+                                                  const TenantScope& scope, const std::optional<std::string>& video_id,
+                                                  std::string_view skipped_as) {
+  const auto& ranges = project.published->audio_ranges;
+  if (!project.files.screen || !ranges || ranges->empty()) return std::nullopt;
+  emit_upload_stage(cloud.shell(), project.id, kAudioStage);
+  auto uploaded = upload_audio_export(
+      cloud, conversion,
+      {folder / *project.files.screen, folder / kTranscriptAudioFileName, *ranges, project.id, scope, video_id});
+  if (!uploaded) {
+    note_skipped_step(skipped_as, uploaded.error());
+    return std::nullopt;
+  }
+  return std::move(*uploaded);
 }
 
 }  // namespace vantorix::cloud

@@ -4,6 +4,7 @@
 #include "cloud/tenant_scope.h"
 #include "common/result.h"
 #include "library/export/published_file.h"
+#include "library/project/project.h"
 #include "platform/audio_conversion.h"
 
 #include <filesystem>
@@ -38,5 +39,16 @@ struct AudioExportUpload {
 common::Result<std::optional<std::string>> upload_audio_export(const Cloud& cloud,
                                                                platform::AudioConversion& conversion,
                                                                const AudioExportUpload& upload);
+
+// The sound of a project's published edit (the project has one): the stage "audio", then its kept ranges of the
+// project's recording exported into the folder's kTranscriptAudioFileName and uploaded for the
+// cloud video `video_id` (none while it does not exist yet). None, and no stage, when the project
+// has no recording or its published edit keeps no known ranges; none when the recording has no
+// sound there, or when the export or its upload failed, which is noted as the skipped step
+// `skipped_as`: the video is worth having without it.
+std::optional<std::string> upload_published_audio(const Cloud& cloud, platform::AudioConversion& conversion,
+                                                  const library::Project& project, const std::filesystem::path& folder,
+                                                  const TenantScope& scope, const std::optional<std::string>& video_id,
+                                                  std::string_view skipped_as);
 
 }  // namespace vantorix::cloud

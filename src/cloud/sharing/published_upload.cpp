@@ -10,6 +10,7 @@
 #include "cloud/sharing/skipped_step.h"
 #include "cloud/sharing/thumbnail_upload.h"
 #include "cloud/sharing/upload_progress.h"
+#include "cloud/sharing/video_description.h"
 #include "cloud/tokens.h"
 #include "common/app_error.h"
 #include "common/clock.h"
@@ -36,25 +37,6 @@ struct Attachments {
   std::optional<std::string> audio_storage_id;
   std::optional<EditTranscript> transcript;
 };
-
-// The sound of the kept ranges, for the web application's transcript; none when the published
-// edit keeps no known ranges, the recording has no sound in them, or the export or its upload
-// failed (the video is worth sharing without it).
-std::optional<std::string> upload_edit_audio(const Cloud& cloud, platform::AudioConversion& conversion,
-                                             const library::Project& project, const fs::path& folder,
-                                             const TenantScope& scope) {
-  const auto& ranges = project.published->audio_ranges;
-  if (!project.files.screen || !ranges || ranges->empty()) return std::nullopt;
-  emit_upload_stage(cloud.shell(), project.id, "audio");
-  auto uploaded = upload_audio_export(
-      cloud, conversion,
-      {folder / *project.files.screen, folder / kTranscriptAudioFileName, *ranges, project.id, scope, std::nullopt});
-  if (!uploaded) {
-    note_skipped_step("sharing without transcript audio", uploaded.error());
-    return std::nullopt;
-  }
-  return std::move(*uploaded);
-}
 
 // The transcript made on this computer on the published edit's timeline; only an edit that says
 // which ranges it keeps can be mapped.
@@ -88,16 +70,6 @@ Result<std::string> create_published_video(const Cloud& cloud, const TenantScope
     video_id = create_cloud_video(cloud, scope, std::move(args));
   }
   return video_id;
-}
-
-void send_description(const Cloud& cloud, const TenantScope& scope, const std::string& video_id,
-                      const std::optional<std::string>& description) {
-  if (!description || description->empty()) return;
-  json::Value args = json::Value::object();
-  args.set("videoId", video_id);
-  args.set("description", *description);
-  auto updated = call_cloud_function(cloud, {"mutation", "videos:update", std::move(args), scope});
-  if (!updated) note_skipped_step("shared without the description", updated.error());
 }
 
 // The name the account knows for the organisation the video went to. Looked up by the pinned id
@@ -163,7 +135,8 @@ Result<library::ProjectEntry> upload_published(const library::Library& library, 
   Attachments attachments;
   attachments.thumbnail_storage_id =
       upload_project_thumbnail(cloud, options.id, *folder, project->files.thumbnail, scope);
-  attachments.audio_storage_id = upload_edit_audio(cloud, audio_conversion, *project, *folder, scope);
+  attachments.audio_storage_id = upload_published_audio(cloud, audio_conversion, *project, *folder, scope, std::nullopt,
+                                                        "sharing without transcript audio");
   attachments.transcript = published_transcript(published, *folder);
 
   emit_upload_stage(cloud.shell(), options.id, "creating");
@@ -175,7 +148,7 @@ Result<library::ProjectEntry> upload_published(const library::Library& library, 
     auto saved = save_client_transcript(cloud, scope, *video_id, *attachments.transcript);
     if (!saved) note_skipped_step("shared without the local transcript", saved.error());
   }
-  send_description(cloud, scope, *video_id, project->description);
+  send_video_description(cloud, scope, *video_id, project->description, "shared without the description");
 
   std::string share_url = video_page_url(web_url, *video_id);
   if (options.make_public) {

@@ -1,23 +1,16 @@
 #include "cloud/sharing/published_upload.h"
 
-#include "cloud/account_state.h"
-#include "cloud/sharing/upload_fixture.h"
+#include "cloud/sharing/published_project_fixture.h"
 #include "common/json/json.h"
 #include "library/library_fixture.h"
 #include "library/project/project_store.h"
-#include "platform/linux/ffmpeg_audio_conversion.h"
 #include "support/file_text.h"
 #include "support/media_facts.h"
 #include "support/temporary_folder.h"
-#include "support/test_media.h"
-#include "transcription/transcript_file.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,130 +20,24 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace json = common::json;
-using library::test::LibraryFixture;
-using library::test::minimal_project;
 using library::test::test_id;
-using settings::TimedText;
 using test_support::CloudStandIn;
-using test_support::UploadFixture;
+using test_support::PublishedProjectFixture;
 
 const std::string kProjectId = test_id(7);
-constexpr std::size_t kPublishedSize = 6000;
-constexpr std::size_t kThumbnailSize = 300;
 
-// What the project's screen recording is.
-enum class Recording { WithSound, Silent, Broken };
-
-class PublishedUploads : public UploadFixture, public LibraryFixture {
+class PublishedUploads : public PublishedProjectFixture {
  protected:
   PublishedUploads() {
-    // Each stored file gets an id of its own, so the create call shows which is which.
-    answer("multipartUploads:complete", [this](const json::Value&) {
-      return FunctionAnswer{"\"storage-" + std::to_string(++stored_files_) + "\""};
-    });
     answer("videoActions:create", [](const json::Value&) { return FunctionAnswer{R"({"videoId":"video-7"})"}; });
     answer("videoShares:setVisibility", [](const json::Value&) { return FunctionAnswer{R"({"shareToken":"tok-1"})"}; });
     answer("videoTranscriptEditing:saveClientTranscript", [](const json::Value&) { return FunctionAnswer{"null"}; });
     answer("videos:update", [](const json::Value&) { return FunctionAnswer{"null"}; });
   }
 
-  // A screen recording published with two kept stretches, 0–1 s and 2–2.5 s of the recording.
-  static library::Project published_project() {
-    library::Project project = minimal_project(kProjectId);
-    project.edit_revision = 3;
-    project.width = 1920;
-    project.height = 1080;
-    project.description = "How the demo works";
-    project.files.screen = "screen.mp4";
-    project.files.thumbnail = "thumbnail.jpg";
-    library::PublishedFile published;
-    published.file = "published.mp4";
-    published.mime_type = "video/mp4";
-    published.edit_revision = 3;
-    published.duration_ms = 1500;
-    published.size_bytes = 1;  // stale on purpose: the size sent is the file's
-    published.created_at = 1700000005000;
-    published.audio_ranges = std::vector<library::SourceRange>{{0, 1000, {}}, {2000, 2500, {}}};
-    project.published = published;
-    return project;
-  }
-
-  // The project with its files: the published video, the thumbnail, the recording and a
-  // transcript whose third word falls in the cut between the kept stretches.
-  void put_publishable(const library::Project& project, Recording recording = Recording::WithSound) {
-    put_project(project);
-    const fs::path folder = folder_of(project.id);
-    test_support::write_file_text(folder / "published.mp4", std::string(kPublishedSize, 'v'));
-    test_support::write_file_text(folder / "thumbnail.jpg", std::string(kThumbnailSize, 't'));
-    const fs::path screen = folder / "screen.mp4";
-    switch (recording) {
-      case Recording::WithSound:
-        ASSERT_TRUE(test_support::make_media(screen, {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=5", "-f",
-                                                      "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "3",
-                                                      "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"}));
-        break;
-      case Recording::Silent:
-        ASSERT_TRUE(test_support::make_media(screen, {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=5", "-t", "3",
-                                                      "-c:v", "libx264", "-pix_fmt", "yuv420p"}));
-        break;
-      case Recording::Broken:
-        test_support::write_file_text(screen, "not a recording");
-        break;
-    }
-    const auto transcript = transcription::new_transcript_file(
-        "whisper-base", "en", 3000, {{0, 1000, "Hello there"}, {1200, 2500, "cut again"}},
-        {{100, 400, "Hello"}, {500, 900, "there"}, {1200, 1500, "cut"}, {2100, 2400, "again"}});
-    ASSERT_TRUE(transcription::write_transcript_file(folder, transcript));
-  }
-
   common::Result<library::ProjectEntry> run(const UploadOptions& options) {
     return upload_published(library(), *cloud_, audio_conversion_, options);
   }
-
-  // The progress from the `from`-th event on: a stage's own event by its name, the uploader's as
-  // "<stage> bytes".
-  std::vector<std::string> stages(std::size_t from = 0) const {
-    std::vector<std::string> found;
-    const std::vector<std::string> payloads = progress_events();
-    for (std::size_t i = from; i < payloads.size(); ++i) {
-      const json::Value event = *json::parse(payloads[i]);
-      EXPECT_EQ(event.find("projectId")->as_string(), kProjectId);
-      const bool has_bytes = *event.find("totalBytes")->to_u64() > 0;
-      found.push_back(event.find("stage")->as_string() + (has_bytes ? " bytes" : ""));
-    }
-    return found;
-  }
-
-  // Signs the person in with organisations on, working in `active`; the account knows two.
-  void work_in_organization(std::optional<std::string> active) {
-    write_settings(true);
-    make_cloud();
-    cloud_->token_cache_stale() = false;  // no organisation refresh in the way
-    set_account_state(*cloud_, AccountState{true, "Ada", "ada@example.com", std::nullopt, true, {}, std::nullopt});
-    *cloud_->tenant_list().lock() = TenantList{{{"org_A1", "Acme", std::nullopt, "admin", std::nullopt},
-                                                {"org_B2", "Bolt", std::nullopt, "admin", std::nullopt}},
-                                               "user_abc"};
-    choose(std::move(active));
-    web_.handle([](const CloudStandIn::Request& request) -> CloudStandIn::Answer {
-      if (request.target == "/api/features") return session_features();
-      if (request.target == "/api/auth/organization/set-active") return {200, "{}"};
-      if (request.target == "/api/auth/convex/token") return {200, R"({"token":"access-1"})"};
-      return {404, "{}"};
-    });
-  }
-  void choose(std::optional<std::string> organization) {
-    auto map = cloud_->tenant_map().lock();
-    if (organization) {
-      map->entries["user_abc"] = std::move(*organization);
-    } else {
-      map->entries.erase("user_abc");
-    }
-  }
-
-  library::Project saved_project() const { return *library::read_project_file(library(), kProjectId); }
-
-  platform::linux::FfmpegAudioConversion audio_conversion_;
-  std::atomic<int> stored_files_ = 0;
 };
 
 TEST_F(PublishedUploads, SharesTheVideoWithItsThumbnailEditedSoundTranscriptAndDescription) {
@@ -187,18 +74,7 @@ TEST_F(PublishedUploads, SharesTheVideoWithItsThumbnailEditedSoundTranscriptAndD
             R"({"audioStorageId":"storage-3","durationMs":1500,"height":1080,"mimeType":"video/mp4","mode":"screen",)"
             R"("sizeBytes":6000,"skipTranscription":true,"storageId":"storage-1","thumbnailStorageId":"storage-2",)"
             R"("title":"Demo","width":1920})");
-  // The word said in the cut is left out, and the one after it moves up to the edit's 1.1 s.
-  const auto transcript = calls_to("videoTranscriptEditing:saveClientTranscript");
-  ASSERT_EQ(transcript.size(), 1u);
-  EXPECT_EQ(transcript[0].kind, "mutation");
-  EXPECT_EQ(json::to_compact(transcript[0].args),
-            R"({"language":"en","segments":[{"end":900,"start":100,"text":"Hello there"},)"
-            R"({"end":1400,"start":1100,"text":"again"}],"videoId":"video-7","wordChunks":[[)"
-            R"({"end":400,"start":100,"text":"Hello"},{"end":900,"start":500,"text":"there"},)"
-            R"({"end":1400,"start":1100,"text":"again"}]]})");
-  const auto description = calls_to("videos:update");
-  ASSERT_EQ(description.size(), 1u);
-  EXPECT_EQ(json::to_compact(description[0].args), R"({"description":"How the demo works","videoId":"video-7"})");
+  expect_transcript_and_description_sent_to("video-7");
   EXPECT_TRUE(calls_to("videoShares:setVisibility").empty());
   EXPECT_EQ(stages(), (std::vector<std::string>{"signing-in", "video bytes", "thumbnail", "thumbnail bytes", "audio",
                                                 "audio bytes", "creating", "transcript", "done"}));
