@@ -60,7 +60,6 @@ std::vector<CommandSpec> unserved_commands() {
                      .reads_headers({"x-sop-id", "x-width", "x-height", "x-role"}));
   // Cloud account and backend client
   // Cloud sharing, publishing and sync
-  rows.push_back(row("sync_project", Runs::Task, {library, cloud, required("options", "SyncOptions")}));
   rows.push_back(row("cloud_video_settings", Runs::Task, {library, cloud, required("id", kText)}));
   rows.push_back(row("update_cloud_video", Runs::Task,
                      {library, cloud, required("id", kText), required("change", "CloudVideoChange")}));

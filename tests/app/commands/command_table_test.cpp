@@ -228,7 +228,7 @@ const std::set<std::string> kNotServedYet = {
     "list_cloud_videos",      "import_cloud_video",    "enhance_call",           "list_sop_drafts",
     "get_sop_draft",          "save_sop_document",     "write_sop_asset",        "read_sop_asset",
     "delete_sop_draft",       "editor_sop_call",       "editor_sop_frame",
-    "sync_project",          "cloud_video_settings",   "update_cloud_video",
+    "cloud_video_settings",   "update_cloud_video",
     "upload_cloud_thumbnail", "sop_cloud_link",
     "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",
     "cloud_sop_image",        "agent_create_sop",      "agent_save_sop",         "agent_delete_sop",

@@ -22,10 +22,12 @@ namespace vantorix::test_support {
 // answers every PUT with 200 and the ETag "etag-<n>" in quotes.
 class UploadFixture : public CloudFixture {
  public:
-  // A value of the function, or its failure as the backend words it.
+  // A value of the function, or its failure as the backend words it, with the error data the
+  // function threw when it threw some.
   struct FunctionAnswer {
     std::optional<std::string> value;  // JSON text
     std::string error_message = {};
+    std::optional<std::string> error_data = {};  // JSON text
   };
   using FunctionHandler = std::function<FunctionAnswer(const common::json::Value& args)>;
   struct Call {
@@ -133,7 +135,8 @@ class UploadFixture : public CloudFixture {
     }
     const FunctionAnswer outcome = handler(*body.find("args"));
     if (outcome.value) return {200, R"({"status":"success","value":)" + *outcome.value + "}"};
-    return {500, R"({"status":"error","errorMessage":)" + common::json::to_compact(outcome.error_message) + "}"};
+    const std::string data = outcome.error_data ? R"(,"errorData":)" + *outcome.error_data : "";
+    return {500, R"({"status":"error","errorMessage":)" + common::json::to_compact(outcome.error_message) + data + "}"};
   }
 
   mutable std::mutex mutex_;
