@@ -85,6 +85,8 @@ export interface PublishState {
 export interface ProjectEntry {
   readonly id: string;
   readonly title: string;
+  /** What the recording is about, for viewers; null without one. */
+  readonly description: string | null;
   readonly createdAt: number;
   readonly updatedAt: number;
   readonly mode: string;
@@ -213,6 +215,7 @@ export function read_project_entry(value: unknown): ProjectEntry | null {
   return {
     id,
     title,
+    description: text(entry.description),
     createdAt: count(entry.createdAt) ?? 0,
     updatedAt: count(entry.updatedAt) ?? 0,
     mode: text(entry.mode) ?? 'screen',

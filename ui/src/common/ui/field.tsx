@@ -66,3 +66,9 @@ export function Input({ className, type = 'text', ...props }: ComponentProps<'in
   const control = useFieldControl();
   return <input type={type} className={cn(inputClasses, className)} {...control} {...props} />;
 }
+
+/** A text field of several lines; inside a `Field` it takes the field's label and notes. */
+export function Textarea({ className, rows = 4, ...props }: ComponentProps<'textarea'>) {
+  const control = useFieldControl();
+  return <textarea rows={rows} className={cn(inputClasses, 'h-auto resize-none py-2', className)} {...control} {...props} />;
+}

@@ -17,17 +17,19 @@ export interface TabsProps<Id extends string> {
 }
 
 /**
- * A row of tabs with an underline on the chosen one. The arrow keys move between tabs; the caller
- * draws the chosen tab's panel.
+ * A row of tabs with an underline on the chosen one. The arrow keys move between tabs (wrapping
+ * round), Home and End to the first and last; the caller draws the chosen tab's panel.
  */
 export function Tabs<Id extends string>({ label, tabs, value, onChange, className }: TabsProps<Id>) {
   const move = (event: KeyboardEvent<HTMLDivElement>) => {
-    const step = event.key === 'ArrowRight' ? 1 : event.key === 'ArrowLeft' ? -1 : 0;
-    if (step === 0 || tabs.length === 0) return;
-    event.preventDefault();
     const index = tabs.findIndex((tab) => tab.id === value);
-    const next = tabs[(index + step + tabs.length) % tabs.length];
-    if (next !== undefined) onChange(next.id);
+    const target = tab_for_key(event.key, index, tabs.length);
+    const next = target === null ? undefined : tabs[target];
+    if (target === null || next === undefined) return;
+    event.preventDefault();
+    onChange(next.id);
+    // The chosen tab takes the focus, as in any keyboard tab list.
+    event.currentTarget.querySelectorAll<HTMLElement>('[role="tab"]')[target]?.focus();
   };
   return (
     <div role="tablist" aria-label={label} onKeyDown={move} className={cn('flex items-center gap-5', className)}>
@@ -54,4 +56,21 @@ export function Tabs<Id extends string>({ label, tabs, value, onChange, classNam
       })}
     </div>
   );
+}
+
+/** The index a key moves to from `index` among `count` tabs; null for keys that move nothing. */
+export function tab_for_key(key: string, index: number, count: number): number | null {
+  if (count === 0) return null;
+  switch (key) {
+    case 'ArrowRight':
+      return (index + 1) % count;
+    case 'ArrowLeft':
+      return (index - 1 + count) % count;
+    case 'Home':
+      return 0;
+    case 'End':
+      return count - 1;
+    default:
+      return null;
+  }
 }

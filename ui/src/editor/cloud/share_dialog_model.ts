@@ -7,6 +7,7 @@ import type { UploadProgress } from './upload_progress';
 export const SHARE_TITLE_MAX = 200;
 export const SHARED = 'Shared on Vantorix';
 export const UPLOAD_FAILED = 'The upload failed';
+export const OPEN_FAILED = 'Could not open the link';
 export const SHARE_TEXTS = {
   heading: 'Share on Vantorix',
   intro: 'Uploads only the published video. Your recording and edits stay on this Mac.',

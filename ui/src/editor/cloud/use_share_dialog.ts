@@ -8,10 +8,8 @@ import { useWindowServices } from '../../shell/window_context';
 import { confirmTenantFor, type TenantSwitcher } from './confirm_tenant';
 import { publishProject } from './publish_project';
 import { readPublishedFrame } from './published_frame';
-import { INITIAL_SHARE_DIALOG, share_dialog_reducer, share_view, SHARE_TEXTS, SHARED, title_to_rename, UPLOAD_FAILED } from './share_dialog_model';
+import { INITIAL_SHARE_DIALOG, share_dialog_reducer, OPEN_FAILED, share_view, SHARE_TEXTS, SHARED, title_to_rename, UPLOAD_FAILED } from './share_dialog_model';
 import { project_upload_progress } from './upload_progress';
-
-const OPEN_FAILED = 'Could not open the link';
 
 /** A question of the organisation check waiting for the user's answer. */
 export interface PendingQuestion {

@@ -35,6 +35,8 @@ export interface SidePanelProps extends PanelProps {
   readonly cameraSilence: ReactNode;
   /** The thumbnail themes, shown under the select panel's titles. */
   readonly thumbnails: ReactNode;
+  /** The recording's own settings, opened from the header. */
+  readonly settings: ReactNode;
   /** The transcript pane's content; none shows what is still to come. */
   readonly transcript?: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
@@ -67,6 +69,8 @@ export function SidePanel(props: SidePanelProps) {
       return <InteractionsPanel {...props} />;
     case 'style':
       return <StylePanel {...props} />;
+    case 'settings':
+      return props.settings;
     case 'transcript':
       return props.transcript !== undefined && props.transcript !== null ? (
         <div className="flex flex-col gap-3 p-4" data-transcript-pane="">

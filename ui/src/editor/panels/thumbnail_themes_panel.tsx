@@ -8,7 +8,6 @@ import { toast } from '../../common/ui/toast';
 import { draw_thumbnail, THUMBNAIL_HEIGHT, THUMBNAIL_WIDTH } from '../../render/titles/title_draw';
 import { UNTITLED_VIDEO } from '../actions/new_items';
 import { auto_title_theme } from '../model/look/auto_title_theme';
-import { canvas_to_jpeg, THUMBNAILS_UNAVAILABLE } from '../model/look/thumbnail_capture';
 import { choose_theme_for, set_themes_linked } from '../model/look/title_theme_choice';
 import { MAX_SUBTITLE_CHARS, title_theme, TITLE_THEMES } from '../model/look/title_themes';
 import type { TitleThemeChoice, TitleThemeId } from '../model/state/edit_state_types';
@@ -17,9 +16,9 @@ import { ThemeTile } from './theme_tile';
 import type { PanelProps } from './panel_props';
 import { read_playhead_frame, type PlayheadFrame } from './playhead_frame';
 import { usePlayheadFrame } from './use_playhead_frame';
+import { themed_thumbnail } from './thumbnail_picture';
 
 const DEFAULT_ACCENT = '#2563eb';
-const THUMBNAIL_QUALITY = 0.9;
 export const THUMBNAIL_NOT_MADE = 'Could not create the thumbnail';
 
 export interface ThumbnailThemesProps extends PanelProps {
@@ -27,8 +26,8 @@ export interface ThumbnailThemesProps extends PanelProps {
   readonly accent: string;
   /** The preview's video element, for the playhead frame. */
   readonly video: () => HTMLVideoElement | null;
-  /** Stores the 1280 × 720 JPEG as the recording's thumbnail. */
-  readonly apply: (picture: Blob) => Promise<void>;
+  /** Stores the 1280 × 720 JPEG as the recording's thumbnail; answers the message to show. */
+  readonly apply: (picture: Blob) => Promise<string>;
 }
 
 function ThumbnailTile({ theme, label, title, subtitle, accent, frame, selected, onChoose }: {
@@ -68,15 +67,8 @@ export function ThumbnailThemesPanel({ document, update, videoTitle, accent: bra
     setBusy(true);
     try {
       const still = read_playhead_frame(video());
-      const canvas = window.document.createElement('canvas');
-      canvas.width = THUMBNAIL_WIDTH;
-      canvas.height = THUMBNAIL_HEIGHT;
-      const context = canvas.getContext('2d');
-      if (context === null) throw new Error(THUMBNAILS_UNAVAILABLE);
       const line = subtitle.trim();
-      draw_thumbnail(context, resolve(choice, still), { accent, title, subtitle: line === '' ? undefined : line, frame: still.picture });
-      await apply(await canvas_to_jpeg(canvas, THUMBNAIL_QUALITY));
-      toast.success('Thumbnail updated');
+      toast.success(await apply(await themed_thumbnail(resolve(choice, still), { accent, title, subtitle: line === '' ? undefined : line, frame: still.picture })));
     } catch (error) {
       toast.error(error_text(error, THUMBNAIL_NOT_MADE));
     } finally {

@@ -1,4 +1,4 @@
-import { Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, LoaderCircle, Redo2, Shapes, Undo2, CloudUpload, WandSparkles } from 'lucide-react';
+import { Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, LoaderCircle, Redo2, Settings, Shapes, Undo2, CloudUpload, WandSparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { CopyIdButton } from '../../common/copy_id_button';
 import type { ProjectEntry } from '../../common/project/project_entry';
@@ -32,6 +32,8 @@ export interface EditorHeaderProps {
   readonly versions?: ReactNode;
   /** The web copy's actions, after the project folder's button at the right end. */
   readonly share: ReactNode;
+  /** The recording's settings panel: whether it is open, and the button that opens or closes it. */
+  readonly settings: { readonly open: boolean; readonly onToggle: () => void };
   /** The published video's button: its label, and whether a render is under way. */
   readonly publish: { readonly label: string; readonly rendering: boolean; readonly onClick: () => void };
 }
@@ -96,6 +98,19 @@ export function EditorHeader(props: EditorHeaderProps) {
               </MenuItem>
             </MenuContent>
           </Menu>
+          <Tooltip content="Settings (G)">
+            <Button
+              variant="ghost"
+              size="icon-sm"
+              aria-label="Settings"
+              aria-pressed={props.settings.open}
+              className={props.settings.open ? 'bg-primary-soft text-primary-soft-fg hover:bg-primary-soft hover:text-primary-soft-fg' : undefined}
+              onClick={props.settings.onToggle}
+              data-settings-button
+            >
+              <Settings />
+            </Button>
+          </Tooltip>
           <Button variant="outline" size="sm" className="ml-1.5" onClick={props.publish.onClick} data-publish-button>
             {props.publish.rendering ? <LoaderCircle className="animate-spin" /> : <CloudUpload />}
             {props.publish.label}

@@ -21,6 +21,9 @@ export const TOOLS = [
 
 export type ToolId = (typeof TOOLS)[number]['id'];
 
+/** The tools that the header opens, not the rail. */
+export const HEADER_TOOLS: ReadonlySet<ToolId> = new Set<ToolId>(['settings']);
+
 /** The tool that opening a selection of each kind switches to. */
 export const TOOL_OF_SELECTION: Readonly<Record<SelectionKind, ToolId>> = {
   video: 'cut',

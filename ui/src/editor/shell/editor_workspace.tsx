@@ -35,7 +35,9 @@ import { DecodedAudioCache } from '../export/mix/clip_audio';
 import { Switch } from '../../common/ui/switch';
 import { trackDeleted } from '../timeline/timeline_texts';
 import { preview_width, zoom_in, zoom_out } from './canvas_view';
-import { TOOLS, tool_disabled, tool_offered, type ToolId } from './editor_tools';
+import { HEADER_TOOLS, TOOLS, tool_disabled, tool_offered, type ToolId } from './editor_tools';
+import { OwnerSettings } from './owner_settings';
+import { THUMBNAIL_UPDATED } from '../cloud/video_settings_model';
 import { delete_selected, moved_to_neighbour, nudged, overlay_ref, stepped_playhead } from './key_actions';
 import type { KeyAction } from './key_routing';
 import { ShortcutsSheet } from './shortcuts_sheet';
@@ -115,8 +117,10 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const layersPlayable = cameraUrl !== null && layers_editable(layers, true);
   const envelope = useRecordingEnvelope(screenUrl);
   const cues = useMemo(() => load.captions?.cues ?? [], [load.captions]);
-  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: false };
+  // The library window owns the recordings it opens, so the editor always has their settings.
+  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: true };
   const tools = TOOLS.map((tool) => tool.id).filter((tool) => tool_offered(tool, availability));
+  const railTools = tools.filter((tool) => !HEADER_TOOLS.has(tool));
   const disabledTools = new Set<ToolId>(tools.filter((tool) => tool_disabled(tool, availability)));
   const outputAspect = editState.outputAspect !== undefined ? aspect_ratio(editState.outputAspect) : null;
   const frameAspect = outputAspect ?? aspect_ratio(null, project.width, project.height);
@@ -253,11 +257,16 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     placement,
     startPlacement,
   };
+  const themedThumbnails = features.titleTemplates
+    ? (store: (picture: Blob) => Promise<string>) => (
+        <ThumbnailThemesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} apply={store} />
+      )
+    : null;
 
   return (
     <div className="flex min-h-0 flex-1 flex-col">
       <div className="flex min-h-0 flex-1">
-        <ToolRail tools={tools} disabled={disabledTools} active={state.tool} collapsed={railCollapsed} onOpen={editor.openTool} />
+        <ToolRail tools={railTools} disabled={disabledTools} active={state.tool} collapsed={railCollapsed} onOpen={editor.openTool} />
         <InsertRail collapsed={insertCollapsed} onCollapsedChange={setInsertCollapsed} onInsert={insertAtPlayhead} opened={openedTiles} />
         <main ref={viewport.element} className="relative flex min-w-0 flex-1 flex-col items-center justify-center overflow-auto bg-stage p-8">
           <PreviewPlayer
@@ -301,18 +310,19 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
             audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
-            thumbnails={
-              features.titleTemplates ? (
-                <ThumbnailThemesPanel
-                  {...panelProps}
-                  videoTitle={videoTitle}
-                  accent={app_config.brandColor}
-                  video={() => controller.video()}
-                  apply={async (picture) => {
-                    await desktop_api.writeProjectFile(project.id, 'thumbnail.jpg', picture, load.version?.id ?? null);
-                  }}
-                />
-              ) : null
+            thumbnails={themedThumbnails?.(async (picture) => {
+              await desktop_api.writeProjectFile(project.id, 'thumbnail.jpg', picture, load.version?.id ?? null);
+              return THUMBNAIL_UPDATED;
+            })}
+            settings={
+              <OwnerSettings
+                project={project}
+                versionId={load.version?.id ?? null}
+                onProjectChange={editor.replaceProject}
+                video={() => controller.video()}
+                accent={app_config.brandColor}
+                themed={themedThumbnails}
+              />
             }
           />
         </aside>

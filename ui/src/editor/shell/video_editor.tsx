@@ -169,6 +169,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         turnInto={turn_into_entries(project)}
         onTurnInto={turnInto}
         onShortcuts={() => setShortcutsOpen(true)}
+        settings={{ open: state.tool === 'settings', onToggle: () => editor.openTool(state.tool === 'settings' ? 'select' : 'settings') }}
         publish={{ label: publish_label(publishCurrent), rendering: publishTarget.publish.status === 'rendering', onClick: () => setPublishing(true) }}
         onShowFolder={() => void desktop_api.revealPath(project.dir).catch(() => undefined)}
         share={<ShareDialog project={project} onProjectChange={editor.replaceProject} />}

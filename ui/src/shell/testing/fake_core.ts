@@ -17,7 +17,7 @@ export type CommandHandler = (args: Record<string, unknown>) => unknown;
  * to the page's listeners with `emit`, every call recorded.
  */
 export class FakeCore {
-  readonly calls: { readonly command: string; readonly args: Record<string, unknown> }[] = [];
+  readonly calls: { readonly command: string; readonly args: Record<string, unknown>; readonly headers: Readonly<Record<string, string>> }[] = [];
   /** The shell operations the page asked for, in order. */
   readonly shellCalls: { readonly operation: string; readonly value: string }[] = [];
   private readonly handlers = new Map<string, Set<EventHandler>>();
@@ -29,9 +29,9 @@ export class FakeCore {
   constructor(private readonly commands: Readonly<Record<string, CommandHandler>> = {}) {}
 
   readonly bridge: Bridge = {
-    invoke: async (command, payload) => {
+    invoke: async (command, payload, options) => {
       const args = (payload ?? {}) as Record<string, unknown>;
-      this.calls.push({ command, args });
+      this.calls.push({ command, args, headers: options?.headers ?? {} });
       const handler = this.commands[command];
       if (handler === undefined) throw `Command ${command} not found`;
       return handler(args);
@@ -74,6 +74,11 @@ export class FakeCore {
 
   listenerCount(event: string): number {
     return this.handlers.get(event)?.size ?? 0;
+  }
+
+  /** The headers of each call of a raw-body command, in order. */
+  headersOf(command: string): Readonly<Record<string, string>>[] {
+    return this.calls.filter((call) => call.command === command).map((call) => call.headers);
   }
 
   callsOf(command: string): Record<string, unknown>[] {
