@@ -1,5 +1,5 @@
+import { hasUnsyncedChanges, type SyncTarget } from '../common/project/sync_target';
 import type { FeatureFlags } from '../shell/app_config';
-import { type CloudLink, has_unsynced_changes } from './cloud_link';
 import type { LibraryItem } from './library_item';
 
 export type ItemActionId =
@@ -35,7 +35,7 @@ function action(id: ItemActionId, label: string, enabled = true, dot = false): I
 }
 
 /** The actions of an item's menu in their order; disabled entries stay in the list. */
-export function item_actions(item: LibraryItem, link: CloudLink | null, flags: Flags): readonly ItemAction[] {
+export function item_actions(item: LibraryItem, link: SyncTarget | null, flags: Flags): readonly ItemAction[] {
   const reveal = action('reveal', 'Show in Finder');
   const trash = action('trash', 'Move to Trash');
   switch (item.kind) {
@@ -48,7 +48,7 @@ export function item_actions(item: LibraryItem, link: CloudLink | null, flags: F
       if (flags.reviews) actions.push(action('review', 'Request a review'));
       actions.push(action('export', 'Export', ready));
       if (link !== null) {
-        actions.push(action('update', 'Update on Vantorix', ready, has_unsynced_changes(project, link)));
+        actions.push(action('update', 'Update on Vantorix', ready, hasUnsyncedChanges(project, link)));
         actions.push(action('openOnCloud', 'Open on Vantorix'));
       }
       return [...actions, reveal, trash];

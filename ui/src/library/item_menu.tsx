@@ -21,6 +21,7 @@ import {
   ListChecks,
 } from 'lucide-react';
 import { Fragment } from 'react';
+import { UNSYNCED_LABEL } from '../common/project/sync_target';
 import type { EditEntry } from '../common/project/version_entries';
 import { Badge } from '../common/ui/badge';
 import { Button } from '../common/ui/button';
@@ -118,7 +119,7 @@ export function ItemMenu({ title, chips, actions, versions, onAction, onOpenVers
                 icon={<ActionIcon id={action.id} />}
                 disabled={!action.enabled}
                 tone={action.id === 'trash' ? 'danger' : 'default'}
-                trailing={action.dot === true ? <span className="size-2 rounded-full bg-primary" aria-label="Changes not synced" /> : undefined}
+                trailing={action.dot === true ? <span className="size-2 rounded-full bg-primary" aria-label={UNSYNCED_LABEL} /> : undefined}
                 onSelect={() => onAction(action.id)}
               >
                 {action.label}

@@ -1,6 +1,6 @@
 import type { ProjectEntry } from '../common/project/project_entry';
+import { findSyncTarget } from '../common/project/sync_target';
 import { count, list, non_empty_text, read_records, text } from '../common/record_values';
-import { cloud_link } from './cloud_link';
 
 /** A screenshot of the screenshot folder, as `list_screenshots` gives it. */
 export interface ScreenshotSummary {
@@ -146,5 +146,5 @@ export function library_items(lists: LibraryLists, options: { readonly sopsOn: b
 /** Whether a video item is linked to the web application (its cloud link, or a cloud copy at all). */
 export function item_on_cloud(item: LibraryItem, webUrl: string | null): boolean {
   if (item.kind !== 'video') return item.uploaded;
-  return cloud_link(item.project, webUrl) !== null || item.project.cloud !== null;
+  return findSyncTarget(item.project, webUrl) !== null || item.project.cloud !== null;
 }

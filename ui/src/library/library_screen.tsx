@@ -3,6 +3,7 @@ import { type ReactNode, useEffect, useMemo, useState } from 'react';
 import { useCloud } from '../common/cloud/cloud_context';
 import { CloudGate } from '../common/cloud/cloud_gate';
 import { error_text } from '../common/error_text';
+import { findSyncTarget } from '../common/project/sync_target';
 import { edit_entries } from '../common/project/version_entries';
 import { SafeStorage } from '../common/safe_storage';
 import { EmptyState } from '../common/ui/empty_state';
@@ -14,7 +15,6 @@ import { app_config } from '../shell/app_config';
 import { platform_feature_on, platform_unavailable_text } from '../shell/platform_info';
 import { useNavigate } from '../shell/router/router_context';
 import { useWindowServices } from '../shell/window_context';
-import { cloud_link } from './cloud_link';
 import { can_open, item_actions, open_label } from './item_actions';
 import { ItemMenu } from './item_menu';
 import { DropOverlay } from './drop_overlay';
@@ -265,7 +265,7 @@ function ItemList({ items, layout, webUrl, imports, onOpen, onAction, onOpenVers
       }
     >
       {items.map((item) => {
-        const link = item.kind === 'video' ? cloud_link(item.project, webUrl) : null;
+        const link = item.kind === 'video' ? findSyncTarget(item.project, webUrl) : null;
         return (
           <LibraryItemView
             key={item.key}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { findSyncTarget } from '../common/project/sync_target';
 import { project_fixture } from '../common/project/testing/project_fixture';
-import { cloud_link } from './cloud_link';
 import { image_item, medium_date, sop_item, video_item } from './library_item';
 import {
   empty_text,
@@ -8,7 +8,6 @@ import {
   import_line,
   item_chips,
   item_time_text,
-  publish_hint,
   read_import_progress,
   status_sign,
   trash_text,
@@ -95,7 +94,7 @@ describe('card texts', () => {
       sizeBytes: 2048,
     });
     const labels = (chips: readonly { label: string }[]) => chips.map((chip) => chip.label);
-    expect(labels(item_chips(video_item(project), cloud_link(project, null), true))).toEqual([
+    expect(labels(item_chips(video_item(project), findSyncTarget(project, null), true))).toEqual([
       'On Vantorix',
       'Changes not synced',
       'Published',
@@ -115,21 +114,13 @@ describe('card texts', () => {
     const copy = { videoId: 'v', shareUrl: 'https://w/s/1', server: 'https://w', editRevision: 1, uploadedAt: 1 };
     const sign = (patch: Record<string, unknown>) => {
       const project = project_fixture(patch);
-      return status_sign(project, cloud_link(project, null));
+      return status_sign(project, findSyncTarget(project, null));
     };
     expect(sign({ status: 'failed', failure: 'Could not copy it', editRevision: 5, cloud: copy })).toMatchObject({ label: 'Failed', tip: 'Could not copy it' });
     expect(sign({ status: 'failed' })).toMatchObject({ label: 'Failed', tip: 'Failed' });
     expect(sign({ editRevision: 2, cloud: copy, transcript: { status: 'pending' } })).toMatchObject({ label: 'Changes not synced' });
     expect(sign({ transcript: { status: 'pending' } })).toMatchObject({ label: 'Transcribing', tip: null });
     expect(sign({})).toBeNull();
-  });
-
-  it.each([
-    [{}, 'Publish the video first with Publish latest in the editor toolbar.'],
-    [{ editRevision: 4, published: { file: 'p.mp4', mimeType: 'video/mp4', editRevision: 3, durationMs: 1, sizeBytes: 1, createdAt: 1 } }, 'You have edited since publishing. Publish latest, then update.'],
-    [{ editRevision: 3, published: { file: 'p.mp4', mimeType: 'video/mp4', editRevision: 3, durationMs: 1, sizeBytes: 1, createdAt: 1 } }, null],
-  ])('publish hint %#', (patch, hint) => {
-    expect(publish_hint(project_fixture(patch))).toBe(hint);
   });
 });
 
@@ -155,6 +146,6 @@ describe('trash_text', () => {
     [{ versions: [{ id: 'v-aaaaaa', name: 'A', kind: 'clip' }, { id: 'v-bbbbbb', name: 'B', kind: 'version' }] }, false, 'You can restore it from the Trash in Finder.\n\nIts 3 versions go with it.'],
   ])('for a video %#', (patch, linked, text) => {
     const project = project_fixture(patch);
-    expect(trash_text(video_item(project), linked ? cloud_link(project, null) : null)).toBe(text);
+    expect(trash_text(video_item(project), linked ? findSyncTarget(project, null) : null)).toBe(text);
   });
 });

@@ -1,7 +1,7 @@
 import { format_size } from '../common/format';
 import type { ProjectEntry } from '../common/project/project_entry';
+import { hasUnsyncedChanges, type SyncTarget, UNSYNCED_LABEL } from '../common/project/sync_target';
 import { count, text } from '../common/record_values';
-import { type CloudLink, has_unsynced_changes } from './cloud_link';
 import { type LibraryItem, medium_date } from './library_item';
 import type { LibraryLocation } from './library_settings';
 import type { LibraryView } from './library_view_store';
@@ -76,7 +76,6 @@ export function footer_line(item: LibraryItem, onCloud: boolean, now: number): s
   return `${place} · ${item_time_text(item.createdAt, now)}`;
 }
 
-export const UNSYNCED_LABEL = 'Changes not synced';
 export const UNSYNCED_TIP = 'Edited on this Mac since Vantorix last got it. Open it and choose Update on Vantorix.';
 
 export interface StatusSign {
@@ -86,9 +85,9 @@ export interface StatusSign {
 }
 
 /** The one sign a video card carries: the first that applies. */
-export function status_sign(project: ProjectEntry, link: CloudLink | null): StatusSign | null {
+export function status_sign(project: ProjectEntry, link: SyncTarget | null): StatusSign | null {
   if (project.status === 'failed') return { kind: 'failed', label: 'Failed', tip: project.failure ?? 'Failed' };
-  if (has_unsynced_changes(project, link)) return { kind: 'unsynced', label: UNSYNCED_LABEL, tip: UNSYNCED_TIP };
+  if (hasUnsyncedChanges(project, link)) return { kind: 'unsynced', label: UNSYNCED_LABEL, tip: UNSYNCED_TIP };
   if (project.transcriptStatus === 'pending') return { kind: 'transcribing', label: 'Transcribing', tip: null };
   return null;
 }
@@ -101,9 +100,9 @@ export interface Chip {
 }
 
 /** The chips that open a video's item menu. */
-export function video_chips(project: ProjectEntry, link: CloudLink | null, versionsOn: boolean): readonly Chip[] {
+export function video_chips(project: ProjectEntry, link: SyncTarget | null, versionsOn: boolean): readonly Chip[] {
   const chips: Chip[] = [link !== null ? { label: 'On Vantorix', tone: 'primary' } : { label: 'Only on this Mac', tone: 'neutral' }];
-  if (has_unsynced_changes(project, link)) chips.push({ label: UNSYNCED_LABEL, tone: 'warning' });
+  if (hasUnsyncedChanges(project, link)) chips.push({ label: UNSYNCED_LABEL, tone: 'warning' });
   if (project.published !== null && project.published.editRevision === project.editRevision) chips.push({ label: 'Published', tone: 'success' });
   if (project.status === 'failed') chips.push({ label: 'Failed', tone: 'danger' });
   if (project.transcriptStatus === 'done') chips.push({ label: 'Transcript', tone: 'neutral' });
@@ -116,7 +115,7 @@ export function video_chips(project: ProjectEntry, link: CloudLink | null, versi
   return chips;
 }
 
-export function item_chips(item: LibraryItem, link: CloudLink | null, versionsOn: boolean): readonly Chip[] {
+export function item_chips(item: LibraryItem, link: SyncTarget | null, versionsOn: boolean): readonly Chip[] {
   switch (item.kind) {
     case 'video':
       return video_chips(item.project, link, versionsOn);
@@ -129,13 +128,6 @@ export function item_chips(item: LibraryItem, link: CloudLink | null, versionsOn
     case 'sop':
       return [{ label: 'Draft on this Mac', tone: 'neutral' }, ...item.draft.apps.slice(0, 3).map((app): Chip => ({ label: app, tone: 'neutral' }))];
   }
-}
-
-/** Why "Update on Vantorix" cannot send the latest edit yet; null when the published file is current. */
-export function publish_hint(project: ProjectEntry): string | null {
-  if (project.published === null) return 'Publish the video first with Publish latest in the editor toolbar.';
-  if (project.published.editRevision !== project.editRevision) return 'You have edited since publishing. Publish latest, then update.';
-  return null;
 }
 
 export interface EmptyText {
@@ -176,7 +168,7 @@ export function empty_text(options: {
 }
 
 /** The body of the Move to Trash confirmation. */
-export function trash_text(item: LibraryItem, link: CloudLink | null): string {
+export function trash_text(item: LibraryItem, link: SyncTarget | null): string {
   const restore = 'You can restore it from the Trash in Finder.';
   switch (item.kind) {
     case 'video': {

@@ -2,14 +2,13 @@ import { type AgentIdTarget, agent_id_text, copy_agent_id, copy_through_field } 
 import { backend_ready, useCloud } from '../common/cloud/cloud_context';
 import { AGENT_ID_TOASTS } from '../common/copy_id_button';
 import { error_text } from '../common/error_text';
+import { hasUnsyncedChanges, type SyncTarget, syncBlocker } from '../common/project/sync_target';
 import { toast } from '../common/ui/toast';
 import { useNavigate } from '../shell/router/router_context';
 import { useWindowServices } from '../shell/window_context';
-import type { CloudLink } from './cloud_link';
-import { has_unsynced_changes } from './cloud_link';
 import type { ItemActionId } from './item_actions';
 import type { LibraryItem } from './library_item';
-import { publish_hint, trash_text } from './library_texts';
+import { trash_text } from './library_texts';
 import type { RenameTarget } from './rename_dialog';
 import type { SharePurpose } from './share_first_dialog';
 import type { TrashTarget } from './trash_dialog';
@@ -22,7 +21,7 @@ export interface ItemDialogs {
   readonly showScreenshotsTab: () => void;
 }
 
-export function agent_id_target(item: LibraryItem, link: CloudLink | null): AgentIdTarget {
+export function agent_id_target(item: LibraryItem, link: SyncTarget | null): AgentIdTarget {
   switch (item.kind) {
     case 'video':
       return link !== null ? { kind: 'video', id: link.videoId, local: false } : { kind: 'video', id: item.project.id, local: true };
@@ -57,12 +56,12 @@ export function useItemAction(dialogs: ItemDialogs) {
     }
   };
 
-  const copyId = (item: LibraryItem, link: CloudLink | null) => {
+  const copyId = (item: LibraryItem, link: SyncTarget | null) => {
     const text = agent_id_text(agent_id_target(item, link));
     void copy_agent_id(text, [() => desktop_api.copyText(text ?? ''), async () => copy_through_field(text ?? '')], AGENT_ID_TOASTS);
   };
 
-  const run = (id: ItemActionId, item: LibraryItem, link: CloudLink | null) => {
+  const run = (id: ItemActionId, item: LibraryItem, link: SyncTarget | null) => {
     switch (id) {
       case 'open':
       case 'annotate':
@@ -110,7 +109,7 @@ export function useItemAction(dialogs: ItemDialogs) {
     }
   };
 
-  const runVideo = (id: ItemActionId, item: Extract<LibraryItem, { kind: 'video' }>, link: CloudLink | null) => {
+  const runVideo = (id: ItemActionId, item: Extract<LibraryItem, { kind: 'video' }>, link: SyncTarget | null) => {
     const { project } = item;
     switch (id) {
       case 'export':
@@ -121,8 +120,8 @@ export function useItemAction(dialogs: ItemDialogs) {
         return;
       case 'update': {
         navigate({ name: 'editor', id: project.id });
-        const message = has_unsynced_changes(project, link) ? 'Choose Update on Vantorix in the toolbar' : 'Vantorix already has this version';
-        const hint = publish_hint(project);
+        const message = hasUnsyncedChanges(project, link) ? 'Choose Update on Vantorix in the toolbar' : 'Vantorix already has this version';
+        const hint = syncBlocker(project);
         toast(message, hint === null ? undefined : { description: hint });
         return;
       }
