@@ -2,16 +2,15 @@
 import '../../common/testing/dom_setup';
 import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { SIGNED_OUT } from '../../common/cloud/account';
-import { ALICE, member } from '../../common/cloud/testing/accounts';
+import { member } from '../../common/cloud/testing/accounts';
 import type { CloudContextValue } from '../../common/cloud/cloud_context';
 import type { ProjectEntry } from '../../common/project/project_entry';
 import { project_fixture } from '../../common/project/testing/project_fixture';
 import { FakeCore } from '../../shell/testing/fake_core';
-import { render_in_main_window } from '../../shell/testing/frame_harness';
 import { ShareDialog } from './share_dialog';
+import { render_project_dialog } from './testing/project_dialog_harness';
 
 // The test DOM decodes no video: the published file gives no frame, as an undecodable one would.
 vi.mock('./published_frame', () => ({ readPublishedFrame: () => Promise.reject(new Error('The published video could not be read')) }));
@@ -25,24 +24,8 @@ function entry(patch: Record<string, unknown> = {}): ProjectEntry {
   return project_fixture({ id: ID, title: 'Demo', editRevision: 3, published: PUBLISHED, ...patch });
 }
 
-/** The editor's side: it keeps every project the dialog hands back. */
-function Host({ start, seen }: { readonly start: ProjectEntry; readonly seen: ProjectEntry[] }) {
-  const [project, setProject] = useState(start);
-  return (
-    <ShareDialog
-      project={project}
-      onProjectChange={(next) => {
-        seen.push(next);
-        setProject(next);
-      }}
-    />
-  );
-}
-
-function draw(core: FakeCore, start: ProjectEntry, cloud: Partial<CloudContextValue> = { status: 'signedIn', account: ALICE }) {
-  const seen: ProjectEntry[] = [];
-  const rendered = render_in_main_window(<Host start={start} seen={seen} />, { core, cloud });
-  return { ...rendered, seen };
+function draw(core: FakeCore, start: ProjectEntry, cloud?: Partial<CloudContextValue>) {
+  return render_project_dialog(ShareDialog, core, start, cloud);
 }
 
 async function openDialog() {

@@ -7,8 +7,8 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { Field, Input, inputClasses } from '../../common/ui/field';
 import { Spinner } from '../../common/ui/spinner';
 import { Switch } from '../../common/ui/switch';
+import { AccountPending, DialogError, TenantQuestion, UploadProgressRow } from './cloud_dialog_parts';
 import { type CopySummary, type PublishedSummary, SHARE_TEXTS, SHARE_TITLE_MAX } from './share_dialog_model';
-import { formatUploadProgress, upload_bar_percent, type UploadProgress } from './upload_progress';
 import { type ShareDialogModel, useShareDialog } from './use_share_dialog';
 
 const PUBLISHED_AT = new Intl.DateTimeFormat(undefined, { dateStyle: 'medium', timeStyle: 'short' });
@@ -50,19 +50,9 @@ function ShareDialogPanel({ model }: { readonly model: ShareDialogModel }) {
           <>
             <PublishedBox published={view.published} />
             {view.copy !== null && <CopyBox copy={view.copy} onCopy={() => model.copyLink(view.copy!.shareUrl)} onOpen={model.openLink} />}
-            {model.question !== null && <SwitchQuestion text={model.question.text} onAnswer={model.question.answer} />}
-            {view.account.kind === 'checking' ? (
-              <p className="flex items-center gap-2 text-sm text-fg-subtle">
-                <Spinner size="sm" />
-                {SHARE_TEXTS.checking}
-              </p>
-            ) : view.account.kind === 'signedOut' ? (
-              <div className="flex items-center justify-between gap-3 rounded-lg border border-line px-4 py-3">
-                <span className="text-sm text-fg-muted">{SHARE_TEXTS.signInToUpload}</span>
-                <Button size="sm" onClick={model.signIn}>
-                  {SHARE_TEXTS.signIn}
-                </Button>
-              </div>
+            {model.question !== null && <TenantQuestion text={model.question.text} onAnswer={model.question.answer} />}
+            {view.account.kind !== 'signedIn' ? (
+              <AccountPending checking={view.account.kind === 'checking'} signInText={SHARE_TEXTS.signInToUpload} onSignIn={model.signIn} />
             ) : (
               <UploadForm model={model} signedInAs={view.account.text} />
             )}
@@ -132,22 +122,6 @@ function CopyBox({ copy, onCopy, onOpen }: { readonly copy: CopySummary; readonl
   );
 }
 
-function SwitchQuestion({ text, onAnswer }: { readonly text: string; readonly onAnswer: (agreed: boolean) => void }) {
-  return (
-    <div role="alertdialog" aria-label={text} className="flex flex-col gap-3 rounded-lg border border-line-strong bg-surface px-4 py-3 shadow-xs">
-      <p className="text-sm text-fg">{text}</p>
-      <div className="flex justify-end gap-2">
-        <Button size="sm" onClick={() => onAnswer(false)}>
-          Cancel
-        </Button>
-        <Button size="sm" variant="primary" onClick={() => onAnswer(true)}>
-          Switch
-        </Button>
-      </div>
-    </div>
-  );
-}
-
 function UploadForm({ model, signedInAs }: { readonly model: ShareDialogModel; readonly signedInAs: string }) {
   const { state, view } = model;
   return (
@@ -159,24 +133,8 @@ function UploadForm({ model, signedInAs }: { readonly model: ShareDialogModel; r
         <Input value={state.title} maxLength={SHARE_TITLE_MAX} disabled={state.uploading} onChange={(event) => model.setTitle(event.currentTarget.value)} />
       </Field>
       <Switch label={SHARE_TEXTS.makePublic} description={view.makePublicNote} checked={state.makePublic} disabled={state.uploading} onChange={model.setMakePublic} />
-      {state.progress !== null && <ProgressRow progress={state.progress} />}
-      {state.error !== null && (
-        <p role="alert" className="rounded-md bg-danger-soft px-3 py-2 text-xs text-danger-soft-fg" data-share-error>
-          {state.error}
-        </p>
-      )}
-    </div>
-  );
-}
-
-function ProgressRow({ progress }: { readonly progress: UploadProgress }) {
-  const percent = upload_bar_percent(progress);
-  return (
-    <div className="flex flex-col gap-1.5" data-share-progress={progress.stage}>
-      <span className="text-xs font-medium text-fg-muted tabular-nums">{formatUploadProgress(progress)}</span>
-      <div role="progressbar" aria-label="Upload progress" aria-valuenow={percent} aria-valuemin={0} aria-valuemax={100} className="h-1.5 overflow-hidden rounded-full bg-surface-sunken">
-        <div className="h-full rounded-full bg-primary transition-[width]" style={{ width: `${percent}%` }} />
-      </div>
+      {state.progress !== null && <UploadProgressRow progress={state.progress} />}
+      {state.error !== null && <DialogError text={state.error} />}
     </div>
   );
 }

@@ -1,21 +1,14 @@
-import { useCallback, useEffect, useReducer, useRef, useState } from 'react';
+import { useReducer } from 'react';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { error_text } from '../../common/error_text';
 import { type ProjectEntry, read_project_entry } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
-import { useListen } from '../../common/use_listen';
 import { useWindowServices } from '../../shell/window_context';
-import { confirmTenantFor, type TenantSwitcher } from './confirm_tenant';
+import { confirmTenantFor } from './confirm_tenant';
 import { publishProject } from './publish_project';
-import { readPublishedFrame } from './published_frame';
-import { INITIAL_SHARE_DIALOG, share_dialog_reducer, OPEN_FAILED, share_view, SHARE_TEXTS, SHARED, title_to_rename, UPLOAD_FAILED } from './share_dialog_model';
-import { project_upload_progress } from './upload_progress';
-
-/** A question of the organisation check waiting for the user's answer. */
-export interface PendingQuestion {
-  readonly text: string;
-  readonly answer: (agreed: boolean) => void;
-}
+import { INITIAL_SHARE_DIALOG, share_dialog_reducer, share_view, SHARE_TEXTS, SHARED, title_to_rename, UPLOAD_FAILED } from './share_dialog_model';
+import { useProjectUpload } from './use_project_upload';
+import { useTenantQuestion } from './use_tenant_question';
 
 /**
  * The share dialog of the open project: its form, the upload through the core with the progress
@@ -23,47 +16,11 @@ export interface PendingQuestion {
  * goes to `onProjectChange`, so the editor shows the project as it now stands.
  */
 export function useShareDialog(project: ProjectEntry, onProjectChange: (project: ProjectEntry) => void) {
-  const { desktop_api, listeners, bridge } = useWindowServices();
+  const { desktop_api } = useWindowServices();
   const cloud = useCloud();
   const [state, dispatch] = useReducer(share_dialog_reducer, INITIAL_SHARE_DIALOG);
-  const [question, setQuestion] = useState<PendingQuestion | null>(null);
-  const asking = useRef<PendingQuestion | null>(null);
-  const latest = useRef(project);
-  useEffect(() => {
-    latest.current = project;
-    asking.current = question;
-  });
-  // A question left open when the editor goes away counts as declined.
-  useEffect(() => () => asking.current?.answer(false), []);
-
-  useListen(listeners.on_upload_progress, (payload: unknown) => {
-    const progress = project_upload_progress(latest.current.id, payload);
-    if (progress !== null) dispatch({ type: 'progressed', progress });
-  });
-
-  const switcher: TenantSwitcher = {
-    confirm: (text) =>
-      new Promise((resolve) =>
-        setQuestion({
-          text,
-          answer: (agreed) => {
-            setQuestion(null);
-            resolve(agreed);
-          },
-        }),
-      ),
-    setActiveTenant: (orgId) => desktop_api.setActiveTenant(orgId),
-    success: (text) => void toast.success(text),
-    error: (text) => void toast.error(text),
-  };
-
-  const change = useCallback(
-    (next: ProjectEntry) => {
-      latest.current = next;
-      onProjectChange(next);
-    },
-    [onProjectChange],
-  );
+  const { question, switcher } = useTenantQuestion();
+  const { latest, change, services, openAddress } = useProjectUpload(project, onProjectChange, (progress) => dispatch({ type: 'progressed', progress }));
 
   const upload = async () => {
     if (state.uploading) return;
@@ -75,12 +32,7 @@ export function useShareDialog(project: ProjectEntry, onProjectChange: (project:
         const renamed = read_project_entry(await desktop_api.renameProject(latest.current.id, title));
         if (renamed !== null) change(renamed);
       }
-      const shared = await publishProject(latest.current, state.makePublic, change, {
-        readPublishedFrame,
-        fileAddress: (path) => bridge.convertFileSrc(path, 'asset'),
-        writeProjectFile: (id, name, blob) => desktop_api.writeProjectFile(id, name, blob),
-        uploadPublished: (options) => desktop_api.uploadPublished(options),
-      });
+      const shared = await publishProject(latest.current, state.makePublic, change, services);
       change(shared);
       dispatch({ type: 'finished' });
       toast.success(SHARED);
@@ -98,7 +50,7 @@ export function useShareDialog(project: ProjectEntry, onProjectChange: (project:
   const openLink = async () => {
     const copy = latest.current.cloud;
     if (copy === null || !(await confirmTenantFor(cloud.account, copy, switcher))) return;
-    await desktop_api.openUrl(copy.shareUrl).catch((error: unknown) => void toast.error(error_text(error, OPEN_FAILED)));
+    await openAddress(copy.shareUrl);
   };
 
   return {

@@ -30,8 +30,8 @@ export interface EditorHeaderProps {
   readonly onShowFolder: () => void;
   /** The versions menu of the recording, beside the title. */
   readonly versions?: ReactNode;
-  /** The web copy's actions, after the project folder's button at the right end. */
-  readonly share: ReactNode;
+  /** The web video's actions ("Update on Vantorix", "Share"), after the project folder's button at the right end. */
+  readonly cloudActions: ReactNode;
   /** The recording's settings panel: whether it is open, and the button that opens or closes it. */
   readonly settings: { readonly open: boolean; readonly onToggle: () => void };
   /** The published video's button: its label, and whether a render is under way. */
@@ -137,7 +137,7 @@ export function EditorHeader(props: EditorHeaderProps) {
               <FolderOpen />
             </Button>
           </Tooltip>
-          {props.share}
+          {props.cloudActions}
         </div>
       }
     />

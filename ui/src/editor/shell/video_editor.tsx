@@ -15,6 +15,7 @@ import { publish_label, PublishDialog } from '../export/publish/publish_dialog';
 import { usePublish, type PublishHost } from '../export/publish/use_publish';
 import { edit_timeline_map } from '../model/tracks/edit_timeline';
 import { ShareDialog } from '../cloud/share_dialog';
+import { UpdateDialog } from '../cloud/update_dialog';
 import { EditorVersionsMenu } from '../versions/editor_versions_menu';
 import { AgentBanner } from './agent_banner';
 import { EditorHeader } from './editor_header';
@@ -172,7 +173,12 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         settings={{ open: state.tool === 'settings', onToggle: () => editor.openTool(state.tool === 'settings' ? 'select' : 'settings') }}
         publish={{ label: publish_label(publishCurrent), rendering: publishTarget.publish.status === 'rendering', onClick: () => setPublishing(true) }}
         onShowFolder={() => void desktop_api.revealPath(project.dir).catch(() => undefined)}
-        share={<ShareDialog project={project} onProjectChange={editor.replaceProject} />}
+        cloudActions={
+          <>
+            <UpdateDialog project={project} onProjectChange={editor.replaceProject} />
+            <ShareDialog project={project} onProjectChange={editor.replaceProject} />
+          </>
+        }
         versions={
           <EditorVersionsMenu
             project={project}
