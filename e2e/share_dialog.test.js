@@ -1,13 +1,10 @@
 import assert from 'node:assert/strict';
-import { readFile, stat, writeFile } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
-import { waitFor } from './support/deadline.js';
-import { writeRecording } from './support/editor_fixture.js';
-import { openInEditor } from './support/editor_page.js';
 import { probeFile } from './support/ffprobe.js';
-import { makeVideo } from './support/media.js';
+import { openPublishedRecording } from './support/published_recording.js';
 import { shoot } from './support/screenshots.js';
 import { openSignedInMainPage } from './support/signed_in_main_page.js';
 
@@ -33,25 +30,8 @@ describe('sharing the published video from the editor in Chromium against the he
     const { app } = opened;
     page = opened.page;
 
-    // A recording whose edit was published: the editor saves its first edit, then the published
-    // file of that revision is laid beside it as "Publish latest" leaves it.
-    ({ dir } = await writeRecording(app.libraryDir, PROJECT_ID, { seconds: 3, size: '1280x720' }));
-    await page.reload();
-    await openInEditor(page, PROJECT_ID);
-    const edited = await waitFor('the first edit to be saved', async () => {
-      const record = await readRecord(dir);
-      return record.editState !== null ? record : undefined;
-    });
-    await page.locator('[data-save-state="saved"]').waitFor();
-    const publishedPath = join(dir, 'published.mp4');
-    await makeVideo(publishedPath, { size: '1280x720', seconds: 3, extra: PUBLISHED_RATE });
-    publishedBytes = await readFile(publishedPath);
-    const { size } = await stat(publishedPath);
-    assert.ok(size > 5 * 1024 * 1024, `the published file has ${size} bytes`);
-    edited.published = { file: 'published.mp4', mimeType: 'video/mp4', editRevision: edited.editRevision, durationMs: 3000, sizeBytes: size, createdAt: Date.now() };
-    await writeFile(join(dir, 'project.json'), JSON.stringify(edited, null, 2));
-    await page.reload();
-    await openInEditor(page, PROJECT_ID);
+    ({ dir, publishedBytes } = await openPublishedRecording(app, page, PROJECT_ID, { publishedOptions: PUBLISHED_RATE }));
+    assert.ok(publishedBytes.length > 5 * 1024 * 1024, `the published file has ${publishedBytes.length} bytes`);
   });
 
   after(async () => {
