@@ -1,6 +1,7 @@
 #include "settings/capture_source.h"
 
 #include "common/json/messages.h"
+#include "common/json/tagged_value.h"
 
 #include <array>
 #include <string_view>
@@ -32,34 +33,12 @@ json::ReadResult<CaptureSource> read_area_target(const json::Value& body) {
 }  // namespace
 
 json::ReadResult<CaptureSource> read_capture_source(const json::Value& value) {
-  const json::Value* kind = nullptr;
-  json::Value body;
-  if (value.is_object()) {
-    kind = value.find(kTagKey);
-    body = json::Value::object();
-    for (const auto& member : value.members()) {
-      if (member.key != kTagKey) body.set(member.key, member.value);
-    }
-  } else if (value.is_array()) {
-    const auto& elements = value.as_array();
-    if (!elements.empty()) kind = &elements.front();
-    body = json::Value::array(elements.empty() ? json::Value::Array{} : json::Value::Array(elements.begin() + 1, elements.end()));
-  } else {
-    json::ValueReader reader(value);
-    (void)reader.fail_invalid_type(json::Codec<CaptureSource>::expected());
-    return reader.take_error();
-  }
-
-  if (!kind) return json::Error(messages::missing_field(kTagKey));
-  if (!kind->is_string()) {
-    json::ValueReader reader(*kind);
-    (void)reader.fail_invalid_type("variant identifier");
-    return reader.take_error();
-  }
-  const std::string& text = kind->as_string();
-  if (text == kKinds[0]) return read_target<DisplayTarget>(body);
-  if (text == kKinds[1]) return read_target<WindowTarget>(body);
-  if (text == kKinds[2]) return read_area_target(body);
+  auto tagged = json::split_tagged_value(value, kTagKey, json::Codec<CaptureSource>::expected());
+  if (!tagged) return tagged.error();
+  const std::string& text = tagged->tag;
+  if (text == kKinds[0]) return read_target<DisplayTarget>(tagged->body);
+  if (text == kKinds[1]) return read_target<WindowTarget>(tagged->body);
+  if (text == kKinds[2]) return read_area_target(tagged->body);
   return json::Error(messages::unknown_variant(text, kKinds));
 }
 

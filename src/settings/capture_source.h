@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/json/json.h"
+#include "common/json/tagged_value.h"
 #include "settings/area_selection.h"
 
 #include <cstdint>
@@ -47,19 +48,10 @@ json::ReadResult<CaptureSource> read_capture_source(const json::Value& value);
 
 namespace vantorix::common::json {
 
-// Read whole first, then interpreted by its tag; a failure is placed after the whole value.
+// Read whole first, then interpreted by its tag.
 template <>
-struct Codec<settings::CaptureSource> {
+struct Codec<settings::CaptureSource> : WholeValueReader<settings::CaptureSource, &settings::read_capture_source> {
   static std::string expected() { return "internally tagged enum CaptureSource"; }
-  template <class Reader>
-  static bool read(Reader& r, settings::CaptureSource& out) {
-    Value whole;
-    if (!r.read_value(whole)) return false;
-    auto source = settings::read_capture_source(whole);
-    if (!source) return r.fail(source.error().message());
-    out = *std::move(source);
-    return true;
-  }
 };
 
 }  // namespace vantorix::common::json

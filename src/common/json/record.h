@@ -156,9 +156,10 @@ struct Codec<T> {
     return ok;
   }
 
-  // After the members: the first required field not seen fails; optional ones become none.
+  // After the members: the first required field not seen fails; optional ones become none. (A
+  // record without fields, the body of a variant that carries none, uses no `seen`.)
   template <class Reader, std::size_t... I>
-  static bool settle_absent(Reader& r, T& out, const bool* seen, std::index_sequence<I...>) {
+  static bool settle_absent(Reader& r, T& out, [[maybe_unused]] const bool* seen, std::index_sequence<I...>) {
     bool ok = true;
     (
         [&] {
@@ -219,11 +220,11 @@ struct Codec<T> {
   // The positional form: fields in declaration order; missing trailing fields are an error
   // unless defaulted.
   template <class Reader, std::size_t... I>
-  static bool read_positional(Reader& r, T& out, std::string_view name, std::index_sequence<I...>) {
+  static bool read_positional(Reader& r, T& out, [[maybe_unused]] std::string_view name, std::index_sequence<I...>) {
     if (!r.enter_array()) return false;
     bool ok = true;
     bool ended = false;
-    std::size_t count = 0;
+    [[maybe_unused]] std::size_t count = 0;
     (
         [&] {
           if (!ok) return;

@@ -37,6 +37,14 @@ std::string first_characters(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, at));
 }
 
+std::size_t character_count(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    if (!is_continuation(c)) ++count;
+  }
+  return count;
+}
+
 common::Result<std::string> normalize_title(std::string_view text) {
   std::string title = first_characters(trim_white_space(text), kMaxTitleCharacters);
   if (title.empty()) return common::AppError::message(std::string(kEnterATitle));
@@ -44,9 +52,10 @@ common::Result<std::string> normalize_title(std::string_view text) {
 }
 
 std::optional<std::string> normalize_description(std::string_view text) {
-  std::string description = first_characters(trim_white_space(text), kMaxDescriptionCharacters);
+  const std::string cut = first_characters(trim_white_space(text), kMaxDescriptionCharacters);
+  const std::string_view description = trim_white_space(cut);
   if (description.empty()) return std::nullopt;
-  return description;
+  return std::string(description);
 }
 
 }  // namespace vantorix::library

@@ -28,10 +28,14 @@ std::string collapse_white_space(std::string_view text);
 // The first `count` characters of the text, never splitting a character.
 std::string first_characters(std::string_view text, std::size_t count);
 
+// How many characters the text holds.
+std::size_t character_count(std::string_view text);
+
 // Trimmed and cut to kMaxTitleCharacters; fails with "Enter a title" when nothing remains.
 common::Result<std::string> normalize_title(std::string_view text);
 
-// Trimmed and cut to kMaxDescriptionCharacters; none when nothing remains.
+// Trimmed, cut to kMaxDescriptionCharacters and trimmed again at the end (the cut may end in
+// white space); none when nothing remains.
 std::optional<std::string> normalize_description(std::string_view text);
 
 }  // namespace vantorix::library

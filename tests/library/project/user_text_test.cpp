@@ -26,6 +26,7 @@ TEST(UserText, TitlesAreTrimmedOfUnicodeWhiteSpaceAndCutByCharacter) {
       {std::string(250, 'a'), std::string(200, 'a')},
       {repeated("é", 250), repeated("é", 200)},
       {repeated("😀", 201), repeated("😀", 200)},
+      {std::string(199, 'a') + "  b", std::string(199, 'a') + " "},  // not trimmed after the cut
   };
   for (const auto& c : cases) {
     auto title = normalize_title(c.text);
@@ -50,6 +51,9 @@ TEST(UserText, DescriptionsAreCutToFiveThousandCharactersOrRemoved) {
   EXPECT_EQ(normalize_description("  note "), "note");
   EXPECT_EQ(normalize_description(""), std::nullopt);
   EXPECT_EQ(normalize_description("   "), std::nullopt);
+  // The cut may end inside white space: none of it is kept at the end.
+  EXPECT_EQ(normalize_description(std::string(4997, 'd') + "    tail"), std::string(4997, 'd'));
+  EXPECT_EQ(character_count(repeated("ü", 7) + " "), 8u);
   EXPECT_EQ(first_characters(repeated("ü", 600), 500), repeated("ü", 500));
 }
 
