@@ -3,6 +3,7 @@
 #include "app/commands/agent_edit_commands.h"
 #include "app/commands/cloud_commands.h"
 #include "app/commands/cloud_screenshot_commands.h"
+#include "app/commands/cloud_video_commands.h"
 #include "app/commands/edit_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/commands/import_commands.h"
@@ -67,6 +68,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, published_upload_commands());
   append(all, cloud_screenshot_commands());
   append(all, project_sync_commands());
+  append(all, cloud_video_commands());
   append(all, sop_commands());
   return all;
 }

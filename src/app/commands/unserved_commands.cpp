@@ -60,10 +60,6 @@ std::vector<CommandSpec> unserved_commands() {
                      .reads_headers({"x-sop-id", "x-width", "x-height", "x-role"}));
   // Cloud account and backend client
   // Cloud sharing, publishing and sync
-  rows.push_back(row("cloud_video_settings", Runs::Task, {library, cloud, required("id", kText)}));
-  rows.push_back(row("update_cloud_video", Runs::Task,
-                     {library, cloud, required("id", kText), required("change", "CloudVideoChange")}));
-  rows.push_back(row("upload_cloud_thumbnail", Runs::Task, {library, cloud, required("id", kText)}));
   rows.push_back(row("sop_cloud_link", Runs::InPlace, {library, cloud, required("id", kText)}));
   rows.push_back(row("sop_cloud_begin", Runs::Task, {library, cloud, required("id", kText), required("title", kText)}));
   rows.push_back(

@@ -42,6 +42,10 @@ std::string video_page_url(std::string_view web_url, std::string_view video_id) 
   return std::string(web_url) + "/videos/" + std::string(video_id);
 }
 
+std::string share_page_url(std::string_view web_url, std::string_view share_token) {
+  return std::string(web_url) + "/v/" + std::string(share_token);
+}
+
 common::Result<std::string> share_cloud_video(const Cloud& cloud, const TenantScope& scope, std::string_view web_url,
                                               std::string_view video_id) {
   json::Value visibility = json::Value::object();
@@ -49,7 +53,7 @@ common::Result<std::string> share_cloud_video(const Cloud& cloud, const TenantSc
   visibility.set("visibility", "public");
   auto shared = call_cloud_function_visibility(cloud, {"action", kSetVisibility, std::move(visibility), scope});
   if (!shared) return shared.error();
-  if (shared->share_token) return std::string(web_url) + "/v/" + *shared->share_token;
+  if (shared->share_token) return share_page_url(web_url, *shared->share_token);
   return video_page_url(web_url, video_id);
 }
 

@@ -52,6 +52,9 @@ common::Result<std::string> create_cloud_video(const Cloud& cloud, const TenantS
 // "{webUrl}/videos/{videoId}": the video's page in the web application.
 std::string video_page_url(std::string_view web_url, std::string_view video_id);
 
+// "{webUrl}/v/{shareToken}": the video's public share page.
+std::string share_page_url(std::string_view web_url, std::string_view share_token);
+
 // Turns the video's public link on: "{webUrl}/v/{shareToken}" when the backend gives a token,
 // else the video's page. Fails with the backend's sentence.
 common::Result<std::string> share_cloud_video(const Cloud& cloud, const TenantScope& scope, std::string_view web_url,

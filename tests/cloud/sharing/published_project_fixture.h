@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cloud/account_state.h"
 #include "cloud/sharing/upload_fixture.h"
 #include "common/json/json.h"
 #include "library/library_fixture.h"
@@ -102,33 +101,6 @@ class PublishedProjectFixture : public UploadFixture, public library::test::Libr
       found.push_back(event.find("stage")->as_string() + (has_bytes ? " bytes" : ""));
     }
     return found;
-  }
-
-  // Signs the person in with organisations on, working in `active`; the account knows two.
-  void work_in_organization(std::optional<std::string> active) {
-    write_settings(true);
-    make_cloud();
-    cloud_->token_cache_stale() = false;  // no organisation refresh in the way
-    set_account_state(*cloud_,
-                      cloud::AccountState{true, "Ada", "ada@example.com", std::nullopt, true, {}, std::nullopt});
-    *cloud_->tenant_list().lock() = cloud::TenantList{{{"org_A1", "Acme", std::nullopt, "admin", std::nullopt},
-                                                       {"org_B2", "Bolt", std::nullopt, "admin", std::nullopt}},
-                                                      "user_abc"};
-    choose(std::move(active));
-    web_.handle([](const CloudStandIn::Request& request) -> CloudStandIn::Answer {
-      if (request.target == "/api/features") return session_features();
-      if (request.target == "/api/auth/organization/set-active") return {200, "{}"};
-      if (request.target == "/api/auth/convex/token") return {200, R"({"token":"access-1"})"};
-      return {404, "{}"};
-    });
-  }
-  void choose(std::optional<std::string> organization) {
-    auto map = cloud_->tenant_map().lock();
-    if (organization) {
-      map->entries["user_abc"] = std::move(*organization);
-    } else {
-      map->entries.erase("user_abc");
-    }
   }
 
   // The transcript of put_publishable on the published edit's timeline (the word said in the cut

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/account_state.h"
 #include "cloud/cloud_fixture.h"
 #include "common/json/json.h"
 
@@ -85,6 +86,35 @@ class UploadFixture : public CloudFixture {
       }
       return handler(request, count);
     });
+  }
+
+  // Signs the person in with organisations on, working in `active` (none: the personal
+  // account); the account knows two, "org_A1" (Acme) and "org_B2" (Bolt).
+  void work_in_organization(std::optional<std::string> active) {
+    write_settings(true);
+    make_cloud();
+    cloud_->token_cache_stale() = false;  // no organisation refresh in the way
+    cloud::set_account_state(*cloud_,
+                             cloud::AccountState{true, "Ada", "ada@example.com", std::nullopt, true, {}, std::nullopt});
+    *cloud_->tenant_list().lock() = cloud::TenantList{{{"org_A1", "Acme", std::nullopt, "admin", std::nullopt},
+                                                       {"org_B2", "Bolt", std::nullopt, "admin", std::nullopt}},
+                                                      "user_abc"};
+    choose(std::move(active));
+    web_.handle([](const CloudStandIn::Request& request) -> CloudStandIn::Answer {
+      if (request.target == "/api/features") return session_features();
+      if (request.target == "/api/auth/organization/set-active") return {200, "{}"};
+      if (request.target == "/api/auth/convex/token") return {200, R"({"token":"access-1"})"};
+      return {404, "{}"};
+    });
+  }
+  // Makes the organisation active, or the personal account.
+  void choose(std::optional<std::string> organization) {
+    auto map = cloud_->tenant_map().lock();
+    if (organization) {
+      map->entries["user_abc"] = std::move(*organization);
+    } else {
+      map->entries.erase("user_abc");
+    }
   }
 
   // Every backend call in order, as "kind path".
