@@ -10,9 +10,7 @@
 #include "app/commands/library_commands.h"
 #include "app/commands/local_mcp_commands.h"
 #include "app/commands/picker_commands.h"
-#include "app/commands/project_sync_commands.h"
 #include "app/commands/publish_commands.h"
-#include "app/commands/published_upload_commands.h"
 #include "app/commands/recorder_window_commands.h"
 #include "app/commands/recording_commands.h"
 #include "app/commands/screenshot_commands.h"
@@ -65,9 +63,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, scroll_capture_commands());
   append(all, cloud_commands());
   append(all, sharing_commands());
-  append(all, published_upload_commands());
   append(all, cloud_screenshot_commands());
-  append(all, project_sync_commands());
   append(all, cloud_video_commands());
   append(all, sop_commands());
   return all;

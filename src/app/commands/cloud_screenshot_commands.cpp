@@ -4,8 +4,8 @@
 #include "app/dispatch/request_helpers.h"
 #include "app/startup/application.h"
 #include "cloud/cloud.h"
-#include "cloud/sharing/cloud_screenshot_copy.h"
-#include "cloud/sharing/cloud_screenshot_image.h"
+#include "cloud/sharing/screenshots/cloud_screenshot_copy.h"
+#include "cloud/sharing/screenshots/cloud_screenshot_image.h"
 #include "screenshots/screenshot_dir.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "cloud/video_settings/cloud_copy_lookup.h"
 
 #include "cloud/server_url.h"
-#include "cloud/sharing/copy_ownership.h"
+#include "cloud/sharing/publishing/copy_ownership.h"
 #include "cloud/tokens.h"
 #include "library/project/project_store.h"
 

@@ -1,6 +1,6 @@
 #include "cloud/video_settings/cloud_thumbnail_replacement.h"
 
-#include "cloud/sharing/thumbnail_upload.h"
+#include "cloud/sharing/publishing/thumbnail_upload.h"
 #include "cloud/tokens.h"
 #include "cloud/video_settings/cloud_copy_lookup.h"
 #include "library/project/project_store.h"

@@ -1,6 +1,6 @@
 #include "cloud/video_settings/video_change_call.h"
 
-#include "cloud/sharing/new_cloud_video.h"
+#include "cloud/sharing/publishing/new_cloud_video.h"
 #include "common/white_space.h"
 #include "library/project/user_text.h"
 #include "platform/url.h"

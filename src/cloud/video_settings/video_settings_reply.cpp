@@ -1,7 +1,7 @@
 #include "cloud/video_settings/video_settings_reply.h"
 
 #include "cloud/server_url.h"
-#include "cloud/sharing/new_cloud_video.h"
+#include "cloud/sharing/publishing/new_cloud_video.h"
 
 #include <cmath>
 #include <cstdint>

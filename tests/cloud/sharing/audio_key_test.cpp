@@ -1,4 +1,4 @@
-#include "cloud/sharing/audio_key.h"
+#include "cloud/sharing/publishing/audio_key.h"
 
 #include <gtest/gtest.h>
 

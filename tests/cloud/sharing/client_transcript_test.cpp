@@ -1,4 +1,4 @@
-#include "cloud/sharing/client_transcript.h"
+#include "cloud/sharing/publishing/client_transcript.h"
 
 #include "common/json/json.h"
 

@@ -1,4 +1,4 @@
-#include "cloud/sharing/cloud_image_fetch.h"
+#include "cloud/sharing/screenshots/cloud_image_fetch.h"
 
 #include "cloud/cloud.h"
 #include "platform/linux/curl_http_client.h"

@@ -1,4 +1,4 @@
-#include "cloud/sharing/export_upload_options.h"
+#include "cloud/sharing/publishing/export_upload_options.h"
 
 #include "common/json/json.h"
 
@@ -15,13 +15,15 @@ TEST(ExportUploadOptions, ReadsTheExportPagesRequest) {
   auto options = json::from_text<ExportUploadOptions>(
       R"({"id":"p1","fileName":"demo-9x16.mp4","title":"Demo · Vertical 9:16","aspect":"9:16","durationMs":4200,"mimeType":"video/mp4","extra":1})");
   ASSERT_TRUE(options) << options.error().display();
-  EXPECT_EQ(*options, (ExportUploadOptions{"p1", "demo-9x16.mp4", "Demo · Vertical 9:16", "9:16", 4200, "video/mp4", false}));
+  EXPECT_EQ(*options,
+            (ExportUploadOptions{"p1", "demo-9x16.mp4", "Demo · Vertical 9:16", "9:16", 4200, "video/mp4", false}));
 
   const struct {
     std::string text;
     std::string error;
   } refused[] = {
-      {R"({"id":"p1","fileName":"a.mp4","title":"t","aspect":"1:1","mimeType":"video/mp4"})", "missing field `durationMs`"},
+      {R"({"id":"p1","fileName":"a.mp4","title":"t","aspect":"1:1","mimeType":"video/mp4"})",
+       "missing field `durationMs`"},
       {R"({"id":"p1","fileName":"a.mp4","title":"t","aspect":"1:1","durationMs":1500.5,"mimeType":"video/mp4"})",
        "1500.5"},
       {R"({"id":"p1","id":"p2","fileName":"a.mp4","title":"t","aspect":"1:1","durationMs":1,"mimeType":"v"})",
@@ -44,8 +46,10 @@ TEST(ExportUploadOptions, SendsOneOfThreeVideoTypes) {
     const char* given;
     const char* sent;
   } rows[] = {
-      {"video/webm;codecs=vp9,opus", "video/webm"}, {" Video/QuickTime ", "video/quicktime"},
-      {"video/mp4; codecs=avc1", "video/mp4"},      {"video/x-matroska", "video/mp4"},
+      {"video/webm;codecs=vp9,opus", "video/webm"},
+      {" Video/QuickTime ", "video/quicktime"},
+      {"video/mp4; codecs=avc1", "video/mp4"},
+      {"video/x-matroska", "video/mp4"},
       {"", "video/mp4"},
   };
   for (const auto& row : rows) EXPECT_EQ(normalize_video_mime_type(row.given), row.sent) << row.given;

@@ -1,4 +1,4 @@
-#include "cloud/sharing/export_upload.h"
+#include "cloud/sharing/publishing/export_upload.h"
 
 #include "cloud/sharing/upload_fixture.h"
 #include "common/json/json.h"

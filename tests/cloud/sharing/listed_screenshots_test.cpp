@@ -1,6 +1,6 @@
-#include "cloud/sharing/listed_screenshots.h"
+#include "cloud/sharing/screenshots/listed_screenshots.h"
 
-#include "cloud/sharing/cloud_id.h"
+#include "cloud/sharing/screenshots/cloud_id.h"
 #include "common/json/json.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cloud/sharing/project_sync.h"
+#include "cloud/sharing/sync/project_sync.h"
 
 #include "cloud/sharing/published_project_fixture.h"
 #include "common/json/json.h"

@@ -1,4 +1,4 @@
-#include "cloud/sharing/published_upload.h"
+#include "cloud/sharing/publishing/published_upload.h"
 
 #include "cloud/sharing/published_project_fixture.h"
 #include "common/json/json.h"

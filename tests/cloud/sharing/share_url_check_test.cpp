@@ -1,4 +1,4 @@
-#include "cloud/sharing/share_url_check.h"
+#include "cloud/sharing/screenshots/share_url_check.h"
 
 #include <gtest/gtest.h>
 

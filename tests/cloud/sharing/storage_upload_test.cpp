@@ -1,7 +1,7 @@
-#include "cloud/sharing/storage_upload.h"
+#include "cloud/sharing/storage/storage_upload.h"
 
+#include "cloud/sharing/storage/upload_replies.h"
 #include "cloud/sharing/upload_fixture.h"
-#include "cloud/sharing/upload_replies.h"
 #include "cloud/tokens.h"
 #include "common/json/json.h"
 #include "support/file_text.h"

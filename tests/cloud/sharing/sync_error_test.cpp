@@ -1,4 +1,4 @@
-#include "cloud/sharing/sync_error.h"
+#include "cloud/sharing/sync/sync_error.h"
 
 #include <gtest/gtest.h>
 

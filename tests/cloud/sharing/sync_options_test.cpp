@@ -1,4 +1,4 @@
-#include "cloud/sharing/sync_options.h"
+#include "cloud/sharing/sync/sync_options.h"
 
 #include "common/json/json.h"
 

@@ -1,4 +1,4 @@
-#include "cloud/sharing/sync_status.h"
+#include "cloud/sharing/sync/sync_status.h"
 
 #include "common/json/json.h"
 

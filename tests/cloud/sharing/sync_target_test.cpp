@@ -1,4 +1,4 @@
-#include "cloud/sharing/sync_target.h"
+#include "cloud/sharing/sync/sync_target.h"
 
 #include "library/library_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "cloud/sharing/upload_options.h"
+#include "cloud/sharing/publishing/upload_options.h"
 
 #include "common/json/json.h"
 

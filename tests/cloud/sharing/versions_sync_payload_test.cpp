@@ -1,4 +1,4 @@
-#include "cloud/sharing/versions_sync_payload.h"
+#include "cloud/sharing/sync/versions_sync_payload.h"
 
 #include "common/json/json.h"
 #include "library/library_fixture.h"

@@ -1,0 +1,37 @@
+#include "cloud/sharing/publishing/thumbnail_upload.h"
+
+#include "cloud/sharing/storage/storage_upload.h"
+#include "cloud/sharing/storage/upload_progress.h"
+
+#include <system_error>
+#include <utility>
+
+namespace vantorix::cloud {
+
+std::string_view thumbnail_content_type(std::string_view file_name) {
+  return file_name.ends_with(".png") ? "image/png" : "image/jpeg";
+}
+
+common::Result<std::string> store_project_thumbnail(const Cloud& cloud, std::string_view progress_key,
+                                                    const std::filesystem::path& folder, const std::string& file_name,
+                                                    const TenantScope& scope) {
+  return upload_to_storage(cloud, {std::string(progress_key), folder / file_name, file_name,
+                                   std::string(thumbnail_content_type(file_name)), "thumbnail", scope});
+}
+
+std::optional<std::string> upload_project_thumbnail(const Cloud& cloud, std::string_view progress_key,
+                                                    const std::filesystem::path& folder,
+                                                    const std::optional<std::string>& thumbnail,
+                                                    const TenantScope& scope) {
+  if (!thumbnail) return std::nullopt;
+  const std::filesystem::path file = folder / *thumbnail;
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return std::nullopt;
+  emit_upload_stage(cloud.shell(), progress_key, "thumbnail");
+  auto storage_id = store_project_thumbnail(cloud, progress_key, folder, *thumbnail, scope);
+  // The video is then created without a thumbnail, which the backend accepts.
+  if (!storage_id) return std::nullopt;
+  return std::move(*storage_id);
+}
+
+}  // namespace vantorix::cloud
