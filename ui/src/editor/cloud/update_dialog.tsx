@@ -30,10 +30,10 @@ function UpdateButton({ project, target, onProjectChange }: UpdateDialogProps & 
   return (
     <>
       <Tooltip content={button.tip} align="end">
-        {/* Below 1440 px the toolbar has no room for the label beside the title: the icon stands for it, the name stays spoken. */}
-        <Button variant="outline" size="sm" className="max-[1439px]:px-2.5" onClick={model.open} data-update-button>
+        {/* Below 1600 px the toolbar has no room for the label beside the title: the icon stands for it, the name stays spoken. */}
+        <Button variant="outline" size="sm" className="max-[1599px]:px-2.5" onClick={model.open} data-update-button>
           <RefreshCw />
-          <span className="max-[1439px]:sr-only">{UPDATE_TEXTS.button}</span>
+          <span className="max-[1599px]:sr-only">{UPDATE_TEXTS.button}</span>
           {button.unsynced && <span role="img" aria-label={UNSYNCED_LABEL} className="size-2 rounded-full bg-warning" />}
         </Button>
       </Tooltip>

@@ -66,9 +66,10 @@ export function EditorHeader(props: EditorHeaderProps) {
           <CopyIdButton target={{ kind: 'video', id: project.id, local: true, versionId: props.versionId }} label="Copy video ID for AI agents" />
           <Menu>
             <MenuTrigger asChild>
-              <Button variant="ghost" size="sm">
+              {/* In a narrow window the icon stands for the label, so the title keeps its room; the name stays spoken. */}
+              <Button variant="ghost" size="sm" className="max-[1359px]:px-2">
                 <Shapes />
-                Turn into
+                <span className="max-[1359px]:sr-only">Turn into</span>
                 <ChevronDown className="text-fg-subtle" />
               </Button>
             </MenuTrigger>
