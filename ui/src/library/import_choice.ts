@@ -5,6 +5,7 @@ export interface ImportChoice {
 }
 
 export const DEFAULT_IMPORT_TITLE = 'Imported video';
+export const IMPORT_FAILED = 'Could not import the video';
 export const NO_VIDEO_DROPPED = 'Drop an MP4, MOV or WebM video to import it.';
 const MAX_TITLE_CHARS = 200;
 const VIDEO_EXTENSIONS: ReadonlySet<string> = new Set(['mp4', 'mov', 'm4v', 'webm']);

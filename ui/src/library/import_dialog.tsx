@@ -1,6 +1,5 @@
 import { FileVideo, Webcam, X } from 'lucide-react';
 import { useState } from 'react';
-import { useCloud } from '../common/cloud/cloud_context';
 import { error_text } from '../common/error_text';
 import { type ProjectEntry, read_project_entry } from '../common/project/project_entry';
 import { Button } from '../common/ui/button';
@@ -10,9 +9,8 @@ import { Spinner } from '../common/ui/spinner';
 import { Tabs } from '../common/ui/tabs';
 import { toast } from '../common/ui/toast';
 import { useWindowServices } from '../shell/window_context';
-import { DEFAULT_IMPORT_TITLE, type ImportChoice, path_stem } from './import_choice';
-
-export const IMPORT_FAILED = 'Could not import the video';
+import { CloudImportTab } from './cloud_import_tab';
+import { DEFAULT_IMPORT_TITLE, IMPORT_FAILED, type ImportChoice, path_stem } from './import_choice';
 
 function fileName(path: string): string {
   return path.split(/[/\\]/).pop() ?? path;
@@ -112,25 +110,6 @@ function FromThisMac({ initial, onImported }: { readonly initial: ImportChoice |
   );
 }
 
-function FromVantorix() {
-  const { status, signIn } = useCloud();
-  const checking = status === 'checking';
-  if (status !== 'signedIn') {
-    return (
-      <div className="flex flex-col items-center gap-2 py-8 text-center">
-        <p className="text-base font-semibold text-fg">{checking ? 'Checking your Vantorix account…' : 'Sign in to import your Vantorix videos'}</p>
-        <p className="text-sm text-fg-subtle">The video, its edit and its transcript are downloaded to this Mac.</p>
-        {!checking && (
-          <Button variant="primary" className="mt-2" onClick={signIn}>
-            Sign in
-          </Button>
-        )}
-      </div>
-    );
-  }
-  return <p className="py-8 text-center text-sm text-fg-subtle">The video, its edit and any transcript are downloaded to this Mac.</p>;
-}
-
 /** "Import a video": from a file of this Mac, or from the user's Vantorix library. */
 export function ImportDialog({ initial, onClose, onImported }: { readonly initial: ImportChoice | null; readonly onClose: () => void; readonly onImported: (entry: ProjectEntry) => void }) {
   const [tab, setTab] = useState<'mac' | 'cloud'>('mac');
@@ -144,7 +123,7 @@ export function ImportDialog({ initial, onClose, onImported }: { readonly initia
         <div className="border-b border-line">
           <Tabs label="Import from" tabs={[{ id: 'mac', label: 'From this Mac' }, { id: 'cloud', label: 'From Vantorix' }]} value={tab} onChange={setTab} />
         </div>
-        {tab === 'mac' ? <FromThisMac initial={initial} onImported={onImported} /> : <FromVantorix />}
+        {tab === 'mac' ? <FromThisMac initial={initial} onImported={onImported} /> : <CloudImportTab onImported={onImported} />}
       </DialogContent>
     </Dialog>
   );
