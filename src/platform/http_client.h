@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "platform/http_download.h"
 
 #include <chrono>
 #include <cstddef>
@@ -12,7 +13,8 @@
 
 namespace vantorix::platform {
 
-enum class HttpMethod { Get, Post, Put };
+// Head asks for the answer without its body.
+enum class HttpMethod { Get, Post, Put, Head };
 
 // One request of the cloud code. Headers are sent in the order given, after the client's own
 // User-Agent and Accept; nothing else is added (a body goes without a Content-Type of the
@@ -60,6 +62,11 @@ class HttpClient {
   // Fails with the network error (the client's own text) when no whole answer arrived:
   // refused, name resolution, TLS, time-out, a cut transfer, or a body past the client's limit.
   virtual common::Result<HttpResponse> send(const HttpRequest& request) = 0;
+  // The same request, with the answer's body handed on piece by piece as it arrives and never
+  // held whole, so max_body_bytes does not apply. `on_head` sees the final answer's status and
+  // declared length once, before the first piece (also when the body is empty); an error of a
+  // handler ends the transfer at once and is the result. Fails like send() otherwise.
+  virtual common::Result<void> stream(const HttpRequest& request, const HttpDownloadHandlers& handlers) = 0;
 };
 
 }  // namespace vantorix::platform

@@ -2,6 +2,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -71,6 +72,18 @@ struct CloudStandIn::Server {
     for (const auto& [name, value] : answer.headers) response.insert(name, value);
     response.body() = answer.body;
     response.prepare_payload();
+    if (answer.is_chunked) response.chunked(true);
+    if (answer.cut_after_bytes) {
+      // The head as it stands, then the body broken off: a connection lost part-way.
+      http::response<http::empty_body> head(response.result(), response.version());
+      for (const auto& field : response) head.insert(field.name_string(), field.value());
+      http::response_serializer<http::empty_body> serializer(head);
+      http::write_header(socket, serializer, error);
+      asio::write(socket, asio::buffer(answer.body.data(), std::min(*answer.cut_after_bytes, answer.body.size())),
+                  error);
+      socket.shutdown(tcp::socket::shutdown_both, error);
+      return;
+    }
     http::write(socket, response, error);
     socket.shutdown(tcp::socket::shutdown_send, error);
   }

@@ -37,6 +37,10 @@ class CloudStandIn {
     std::chrono::milliseconds delay{0};
     // Further header fields, written as they stand (an object store's ETag).
     std::vector<std::pair<std::string, std::string>> headers = {};
+    // Sends the body in chunked encoding, so no length is declared.
+    bool is_chunked = false;
+    // Declares the whole body's length but sends only this many bytes, then closes.
+    std::optional<std::size_t> cut_after_bytes = std::nullopt;
   };
   using Handler = std::function<Answer(const Request&)>;
 

@@ -2,10 +2,9 @@
 
 #include "cloud/server_url.h"
 #include "cloud/sharing/publishing/new_cloud_video.h"
+#include "common/json/whole_number.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace vantorix::cloud {
@@ -38,16 +37,7 @@ std::optional<std::string> share_url_of(const json::Value& record, std::string_v
 }
 
 std::uint64_t count_of(const json::Value& reply, std::string_view key) {
-  const json::Value* found = reply.find(key);
-  if (found == nullptr || !found->is_number()) return 0;
-  if (auto whole = found->to_u64()) return *whole;
-  const double number = *found->to_f64();
-  if (!std::isfinite(number) || number < 0) return 0;
-  const double rounded = std::round(number);
-  // 2^64 is exactly a double; every double below it fits the count.
-  constexpr double kPastLargestCount = 18446744073709551616.0;
-  if (rounded >= kPastLargestCount) return std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::uint64_t>(rounded);
+  return json::rounded_count(reply.find(key)).value_or(0);
 }
 
 }  // namespace

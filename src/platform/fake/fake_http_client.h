@@ -9,11 +9,12 @@
 namespace vantorix::platform::fake {
 
 // Answers from a queue, in order; with none queued, every request fails as a refused connection.
-// Keeps every request it was sent.
+// A streamed answer hands its body on in one piece. Keeps every request it was sent.
 // Thread-safe.
 class FakeHttpClient final : public HttpClient {
  public:
   common::Result<HttpResponse> send(const HttpRequest& request) override;
+  common::Result<void> stream(const HttpRequest& request, const HttpDownloadHandlers& handlers) override;
 
   void queue(common::Result<HttpResponse> answer);
   std::vector<HttpRequest> requests() const;

@@ -1,5 +1,7 @@
 #include "platform/linux/curl_http_client.h"
 
+#include "platform/linux/curl_easy.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -20,10 +22,6 @@ namespace {
 // server, and stopping keeps it from filling memory.
 constexpr std::size_t kMaxBodyBytes = 64u * 1024 * 1024;
 
-struct EasyCloser {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyCloser>;
 struct ListCloser {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -148,14 +146,20 @@ common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::stri
   return std::unique_ptr<CurlHttpClient>(new CurlHttpClient(std::move(shared)));
 }
 
-common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
-  EasyHandle handle(curl_easy_init());
-  if (!handle) return common::AppError::network("the HTTP client could not start");
-  CURL* curl = handle.get();
+// One request's handle with everything set but where its body goes. The header list and the
+// upload it points into live as long as the handle.
+struct CurlHttpClient::Prepared {
+  CurlHandle handle;
+  HeaderList headers;
+  Upload upload;
   char error_text[CURL_ERROR_SIZE] = {};
-  Body body;
-  body.transfer = curl;
-  body.caller_limit = request.max_body_bytes;
+};
+
+common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepare(const HttpRequest& request) const {
+  auto prepared = std::make_unique<Prepared>();
+  prepared->handle.reset(curl_easy_init());
+  if (!prepared->handle) return common::AppError::network("the HTTP client could not start");
+  CURL* curl = prepared->handle.get();
   curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share.get());
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -172,19 +176,24 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   }
   if (request.timeout) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
   curl_easy_setopt(curl, CURLOPT_USERAGENT, shared_->user_agent.c_str());
-  HeaderList headers(curl_slist_append(nullptr, "Accept: */*"));
+  HeaderList& headers = prepared->headers;
+  headers.reset(curl_slist_append(nullptr, "Accept: */*"));
   for (const auto& [name, value] : request.headers) {
     if (!append_header(headers, name + ": " + value))
       return common::AppError::network("the HTTP client ran out of memory");
   }
-  Upload upload{request.body};
+  prepared->upload.rest = request.body;
   // libcurl would add "Expect: 100-continue" to larger bodies and wait for the server's word.
-  if (request.method != HttpMethod::Get && !append_header(headers, "Expect:")) {
+  const bool sends_body = request.method == HttpMethod::Post || request.method == HttpMethod::Put;
+  if (sends_body && !append_header(headers, "Expect:")) {
     return common::AppError::network("the HTTP client ran out of memory");
   }
   switch (request.method) {
     case HttpMethod::Get:
       curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      break;
+    case HttpMethod::Head:
+      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
       break;
     case HttpMethod::Post:
       curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -195,12 +204,23 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
       // An upload, unlike a POST, gets no Content-Type of libcurl's choosing.
       curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
       curl_easy_setopt(curl, CURLOPT_READFUNCTION, &on_read);
-      curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+      curl_easy_setopt(curl, CURLOPT_READDATA, &prepared->upload);
       curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
       break;
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, prepared->error_text);
+  return prepared;
+}
+
+common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
+  auto prepared = prepare(request);
+  if (!prepared) return prepared.error();
+  CURL* curl = (*prepared)->handle.get();
+  const char* error_text = (*prepared)->error_text;
+  Body body;
+  body.transfer = curl;
+  body.caller_limit = request.max_body_bytes;
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   std::vector<HttpHeader> fields;
@@ -214,11 +234,17 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
     return HttpResponse{status, {}, std::move(fields), true};
   }
   if (body.too_large) return common::AppError::network("the answer was larger than the client accepts");
-  if (code != CURLE_OK) {
-    return common::AppError::network(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));
-  }
+  if (code != CURLE_OK) return curl_failure(code, error_text);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   return HttpResponse{status, std::move(body.text), std::move(fields)};
+}
+
+common::Result<void> CurlHttpClient::stream(const HttpRequest& request, const HttpDownloadHandlers& handlers) {
+  auto prepared = prepare(request);
+  if (!prepared) return prepared.error();
+  CURL* curl = (*prepared)->handle.get();
+  PieceDelivery delivery(curl, handlers);
+  return delivery.finish(curl_easy_perform(curl), (*prepared)->error_text);
 }
 
 }  // namespace vantorix::platform::linux

@@ -18,9 +18,12 @@ class CurlHttpClient final : public HttpClient {
   ~CurlHttpClient() override;
 
   common::Result<HttpResponse> send(const HttpRequest& request) override;
+  common::Result<void> stream(const HttpRequest& request, const HttpDownloadHandlers& handlers) override;
 
  private:
   struct Shared;
+  struct Prepared;
+  common::Result<std::unique_ptr<Prepared>> prepare(const HttpRequest& request) const;
   explicit CurlHttpClient(std::unique_ptr<Shared> shared);
   std::unique_ptr<Shared> shared_;
 };
