@@ -41,8 +41,6 @@ std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo recorder = needs("Recorder");
   std::vector<CommandSpec> rows;
   // Project library, import, versions and export
-  rows.push_back(row("list_cloud_videos", Runs::Task, {cloud}));
-  rows.push_back(row("import_cloud_video", Runs::Task, {library, cloud, required("videoId", kText)}));
   rows.push_back(row("enhance_call", Runs::Task,
                      {library, cloud, required("id", kText), required("call", kText), maybe("args", kAnyJson)}));
   // SOP capture and guides

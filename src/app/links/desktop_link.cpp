@@ -1,5 +1,6 @@
 #include "app/links/desktop_link.h"
 
+#include "cloud/cloud_video_id.h"
 #include "platform/form_encoding.h"
 #include "platform/url.h"
 
@@ -8,16 +9,6 @@ namespace {
 
 constexpr std::string_view kScheme = "vantorix";
 constexpr std::string_view kEditAction = "edit";
-constexpr std::size_t kMaxVideoIdBytes = 64;
-
-bool is_video_id(std::string_view id) {
-  if (id.empty() || id.size() > kMaxVideoIdBytes) return false;
-  for (char c : id) {
-    const bool is_allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    if (!is_allowed) return false;
-  }
-  return true;
-}
 
 std::string_view trim_slashes(std::string_view text) {
   while (!text.empty() && text.front() == '/') text.remove_prefix(1);
@@ -41,7 +32,7 @@ std::optional<DesktopLink> parse_deep_link(std::string_view text) {
   auto url = platform::parse_url(text);
   if (!url || url->scheme != kScheme || url->host != kEditAction || url->has_opaque_path) return std::nullopt;
   const std::string_view id = trim_slashes(url->path);
-  if (!is_video_id(id)) return std::nullopt;
+  if (!cloud::is_cloud_video_id(id)) return std::nullopt;
   DesktopLink link{std::string(kEditAction), std::string(id), std::nullopt};
   if (url->query) {
     for (auto& [name, value] : platform::form_decode(*url->query)) {

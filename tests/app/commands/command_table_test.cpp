@@ -225,7 +225,7 @@ const std::vector<std::string> kContract = {
 // The commands whose subsystem is not built yet. When a command gets its handler, this test
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
-    "list_cloud_videos",      "import_cloud_video",    "enhance_call",           "list_sop_drafts",
+    "enhance_call",           "list_sop_drafts",
     "get_sop_draft",          "save_sop_document",     "write_sop_asset",        "read_sop_asset",
     "delete_sop_draft",       "editor_sop_call",       "editor_sop_frame",
     "sop_cloud_link",

@@ -128,7 +128,10 @@ TEST_F(ImportCommands, RowsFollowTheCommandTable) {
   std::vector<std::string> rows;
   for (const auto& row : import_commands()) rows.push_back(test_support::row_signature(row));
   EXPECT_EQ(rows, (std::vector<std::string>{"import_video blocking task: <application> Library ImportState request",
-                                            "pick_video_file blocking task: ImportState title?"}));
+                                            "pick_video_file blocking task: ImportState title?",
+                                            "list_cloud_videos blocking task: Cloud",
+                                            "import_cloud_video blocking task: <application> Library Cloud "
+                                            "ImportState videoId"}));
 }
 
 TEST_F(ImportCommands, RefusalsComeBeforeAnyProjectExists) {

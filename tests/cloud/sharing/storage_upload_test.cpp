@@ -246,24 +246,7 @@ TEST_F(StorageUpload, KeepsTheOrganisationOfItsStartWhenThePersonSwitchesMeanwhi
       "user_abc"};
   const auto choose = [this](std::string id) { cloud_->tenant_map().lock()->entries["user_abc"] = std::move(id); };
   choose("org_A1");
-  // Each token names the organisation the session was in when it was exchanged.
-  struct Session {
-    std::mutex mutex;
-    std::string organization = "none";
-  };
-  auto session = std::make_shared<Session>();
-  web_.handle([session](const CloudStandIn::Request& request) -> CloudStandIn::Answer {
-    std::lock_guard lock(session->mutex);
-    if (request.target == "/api/features") return session_features();
-    if (request.target == "/api/auth/organization/set-active") {
-      session->organization = json::parse(request.body)->find("organizationId")->as_string();
-      return {200, "{}"};
-    }
-    if (request.target == "/api/auth/convex/token") {
-      return {200, R"({"token":"access-)" + session->organization + R"("})"};
-    }
-    return {404, "{}"};
-  });
+  name_tokens_after_their_organization();
   store([choose](const CloudStandIn::Request& request, int) {
     choose("org_B2");
     return CloudStandIn::Answer{200, "", "", {}, {{"ETag", "\"" + request.target + "\""}}};

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -107,6 +108,23 @@ class UploadFixture : public CloudFixture {
       return {404, "{}"};
     });
   }
+  // Each token names the organisation the session was in when it was exchanged
+  // ("access-org_A1"; "access-none" before any was made active).
+  void name_tokens_after_their_organization() {
+    auto session = std::make_shared<TokenSession>();
+    web_.handle([session](const CloudStandIn::Request& request) -> CloudStandIn::Answer {
+      std::lock_guard lock(session->mutex);
+      if (request.target == "/api/features") return session_features();
+      if (request.target == "/api/auth/organization/set-active") {
+        session->organization = common::json::parse(request.body)->find("organizationId")->as_string();
+        return {200, "{}"};
+      }
+      if (request.target == "/api/auth/convex/token") {
+        return {200, R"({"token":"access-)" + session->organization + R"("})"};
+      }
+      return {404, "{}"};
+    });
+  }
   // Makes the organisation active, or the personal account.
   void choose(std::optional<std::string> organization) {
     auto map = cloud_->tenant_map().lock();
@@ -154,6 +172,11 @@ class UploadFixture : public CloudFixture {
   CloudStandIn store_;
 
  private:
+  struct TokenSession {
+    std::mutex mutex;
+    std::string organization = "none";
+  };
+
   CloudStandIn::Answer backend_answer(const CloudStandIn::Request& request) {
     const auto body = *common::json::parse(request.body);
     FunctionHandler handler;
