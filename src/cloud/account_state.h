@@ -57,8 +57,10 @@ constexpr auto json_record(json::Tag<AccountState>) {
 // True when the records differ in any field (organisations in order).
 inline bool account_changed(const AccountState& a, const AccountState& b) { return !(a == b); }
 
-// The name of the active organisation's entry (the first with that id); none for the Personal
-// account or an id that no entry has.
+// The name of the organisation's entry (the first with that id); none for no id (the Personal
+// account) or an id that no entry has.
+std::optional<std::string> org_name_of(const AccountState& account, const std::optional<std::string>& org_id);
+// The same for the active organisation.
 std::optional<std::string> active_org_name(const AccountState& account);
 
 }  // namespace vantorix::cloud

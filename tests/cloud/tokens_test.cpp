@@ -21,8 +21,8 @@ using test_support::CloudStandIn;
 
 constexpr auto kWindowWait = 20s;
 
-// The hidden window's page: answers each request placed for the window with the reply that
-// `answer` makes for its scope, as auth_token_ready from "vantorix-auth".
+// The hidden window's page: once the window exists, answers each request placed for it with the
+// reply that `answer` makes for its scope, as auth_token_ready from "vantorix-auth".
 class PlayedPage {
  public:
   PlayedPage(const Cloud& cloud, std::function<TokenReply(const TenantScope&)> answer)
@@ -33,7 +33,8 @@ class PlayedPage {
               auto pending = cloud.pending_window_request().lock();
               if (*pending) scope = (*pending)->scope;
             }
-            if (scope) {
+            // A page answers from its window only: the request is placed just before the window opens.
+            if (scope && cloud.shell().window_exists(kSignInWindow)) {
               ++answered_;
               auth_token_ready(cloud, answer(*scope), kSignInWindow);
             }

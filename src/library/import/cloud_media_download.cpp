@@ -53,6 +53,10 @@ void remove_quietly(const fs::path& file) {
   fs::remove(file, ignored);
 }
 
+fs::path partial_path(const CloudFileDownload& download) {
+  return download.folder / (download.file_name + std::string(kPartSuffix));
+}
+
 // The partial file while the body arrives; opened once the head says the answer is good.
 struct PartialFile {
   fs::path path;
@@ -75,6 +79,8 @@ std::optional<std::string> probe_content_type(platform::HttpClient& http, const 
   return std::string(*content_type);
 }
 
+void remove_partial_download(const CloudFileDownload& download) { remove_quietly(partial_path(download)); }
+
 std::string extension_for_content_type(const std::optional<std::string>& content_type,
                                        std::string_view default_extension) {
   if (!content_type) return std::string(default_extension);
@@ -87,7 +93,7 @@ std::string extension_for_content_type(const std::optional<std::string>& content
 Result<void> download_cloud_file(platform::HttpClient& http, const CloudFileDownload& download,
                                  const std::function<void(const ImportProgress&)>& progress) {
   PartialFile partial;
-  partial.path = download.folder / (download.file_name + std::string(kPartSuffix));
+  partial.path = partial_path(download);
   const auto report = [&] {
     ImportProgress counted = import_stage(download.project_id, kStageDownloading, download.label);
     counted.received_bytes = partial.received_bytes;
@@ -120,6 +126,7 @@ Result<void> download_cloud_file(platform::HttpClient& http, const CloudFileDown
   request.method = platform::HttpMethod::Get;
   request.url = download.url;
   if (auto fetched = http.stream(request, handlers); !fetched) return fetched;
+  if (!partial.file) return AppError::network("the answer had no head");
 
   if (::fsync(partial.file->get()) != 0) return common::last_system_error();
   partial.file.reset();

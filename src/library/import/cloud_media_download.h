@@ -47,4 +47,7 @@ struct CloudFileDownload {
 common::Result<void> download_cloud_file(platform::HttpClient& http, const CloudFileDownload& download,
                                          const std::function<void(const ImportProgress&)>& progress);
 
+// Removes what a failed download left of the file, if anything; a failure to remove is ignored.
+void remove_partial_download(const CloudFileDownload& download);
+
 }  // namespace vantorix::library

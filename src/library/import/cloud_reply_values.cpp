@@ -4,20 +4,15 @@
 #include "common/white_space.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace vantorix::library {
 namespace {
 
 namespace json = common::json;
 
-// An `end` that is no finite number of at least 0 ends the text where it starts.
+// An `end` that is no number, or one before the start, ends the text where it starts.
 std::uint64_t end_of(const json::Value& element, std::uint64_t start) {
-  const json::Value* end = element.find("end");
-  if (end == nullptr || !end->is_number()) return start;
-  const double number = *end->to_f64();
-  if (!std::isfinite(number) || number < 0) return start;
-  return std::max(*json::rounded_count(end), start);
+  return std::max(reply_count(element, "end"), start);
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ Result<PinnedOrganization> pin_organization(const cloud::Cloud& cloud) {
   PinnedOrganization pinned{std::move(active->second), std::nullopt, std::nullopt};
   if (const std::string* org_id = cloud::scope_organization(pinned.scope)) {
     pinned.org_id = *org_id;
-    pinned.org_name = cloud::active_org_name(cloud::account_snapshot(cloud));
+    // The pinned organisation's name, whichever the person has switched to since.
+    pinned.org_name = cloud::org_name_of(cloud::account_snapshot(cloud), pinned.org_id);
   }
   return pinned;
 }
@@ -186,7 +187,9 @@ Result<ProjectFiles> download_media(platform::HttpClient& http, const CloudVideo
     auto downloaded = download_cloud_file(http, download, events.progress);
     if (!downloaded) {
       if (media.is_required) return downloaded.error();
-      // An audio file or thumbnail is a nicety: the video imports without it.
+      // An audio file or thumbnail is a nicety: the video imports without it, and a ready project
+      // keeps no half of it.
+      remove_partial_download(download);
       continue;
     }
     std::optional<std::string>& slot = media.label == kScreenFile   ? files.screen

@@ -230,6 +230,21 @@ TEST_F(CloudVideoImport, FallsBackWhereTheBackendOrTheFilesGiveLess) {
   EXPECT_EQ(project.origin->web_revision, 0u);
 }
 
+TEST_F(CloudVideoImport, AnAudioFileThatBreaksOffLeavesNoHalfOfItInTheReadyProject) {
+  CloudStandIn::Answer broken{200, std::string(4096, 'a'), "audio/mp4"};
+  broken.cut_after_bytes = 1024;
+  serve("/audio", broken);
+
+  auto entry = import();
+  ASSERT_TRUE(entry) << entry.error().display();
+  EXPECT_EQ(entry->project.status, "ready");
+  EXPECT_EQ(entry->project.files.audio, std::nullopt);
+  for (const auto& file : fs::directory_iterator(folder_of(entry->project.id))) {
+    EXPECT_FALSE(file.path().filename().string().starts_with("audio")) << file.path();
+  }
+  EXPECT_EQ(entry->project.files.thumbnail, "thumbnail.png");
+}
+
 TEST_F(CloudVideoImport, RefusesBeforeAnyProjectExists) {
   struct Row {
     std::string video_id;

@@ -24,6 +24,8 @@ namespace vantorix::cloud {
 namespace json = common::json;
 using settings::TimedText;
 
+// The create or update argument that leaves the web copy's transcript to the one sent from here.
+inline constexpr std::string_view kSkipTranscription = "skipTranscription";
 inline constexpr std::string_view kSaveClientTranscript = "videoTranscriptEditing:saveClientTranscript";
 // The most words the mutation takes in one list of `wordChunks`.
 inline constexpr std::size_t kWordsPerChunk = 2000;

@@ -29,8 +29,6 @@ using common::AppError;
 using common::Result;
 namespace fs = std::filesystem;
 
-constexpr std::string_view kSkipTranscription = "skipTranscription";
-
 // What the steps before the video's creation produced beside the video itself.
 struct Attachments {
   std::optional<std::string> thumbnail_storage_id;
@@ -72,17 +70,6 @@ Result<std::string> create_published_video(const Cloud& cloud, const TenantScope
   return video_id;
 }
 
-// The name the account knows for the organisation the video went to. Looked up by the pinned id
-// rather than taken from whichever organisation is active now: the person may have switched
-// while the upload ran, and the copy must name the organisation that holds the video.
-std::optional<std::string> organization_name(const Cloud& cloud, const std::optional<std::string>& org_id) {
-  if (!org_id) return std::nullopt;
-  for (const OrganizationEntry& entry : account_snapshot(cloud).organizations) {
-    if (entry.id == *org_id) return entry.name;
-  }
-  return std::nullopt;
-}
-
 // Where the video went, as the copy records it.
 struct CloudVideo {
   std::string video_id;
@@ -99,7 +86,9 @@ library::CloudCopy new_cloud_copy(const Cloud& cloud, const library::PublishedFi
   copy.edit_revision = published.edit_revision;
   copy.uploaded_at = common::now_unix_ms();
   if (const std::string* organization = scope_organization(scope)) copy.org_id = *organization;
-  copy.org_name = organization_name(cloud, copy.org_id);
+  // Named by the pinned id rather than by whichever organisation is active now: the person may
+  // have switched while the upload ran, and the copy must name the organisation that holds it.
+  copy.org_name = org_name_of(account_snapshot(cloud), copy.org_id);
   copy.web_revision = 0;
   copy.audio_key = std::move(audio_key);
   return copy;

@@ -1,5 +1,6 @@
 #include "cloud/sharing/publishing/thumbnail_upload.h"
 
+#include "cloud/sharing/skipped_step.h"
 #include "cloud/sharing/storage/storage_upload.h"
 #include "cloud/sharing/storage/upload_progress.h"
 
@@ -29,8 +30,11 @@ std::optional<std::string> upload_project_thumbnail(const Cloud& cloud, std::str
   if (!std::filesystem::exists(file, missing)) return std::nullopt;
   emit_upload_stage(cloud.shell(), progress_key, "thumbnail");
   auto storage_id = store_project_thumbnail(cloud, progress_key, folder, *thumbnail, scope);
-  // The video is then created without a thumbnail, which the backend accepts.
-  if (!storage_id) return std::nullopt;
+  // The video then goes without a thumbnail, which the backend accepts.
+  if (!storage_id) {
+    note_skipped_step("sent without the thumbnail", storage_id.error());
+    return std::nullopt;
+  }
   return std::move(*storage_id);
 }
 

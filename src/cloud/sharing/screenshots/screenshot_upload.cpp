@@ -1,8 +1,8 @@
 #include "cloud/sharing/screenshots/screenshot_upload.h"
 
-#include "cloud/server_url.h"
 #include "cloud/sharing/screenshots/screenshot_created.h"
 #include "cloud/sharing/screenshots/share_sidecar.h"
+#include "cloud/sharing/screenshots/share_url_check.h"
 #include "cloud/sharing/storage/storage_upload.h"
 #include "cloud/tokens.h"
 #include "library/project/path_text.h"
@@ -66,8 +66,7 @@ Result<ScreenshotShare> upload_screenshot(const Cloud& cloud, const std::filesys
   if (!created) return AppError::message(created.error().display());
 
   // The web address as it stands once the upload is done.
-  const std::string web_url(without_trailing_slashes(cloud_settings_snapshot(cloud).web_url));
-  ScreenshotShare share{web_url + "/s/" + created->share_token};
+  ScreenshotShare share{share_page_address(cloud_settings_snapshot(cloud).web_url, created->share_token)};
   // The link is shared and in the reply; a clipboard that refuses it takes nothing away.
   (void)clipboard.copy_text(share.share_url);
   write_share_sidecar(*screenshot, share.share_url);

@@ -21,6 +21,10 @@ bool is_share_token(std::string_view token) {
 
 }  // namespace
 
+std::string share_page_address(std::string_view web_url, std::string_view token) {
+  return std::string(without_trailing_slashes(web_url)) + std::string(kSharePath) + std::string(token);
+}
+
 std::optional<std::string> share_url_on_site(std::string_view web_url, std::string_view address) {
   const std::string_view base = without_trailing_slashes(web_url);
   // Without a web address a bare "/s/…" would pass for a share page of nowhere.
@@ -30,7 +34,7 @@ std::optional<std::string> share_url_on_site(std::string_view web_url, std::stri
   if (!rest.starts_with(kSharePath)) return std::nullopt;
   rest.remove_prefix(kSharePath.size());
   if (!is_share_token(rest)) return std::nullopt;
-  return std::string(base) + std::string(kSharePath) + std::string(rest);
+  return share_page_address(base, rest);
 }
 
 std::optional<std::string> check_screenshot_share_url(const Cloud& cloud, const std::optional<std::string>& address) {

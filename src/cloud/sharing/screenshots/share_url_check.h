@@ -12,6 +12,9 @@
 // Thread-safe: reads a snapshot of the settings.
 namespace vantorix::cloud {
 
+// A screenshot's share page: `web_url` without its trailing "/"s, "/s/" and the token.
+std::string share_page_address(std::string_view web_url, std::string_view token);
+
 // The address rebuilt from `web_url` (every trailing "/" removed), "/s/" and the token; none for
 // any other address, and for every address while no web address is set.
 std::optional<std::string> share_url_on_site(std::string_view web_url, std::string_view address);

@@ -77,7 +77,7 @@ ReplacedMedia attach_replaced_media(const Cloud& cloud, platform::AudioConversio
   args.set("audioStorageId", std::move(*audio));
   ReplacedMedia media{std::move(audio_key), edit_transcript(folder, *published.audio_ranges)};
   // The backend then leaves the transcript to the one sent after the update.
-  if (media.transcript) args.set("skipTranscription", true);
+  if (media.transcript) args.set(std::string(kSkipTranscription), true);
   return media;
 }
 

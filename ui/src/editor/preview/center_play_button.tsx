@@ -1,6 +1,9 @@
 import { Play, RotateCcw } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 
+/** The button's side, in CSS pixels. */
+export const CENTER_PLAY_BUTTON_SIZE = 64;
+
 export interface CenterPlayButtonProps {
   /** Playback stopped at the end of the edit: the button starts it again from the beginning. */
   readonly ended: boolean;
@@ -20,7 +23,8 @@ export function CenterPlayButton({ ended, onClick }: CenterPlayButtonProps) {
         aria-label={label}
         title={label}
         onClick={onClick}
-        className="pointer-events-auto size-16 rounded-full bg-black/55 text-white shadow-dialog ring-1 ring-white/20 backdrop-blur-sm hover:bg-black/70 hover:text-white [&_svg]:size-7"
+        style={{ width: CENTER_PLAY_BUTTON_SIZE, height: CENTER_PLAY_BUTTON_SIZE }}
+        className="pointer-events-auto rounded-full bg-black/55 text-white shadow-dialog ring-1 ring-white/20 backdrop-blur-sm hover:bg-black/70 hover:text-white [&_svg]:size-7"
         data-center-play-button
       >
         {ended ? <RotateCcw /> : <Play className="translate-x-0.5 fill-current" />}

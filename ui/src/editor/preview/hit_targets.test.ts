@@ -48,7 +48,9 @@ describe('hit_targets', () => {
     ['a box whose edge is the middle', [at(0.5, 0.1, 0.3, 0.4)], true],
     ['a text near the top', [at(0.45, 0.15, 0.1, 0.1)], false],
     ['a badge beside the middle', [at(0.55, 0.45, 0.1, 0.1)], false],
+    ['a small badge just off the middle, under the button', [at(0.52, 0.52, 0.02, 0.02)], true],
   ])('takes the middle of the picture with %s: %s', (_name, targets, taken) => {
-    expect(middle_taken(targets)).toBe(taken);
+    // A 64 px button on a 800 × 533 picture.
+    expect(middle_taken(targets, { width: 0.08, height: 0.12 })).toBe(taken);
   });
 });

@@ -57,7 +57,13 @@ export function hit_targets(layers: readonly OverlayLayer[], t: number, shown: {
   return targets;
 }
 
-/** Whether the middle of the picture lies on an item's box, so that a button there would hide it from the pointer. */
-export function middle_taken(targets: readonly HitTarget[]): boolean {
-  return targets.some(({ rect }) => rect.x <= 0.5 && 0.5 <= rect.x + rect.width && rect.y <= 0.5 && 0.5 <= rect.y + rect.height);
+/**
+ * Whether an item's box reaches under a button of `button` size (fractions of the frame) centred
+ * on the picture, so that the button would hide the item from the pointer. Boxes that only touch
+ * its edge leave it free.
+ */
+export function middle_taken(targets: readonly HitTarget[], button: { readonly width: number; readonly height: number }): boolean {
+  const left = 0.5 - button.width / 2;
+  const top = 0.5 - button.height / 2;
+  return targets.some(({ rect }) => rect.x < left + button.width && left < rect.x + rect.width && rect.y < top + button.height && top < rect.y + rect.height);
 }

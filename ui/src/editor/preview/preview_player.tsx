@@ -41,7 +41,7 @@ import { caption_look } from '../../render/captions/caption_look';
 import { burned_in_caption_overlays } from '../export/captions/burned_in_captions';
 import { normalize_caption_cues } from '../export/captions/caption_cues';
 import { is_record } from '../model/state/edit_values';
-import { CenterPlayButton } from './center_play_button';
+import { CENTER_PLAY_BUTTON_SIZE, CenterPlayButton } from './center_play_button';
 import { PreviewClipPlayer } from './clip_player';
 import { camera_draggable, click_point, drop_point, type Placement, type PreviewDrag, with_drag, zoom_focus_point } from './placement';
 import { monitor_key, titles_key } from './overlay_keys';
@@ -264,7 +264,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const player = useRef<HTMLDivElement>(null);
   const screen = useFullscreenControls(player, props.snapshot.playing);
   // The picture's width as shown: the editor's box, or the screen in fullscreen.
-  const shownWidth = screen.fullscreen ? Math.min(window.innerWidth, window.innerHeight * frameAspect) : props.width;
+  const shownWidth = screen.screenSize !== null ? Math.min(screen.screenSize.width, screen.screenSize.height * frameAspect) : props.width;
   const shownHeight = shownWidth / frameAspect;
   // What the pointer can touch while paused, at the resting playhead.
   const restingMs = Math.round(controller.currentMs());
@@ -316,7 +316,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   };
   // A press must reach the item under it: no button in the middle while the picture is where
   // something is placed or moved, or while an item sits there.
-  const middleFree = interaction.placement === null && !interaction.objectEditing && cameraTarget === null && !middle_taken(targets);
+  const middleFree = interaction.placement === null && !interaction.objectEditing && cameraTarget === null && !middle_taken(targets, { width: CENTER_PLAY_BUTTON_SIZE / shownWidth, height: CENTER_PLAY_BUTTON_SIZE / shownHeight });
   const frameShadowCss = frameStyle === undefined || (editState.outputFit === 'fill' && editState.outputAspect !== undefined) ? null : frame_css_shadow(frame_style_geometry(frameStyle, shownWidth, shownHeight));
   return (
     <PortalContainer.Provider value={screen.fullscreen ? player.current : null}>
@@ -331,7 +331,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
         <div
           ref={frame}
           className={cn('relative overflow-hidden bg-black', screen.fullscreen ? '' : 'w-full rounded-md shadow-dialog ring-1 ring-white/10', dropping && 'ring-2 ring-primary')}
-          style={{ aspectRatio: String(frameAspect), ...(screen.fullscreen ? { width: `min(100vw, ${100 * frameAspect}vh)` } : {}) }}
+          style={{ aspectRatio: String(frameAspect), ...(screen.screenSize !== null ? { width: shownWidth } : {}) }}
           onDragOver={dragOver}
           onDragLeave={() => setDropping(false)}
           onDrop={dropped}

@@ -6,6 +6,8 @@ export const CONTROLS_IDLE_MS = 2600;
 export interface FullscreenControls {
   /** The element is the document's fullscreen element. */
   readonly fullscreen: boolean;
+  /** The window's size while the element is fullscreen, following changes of the screen; else null. */
+  readonly screenSize: { readonly width: number; readonly height: number } | null;
   /** The controls show: always outside fullscreen or while paused, else until the pointer rests. */
   readonly shown: boolean;
   readonly toggle: () => void;
@@ -16,6 +18,7 @@ export interface FullscreenControls {
 /** Fullscreen for the player's element, with its controls hidden while the pointer rests during playback. */
 export function useFullscreenControls(element: RefObject<HTMLElement | null>, playing: boolean): FullscreenControls {
   const [fullscreen, setFullscreen] = useState(false);
+  const [screenSize, setScreenSize] = useState<FullscreenControls['screenSize']>(null);
   const [resting, setResting] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
@@ -24,6 +27,17 @@ export function useFullscreenControls(element: RefObject<HTMLElement | null>, pl
     document.addEventListener('fullscreenchange', follow);
     return () => document.removeEventListener('fullscreenchange', follow);
   }, [element]);
+
+  useEffect(() => {
+    if (!fullscreen) {
+      setScreenSize(null);
+      return undefined;
+    }
+    const measure = () => setScreenSize({ width: window.innerWidth, height: window.innerHeight });
+    measure();
+    window.addEventListener('resize', measure);
+    return () => window.removeEventListener('resize', measure);
+  }, [fullscreen]);
 
   const restart = useCallback(() => {
     if (timer.current !== null) clearTimeout(timer.current);
@@ -43,5 +57,5 @@ export function useFullscreenControls(element: RefObject<HTMLElement | null>, pl
     else void element.current?.requestFullscreen().catch(() => undefined);
   }, [element]);
 
-  return { fullscreen, shown: !(fullscreen && playing && resting), toggle, onPointerMove: restart };
+  return { fullscreen, screenSize, shown: !(fullscreen && playing && resting), toggle, onPointerMove: restart };
 }

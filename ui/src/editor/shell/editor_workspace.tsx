@@ -1,5 +1,5 @@
 import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { type ProjectEntry, project_file_path } from '../../common/project/project_entry';
+import { type ProjectEntry, project_file_path, read_project_entry } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { app_config } from '../../shell/app_config';
@@ -311,7 +311,9 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
             thumbnails={themedThumbnails?.(async (picture) => {
-              await desktop_api.writeProjectFile(project.id, 'thumbnail.jpg', picture, load.version?.id ?? null);
+              // The editor keeps the project as the core now has it, so the new thumbnail shows everywhere.
+              const entry = read_project_entry(await desktop_api.writeProjectFile(project.id, 'thumbnail.jpg', picture, load.version?.id ?? null));
+              if (entry !== null) editor.replaceProject(entry);
               return THUMBNAIL_UPDATED;
             })}
             settings={
