@@ -70,6 +70,7 @@ describe('a desktop link brings a cloud video into the library in Chromium again
     assert.deepEqual(origin, { kind: 'cloud', name: 'Quarterly demo', videoId: VIDEO_ID, server: cloud.web.url, webRevision: 3, syncedRevision: 0 });
     assert.ok(syncedAt > 0);
     assert.equal(media.requests.get('/screen.mp4'), 2, 'one probe, one download');
+    assert.equal(await opened.played.invoke('take_desktop_link'), null, 'the window took the link it opened');
 
     await openLink();
     await page.getByText('Opened your copy of “Quarterly demo”').first().waitFor({ timeout: 30_000 });

@@ -7,7 +7,7 @@ function fake(overrides: Partial<Pick<DesktopLinkServices, 'webUrl' | 'listProje
   const told: string[] = [];
   const opened: string[] = [];
   const services: DesktopLinkServices = {
-    webUrl: 'https://app.vantorix.test',
+    webUrl: async () => 'https://app.vantorix.test',
     listProjects: async () => [],
     importCloudVideo: async () => ({ id: 'new', title: 'Demo' }),
     openEditor: (id) => opened.push(id),
@@ -66,12 +66,19 @@ describe('open_desktop_link', () => {
     expect(opened).toEqual([]);
   });
 
-  it('sends a link of another server to the server settings', async () => {
-    const { services, told } = fake({ webUrl: 'https://eu.vantorix.test' });
+  it('checks the server against the web address of the moment the link arrives', async () => {
+    let webUrl: string | null = 'https://eu.vantorix.test';
+    const { services, told, opened } = fake({ webUrl: async () => webUrl });
     await open_desktop_link(LINK, services);
     expect(told).toEqual([
       'info: That video is on https://app.vantorix.test/, but this app uses https://eu.vantorix.test. Change it in Settings → Server, then try again.',
     ]);
+    expect(services.opening.size).toBe(0);
+    told.length = 0;
+    for (webUrl of ['https://app.vantorix.test', null]) await open_desktop_link(LINK, services);
+    expect(opened).toEqual(['new', 'new']);
+    const downloaded = ['loading: Downloading the video from Vantorix…', 'success toast-1: Downloaded “Demo”'];
+    expect(told).toEqual([...downloaded, ...downloaded]);
   });
 
   it('ignores other actions and a second link for a video being opened', async () => {

@@ -17,8 +17,8 @@ export function read_desktop_link(value: unknown): DesktopLink | null {
 }
 
 export interface DesktopLinkServices {
-  /** The configured web application's address, or null while unknown. */
-  readonly webUrl: string | null;
+  /** The web application's address as the core has it when asked, or null when it cannot be read. */
+  readonly webUrl: () => Promise<string | null>;
   readonly listProjects: () => Promise<unknown>;
   readonly importCloudVideo: (videoId: string) => Promise<unknown>;
   readonly openEditor: (projectId: string) => void;
@@ -65,13 +65,15 @@ function project_of(entry: unknown): LocalCopy | null {
  */
 export async function open_desktop_link(link: DesktopLink, services: DesktopLinkServices): Promise<void> {
   if (link.action !== 'edit' || services.opening.has(link.videoId)) return;
-  const { webUrl, notify } = services;
-  if (link.server !== null && webUrl !== null && trim_web_address(link.server) !== trim_web_address(webUrl)) {
-    notify.info(`That video is on ${link.server}, but this app uses ${webUrl}. Change it in Settings → Server, then try again.`);
-    return;
-  }
+  const { notify } = services;
   services.opening.add(link.videoId);
   try {
+    // Asked afresh: the server may have been changed in another window a moment ago.
+    const webUrl = await services.webUrl();
+    if (link.server !== null && webUrl !== null && trim_web_address(link.server) !== trim_web_address(webUrl)) {
+      notify.info(`That video is on ${link.server}, but this app uses ${webUrl}. Change it in Settings → Server, then try again.`);
+      return;
+    }
     const copy = local_copy_of(await services.listProjects(), link.videoId);
     if (copy !== null) {
       services.openEditor(copy.id);

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from 'react';
-import { useCloud } from '../common/cloud/cloud_context';
+import { read_cloud_settings } from '../common/cloud/cloud_settings';
 import { toast } from '../common/ui/toast';
 import { useListen } from '../common/use_listen';
 import { useNavigate } from '../shell/router/router_context';
@@ -7,18 +7,21 @@ import { useWindowServices } from '../shell/window_context';
 import { type DesktopLink, type DesktopLinkServices, open_desktop_link, read_desktop_link } from './desktop_links';
 
 /**
- * Opens desktop links in the main window: the one waiting in the core at start, then every one
- * the core announces. Inside the cloud context, whose web address a link's server is checked
- * against.
+ * Opens desktop links in the main window: the one waiting in the core at start, then the one
+ * waiting each time the core announces a link. A link's server is checked against the web
+ * address the core has then.
  */
 export function useDesktopLinks(): void {
   const { desktop_api, listeners } = useWindowServices();
-  const { settings } = useCloud();
   const navigate = useNavigate();
   const opening = useRef(new Set<string>());
   const services = useRef<DesktopLinkServices | null>(null);
   const current: DesktopLinkServices = {
-    webUrl: settings?.webUrl ?? null,
+    webUrl: () =>
+      desktop_api.getSettings().then(
+        (reply) => read_cloud_settings(reply)?.webUrl ?? null,
+        () => null,
+      ),
     listProjects: () => desktop_api.listProjects(),
     importCloudVideo: (videoId) => desktop_api.importCloudVideo(videoId),
     openEditor: (id) => navigate({ name: 'editor', id }),
@@ -37,15 +40,19 @@ export function useDesktopLinks(): void {
     if (link !== null && services.current !== null) void open_desktop_link(link, services.current);
   };
 
-  useEffect(() => {
-    // Taking the link removes it from the core, so its answer is opened even if this view went
-    // away meanwhile: a link must not be lost to a redraw.
+  // Each link is taken out of the core before it is opened, so it is opened once: a link that
+  // stayed waiting would open again when this window starts next. Taking also means the link is
+  // opened even if this view went away meanwhile: a link must not be lost to a redraw.
+  const take = () => {
     desktop_api.takeDesktopLink().then(
       (reply) => open(read_desktop_link(reply)),
       // A failure counts as no link waiting.
       () => undefined,
     );
-  }, [desktop_api]);
+  };
 
-  useListen(listeners.on_desktop_link, (payload: unknown) => open(read_desktop_link(payload)));
+  useEffect(take, [desktop_api]);
+
+  // The event only says that a link is waiting.
+  useListen(listeners.on_desktop_link, take);
 }
