@@ -27,6 +27,9 @@ struct HttpRequest {
   std::string body;
   // None: the request waits as long as the connection lives.
   std::optional<std::chrono::milliseconds> timeout;
+  // The longest the transfer may go on without a byte arriving before it fails; none: no limit.
+  // Unlike `timeout`, a long transfer that keeps moving is never cut short.
+  std::optional<std::chrono::seconds> stall_limit = std::nullopt;
   // The most body bytes the caller takes; none: the client's own limit. An answer whose body
   // would pass it comes back marked, without its body, and an announced length past it stops
   // the transfer before the body is read.

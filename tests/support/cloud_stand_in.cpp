@@ -81,6 +81,7 @@ struct CloudStandIn::Server {
       http::write_header(socket, serializer, error);
       asio::write(socket, asio::buffer(answer.body.data(), std::min(*answer.cut_after_bytes, answer.body.size())),
                   error);
+      if (answer.silence_after_cut.count() > 0) std::this_thread::sleep_for(answer.silence_after_cut);
       socket.shutdown(tcp::socket::shutdown_both, error);
       return;
     }

@@ -41,6 +41,8 @@ class CloudStandIn {
     bool is_chunked = false;
     // Declares the whole body's length but sends only this many bytes, then closes.
     std::optional<std::size_t> cut_after_bytes = std::nullopt;
+    // After the cut, keeps the connection open this long without a byte: a server that stopped.
+    std::chrono::milliseconds silence_after_cut{0};
   };
   using Handler = std::function<Answer(const Request&)>;
 

@@ -72,6 +72,7 @@ std::optional<std::string> probe_content_type(platform::HttpClient& http, const 
   platform::HttpRequest request;
   request.method = platform::HttpMethod::Head;
   request.url = url;
+  request.timeout = kTypeProbeTimeout;
   auto answer = http.send(request);
   if (!answer || !is_success(answer->status)) return std::nullopt;
   const auto content_type = answer->header("Content-Type");
@@ -125,6 +126,7 @@ Result<void> download_cloud_file(platform::HttpClient& http, const CloudFileDown
   platform::HttpRequest request;
   request.method = platform::HttpMethod::Get;
   request.url = download.url;
+  request.stall_limit = kDownloadStallLimit;
   if (auto fetched = http.stream(request, handlers); !fetched) return fetched;
   if (!partial.file) return AppError::network("the answer had no head");
 

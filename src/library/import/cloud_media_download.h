@@ -4,6 +4,7 @@
 #include "library/import/import_events.h"
 #include "platform/http_client.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,12 @@ namespace vantorix::library {
 
 // Progress reports are at least this far apart, plus one when a declared length is reached.
 inline constexpr std::uint64_t kDownloadProgressStepBytes = 2097152;
+
+// A download that receives nothing for this long fails; a slow one that keeps moving goes on.
+inline constexpr std::chrono::seconds kDownloadStallLimit{60};
+
+// The type probe gives up after this long, and the file keeps its default extension.
+inline constexpr std::chrono::seconds kTypeProbeTimeout{30};
 
 // The Content-Type the address answers a HEAD request with, when it answers with 2xx and the
 // header holds visible ASCII and tabs only. Never fails: every problem gives none.
@@ -41,9 +48,10 @@ struct CloudFileDownload {
 // GETs the file into "<folder>/<file name>.part" (a leftover of that name is replaced), sending
 // "import-progress" "downloading" through `progress` every 2 MiB and when the declared length is
 // reached, and renames it to "<folder>/<file name>" when complete and not empty. Fails with the
-// network error when no answer came or the body broke off (the partial file stays), "Vantorix
-// storage refused the {label} download ({status} {reason})" for a status outside 2xx (nothing
-// written), "The {label} download was empty" (the partial file removed), or a file error.
+// network error when no answer came, the body broke off or nothing arrived for
+// kDownloadStallLimit (the partial file stays), "Vantorix storage refused the {label} download
+// ({status} {reason})" for a status outside 2xx (nothing written), "The {label} download was
+// empty" (the partial file removed), or a file error.
 common::Result<void> download_cloud_file(platform::HttpClient& http, const CloudFileDownload& download,
                                          const std::function<void(const ImportProgress&)>& progress);
 

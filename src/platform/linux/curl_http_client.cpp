@@ -175,6 +175,11 @@ common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepar
     curl_easy_setopt(curl, CURLOPT_CAINFO, bundle);
   }
   if (request.timeout) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
+  if (request.stall_limit) {
+    // Under one byte a second for that long: the server has stopped sending.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_limit->count()));
+  }
   curl_easy_setopt(curl, CURLOPT_USERAGENT, shared_->user_agent.c_str());
   HeaderList& headers = prepared->headers;
   headers.reset(curl_slist_append(nullptr, "Accept: */*"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,26 @@ TEST_F(CurlHttpClientStream, ABrokenBodyIsANetworkError) {
   ASSERT_FALSE(streamed);
   EXPECT_TRUE(streamed.error().display().starts_with("Network error: ")) << streamed.error().display();
   EXPECT_EQ(received.body.size(), 1000u);
+}
+
+TEST_F(CurlHttpClientStream, ATransferThatStallsPastItsLimitFails) {
+  server_.handle([](const CloudStandIn::Request&) {
+    CloudStandIn::Answer answer{200, std::string(100000, 'x'), "video/mp4"};
+    // The head, then not a byte of the body.
+    answer.cut_after_bytes = 0;
+    answer.silence_after_cut = std::chrono::seconds(5);
+    return answer;
+  });
+  Received received;
+  HttpRequest request = get(server_.url() + "/file");
+  request.stall_limit = std::chrono::seconds(1);
+  const auto started = std::chrono::steady_clock::now();
+  auto streamed = stream(request, received);
+  ASSERT_FALSE(streamed);
+  EXPECT_TRUE(streamed.error().display().starts_with("Network error: ")) << streamed.error().display();
+  EXPECT_EQ(received.body, "");
+  // Failed on the stall, not on the server closing the connection at last.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }
 
 TEST(CurlHttpClient, AsksForTheHeadAlone) {
