@@ -2,13 +2,13 @@
 
 #include "common/ascii_case.h"
 #include "common/atomic_file.h"
+#include "common/remove_quietly.h"
 #include "common/whole_file.h"
 #include "library/project/project_store.h"
 #include "transcription/wav_samples.h"
 
 #include <array>
 #include <span>
-#include <system_error>
 
 namespace vantorix::transcription {
 namespace {
@@ -28,11 +28,6 @@ bool is_plain_name(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
-void remove_quietly(const std::filesystem::path& file) {
-  std::error_code ignored;
-  std::filesystem::remove(file, ignored);
-}
-
 // The samples of one media file, or false when it has no sound.
 common::Result<std::optional<std::vector<float>>> samples_of_media(const std::filesystem::path& media,
                                                                    const std::filesystem::path& folder,
@@ -42,8 +37,8 @@ common::Result<std::optional<std::vector<float>>> samples_of_media(const std::fi
   const std::array<platform::AudioRange, 1> whole = {{{0, kWholeFileMs}}};
   auto exported = conversion.export_audio(media, whole, m4a);
   if (!exported || !*exported) {
-    remove_quietly(m4a);
-    remove_quietly(wav);
+    common::remove_quietly(m4a);
+    common::remove_quietly(wav);
     if (!exported) return exported.error();
     return std::optional<std::vector<float>>{};
   }
@@ -53,8 +48,8 @@ common::Result<std::optional<std::vector<float>>> samples_of_media(const std::fi
     if (!bytes) return bytes.error();
     return decode_wav_samples(bytes_of(*bytes));
   }();
-  remove_quietly(m4a);
-  remove_quietly(wav);
+  common::remove_quietly(m4a);
+  common::remove_quietly(wav);
   if (!samples) return samples.error();
   return std::optional<std::vector<float>>(*std::move(samples));
 }
@@ -81,7 +76,7 @@ common::Result<std::vector<float>> prepare_transcription_audio(const library::Pr
                                                                platform::AudioConversion& conversion) {
   const auto stored = folder / kStoredSamplesFileName;
   if (auto bytes = common::read_whole_file(stored)) {
-    remove_quietly(stored);
+    common::remove_quietly(stored);
     return little_endian_floats(bytes_of(*bytes));
   }
   const auto names = transcription_media_files(project);

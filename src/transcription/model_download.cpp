@@ -1,6 +1,7 @@
 #include "transcription/model_download.h"
 
 #include "common/file_descriptor.h"
+#include "common/remove_quietly.h"
 #include "platform/url.h"
 #include "transcription/transcription_errors.h"
 
@@ -24,23 +25,6 @@ constexpr std::size_t kDigestPieceBytes = 1048576;
 struct DigestFree {
   void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
-
-void remove_quietly(const std::filesystem::path& file) {
-  std::error_code ignored;
-  std::filesystem::remove(file, ignored);
-}
-
-common::Result<void> write_all(int descriptor, std::span<const std::byte> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = ::write(descriptor, bytes.data(), bytes.size());
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return common::last_system_error();
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(wrote));
-  }
-  return {};
-}
 
 // The part file's state while the body arrives.
 struct PartFile {
@@ -105,7 +89,7 @@ common::Result<std::filesystem::path> download_whisper_model(platform::HttpDownl
       removes_part = true;
       return common::AppError::message(std::string(kDamaged));
     }
-    if (auto written = write_all(part.file->get(), piece); !written) return written.error();
+    if (auto written = common::write_all(part.file->get(), piece); !written) return written.error();
     part.received += piece.size();
     if (part.received - part.last_reported >= kProgressStepBytes) {
       part.last_reported = part.received;
@@ -118,7 +102,7 @@ common::Result<std::filesystem::path> download_whisper_model(platform::HttpDownl
   auto fetched = http.get(url, handlers);
   if (!fetched) {
     part.file.reset();
-    if (removes_part) remove_quietly(part.path);
+    if (removes_part) common::remove_quietly(part.path);
     return fetched.error();
   }
   if (!part.file) return common::AppError::message(std::string(kDamaged));
@@ -133,7 +117,7 @@ common::Result<std::filesystem::path> download_whisper_model(platform::HttpDownl
   }
   if (!digest) return digest.error();
   if (part.received != download.model.size_bytes || *digest != download.model.sha256) {
-    remove_quietly(part.path);
+    common::remove_quietly(part.path);
     return common::AppError::message(std::string(kDamaged));
   }
   std::filesystem::rename(part.path, model_path, error);

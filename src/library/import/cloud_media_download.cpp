@@ -3,6 +3,7 @@
 #include "cloud/http_status.h"
 #include "common/ascii_case.h"
 #include "common/file_descriptor.h"
+#include "common/remove_quietly.h"
 #include "common/white_space.h"
 #include "library/import/project_media_copy.h"
 
@@ -48,11 +49,6 @@ bool is_header_text(std::string_view value) {
   return std::ranges::all_of(value, [](unsigned char c) { return c == '\t' || (c >= 32 && c <= 126); });
 }
 
-void remove_quietly(const fs::path& file) {
-  std::error_code ignored;
-  fs::remove(file, ignored);
-}
-
 fs::path partial_path(const CloudFileDownload& download) {
   return download.folder / (download.file_name + std::string(kPartSuffix));
 }
@@ -80,7 +76,7 @@ std::optional<std::string> probe_content_type(platform::HttpClient& http, const 
   return std::string(*content_type);
 }
 
-void remove_partial_download(const CloudFileDownload& download) { remove_quietly(partial_path(download)); }
+void remove_partial_download(const CloudFileDownload& download) { common::remove_quietly(partial_path(download)); }
 
 std::string extension_for_content_type(const std::optional<std::string>& content_type,
                                        std::string_view default_extension) {
@@ -133,7 +129,7 @@ Result<void> download_cloud_file(platform::HttpClient& http, const CloudFileDown
   if (::fsync(partial.file->get()) != 0) return common::last_system_error();
   partial.file.reset();
   if (partial.received_bytes == 0) {
-    remove_quietly(partial.path);
+    common::remove_quietly(partial.path);
     return AppError::message("The " + download.label + " download was empty");
   }
   std::error_code error;
