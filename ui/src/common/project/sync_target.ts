@@ -1,4 +1,4 @@
-import { trim_web_address } from '../cloud/web_address';
+import { join_web_address, trim_web_address, video_page_path } from '../cloud/web_address';
 import type { ProjectEntry } from './project_entry';
 
 /**
@@ -45,7 +45,7 @@ function imported(project: ProjectEntry, webUrl: string | null): Candidate | nul
     videoId: origin.videoId,
     webRevision: origin.webRevision ?? 0,
     syncedRevision: origin.syncedRevision ?? 0,
-    url: `${trim_web_address(origin.server)}/videos/${origin.videoId}`,
+    url: join_web_address(origin.server, video_page_path(origin.videoId)),
     server: origin.server,
     orgId: origin.orgId,
     orgName: origin.orgName,

@@ -1,3 +1,4 @@
+import { join_web_address, video_page_path } from '../../common/cloud/web_address';
 import type { CloudVideoChange, CloudVideoStatus, Cta } from './cloud_video_status';
 
 export const TITLE_MAX = 200;
@@ -145,7 +146,7 @@ export function trash_question(title: string, hasCopy: boolean): string {
 
 /** The web application's page of the copy, with its comments and viewers. */
 export function comments_address(webUrl: string, videoId: string): string {
-  return `${webUrl.replace(/\/+$/, '')}/videos/${encodeURIComponent(videoId)}`;
+  return join_web_address(webUrl, video_page_path(videoId));
 }
 
 export interface AnalyticsFigure {

@@ -1,3 +1,4 @@
+import { video_page_path } from '../../common/cloud/web_address';
 import type { ProjectEntry } from '../../common/project/project_entry';
 
 /** The file type of a recording's source file, from its extension. */
@@ -40,6 +41,5 @@ export function turn_into_entries(project: Pick<ProjectEntry, 'cloud'>): readonl
 
 /** The web application's page where an entry that needs the cloud copy continues. */
 export function turn_into_web_path(id: Exclude<TurnIntoId, 'gif'>, videoId: string): string {
-  const video = encodeURIComponent(videoId);
-  return id === 'article-draft' ? `/docs?video=${video}` : `/videos/${video}`;
+  return id === 'article-draft' ? `/docs?video=${encodeURIComponent(videoId)}` : video_page_path(videoId);
 }

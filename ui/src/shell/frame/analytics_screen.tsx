@@ -3,6 +3,7 @@ import { AnalyticsTable } from '../../cloud/analytics_table';
 import { useBackendQuery } from '../../common/cloud/backend_scope';
 import { CloudGate } from '../../common/cloud/cloud_gate';
 import { useCloud } from '../../common/cloud/cloud_context';
+import { video_page_path } from '../../common/cloud/web_address';
 import { Button } from '../../common/ui/button';
 import { PageHeader } from '../../common/ui/page_header';
 import { Spinner } from '../../common/ui/spinner';
@@ -19,7 +20,7 @@ function AnalyticsList() {
       </div>
     );
   }
-  return <AnalyticsTable videos={Array.isArray(videos) ? videos : []} onOpenVideo={(id) => openWeb(`/videos/${id}`)} />;
+  return <AnalyticsTable videos={Array.isArray(videos) ? videos : []} onOpenVideo={(id) => openWeb(video_page_path(id))} />;
 }
 
 /** Reach of the videos the user shares on Vantorix. */
