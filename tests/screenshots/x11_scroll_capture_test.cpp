@@ -78,8 +78,10 @@ TEST_F(X11ScrollCapture, AStillSourceKeepsItsSizeAndSeesTheWheelScrollTheWindow)
   ASSERT_TRUE(wait_until([&] { return top_row() == 50u; }));
   EXPECT_EQ(window.clicks(), 1u);
   ASSERT_TRUE(input_->post_scroll({140, 110}, 160));
-  ASSERT_TRUE(wait_until([&] { return top_row() == 0u; }));
-  EXPECT_EQ(window.clicks(), 4u);  // 160 pixels towards the top: three clicks
+  // 160 pixels towards the top: three clicks. The first already reaches the top, so the picture
+  // alone cannot tell that the other two have arrived.
+  ASSERT_TRUE(wait_until([&] { return window.clicks() >= 4u && top_row() == 0u; }));
+  EXPECT_EQ(window.clicks(), 4u);
   ASSERT_TRUE(input_->warp_pointer({10, 20}));
   EXPECT_EQ(pointer_->position(), (platform::Point{10, 20}));
 }

@@ -13,9 +13,14 @@ namespace vantorix::test_support {
 CommandHarness::CommandHarness(std::vector<app::CommandSpec> rows)
     : runtime_(app::Runtime::Sizes{2, 2}),
       windows_(host_, tokens_, 0),
-      app_(states_, runtime_, windows_, events_, folders_),
+      app_(*states_, runtime_, windows_, events_, folders_),
       table_(std::move(rows)),
-      dispatcher_(table_, app_, states_, runtime_) {}
+      dispatcher_(table_, app_, *states_, runtime_) {}
+
+CommandHarness::~CommandHarness() {
+  runtime_.shutdown();
+  states_.reset();
+}
 
 std::vector<std::string> CommandHarness::take_window_log() {
   std::vector<std::string> log;

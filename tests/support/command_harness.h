@@ -27,8 +27,11 @@ namespace vantorix::test_support {
 class CommandHarness {
  public:
   explicit CommandHarness(std::vector<app::CommandSpec> rows);
+  // As the application ends: the running commands first, then the states, while the event hub
+  // and the windows that a state's own thread may still report to are there.
+  ~CommandHarness();
 
-  app::StateRegistry& states() { return states_; }
+  app::StateRegistry& states() { return *states_; }
   app::Application& application() { return app_; }
   app::web_shell::AssetScope& opened_folders() { return folders_; }
   app::Windows& windows() { return windows_; }
@@ -71,7 +74,7 @@ class CommandHarness {
     std::optional<app::MonitorInfo> monitor;
   };
 
-  app::StateRegistry states_;
+  std::optional<app::StateRegistry> states_{std::in_place};
   app::Runtime runtime_;
   RecordingHost host_;
   app::web_shell::WindowTokens tokens_;
