@@ -3,8 +3,8 @@
 #include "cloud/sharing/skipped_step.h"
 #include "cloud/sharing/storage/storage_upload.h"
 #include "cloud/sharing/storage/upload_progress.h"
+#include "common/remove_quietly.h"
 
-#include <system_error>
 #include <utility>
 
 namespace vantorix::cloud {
@@ -23,10 +23,7 @@ class ExportedAudio {
   ExportedAudio(ExportedAudio&&) = delete;
   ExportedAudio& operator=(ExportedAudio&&) = delete;
   // A file that cannot be removed is only a leftover: the next export replaces it.
-  ~ExportedAudio() {
-    std::error_code ignored;
-    std::filesystem::remove(file_, ignored);
-  }
+  ~ExportedAudio() { common::remove_quietly(file_); }
 
  private:
   std::filesystem::path file_;
