@@ -1,5 +1,5 @@
-import { next_presented_frame } from '../../common/video_presentation';
-import { canvas_to_jpeg, FRAME_TIMEOUT_MS, wait_for_video } from '../model/look/thumbnail_capture';
+import { show_frame_at } from '../../common/video_presentation';
+import { canvas_to_jpeg, FRAME_TIMEOUT_MS, thumbnail_frame_wait, wait_for_video } from '../model/look/thumbnail_capture';
 
 export const PUBLISHED_UNREADABLE = 'The published video could not be read';
 
@@ -17,13 +17,7 @@ export interface PublishedFrame {
 
 async function draw_thumbnail(video: HTMLVideoElement, width: number, height: number, signal: AbortSignal): Promise<Blob> {
   const at = Math.min(LATEST_FRAME_S, Math.max(0, video.duration * FRAME_SHARE));
-  if (at > 0) {
-    const presentation = next_presented_frame(video);
-    const seeked = wait_for_video(video, 'seeked', signal);
-    video.currentTime = at;
-    await seeked;
-    await presentation.shown();
-  }
+  await show_frame_at(video, at, thumbnail_frame_wait(signal));
   const scale = Math.min(1, MAX_THUMBNAIL_WIDTH / Math.max(1, width));
   const canvas = document.createElement('canvas');
   canvas.width = Math.round(width * scale);

@@ -9,3 +9,4 @@ export { read_video_track } from './pipeline/video_track';
 export { web_view_encoder_probe } from './pipeline/encoder_choice';
 export { estimate_export_size } from './formats/size_estimate';
 export { frame_schedule } from './frame_schedule';
+export { show_frame_at, video_frame_of } from '../../common/video_presentation';

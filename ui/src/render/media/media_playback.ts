@@ -1,10 +1,9 @@
 import type { OverlayObject } from '../../editor/model/state/edit_state_types';
-import { next_presented_frame } from '../../common/video_presentation';
+import { show_frame_at } from '../../common/video_presentation';
 import { media_time } from '../../editor/model/overlays/media_timing';
 import { clip_speed, sync_step } from './clip_sync';
-import { media_load_message, settle } from './media_load';
 import type { OverlayVideo } from './media_source_types';
-import { capture_still, is_ready } from './overlay_video';
+import { capture_still, clip_frame_wait } from './overlay_video';
 
 const EXACT_S = 0.012;
 const SCRUB_S = 0.02;
@@ -19,27 +18,6 @@ function clip_target(video: OverlayVideo, source_ms: number, overlay: OverlayObj
   return video.durationMs !== null ? Math.min(seconds, Math.max(0, video.durationMs / 1000 - 0.001)) : seconds;
 }
 
-function seeked(element: HTMLVideoElement, signal: AbortSignal | undefined, to: number): Promise<void> {
-  const message = media_load_message('video');
-  let done_seeking = () => {};
-  let failed = () => {};
-  return settle<void>(
-    signal,
-    message,
-    (done, fail) => {
-      done_seeking = () => done();
-      failed = () => fail(new Error(message));
-      element.addEventListener('seeked', done_seeking);
-      element.addEventListener('error', failed);
-      element.currentTime = to;
-    },
-    () => {
-      element.removeEventListener('seeked', done_seeking);
-      element.removeEventListener('error', failed);
-    },
-  );
-}
-
 /** Puts every clip on the exact frame of `source_ms` and captures it, for drawing an exported frame. */
 export async function seek_media_for_export(videos: readonly OverlayVideo[], source_ms: number, signal?: AbortSignal): Promise<void> {
   await Promise.all(
@@ -48,12 +26,8 @@ export async function seek_media_for_export(videos: readonly OverlayVideo[], sou
       if (target === null) return;
       const { element } = video;
       element.pause();
-      if (Math.abs(element.currentTime - target) >= EXACT_S || !is_ready(element) || element.seeking) {
-        const presentation = next_presented_frame(element);
-        await seeked(element, signal, target);
-        await presentation.shown();
-      }
-      if (video.still === null || Math.abs(video.still.timeMs - element.currentTime * 1000) > STILL_MATCH_MS) video.still = capture_still(element, video.still);
+      await show_frame_at(element, target, { ...clip_frame_wait(signal), tolerance_s: EXACT_S });
+      if (video.still === null || Math.abs(video.still.timeMs - element.currentTime * 1000) > STILL_MATCH_MS) video.still = await capture_still(element, video.still, signal);
     }),
   );
 }

@@ -124,7 +124,7 @@ export function open_media_sources(state: Pick<WorkingEditState, 'textOverlays' 
     await video_ready(element, signal);
     stop_if_disposed();
     const video: OverlayVideo = { overlay: object, element, durationMs: clip_duration(element, object), audible, still: null };
-    if (exporting) video.still = capture_still(element, null);
+    if (exporting) video.still = await capture_still(element, null, signal);
     videos.push(video);
     sources.set(`item:${object.id}`, video_source(video));
   };

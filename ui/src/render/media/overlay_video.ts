@@ -1,6 +1,7 @@
 // Clip overlays on hidden video elements: made, readied, their frames captured for exports.
 import type { OverlayObject } from '../../editor/model/state/edit_state_types';
-import { CLIP_FORMAT_UNPLAYABLE, media_load_message, settle } from './media_load';
+import { video_frame_of } from '../../common/video_presentation';
+import { CLIP_FORMAT_UNPLAYABLE, MEDIA_LOAD_TIMEOUT_MS, canceled, media_load_message, settle } from './media_load';
 import type { MediaSource, OverlayVideo, VideoStill } from './media_source_types';
 
 const HIDDEN_STYLE = 'position:fixed;left:-10000px;top:0;width:2px;height:2px;opacity:0;pointer-events:none';
@@ -71,11 +72,24 @@ function is_blank(context: CanvasRenderingContext2D, width: number, height: numb
   }
 }
 
+/** The sentences of waits on a clip's element, with `signal` to give them up. */
+export function clip_frame_wait(signal: AbortSignal | undefined) {
+  const message = media_load_message('video');
+  return {
+    ...(signal !== undefined ? { signal } : {}),
+    timeout_ms: MEDIA_LOAD_TIMEOUT_MS,
+    timed_out: () => new Error(message),
+    failed: () => new Error(message),
+    aborted: canceled,
+  };
+}
+
 /**
  * The element's current frame drawn into a canvas of its size. Some decoders hand the canvas an
- * empty picture for a frame just seeked to; then the frame is taken again through a VideoFrame.
+ * empty picture for a frame just seeked to; then the frame is taken again through a VideoFrame,
+ * once the web view has one to give.
  */
-export function capture_still(element: HTMLVideoElement, previous: VideoStill | null): VideoStill {
+export async function capture_still(element: HTMLVideoElement, previous: VideoStill | null, signal?: AbortSignal): Promise<VideoStill> {
   const canvas = previous?.canvas ?? document.createElement('canvas');
   const width = Math.max(1, element.videoWidth);
   const height = Math.max(1, element.videoHeight);
@@ -84,9 +98,8 @@ export function capture_still(element: HTMLVideoElement, previous: VideoStill | 
   const context = canvas.getContext('2d', { willReadFrequently: true })!;
   context.clearRect(0, 0, width, height);
   context.drawImage(element, 0, 0, width, height);
-  // A VideoFrame can only be made from an element that holds a current frame (HAVE_CURRENT_DATA).
-  if (is_blank(context, width, height) && typeof VideoFrame !== 'undefined' && element.readyState >= 2) {
-    const frame = new VideoFrame(element, { timestamp: Math.round(element.currentTime * 1e6) });
+  if (is_blank(context, width, height) && typeof VideoFrame !== 'undefined') {
+    const frame = await video_frame_of(element, { timestamp: Math.round(element.currentTime * 1e6) }, clip_frame_wait(signal));
     try {
       context.drawImage(frame, 0, 0, width, height);
     } finally {

@@ -1,3 +1,4 @@
+import { show_frame_at } from '../../../common/video_presentation';
 import { GifWriter } from './gif_encoder';
 import { gif_frame_times, gif_size, type GifSettings } from './gif_settings';
 
@@ -29,11 +30,15 @@ function wait(video: HTMLVideoElement, event: string, signal: AbortSignal | unde
   });
 }
 
-async function seek(video: HTMLVideoElement, ms: number, signal: AbortSignal | undefined): Promise<void> {
-  if (Math.abs(video.currentTime * 1000 - ms) <= 0.5) return;
-  const seeked = wait(video, 'seeked', signal);
-  video.currentTime = ms / 1000;
-  await seeked;
+function seek(video: HTMLVideoElement, ms: number, signal: AbortSignal | undefined): Promise<void> {
+  return show_frame_at(video, ms / 1000, {
+    ...(signal !== undefined ? { signal } : {}),
+    timeout_ms: WAIT_MS,
+    tolerance_s: 0.0005,
+    timed_out: (awaited) => new Error(waiting_timed_out(awaited)),
+    failed: () => new Error(VIDEO_NOT_READ),
+    aborted: () => new DOMException(GIF_CANCELED, 'AbortError'),
+  });
 }
 
 export interface GifFromVideoOptions {

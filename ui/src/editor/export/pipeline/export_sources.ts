@@ -1,5 +1,6 @@
-import { check_canceled, ExportCanceledError, wait_for_event } from './cancellation';
-import { LAYERS_FAILED, source_load_failed, SOURCE_LOAD_TIMEOUT } from './export_texts';
+import { show_frame_at, type FrameWaitOptions } from '../../../common/video_presentation';
+import { check_canceled, ExportCanceledError, MEDIA_WAIT_MS, wait_for_event } from './cancellation';
+import { LAYERS_FAILED, source_load_failed, SOURCE_LOAD_TIMEOUT, timed_out_waiting } from './export_texts';
 
 /** The hidden video elements an export plays its recordings in. */
 export interface ExportSources {
@@ -94,11 +95,18 @@ export async function open_export_sources(
   }
 }
 
-/** Moves an element to a source time (ms) when it is 15 ms or more away or shows nothing, and waits. */
-export async function seek_video(video: HTMLVideoElement, sourceMs: number, signal: AbortSignal | undefined): Promise<void> {
-  const target = (sourceMs + 0.5) / 1000;
-  if (Math.abs(video.currentTime - target) * 1000 < 15 && video.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA && !video.seeking) return;
-  const seeked = wait_for_event(video, ['seeked'], { ...(signal !== undefined ? { signal } : {}), failure: 'error' });
-  video.currentTime = target;
-  await seeked;
+/** How an export waits for a recording's frame: its deadline and sentences. */
+export function export_frame_wait(video: HTMLVideoElement, signal: AbortSignal | undefined): FrameWaitOptions {
+  return {
+    ...(signal !== undefined ? { signal } : {}),
+    timeout_ms: MEDIA_WAIT_MS,
+    timed_out: (awaited) => new Error(timed_out_waiting(awaited)),
+    failed: () => new Error(source_load_failed(video.error?.code ?? null)),
+    aborted: () => new ExportCanceledError(),
+  };
+}
+
+/** Moves an element to a source time (ms) when it is 15 ms or more away, and waits until it shows that frame. */
+export function seek_video(video: HTMLVideoElement, sourceMs: number, signal: AbortSignal | undefined): Promise<void> {
+  return show_frame_at(video, (sourceMs + 0.5) / 1000, export_frame_wait(video, signal));
 }

@@ -1,6 +1,8 @@
 import type { HandedPicture, HandedPictures } from '../../../render/frame_worker';
 import { open_frame_workers, type FrameWorkers } from '../../../render/frame_workers';
 import type { Picture, RenderSources } from '../../../render/render_types';
+import { video_frame_of } from '../../../common/video_presentation';
+import { export_frame_wait } from './export_sources';
 import type { ScheduledFrame } from '../frame_schedule';
 import type { FrameInProgress } from './direct_encode';
 import type { ExportFrameSources } from './frame_sources';
@@ -14,24 +16,27 @@ export interface ExportFrameDrawing {
   close(): void;
 }
 
-/** A picture of the frame as a frame of its own that a drawing thread may take; none when it has no pixels yet. */
-function handed(picture: Picture | null | undefined, timestampUs: number): HandedPicture | undefined {
-  if (picture === null || picture === undefined) return undefined;
+/**
+ * A picture of the frame as a frame of its own that a drawing thread may take. A decoded frame
+ * stays the feed's; a video element gives the frame it shows, once it has one: a layer left out
+ * would be exported black.
+ */
+async function handed(picture: Picture, timestampUs: number, signal: AbortSignal | undefined): Promise<HandedPicture> {
   const { image } = picture;
-  try {
-    // A decoded frame stays the feed's; a video element gives the frame it shows.
-    const frame = image instanceof VideoFrame ? image.clone() : new VideoFrame(image, { timestamp: timestampUs });
-    return { image: frame, width: picture.width, height: picture.height };
-  } catch {
-    return undefined;
-  }
+  const frame =
+    image instanceof VideoFrame
+      ? image.clone()
+      : image instanceof HTMLVideoElement
+        ? await video_frame_of(image, { timestamp: timestampUs }, export_frame_wait(image, signal))
+        : new VideoFrame(image, { timestamp: timestampUs });
+  return { image: frame, width: picture.width, height: picture.height };
 }
 
-function handed_pictures(sources: RenderSources, timestampUs: number): HandedPictures {
+async function handed_pictures(sources: RenderSources, timestampUs: number, signal: AbortSignal | undefined): Promise<HandedPictures> {
   const pictures: { screen?: HandedPicture; camera?: HandedPicture; primary?: HandedPicture } = {};
   for (const layer of ['screen', 'camera', 'primary'] as const) {
-    const picture = handed(sources[layer], timestampUs);
-    if (picture !== undefined) pictures[layer] = picture;
+    const picture = sources[layer];
+    if (picture !== null && picture !== undefined) pictures[layer] = await handed(picture, timestampUs, signal);
   }
   return pictures;
 }
@@ -48,11 +53,11 @@ function on_the_page(prepared: Prepared, frames: ExportFrameSources, signal: Abo
   };
 }
 
-function on_threads(prepared: Prepared, frames: ExportFrameSources, workers: FrameWorkers): ExportFrameDrawing {
+function on_threads(prepared: Prepared, frames: ExportFrameSources, workers: FrameWorkers, signal: AbortSignal | undefined): ExportFrameDrawing {
   const { width, height } = prepared.canvas;
   return {
     startFrame: async (frame) => {
-      const pictures = handed_pictures(await frames.at(frame.sourceTimeMs), frame.timestampUs);
+      const pictures = await handed_pictures(await frames.at(frame.sourceTimeMs), frame.timestampUs, signal);
       return { finished: workers.draw({ width, height, sourceTimeMs: frame.sourceTimeMs }, pictures, { timestampUs: frame.timestampUs, durationUs: frame.durationUs }) };
     },
     // Each thread has a frame queued behind the one it draws.
@@ -75,5 +80,5 @@ export async function open_export_frame_drawing(prepared: Prepared, frames: Expo
   if (needs_the_page(prepared)) return on_the_page(prepared, frames, signal);
   const { width, height } = prepared.canvas;
   const workers = await open_frame_workers({ width, height, render: prepared.render, options: export_overlay_options() });
-  return workers === null ? on_the_page(prepared, frames, signal) : on_threads(prepared, frames, workers);
+  return workers === null ? on_the_page(prepared, frames, signal) : on_threads(prepared, frames, workers, signal);
 }

@@ -1,5 +1,5 @@
 // Thumbnails of a recording: one frame, covering 1280 × 720, as JPEG.
-import { next_presented_frame } from '../../../common/video_presentation';
+import { show_frame_at, type FrameWaitOptions } from '../../../common/video_presentation';
 
 export const THUMBNAIL_SIZE = { width: 1280, height: 720 } as const;
 const THUMBNAIL_BACKGROUND = '#0b0d14';
@@ -49,7 +49,7 @@ export async function capture_thumbnail(video: HTMLVideoElement): Promise<Blob> 
 }
 
 /** Waits for the element's event; rejects on its error, or when `signal` gives up waiting. */
-export function wait_for_video(video: HTMLVideoElement, event: 'loadeddata' | 'seeked', signal: AbortSignal): Promise<void> {
+export function wait_for_video(video: HTMLVideoElement, event: 'loadeddata', signal: AbortSignal): Promise<void> {
   return new Promise((resolve, reject) => {
     const done = () => {
       video.removeEventListener(event, done);
@@ -66,6 +66,17 @@ export function wait_for_video(video: HTMLVideoElement, event: 'loadeddata' | 's
   });
 }
 
+/** How a thumbnail waits for its frame: within FRAME_TIMEOUT_MS, or until `signal` gives up. */
+export function thumbnail_frame_wait(signal: AbortSignal): FrameWaitOptions {
+  return {
+    signal,
+    timeout_ms: FRAME_TIMEOUT_MS,
+    timed_out: () => new Error(FRAME_TIMED_OUT),
+    failed: () => new Error(FRAME_UNREADABLE),
+    aborted: () => new Error(FRAME_TIMED_OUT),
+  };
+}
+
 /** A JPEG thumbnail of a recording's frame at `ms`, read in a detached, muted video element. */
 export async function capture_frame_at(address: string, ms: number): Promise<Blob> {
   const video = document.createElement('video');
@@ -79,14 +90,7 @@ export async function capture_frame_at(address: string, ms: number): Promise<Blo
     video.src = address;
     await loaded;
     const position = Math.min(Math.max(0, ms / 1000), Math.max(0, video.duration - 0.05));
-    // At the very start the first frame is already there; seeking to it may never report.
-    if (position > 0.01) {
-      const presentation = next_presented_frame(video);
-      const seeked = wait_for_video(video, 'seeked', timeout.signal);
-      video.currentTime = position;
-      await seeked;
-      await presentation.shown();
-    }
+    await show_frame_at(video, position, thumbnail_frame_wait(timeout.signal));
     return await capture_thumbnail(video);
   } finally {
     clearTimeout(timer);
