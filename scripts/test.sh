@@ -69,10 +69,14 @@ fi
 run_suite "interface tests (Vitest)" "${isolated[@]}" npm --prefix ui test
 
 # The end-to-end tests drive the release build through its web views in Debian's headless Chromium.
+# Each file starts its own application, browser and servers on ports and folders of its own, so
+# files run side by side: one for every two cores (an application and its browser keep about two
+# busy), at most four. VANTORIX_E2E_JOBS sets another number.
+e2e_jobs=${VANTORIX_E2E_JOBS:-$(( jobs / 2 > 4 ? 4 : (jobs / 2 < 1 ? 1 : jobs / 2) ))}
 if [[ -f e2e/package.json ]]; then
   if [[ $release_built -eq 1 ]]; then
     run_suite "end-to-end tests" "${isolated[@]}" VANTORIX_EXECUTABLE="$repo/build/release/vantorix" \
-      CHROMIUM_PATH=/usr/bin/chromium npm --prefix e2e test
+      CHROMIUM_PATH=/usr/bin/chromium npm --prefix e2e test -- --test-concurrency="$e2e_jobs"
   else
     skip_suite "end-to-end tests" "not built"
   fi

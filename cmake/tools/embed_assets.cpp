@@ -2,13 +2,17 @@
 // C++ source of the asset table (a perfect hash keyed by path).
 //   embed_assets <folder> <output.cpp> [<cache folder>]
 // A missing folder gives an empty table (a build without the interface). Brotli at its highest
-// quality takes long on large files (the segmentation runtime alone, some 40 s), so compressed
-// files are kept in the cache folder by their content and only changed files are compressed again.
+// quality takes long on large files (the segmentation runtime alone, some 40 s), so files are
+// compressed on every core, and compressed files are kept in the cache folder by their content:
+// only changed files are compressed again. The cache may be shared by several build folders and
+// clones at once; entries are written whole under a unique name and renamed into place.
 #include "context/asset_table.h"
 
 #include <brotli/encode.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +20,10 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -72,16 +79,25 @@ std::string read_file(const fs::path& path) {
   return content.str();
 }
 
+// Entries no build has used for this long go; others may belong to another folder's interface.
+constexpr auto kUnusedEntryAge = std::chrono::hours(24 * 14);
+
 // The compressed bytes from the cache, else compressed now and kept there (written whole under a
-// temporary name first, so an interrupted build never leaves a cut entry).
-std::string compress_cached(const std::string& bytes, const fs::path& cache, std::vector<fs::path>& used) {
+// name of this process first, so an interrupted or concurrent build never reads a cut entry). A
+// used entry is touched, which keeps it from the pruning.
+std::string compress_cached(const std::string& bytes, const fs::path& cache, const std::string& writer) {
   if (cache.empty()) return compress(bytes);
   const fs::path entry = cache / (content_key(bytes) + ".br");
-  used.push_back(entry);
   std::error_code error;
-  if (fs::is_regular_file(entry, error)) return read_file(entry);
+  if (fs::is_regular_file(entry, error)) {
+    std::string cached = read_file(entry);
+    if (!cached.empty() || bytes.empty()) {
+      fs::last_write_time(entry, fs::file_time_type::clock::now(), error);
+      return cached;
+    }
+  }
   std::string compressed = compress(bytes);
-  const fs::path temporary = entry.string() + ".tmp";
+  const fs::path temporary = entry.string() + "." + writer + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << compressed;
@@ -91,12 +107,30 @@ std::string compress_cached(const std::string& bytes, const fs::path& cache, std
   return compressed;
 }
 
-// Entries that no file of this build uses any more go, so the cache keeps one interface's worth.
-void prune_cache(const fs::path& cache, const std::vector<fs::path>& used) {
+void prune_cache(const fs::path& cache) {
+  const auto oldest = fs::file_time_type::clock::now() - kUnusedEntryAge;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(cache, error)) {
-    if (std::find(used.begin(), used.end(), entry.path()) == used.end()) fs::remove(entry.path(), error);
+    if (entry.last_write_time(error) < oldest) fs::remove(entry.path(), error);
   }
+}
+
+// Every file's compressed bytes, in the order given, compressed on all cores.
+std::vector<std::string> compress_all(const std::vector<fs::path>& sources, const fs::path& cache) {
+  std::vector<std::string> compressed(sources.size());
+  const std::string writer = std::to_string(::getpid());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < sources.size(); i = next++)
+      compressed[i] = compress_cached(read_file(sources[i]), cache, writer);
+  };
+  {
+    std::vector<std::jthread> workers;
+    const unsigned count = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 1; t < count; ++t) workers.emplace_back(work);
+    work();
+  }
+  return compressed;
 }
 
 }  // namespace
@@ -109,16 +143,17 @@ int main(int argc, char** argv) {
   const fs::path folder = argv[1];
   const fs::path cache = argc == 4 ? fs::path(argv[3]) : fs::path();
   if (!cache.empty()) fs::create_directories(cache);
-  std::vector<fs::path> used;
-  std::vector<std::pair<std::string, std::string>> files;  // path, compressed
+  std::vector<fs::path> sources;
   if (fs::is_directory(folder)) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-      if (!entry.is_regular_file()) continue;
-      files.emplace_back("/" + fs::relative(entry.path(), folder).generic_string(),
-                         compress_cached(read_file(entry.path()), cache, used));
+      if (entry.is_regular_file()) sources.push_back(entry.path());
     }
   }
-  if (!cache.empty()) prune_cache(cache, used);
+  const std::vector<std::string> compressed = compress_all(sources, cache);
+  if (!cache.empty()) prune_cache(cache);
+  std::vector<std::pair<std::string, std::string>> files;  // path, compressed
+  for (std::size_t i = 0; i < sources.size(); ++i)
+    files.emplace_back("/" + fs::relative(sources[i], folder).generic_string(), compressed[i]);
   std::sort(files.begin(), files.end());
 
   std::vector<std::string> paths;

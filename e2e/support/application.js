@@ -37,7 +37,7 @@ async function hostLogLines(file) {
 }
 
 /**
- * Starts `vantorix --headless` with a home and XDG folders of its own and a free port, and waits
+ * Starts `vantorix --headless` with a home and XDG folders of its own on a port of its own, and waits
  * for the host log to announce the server and the main window. `env` adds variables (a DISPLAY, a
  * sound server, the update settings); `executable` runs another file than the build's (a copy an update may
  * replace).
@@ -49,7 +49,6 @@ export async function startApplication({ executable = executablePath(), env = {}
   );
   await Promise.all(Object.values(folders).map((folder) => mkdir(folder, { mode: 0o700 })));
   const hostLog = join(scratch, 'host.log');
-  const port = await freePort();
 
   const child = spawn(executable, ['--headless', '--host-log', hostLog], {
     env: {
@@ -60,7 +59,9 @@ export async function startApplication({ executable = executablePath(), env = {}
       XDG_CACHE_HOME: folders.cache,
       XDG_STATE_HOME: folders.state,
       XDG_RUNTIME_DIR: folders.runtime,
-      VANTORIX_UI_PORT: String(port),
+      // The application picks a free port itself and names it in the host log, so that tests
+      // running side by side never race for one.
+      VANTORIX_UI_PORT: '0',
       ...env,
     },
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -125,8 +126,6 @@ export async function startApplication({ executable = executablePath(), env = {}
       home: folders.home,
       dataDir: join(folders.data, 'com.vantorix.desktop'),
       libraryDir: join(folders.home, 'Vantorix'),
-      // The settings and token files of the data folder.
-      dataDir: join(folders.data, 'com.vantorix.desktop'),
       exited,
       // What the process printed so far, for a failure's message.
       output: () => output,
