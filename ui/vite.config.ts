@@ -24,7 +24,7 @@ export default defineConfig({
       // `window`.
       input: {
         index: 'index.html',
-        window_client: 'src/shell/window_client.ts',
+        window_client: 'src/desktop/window_client.ts',
         edit_model: 'src/editor/model/edit_model.ts',
         render_compositor: 'src/render/render_compositor.ts',
         export_pipeline: 'src/editor/export/export_pipeline.ts',

@@ -3,15 +3,15 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { CapturePrefWriter } from '../common/capture_pref_writer';
 import { SafeStorage } from '../common/safe_storage';
-import { sync_capture_prefs } from './capture_prefs_sync';
-import { install_drag_regions } from './drag_regions';
-import { install_opener_links } from './opener_links';
-import { load_platform_info } from './platform_info';
-import { browserNetwork, create_window_client } from './window_client';
-import { WindowProvider } from './window_context';
+import { sync_capture_prefs } from '../desktop/capture_prefs_sync';
+import { install_drag_regions } from '../desktop/drag_regions';
+import { install_opener_links } from '../desktop/opener_links';
+import { load_platform_info } from '../desktop/platform_info';
+import { browserNetwork, create_window_client } from '../desktop/window_client';
+import { WindowProvider } from '../desktop/window_context';
 import { WindowView } from './window_view';
 import { select_window_view } from './window_views';
-import { startWindow } from './window_start';
+import { startWindow } from '../desktop/window_start';
 
 const container = document.getElementById('root');
 if (container === null) {

@@ -4,8 +4,8 @@ import { act, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { MainWindow } from './main_window';
-import { type CommandHandler, FakeCore } from './testing/fake_core';
-import { WindowProvider } from './window_context';
+import { type CommandHandler, FakeCore } from '../desktop/testing/fake_core';
+import { WindowProvider } from '../desktop/window_context';
 
 function draw(commands: Record<string, CommandHandler> = {}, core = new FakeCore(commands)) {
   const rendered = render(

@@ -9,12 +9,12 @@ import { useListen } from '../common/use_listen';
 import { LibraryViewStore } from '../library/library_view_store';
 import { LibraryViewProvider } from '../library/use_library_view';
 import { WorkspaceFrame } from './frame/workspace_frame';
-import { open_in_browser } from './open_in_browser';
+import { open_in_browser } from '../desktop/open_in_browser';
 import { route_screen } from './route_screens';
-import { Router } from './router/router';
-import { RouterProvider, useRoute } from './router/router_context';
+import { Router } from '../desktop/router/router';
+import { RouterProvider, useRoute } from '../desktop/router/router_context';
 import { UpdateBanner } from './settings/update_banner';
-import { useWindowServices } from './window_context';
+import { useWindowServices } from '../desktop/window_context';
 
 /** The route's screen, inside the workspace frame when it is a list screen. */
 function CurrentScreen() {

@@ -3,13 +3,13 @@ import '../common/testing/dom_setup';
 import { waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { route_screen } from './route_screens';
-import type { Route } from './router/route';
-import { useRoute } from './router/router_context';
-import { render_in_main_window } from './testing/frame_harness';
+import type { Route } from '../desktop/router/route';
+import { useRoute } from '../desktop/router/router_context';
+import { render_in_main_window } from '../desktop/testing/frame_harness';
 
 // The shipped build's flags: the library has its SOP type.
-vi.mock('./app_config', async (original) => {
-  const actual = await original<typeof import('./app_config')>();
+vi.mock('../desktop/app_config', async (original) => {
+  const actual = await original<typeof import('../desktop/app_config')>();
   return { ...actual, app_config: { ...actual.app_config, features: { ...actual.app_config.features, sop: true } } };
 });
 

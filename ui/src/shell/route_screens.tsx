@@ -18,7 +18,7 @@ import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_v
 import { TranscriptStatusBlock } from '../transcription/transcript_status_block';
 import { TranscriptsScreen } from '../transcription/transcripts_screen';
 import { AnalyticsScreen } from './frame/analytics_screen';
-import type { Route, RouteName } from './router/route';
+import type { Route, RouteName } from '../desktop/router/route';
 import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
 import { StandalonePlaceholder } from './screens/standalone_placeholder';
 import { SettingsScreen } from './settings/settings_screen';

@@ -12,7 +12,7 @@ import { InteractionsPanel } from './interactions_panel';
 import { ObjectsPanel } from './objects_panel';
 import type { PanelProps } from './panel_props';
 import { ScreenPanel } from './screen_panel';
-import { app_config } from '../../shell/app_config';
+import { app_config } from '../../desktop/app_config';
 import { OutputShapePicker } from './output_shape_picker';
 import { SelectPanel } from './select_panel';
 import { StylePanel } from './style_panel';

@@ -10,7 +10,7 @@ import type { FrameGeometry, RenderSources } from '../../render/render_types';
 import { camera_bubble } from '../../render/camera_layer';
 import { source_facts } from '../../render/source_facts';
 import { draw_title_overlay, title_visible_time } from '../../render/titles/title_draw';
-import { app_config } from '../../shell/app_config';
+import { app_config } from '../../desktop/app_config';
 import type { WorkingEditState } from '../model/state/edit_state_types';
 import type { EditTimelineMap } from '../model/tracks/edit_timeline';
 import { visible_layers } from '../model/tracks/overlay_layers';

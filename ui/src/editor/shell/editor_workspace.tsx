@@ -2,8 +2,8 @@ import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } fro
 import { type ProjectEntry, project_file_path, read_project_entry } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
-import { app_config } from '../../shell/app_config';
-import { useWindowServices } from '../../shell/window_context';
+import { app_config } from '../../desktop/app_config';
+import { useWindowServices } from '../../desktop/window_context';
 import { create_over_range } from '../actions/create_items';
 import { new_click, new_item_id, new_item_range, new_zoom, type Point, with_placed_item } from '../actions/new_items';
 import type { TimeRange } from '../model/state/edit_state_types';

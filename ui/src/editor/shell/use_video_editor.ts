@@ -4,8 +4,8 @@ import { project_file_path, type ProjectEntry } from '../../common/project/proje
 import { fields } from '../../common/record_values';
 import { toast } from '../../common/ui/toast';
 import { useListen } from '../../common/use_listen';
-import { useNavigate } from '../../shell/router/router_context';
-import { useWindowServices } from '../../shell/window_context';
+import { useNavigate } from '../../desktop/router/router_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { clip_edit } from '../versions/clip_edit';
 import { new_version_id, next_default_version_name } from '../versions/version_rules';
 import { normalize_edit_state } from '../model/state/edit_state_normalize';

@@ -1,6 +1,6 @@
 import { type ProjectEntry, read_project_entry } from '../../common/project/project_entry';
 import { edit_entries, type EditEntry } from '../../common/project/version_entries';
-import type { NewVersion } from '../../shell/edit_save_methods';
+import type { NewVersion } from '../../desktop/edit_save_methods';
 import { normalize_edit_state } from '../model/state/edit_state_normalize';
 import type { ZoomEffect } from '../model/zoom/zoom_effects';
 import { clip_edit } from './clip_edit';

@@ -5,7 +5,7 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { SIGNED_OUT } from '../../common/cloud/account';
 import { WebSwitchSource } from '../../common/cloud/web_switches';
-import { render_in_main_window } from '../testing/frame_harness';
+import { render_in_main_window } from '../../desktop/testing/frame_harness';
 import { AccountMenu } from './account_menu';
 import { WorkspaceSidebar } from './workspace_sidebar';
 

@@ -11,8 +11,8 @@ import { Menu, MenuContent, MenuItem, MenuSeparator, MenuTrigger } from '../../c
 import { Spinner } from '../../common/ui/spinner';
 import { toast } from '../../common/ui/toast';
 import { Tooltip } from '../../common/ui/tooltip';
-import { app_config } from '../app_config';
-import type { RouteName } from '../router/route';
+import { app_config } from '../../desktop/app_config';
+import type { RouteName } from '../../desktop/router/route';
 import { ACCOUNT_MENU_ICONS } from './frame_icons';
 import { useOpenNavTarget } from './use_nav_target';
 import { useWebSwitches } from './use_web_switches';

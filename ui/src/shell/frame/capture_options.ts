@@ -1,5 +1,5 @@
 import { Camera, MousePointerClick } from 'lucide-react';
-import type { FeatureFlags } from '../app_config';
+import type { FeatureFlags } from '../../desktop/app_config';
 import type { CaptureOption } from './record_split_button';
 
 export interface CaptureActions {

@@ -4,7 +4,7 @@ import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { BackendScope } from '../../common/cloud/backend_scope';
 import { LibraryViewsList } from '../../library/library_views_list';
 import { useLibraryView, useLibraryViewStore } from '../../library/use_library_view';
-import { useNavigate } from '../router/router_context';
+import { useNavigate } from '../../desktop/router/router_context';
 import { type LibraryViewIcon, library_view_entries, new_folder_action } from './library_views_model';
 import { NewFolderDialog } from './new_folder_dialog';
 

@@ -7,7 +7,7 @@ import { Field, Input } from '../../common/ui/field';
 import { Spinner } from '../../common/ui/spinner';
 import { toast } from '../../common/ui/toast';
 import { useLibraryViewStore } from '../../library/use_library_view';
-import { useNavigate } from '../router/router_context';
+import { useNavigate } from '../../desktop/router/router_context';
 
 const MAX_NAME_LENGTH = 80;
 

@@ -1,7 +1,7 @@
 import type { NavTarget } from '../../cloud/nav_target';
 import { error_text } from '../../common/error_text';
-import { plain_route } from '../router/route';
-import type { NavigationTarget } from '../router/router';
+import { plain_route } from '../../desktop/router/route';
+import type { NavigationTarget } from '../../desktop/router/router';
 
 export interface NavTargetActions {
   readonly navigate: (target: NavigationTarget) => void;

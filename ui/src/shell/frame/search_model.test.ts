@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Route } from '../router/route';
+import type { Route } from '../../desktop/router/route';
 import { search_change, search_field, search_text } from './search_model';
 
 describe('search_change', () => {

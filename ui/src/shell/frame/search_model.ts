@@ -1,5 +1,5 @@
-import { route_query } from '../router/parse_route';
-import type { Route, RouteName } from '../router/route';
+import { route_query } from '../../desktop/router/parse_route';
+import type { Route, RouteName } from '../../desktop/router/route';
 
 export interface SearchField {
   readonly placeholder: string;

@@ -1,8 +1,8 @@
 import type { NavTarget } from '../../cloud/nav_target';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { toast } from '../../common/ui/toast';
-import { useNavigate } from '../router/router_context';
-import { useWindowServices } from '../window_context';
+import { useNavigate } from '../../desktop/router/router_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { open_nav_target } from './open_nav_target';
 
 /** `open_nav_target` with this window's router, recorder and browser. */

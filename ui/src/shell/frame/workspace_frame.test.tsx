@@ -5,15 +5,15 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { type Account, SIGNED_OUT } from '../../common/cloud/account';
 import { WebSwitchSource } from '../../common/cloud/web_switches';
-import { useRoute } from '../router/router_context';
-import { FakeBackend } from '../testing/fake_backend';
-import { FakeCore } from '../testing/fake_core';
-import { render_in_main_window } from '../testing/frame_harness';
+import { useRoute } from '../../desktop/router/router_context';
+import { FakeBackend } from '../../desktop/testing/fake_backend';
+import { FakeCore } from '../../desktop/testing/fake_core';
+import { render_in_main_window } from '../../desktop/testing/frame_harness';
 import { WorkspaceFrame } from './workspace_frame';
 
 // The shipped build's flags: the SOP capture is on.
-vi.mock('../app_config', async (original) => {
-  const actual = await original<typeof import('../app_config')>();
+vi.mock('../../desktop/app_config', async (original) => {
+  const actual = await original<typeof import('../../desktop/app_config')>();
   return { ...actual, app_config: { ...actual.app_config, features: { ...actual.app_config.features, sop: true } } };
 });
 

@@ -4,7 +4,7 @@ import { cn } from '../../common/ui/cn';
 import { inputClasses } from '../../common/ui/field';
 import { Kbd } from '../../common/ui/kbd';
 import { useLibraryView, useLibraryViewStore } from '../../library/use_library_view';
-import { useRoute, useRouter } from '../router/router_context';
+import { useRoute, useRouter } from '../../desktop/router/router_context';
 import { search_change, search_field, search_text } from './search_model';
 
 /** The top bar's search, up to 480 px wide: the library's search, the docs' or the links screen's. */

@@ -5,9 +5,9 @@ import { merge_sidebar_switches, sidebar_item_for_route, sidebar_items } from '.
 import { BackendScope } from '../../common/cloud/backend_scope';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { dragRegion } from '../../common/ui/drag_region';
-import { app_config } from '../app_config';
-import type { RouteName } from '../router/route';
-import { useNavigate } from '../router/router_context';
+import { app_config } from '../../desktop/app_config';
+import type { RouteName } from '../../desktop/router/route';
+import { useNavigate } from '../../desktop/router/router_context';
 import { Brand } from './brand';
 import { FoldersBoundary } from './folders_boundary';
 import { LibraryViewsNav } from './library_views_nav';

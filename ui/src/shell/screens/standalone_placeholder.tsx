@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { EmptyState } from '../../common/ui/empty_state';
-import { WindowBar } from './window_bar';
+import { WindowBar } from '../../desktop/window_bar';
 
 /** The place of a screen drawn without the frame (an editor, a guide) whose content is not part of this build yet. */
 export function StandalonePlaceholder({

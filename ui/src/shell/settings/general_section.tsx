@@ -1,7 +1,7 @@
 import { FolderOpen } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { RecorderBarSettings } from '../../recording/capture_settings_sections';
-import { useWindowServices } from '../window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { SettingsHeading } from './settings_section';
 
 /**

@@ -2,8 +2,8 @@ import { X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
-import type { PlatformOs } from '../platform_info';
-import { useWindowServices } from '../window_context';
+import type { PlatformOs } from '../../desktop/platform_info';
+import { useWindowServices } from '../../desktop/window_context';
 import { accelerator_from_key_event, format_accelerator } from './shortcut_keys';
 
 export interface ShortcutFieldProps {

@@ -1,4 +1,4 @@
-import type { PlatformOs } from '../platform_info';
+import type { PlatformOs } from '../../desktop/platform_info';
 
 /** The shortcut settings as the core keeps them: an accelerator text per action, or null for none. */
 export interface ShortcutSettings {

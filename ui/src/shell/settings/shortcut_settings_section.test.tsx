@@ -4,8 +4,8 @@ import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { Toaster } from '../../common/ui/toaster';
-import { FakeCore } from '../testing/fake_core';
-import { WindowProvider } from '../window_context';
+import { FakeCore } from '../../desktop/testing/fake_core';
+import { WindowProvider } from '../../desktop/window_context';
 import { screen_shortcut_defaults, type ShortcutSettings } from './shortcut_keys';
 import { ShortcutSettingsSection } from './shortcut_settings_section';
 

@@ -5,7 +5,7 @@ import { Button } from '../../common/ui/button';
 import { Checkbox } from '../../common/ui/checkbox';
 import { cn } from '../../common/ui/cn';
 import { toast } from '../../common/ui/toast';
-import { useWindowServices } from '../window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { SettingsHeading } from './settings_section';
 import { ShortcutField } from './shortcut_field';
 import {

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { toast } from '../../common/ui/toast';
 import { useListen } from '../../common/use_listen';
-import { useWindowServices } from '../window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { DEFAULT_UPDATE_STATUS, readUpdateStatus, type UpdateStatus } from './update_status_model';
 
 export interface UpdateStatusHook {

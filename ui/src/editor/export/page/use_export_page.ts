@@ -5,7 +5,7 @@ import { SafeStorage } from '../../../common/safe_storage';
 import { read_project_entry } from '../../../common/project/project_entry';
 import { MAIN_VERSION_ID } from '../../../common/project/version_entries';
 import { toast } from '../../../common/ui/toast';
-import { useWindowServices } from '../../../shell/window_context';
+import { useWindowServices } from '../../../desktop/window_context';
 import { edit_timeline_map } from '../../model/tracks/edit_timeline';
 import { read_version_edit, type VersionEdit } from '../../versions/read_version_edit';
 import { edit_render_input } from '../edit_source';

@@ -1,8 +1,8 @@
 import { ChevronLeft } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { Button } from '../../common/ui/button';
-import { dragRegion } from '../../common/ui/drag_region';
-import { useNavigate } from '../router/router_context';
+import { Button } from '../common/ui/button';
+import { dragRegion } from '../common/ui/drag_region';
+import { useNavigate } from './router/router_context';
 
 /**
  * The bar across the top of a screen drawn without the workspace frame (editors, settings): a way
