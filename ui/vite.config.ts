@@ -25,7 +25,7 @@ export default defineConfig({
       input: {
         index: 'index.html',
         window_client: 'src/desktop/window_client.ts',
-        edit_model: 'src/editor/model/edit_model.ts',
+        edit_model: 'src/edit_model/edit_model.ts',
         render_compositor: 'src/render/render_compositor.ts',
         export_pipeline: 'src/editor/export/export_pipeline.ts',
         page_recognition: 'src/screenshots/page_recognition/page_recognizer.ts',

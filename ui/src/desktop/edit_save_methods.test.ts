@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { normalize_edit_state } from '../editor/model/state/edit_state_normalize';
-import { to_track_form } from '../editor/model/tracks/track_form';
+import { normalize_edit_state } from '../edit_model/state/edit_state_normalize';
+import { to_track_form } from '../edit_model/tracks/track_form';
 import type { Invoke } from './command_transport';
 import { createEditSaveMethods } from './edit_save_methods';
 

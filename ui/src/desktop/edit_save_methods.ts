@@ -1,4 +1,4 @@
-import { to_track_form } from '../editor/model/tracks/track_form';
+import { to_track_form } from '../edit_model/tracks/track_form';
 import type { Invoke } from './command_transport';
 
 /** One new version or clip for `create_versions`; its edit state is sent in the stored form. */

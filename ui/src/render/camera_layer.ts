@@ -1,5 +1,5 @@
 import { draw_frame_shadow, rounded_rect_path, type FrameShadow, type Rect } from '../common/frame_paint';
-import type { CameraPlacement } from '../editor/model/state/edit_state_types';
+import type { CameraPlacement } from '../edit_model/state/edit_state_types';
 import { at_1080p } from './frame_geometry';
 import { draw_picture } from './picture_draw';
 import type { CutoutRenderer, LayoutFrame, Picture } from './render_types';

@@ -4,8 +4,8 @@
  * views, and the camera shrinking and fading while the speaker is silent.
  */
 import type { Rect } from '../common/frame_paint';
-import type { FrameGeometry } from '../editor/model/look/frame_style';
-import type { CameraPlacement, LayoutSegment, LayoutView, TimeRange } from '../editor/model/state/edit_state_types';
+import type { FrameGeometry } from '../edit_model/look/frame_style';
+import type { CameraPlacement, LayoutSegment, LayoutView, TimeRange } from '../edit_model/state/edit_state_types';
 import { bubble_radius, camera_bubble } from './camera_layer';
 import type { LayoutFrame, PlacementInEffect } from './render_types';
 

@@ -1,8 +1,8 @@
 import { FileText } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { EmptyState } from '../../common/ui/empty_state';
-import type { TimeRange } from '../model/state/edit_state_types';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 import type { ToolId } from '../shell/editor_tools';
 import { AudioPanel } from './audio_panel';
 import { CameraPanel } from './camera_panel';

@@ -1,6 +1,6 @@
 import type { Rect } from '../../common/frame_paint';
-import type { Crop } from '../model/state/edit_state_types';
-import { fit_rect, screen_rect } from '../model/look/frame_geometry';
+import type { Crop } from '../../edit_model/state/edit_state_types';
+import { fit_rect, screen_rect } from '../../edit_model/look/frame_geometry';
 import { at_1080p } from '../../render/frame_geometry';
 import { bubble_radius, camera_bubble } from '../../render/camera_layer';
 import type { FrameGeometry } from '../../render/render_types';

@@ -13,7 +13,7 @@ import { GifDialog } from '../export/gif/gif_dialog';
 import { ExportPage } from '../export/page/export_page';
 import { publish_label, PublishDialog } from '../export/publish/publish_dialog';
 import { usePublish, type PublishHost } from '../export/publish/use_publish';
-import { edit_timeline_map } from '../model/tracks/edit_timeline';
+import { edit_timeline_map } from '../../edit_model/tracks/edit_timeline';
 import { ShareDialog } from '../cloud/share_dialog';
 import { UpdateDialog } from '../cloud/update_dialog';
 import { EditorVersionsMenu } from '../versions/editor_versions_menu';

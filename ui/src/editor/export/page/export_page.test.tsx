@@ -6,7 +6,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { project_fixture } from '../../../common/project/testing/project_fixture';
 import { FakeCore } from '../../../desktop/testing/fake_core';
 import { render_in_main_window } from '../../../desktop/testing/frame_harness';
-import { normalize_edit_state } from '../../model/state/edit_state_normalize';
+import { normalize_edit_state } from '../../../edit_model/state/edit_state_normalize';
 import type { ExportDestinations } from '../destinations/export_destinations';
 import { ExportPage } from './export_page';
 

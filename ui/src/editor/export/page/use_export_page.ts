@@ -6,7 +6,7 @@ import { read_project_entry } from '../../../common/project/project_entry';
 import { MAIN_VERSION_ID } from '../../../common/project/version_entries';
 import { toast } from '../../../common/ui/toast';
 import { useWindowServices } from '../../../desktop/window_context';
-import { edit_timeline_map } from '../../model/tracks/edit_timeline';
+import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
 import { read_version_edit, type VersionEdit } from '../../versions/read_version_edit';
 import { edit_render_input } from '../edit_source';
 import { gif_from_video } from '../gif/gif_from_video';

@@ -1,4 +1,4 @@
-import { rounded_rect_path } from '../../../common/frame_paint';
+import { rounded_rect_path } from '../../common/frame_paint';
 import type { StickerId } from '../state/edit_state_types';
 
 export interface StickerStyle {

@@ -1,4 +1,4 @@
-import type { Point } from '../../../common/frame_paint';
+import type { Point } from '../../common/frame_paint';
 import type { ClickItem } from '../state/edit_state_types';
 import { clamp, is_finite_number } from '../state/edit_values';
 import { read_zoom_effects } from './zoom_effects';

@@ -1,5 +1,5 @@
 // Thumbnails of a recording: one frame, covering 1280 × 720, as JPEG.
-import { next_presented_frame } from '../../../common/video_presentation';
+import { next_presented_frame } from '../../common/video_presentation';
 
 export const THUMBNAIL_SIZE = { width: 1280, height: 720 } as const;
 const THUMBNAIL_BACKGROUND = '#0b0d14';

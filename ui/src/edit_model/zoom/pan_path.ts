@@ -1,4 +1,4 @@
-import type { Point } from '../../../common/frame_paint';
+import type { Point } from '../../common/frame_paint';
 import type { ReframeTrack } from './reframe_track';
 import { ease_in_out_cubic } from './zoom_effects';
 

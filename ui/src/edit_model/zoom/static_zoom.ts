@@ -1,4 +1,4 @@
-import type { Rect } from '../../../common/frame_paint';
+import type { Rect } from '../../common/frame_paint';
 import { clamp } from '../state/edit_values';
 
 /** A scale about the output's origin followed by a translation, in output pixels. */

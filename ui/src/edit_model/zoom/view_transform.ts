@@ -1,4 +1,4 @@
-import type { Rect } from '../../../common/frame_paint';
+import type { Rect } from '../../common/frame_paint';
 import type { Crop, OutputAspect } from '../state/edit_state_types';
 import { pan_path, pan_position } from './pan_path';
 import type { ReframeTrack } from './reframe_track';

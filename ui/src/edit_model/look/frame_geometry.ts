@@ -1,4 +1,4 @@
-import type { Rect } from '../../../common/frame_paint';
+import type { Rect } from '../../common/frame_paint';
 import type { CameraPlacement, Crop } from '../state/edit_state_types';
 
 /** The largest rectangle of an aspect (width over height) centred in W × H. */

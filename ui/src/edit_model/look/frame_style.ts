@@ -6,7 +6,7 @@ import {
   linear_gradient_fill,
   type FrameShadow,
   type Rect,
-} from '../../../common/frame_paint';
+} from '../../common/frame_paint';
 import type { FrameBackground, FrameStyle, ScreenPlacement } from '../state/edit_state_types';
 
 /** The styles offered ready-made; "builtin-clean" also gives the defaults of a new frame style. */

@@ -1,4 +1,4 @@
-import { stored_array } from '../../../common/json_text';
+import { stored_array } from '../../common/json_text';
 import type { FrameStyle } from '../state/edit_state_types';
 import { normalize_frame_style } from '../state/edit_settings_normalize';
 import { is_record } from '../state/edit_values';
