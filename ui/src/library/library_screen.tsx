@@ -32,7 +32,7 @@ import { ShareFirstDialog, type SharePurpose } from './share_first_dialog';
 import { TrashDialog, type TrashTarget } from './trash_dialog';
 import { useLibraryLists } from './use_library_lists';
 import { useItemAction } from './use_item_action';
-import { useLibraryView, useLibraryViewStore } from './use_library_view';
+import { useLibraryView, useLibraryViewStore } from '../common/library_view/use_library_view';
 
 const SOP_FAILED = 'Could not start Rizerer IZE';
 const MEDIA_DROP = 'To add media, use Upload media → Choose files.';

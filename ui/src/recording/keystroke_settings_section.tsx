@@ -6,7 +6,7 @@ import { Field } from '../common/ui/field';
 import { Select } from '../common/ui/select';
 import { toast } from '../common/ui/toast';
 import { platform_feature_on, platform_unavailable_text } from '../desktop/platform_info';
-import { SettingsHeading } from '../app/settings/settings_section';
+import { SettingsHeading } from '../common/ui/settings_section';
 import { useWindowServices } from '../desktop/window_context';
 import {
   change_keystroke_settings,

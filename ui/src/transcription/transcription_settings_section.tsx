@@ -5,7 +5,7 @@ import { Select } from '../common/ui/select';
 import { Switch } from '../common/ui/switch';
 import { toast } from '../common/ui/toast';
 import { platform_feature_on, platform_unavailable_text } from '../desktop/platform_info';
-import { SettingsHeading } from '../app/settings/settings_section';
+import { SettingsHeading } from '../common/ui/settings_section';
 import { useWindowServices } from '../desktop/window_context';
 import { model_hint, model_option_label, read_transcription_settings_reply, type TranscriptionSettingsReply } from './transcription_model';
 

@@ -1,4 +1,4 @@
-import type { CloudLibrary, LibraryView } from '../../library/library_view_store';
+import type { CloudLibrary, LibraryView } from '../../common/library_view/library_view_store';
 
 export type LibraryViewIcon = 'all' | 'favorites' | 'archive' | 'folder';
 

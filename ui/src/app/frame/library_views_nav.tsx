@@ -2,8 +2,8 @@ import { Archive, Folder, type LucideIcon, Plus, Rows3, Star } from 'lucide-reac
 import { useState } from 'react';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { BackendScope } from '../../common/cloud/backend_scope';
-import { LibraryViewsList } from '../../library/library_views_list';
-import { useLibraryView, useLibraryViewStore } from '../../library/use_library_view';
+import { LibraryViewsList } from '../../common/ui/library_views_list';
+import { useLibraryView, useLibraryViewStore } from '../../common/library_view/use_library_view';
 import { useNavigate } from '../../desktop/router/router_context';
 import { type LibraryViewIcon, library_view_entries, new_folder_action } from './library_views_model';
 import { NewFolderDialog } from './new_folder_dialog';

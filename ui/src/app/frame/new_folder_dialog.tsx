@@ -6,7 +6,7 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { Field, Input } from '../../common/ui/field';
 import { Spinner } from '../../common/ui/spinner';
 import { toast } from '../../common/ui/toast';
-import { useLibraryViewStore } from '../../library/use_library_view';
+import { useLibraryViewStore } from '../../common/library_view/use_library_view';
 import { useNavigate } from '../../desktop/router/router_context';
 
 const MAX_NAME_LENGTH = 80;

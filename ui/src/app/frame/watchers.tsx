@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 import { useBackendQuery } from '../../common/cloud/backend_scope';
-import { cloud_library_from_workspace } from '../../library/library_view_store';
-import { useLibraryViewStore } from '../../library/use_library_view';
+import { cloud_library_from_workspace } from '../../common/library_view/library_view_store';
+import { useLibraryViewStore } from '../../common/library_view/use_library_view';
 
 /** Reports whether the backend says the user is an administrator; false until it answers. Inside a backend scope. */
 export function AdminWatcher({ onChange }: { readonly onChange: (isAdmin: boolean) => void }) {

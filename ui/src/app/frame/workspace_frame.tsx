@@ -4,7 +4,7 @@ import { BackendScope } from '../../common/cloud/backend_scope';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { app_config } from '../../desktop/app_config';
 import type { RouteName } from '../../desktop/router/route';
-import { FoldersBoundary } from './folders_boundary';
+import { FoldersBoundary } from '../../common/cloud/folders_boundary';
 import { AdminWatcher } from './watchers';
 import { WorkspaceSidebar } from './workspace_sidebar';
 import { WorkspaceTopBar } from './workspace_top_bar';

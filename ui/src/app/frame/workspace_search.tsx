@@ -3,7 +3,7 @@ import { useEffect, useRef } from 'react';
 import { cn } from '../../common/ui/cn';
 import { inputClasses } from '../../common/ui/field';
 import { Kbd } from '../../common/ui/kbd';
-import { useLibraryView, useLibraryViewStore } from '../../library/use_library_view';
+import { useLibraryView, useLibraryViewStore } from '../../common/library_view/use_library_view';
 import { useRoute, useRouter } from '../../desktop/router/router_context';
 import { search_change, search_field, search_text } from './search_model';
 

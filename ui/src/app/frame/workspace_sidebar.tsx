@@ -9,7 +9,7 @@ import { app_config } from '../../desktop/app_config';
 import type { RouteName } from '../../desktop/router/route';
 import { useNavigate } from '../../desktop/router/router_context';
 import { Brand } from './brand';
-import { FoldersBoundary } from './folders_boundary';
+import { FoldersBoundary } from '../../common/cloud/folders_boundary';
 import { LibraryViewsNav } from './library_views_nav';
 import { SidebarItem } from './sidebar_item';
 import { useWebSwitches } from './use_web_switches';

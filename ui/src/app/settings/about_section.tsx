@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { Button } from '../../common/ui/button';
 import { toast } from '../../common/ui/toast';
-import { SettingsHeading } from './settings_section';
+import { SettingsHeading } from '../../common/ui/settings_section';
 import { isUpdateBusy, updateSummaryText } from './update_status_model';
 import { restartWithToast, useMinuteClock, useUpdateStatus } from './use_update_status';
 

@@ -3,7 +3,7 @@ import { useCloud } from '../../common/cloud/cloud_context';
 import { error_text } from '../../common/error_text';
 import { Button } from '../../common/ui/button';
 import { toast } from '../../common/ui/toast';
-import { SettingsHeading } from './settings_section';
+import { SettingsHeading } from '../../common/ui/settings_section';
 
 /** Who is signed in to Vantorix, with sign-in or sign-out. */
 export function AccountSection() {

@@ -1,5 +1,5 @@
 import { StackSettingsBody } from '../../screenshots/capture_stack/stack_settings_body';
-import { SettingsHeading } from './settings_section';
+import { SettingsHeading } from '../../common/ui/settings_section';
 
 /** The "Preview stack" card of the settings page. */
 export function CaptureStackSection() {

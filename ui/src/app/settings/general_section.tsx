@@ -2,7 +2,7 @@ import { FolderOpen } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { RecorderBarSettings } from '../../recording/capture_settings_sections';
 import { useWindowServices } from '../../desktop/window_context';
-import { SettingsHeading } from './settings_section';
+import { SettingsHeading } from '../../common/ui/settings_section';
 
 /**
  * Where the library lives, with a button that shows the folder in the file manager, and which

@@ -4,7 +4,7 @@ import { Button } from '../../common/ui/button';
 import { Field, Input } from '../../common/ui/field';
 import { Spinner } from '../../common/ui/spinner';
 import { Switch } from '../../common/ui/switch';
-import { SettingsHeading } from './settings_section';
+import { SettingsHeading } from '../../common/ui/settings_section';
 
 export interface ServerSectionProps {
   /** Null until the core answered; the section then shows its spinner. */

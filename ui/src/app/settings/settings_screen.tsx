@@ -19,7 +19,7 @@ import { AccountSection } from './account_section';
 import { CaptureStackSection } from './capture_stack_section';
 import { GeneralSection } from './general_section';
 import { ServerSection } from './server_section';
-import { SettingsHeading, SettingsSection } from './settings_section';
+import { SettingsHeading, SettingsSection } from '../../common/ui/settings_section';
 import { SETTINGS_SECTIONS, settings_list_entry, settings_section_to_open } from './settings_sections';
 import { ShortcutSettingsSection } from './shortcut_settings_section';
 

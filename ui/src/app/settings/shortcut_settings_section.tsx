@@ -6,7 +6,7 @@ import { Checkbox } from '../../common/ui/checkbox';
 import { cn } from '../../common/ui/cn';
 import { toast } from '../../common/ui/toast';
 import { useWindowServices } from '../../desktop/window_context';
-import { SettingsHeading } from './settings_section';
+import { SettingsHeading } from '../../common/ui/settings_section';
 import { ShortcutField } from './shortcut_field';
 import {
   differs_from_screen_defaults,

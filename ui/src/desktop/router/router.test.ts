@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { route_params, route_pathname, route_search_text } from '../../app/router/route_adapters';
+import { route_params, route_pathname, route_search_text } from './route_adapters';
 import type { Route } from './route';
 import { Router } from './router';
 

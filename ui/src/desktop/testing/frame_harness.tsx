@@ -4,8 +4,8 @@ import { CloudContext, type CloudContextValue } from '../../common/cloud/cloud_c
 import { WebSwitchSource } from '../../common/cloud/web_switches';
 import { Toaster } from '../../common/ui/toaster';
 import { TooltipProvider } from '../../common/ui/tooltip';
-import { LibraryViewStore } from '../../library/library_view_store';
-import { LibraryViewProvider } from '../../library/use_library_view';
+import { LibraryViewStore } from '../../common/library_view/library_view_store';
+import { LibraryViewProvider } from '../../common/library_view/use_library_view';
 import type { PlatformInfo } from '../platform_info';
 import type { Route } from '../router/route';
 import { Router } from '../router/router';

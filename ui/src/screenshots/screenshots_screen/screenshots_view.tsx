@@ -12,7 +12,7 @@ import { EmptyState } from '../../common/ui/empty_state';
 import { Spinner } from '../../common/ui/spinner';
 import { toast } from '../../common/ui/toast';
 import { app_config } from '../../desktop/app_config';
-import { FoldersBoundary } from '../../app/frame/folders_boundary';
+import { FoldersBoundary } from '../../common/cloud/folders_boundary';
 import { file_url } from '../../desktop/file_url';
 import { useWindowServices } from '../../desktop/window_context';
 import { CloudScreenshotsWatcher } from '../cloud_screenshots_watcher';

@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
-import type { Route } from '../../desktop/router/route';
-import type { NavigationTarget } from '../../desktop/router/router';
-import { useRoute, useRouter } from '../../desktop/router/router_context';
+import type { Route } from './route';
+import type { NavigationTarget } from './router';
+import { useRoute, useRouter } from './router_context';
 
 /** The router object that screens written for the web application expect. */
 export interface AppRouter {

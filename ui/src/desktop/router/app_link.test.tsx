@@ -5,8 +5,8 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { AppLink } from './app_link';
 import { type AppRouter, useAppRouter, useRouteSearchParams } from './route_adapters';
-import { Router } from '../../desktop/router/router';
-import { RouterProvider } from '../../desktop/router/router_context';
+import { Router } from './router';
+import { RouterProvider } from './router_context';
 
 describe('the web-style adapters', { timeout: 30_000 }, () => {
   it('follows a link inside the window unless its own handler prevented that', async () => {

@@ -1,6 +1,6 @@
 import type { LucideIcon } from 'lucide-react';
-import { cn } from '../common/ui/cn';
-import { Tooltip } from '../common/ui/tooltip';
+import { cn } from './cn';
+import { Tooltip } from './tooltip';
 
 export interface LibraryViewsListItem {
   readonly id: string;

@@ -1,5 +1,5 @@
 import type { ComponentProps, MouseEvent } from 'react';
-import { useRouter } from '../../desktop/router/router_context';
+import { useRouter } from './router_context';
 
 export type AppLinkProps = Omit<ComponentProps<'a'>, 'href'> & {
   readonly href: string;

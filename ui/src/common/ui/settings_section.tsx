@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { cn } from '../../common/ui/cn';
+import { cn } from './cn';
 
 /** One card of the settings page, found by its element id "settings-{id}". */
 export function SettingsSection({ id, children, className }: { readonly id: string; readonly children: ReactNode; readonly className?: string | undefined }) {
