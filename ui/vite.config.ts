@@ -2,8 +2,8 @@
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
-import { vendorMediapipe } from './vendor_mediapipe';
-import { vendorTesseract } from './vendor_tesseract';
+import { vendorMediapipe } from './build/vendor_mediapipe';
+import { vendorTesseract } from './build/vendor_tesseract';
 
 const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition', 'screenshot_renderer', 'camera_layout'];
 

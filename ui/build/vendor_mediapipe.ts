@@ -12,7 +12,7 @@ const RUNTIME_FILES = ['vision_wasm_internal.js', 'vision_wasm_internal.wasm'];
 const MODEL_SOURCE = '@mediapipe/selfie_segmentation/selfie_segmentation_landscape.tflite';
 const CUTOUT_MODEL_FILE = 'models/selfie_segmenter_landscape.tflite';
 
-const read = (path: string) => readFileSync(new URL(`./node_modules/${path}`, import.meta.url));
+const read = (path: string) => readFileSync(new URL(`../node_modules/${path}`, import.meta.url));
 
 function cutout_model(): Uint8Array {
   const metadata = image_input_metadata('Selfie segmenter (landscape)', { mean: [0], std: [255] });

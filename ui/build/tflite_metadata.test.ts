@@ -3,7 +3,7 @@ import { ByteBuffer } from 'flatbuffers';
 import { describe, expect, it } from 'vitest';
 import { image_input_metadata, with_model_metadata } from './tflite_metadata';
 
-const MODEL = new Uint8Array(readFileSync(new URL('./node_modules/@mediapipe/selfie_segmentation/selfie_segmentation_landscape.tflite', import.meta.url)));
+const MODEL = new Uint8Array(readFileSync(new URL('../node_modules/@mediapipe/selfie_segmentation/selfie_segmentation_landscape.tflite', import.meta.url)));
 const NORMALIZATION = { mean: [0], std: [255] };
 
 /** A flatbuffer read through the library's own reader, with table fields by slot. */

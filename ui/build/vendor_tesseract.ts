@@ -21,7 +21,7 @@ export function vendorTesseract(): Plugin {
         this.emitFile({
           type: 'asset',
           fileName: `vendor/tesseract/${target}`,
-          source: readFileSync(new URL(`./node_modules/${source}`, import.meta.url)),
+          source: readFileSync(new URL(`../node_modules/${source}`, import.meta.url)),
         });
       }
     },
