@@ -3,11 +3,12 @@ set(VANTORIX_UI_DIR ${PROJECT_SOURCE_DIR}/ui)
 set(VANTORIX_UI_DIST ${CMAKE_BINARY_DIR}/ui-dist)
 
 if(VANTORIX_UI)
-  # Sources and assets, plus every configuration file at the top of ui/ (lock file, tsconfig,
-  # vite.config, the build values in .env files, and whatever later tools add there) without
-  # listing them one by one.
+  # Sources and assets, the build's own plugins, plus every configuration file at the top of ui/
+  # (lock file, tsconfig, vite.config, the build values in .env files, and whatever later tools
+  # add there) without listing them one by one.
   file(GLOB_RECURSE VANTORIX_UI_INPUTS CONFIGURE_DEPENDS
     ${VANTORIX_UI_DIR}/src/*
+    ${VANTORIX_UI_DIR}/build/*
     ${VANTORIX_UI_DIR}/public/*)
   file(GLOB VANTORIX_UI_CONFIGURATION CONFIGURE_DEPENDS
     ${VANTORIX_UI_DIR}/*.html
