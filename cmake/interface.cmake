@@ -12,11 +12,12 @@ endif()
 set(VANTORIX_BUILD_CACHE "${VANTORIX_DEFAULT_BUILD_CACHE}" CACHE PATH "Folder of build outputs shared by build folders and clones")
 
 if(VANTORIX_UI)
-  # Sources and assets, plus every configuration file at the top of ui/ (lock file, tsconfig,
-  # vite.config, the build values in .env files, and whatever later tools add there) without
-  # listing them one by one.
+  # Sources and assets, the build's own plugins, plus every configuration file at the top of ui/
+  # (lock file, tsconfig, vite.config, the build values in .env files, and whatever later tools
+  # add there) without listing them one by one.
   file(GLOB_RECURSE VANTORIX_UI_INPUTS CONFIGURE_DEPENDS
     ${VANTORIX_UI_DIR}/src/*
+    ${VANTORIX_UI_DIR}/build/*
     ${VANTORIX_UI_DIR}/public/*)
   file(GLOB VANTORIX_UI_CONFIGURATION CONFIGURE_DEPENDS
     ${VANTORIX_UI_DIR}/*.html

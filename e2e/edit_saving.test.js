@@ -6,7 +6,7 @@ import { openMainPage } from './support/main_page.js';
 
 const WINDOW_CLIENT = '/assets/window_client.js';
 const EDIT_MODEL = '/assets/edit_model.js';
-const OLDER_STATES = resolve(import.meta.dirname, '..', 'ui', 'src', 'editor', 'model', 'state', 'testing', 'older_edit_states.json');
+const OLDER_STATES = resolve(import.meta.dirname, '..', 'ui', 'src', 'edit_model', 'state', 'testing', 'older_edit_states.json');
 
 // JSON text with the members of every object in ascending order, for comparing stored states.
 function sortedJson(value) {

@@ -18,7 +18,7 @@ const PEAK_TOLERANCE = 0.5;
 
 // The catalogue's numbers, read from the interface's own table so that both agree.
 async function catalogue() {
-  const source = await readFile(join(repository, 'ui', 'src', 'editor', 'model', 'audio', 'sound_effects.ts'), 'utf8');
+  const source = await readFile(join(repository, 'ui', 'src', 'edit_model', 'audio', 'sound_effects.ts'), 'utf8');
   const entry = /effect\('([a-z-]+)', '[^']*', '[a-z]+', (\d+), (-?[\d.]+), (-?[\d.]+),/g;
   return [...source.matchAll(entry)].map(([, id, ms, loudness, peak]) => ({ id, ms: Number(ms), loudness: Number(loudness), peak: Number(peak) }));
 }

@@ -2,8 +2,8 @@
 import tailwindcss from '@tailwindcss/vite';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
-import { vendorMediapipe } from './vendor_mediapipe';
-import { vendorTesseract } from './vendor_tesseract';
+import { vendorMediapipe } from './build/vendor_mediapipe';
+import { vendorTesseract } from './build/vendor_tesseract';
 
 const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition', 'screenshot_renderer', 'camera_layout'];
 
@@ -24,8 +24,8 @@ export default defineConfig({
       // `window`.
       input: {
         index: 'index.html',
-        window_client: 'src/shell/window_client.ts',
-        edit_model: 'src/editor/model/edit_model.ts',
+        window_client: 'src/desktop/window_client.ts',
+        edit_model: 'src/edit_model/edit_model.ts',
         render_compositor: 'src/render/render_compositor.ts',
         export_pipeline: 'src/editor/export/export_pipeline.ts',
         page_recognition: 'src/screenshots/page_recognition/page_recognizer.ts',

@@ -1,7 +1,7 @@
 // An edit state with every list at its limit, each item with all its members: the largest state
 // the normaliser sees on every edit and every frame.
-import { normalize_edit_state } from '../src/editor/model/state/edit_state_normalize';
-import type { WorkingEditState } from '../src/editor/model/state/edit_state_types';
+import { normalize_edit_state } from '../src/edit_model/state/edit_state_normalize';
+import type { WorkingEditState } from '../src/edit_model/state/edit_state_types';
 
 export const LIMITS_DURATION_MS = 3_600_000;
 

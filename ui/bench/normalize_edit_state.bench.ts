@@ -1,8 +1,8 @@
 // normalize_edit_state runs on every edit and for every rendered frame's layout; it must stay
 // within 10 times the cost of structuredClone of the same state (vitest prints the ratio).
 import { bench, describe } from 'vitest';
-import { normalize_edit_state } from '../src/editor/model/state/edit_state_normalize';
-import { to_track_form } from '../src/editor/model/tracks/track_form';
+import { normalize_edit_state } from '../src/edit_model/state/edit_state_normalize';
+import { to_track_form } from '../src/edit_model/tracks/track_form';
 import { limits_state, LIMITS_DURATION_MS } from './limits_state';
 
 const working = limits_state();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FakeCore } from '../shell/testing/fake_core';
+import { FakeCore } from '../desktop/testing/fake_core';
 import { type McpAccess, NO_MCP_TOOLS, start_agent_request_bridge } from './request_bridge';
 
 const settle = () => new Promise((done) => setTimeout(done, 0));

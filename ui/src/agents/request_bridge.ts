@@ -1,5 +1,5 @@
 import { error_text } from '../common/error_text';
-import type { Bridge } from '../shell/bridge';
+import type { Bridge } from '../desktop/bridge';
 
 export const LOCAL_MCP_REQUEST = 'local-mcp-request';
 const FAILED = 'Vantorix could not complete the request';

@@ -4,9 +4,9 @@ import { act, render, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { backend_ready, useCloud } from '../common/cloud/cloud_context';
 import { WebSwitchSource } from '../common/cloud/web_switches';
-import { FakeBackend } from '../shell/testing/fake_backend';
-import { type CommandHandler, FakeCore } from '../shell/testing/fake_core';
-import { WindowProvider } from '../shell/window_context';
+import { FakeBackend } from '../desktop/testing/fake_backend';
+import { type CommandHandler, FakeCore } from '../desktop/testing/fake_core';
+import { WindowProvider } from '../desktop/window_context';
 import type { BackendConnection, TokenSource } from './backend_slot';
 import { CloudProvider } from './cloud_provider';
 

@@ -6,7 +6,7 @@ import { join_web_address } from '../common/cloud/web_address';
 import type { WebSwitchSource } from '../common/cloud/web_switches';
 import { error_text } from '../common/error_text';
 import { toast } from '../common/ui/toast';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { cloud_status } from './account_state';
 import { type BackendConnection, BackendSlot, type TokenSource } from './backend_slot';
 import { open_convex_backend } from './convex_backend';

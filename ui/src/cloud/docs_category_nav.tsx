@@ -1,7 +1,7 @@
 import { BookMarked } from 'lucide-react';
 import { useBackendQuery } from '../common/cloud/backend_scope';
-import { LibraryViewsList } from '../library/library_views_list';
-import { useRoute, useRouter } from '../shell/router/router_context';
+import { LibraryViewsList } from '../common/ui/library_views_list';
+import { useRoute, useRouter } from '../desktop/router/router_context';
 
 export interface DocsCategory {
   readonly id: string;

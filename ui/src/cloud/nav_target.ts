@@ -1,4 +1,4 @@
-import type { PlainRouteName } from '../shell/router/route';
+import type { PlainRouteName } from '../desktop/router/route';
 
 /** Where a sidebar or account-menu item leads. */
 export type NavTarget =

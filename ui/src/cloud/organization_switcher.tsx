@@ -4,7 +4,7 @@ import { error_text } from '../common/error_text';
 import { Button } from '../common/ui/button';
 import { Menu, MenuContent, MenuItem, MenuLabel, MenuTrigger } from '../common/ui/menu';
 import { toast } from '../common/ui/toast';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 
 /**
  * The top bar's switch between the personal account and the organisations; nothing for an

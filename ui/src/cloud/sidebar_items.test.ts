@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { merge_sidebar_switches, sidebar_item_for_route, sidebar_items } from './sidebar_items';
-import type { RouteName } from '../shell/router/route';
+import type { RouteName } from '../desktop/router/route';
 
 const FLAGS_ON = { agencyWorkflows: true, screenshots: true, sop: true };
 

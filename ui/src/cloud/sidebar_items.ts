@@ -1,5 +1,5 @@
-import type { FeatureFlags } from '../shell/app_config';
-import type { PlainRouteName, RouteName } from '../shell/router/route';
+import type { FeatureFlags } from '../desktop/app_config';
+import type { PlainRouteName, RouteName } from '../desktop/router/route';
 import type { WebSwitches } from '../common/cloud/web_switches';
 import type { NavTarget } from './nav_target';
 

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useReducer } from 'react';
 import type { Account } from '../common/cloud/account';
 import { toast } from '../common/ui/toast';
 import { useListen } from '../common/use_listen';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { account_reducer, INITIAL_ACCOUNT_STATE } from './account_state';
 
 export const SIGN_IN_ERROR_TOAST = 'vantorix-sign-in-error';

@@ -2,8 +2,8 @@ import { useEffect, useRef } from 'react';
 import { read_cloud_settings } from '../common/cloud/cloud_settings';
 import { toast } from '../common/ui/toast';
 import { useListen } from '../common/use_listen';
-import { useNavigate } from '../shell/router/router_context';
-import { useWindowServices } from '../shell/window_context';
+import { useNavigate } from '../desktop/router/router_context';
+import { useWindowServices } from '../desktop/window_context';
 import { type DesktopLink, type DesktopLinkServices, open_desktop_link, read_desktop_link } from './desktop_links';
 
 /**

@@ -6,7 +6,7 @@ import type { ProjectEntry } from '../common/project/project_entry';
 import { Button } from '../common/ui/button';
 import { cn } from '../common/ui/cn';
 import { Spinner } from '../common/ui/spinner';
-import { app_config } from '../shell/app_config';
+import { app_config } from '../desktop/app_config';
 import { type CloudVideoRow, cloud_video_details } from './cloud_videos_model';
 import { useCloudVideos } from './use_cloud_videos';
 

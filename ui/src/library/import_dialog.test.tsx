@@ -4,8 +4,8 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import type { CloudContextValue } from '../common/cloud/cloud_context';
-import { FakeCore } from '../shell/testing/fake_core';
-import { render_in_main_window } from '../shell/testing/frame_harness';
+import { FakeCore } from '../desktop/testing/fake_core';
+import { render_in_main_window } from '../desktop/testing/frame_harness';
 import { LibraryScreen } from './library_screen';
 
 describe('ImportDialog', { timeout: 30_000 }, () => {

@@ -8,7 +8,7 @@ import { Field, Input } from '../common/ui/field';
 import { Spinner } from '../common/ui/spinner';
 import { Tabs } from '../common/ui/tabs';
 import { toast } from '../common/ui/toast';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { CloudImportTab } from './cloud_import_tab';
 import { DEFAULT_IMPORT_TITLE, IMPORT_FAILED, type ImportChoice, path_stem } from './import_choice';
 

@@ -1,5 +1,5 @@
 import { hasUnsyncedChanges, type SyncTarget } from '../common/project/sync_target';
-import type { FeatureFlags } from '../shell/app_config';
+import type { FeatureFlags } from '../desktop/app_config';
 import type { LibraryItem } from './library_item';
 
 export type ItemActionId =

@@ -4,8 +4,8 @@ import { format_duration } from '../common/format';
 import { project_file_path } from '../common/project/project_entry';
 import { cn } from '../common/ui/cn';
 import { Spinner } from '../common/ui/spinner';
-import { file_url } from '../shell/file_url';
-import { useWindowServices } from '../shell/window_context';
+import { file_url } from '../desktop/file_url';
+import { useWindowServices } from '../desktop/window_context';
 import type { LibraryItem } from './library_item';
 import { type ImportProgress, import_line } from './library_texts';
 

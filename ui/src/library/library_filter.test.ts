@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { project_fixture } from '../common/project/testing/project_fixture';
 import { in_view, matches_search, shown_items, sort_comparison, title_comparison, view_heading } from './library_filter';
 import { image_item, type LibraryItem, sop_item, video_item } from './library_item';
-import type { CloudLibrary } from './library_view_store';
+import type { CloudLibrary } from '../common/library_view/library_view_store';
 
 const video = (title: string, createdAt: number, sizeBytes = 0, patch: Record<string, unknown> = {}) =>
   video_item(project_fixture({ id: `id-${title}-${createdAt}`, title, createdAt, sizeBytes, ...patch }));

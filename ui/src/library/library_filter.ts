@@ -1,4 +1,4 @@
-import type { CloudLibrary, LibraryView } from './library_view_store';
+import type { CloudLibrary, LibraryView } from '../common/library_view/library_view_store';
 import type { LibraryItem } from './library_item';
 import type { LibraryLocation, LibrarySort, LibraryTab } from './library_settings';
 

@@ -3,8 +3,8 @@ import '../common/testing/dom_setup';
 import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
-import { FakeCore } from '../shell/testing/fake_core';
-import { render_in_main_window } from '../shell/testing/frame_harness';
+import { FakeCore } from '../desktop/testing/fake_core';
+import { render_in_main_window } from '../desktop/testing/frame_harness';
 import { LibraryScreen } from './library_screen';
 
 const project = (id: string, title: string, patch: Record<string, unknown> = {}) => ({

@@ -4,7 +4,7 @@ import { hasUnsyncedChanges, type SyncTarget, UNSYNCED_LABEL } from '../common/p
 import { count, text } from '../common/record_values';
 import { type LibraryItem, medium_date } from './library_item';
 import type { LibraryLocation } from './library_settings';
-import type { LibraryView } from './library_view_store';
+import type { LibraryView } from '../common/library_view/library_view_store';
 
 const MINUTE_MS = 60_000;
 const HOUR_MS = 60 * MINUTE_MS;

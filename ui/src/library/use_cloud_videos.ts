@@ -2,7 +2,7 @@ import { useEffect, useReducer, useRef } from 'react';
 import { error_text } from '../common/error_text';
 import { type ProjectEntry, read_project_entry } from '../common/project/project_entry';
 import { toast } from '../common/ui/toast';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { CLOUD_LIST_FAILED, type CloudVideosState, cloud_videos_reducer, INITIAL_CLOUD_VIDEOS, read_cloud_videos } from './cloud_videos_model';
 import { IMPORT_FAILED } from './import_choice';
 

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useReducer } from 'react';
 import { read_project_entries } from '../common/project/project_entry';
 import { useListen } from '../common/use_listen';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { read_screenshots, read_sop_drafts } from './library_item';
 import { INITIAL_LIBRARY_LISTS, library_lists_reducer, type LibraryListsState } from './library_lists_model';
 import { read_import_progress } from './library_texts';

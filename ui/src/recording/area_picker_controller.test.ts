@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { SelectedArea } from '../shell/desktop_api';
+import type { SelectedArea } from '../desktop/desktop_api';
 import { AreaPickerController } from './area_picker_controller';
 import type { AreaStorage } from './area_settings';
 import { parsePickerQuery } from './picker_query';

@@ -2,7 +2,7 @@
  * One picker window's share of the area that all picker windows draw together: the mouse and key
  * gestures, snapping, and the events by which the windows keep one area and one owner.
  */
-import type { SelectedArea } from '../shell/desktop_api';
+import type { SelectedArea } from '../desktop/desktop_api';
 import {
   applyAspectRatio,
   centreResize,

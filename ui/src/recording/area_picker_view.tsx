@@ -1,7 +1,7 @@
 import { Lock } from 'lucide-react';
 import { type PointerEvent as ReactPointerEvent, useEffect, useState, useSyncExternalStore } from 'react';
 import { TooltipProvider } from '../common/ui/tooltip';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { containsPoint, HANDLES, handleCursor, handlePoint, overlaps, type Point, type Rect, sizeLabel } from './area_geometry';
 import {
   AREA_CANCEL,

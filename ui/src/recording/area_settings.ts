@@ -2,7 +2,7 @@
  * The area settings that the pickers and the recorder bar share: aspect-ratio presets, exact output
  * sizes, size limits, quick capture, the last area, and the state record the pickers announce.
  */
-import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaSelection } from '../desktop/desktop_api';
 import { readArea } from './capture_targets';
 import {
   applyAspectRatio,

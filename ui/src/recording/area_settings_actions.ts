@@ -2,7 +2,7 @@
  * The edits of the recorder bar's area settings panel: each goes through `setAreaSettings`, the
  * resulting state replaces the bar's, and a ratio or lock change refits the stored area.
  */
-import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaSelection } from '../desktop/desktop_api';
 import type { AreaCommands } from './area_commands';
 import type { Size } from './area_geometry';
 import {

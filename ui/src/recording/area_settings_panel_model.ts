@@ -3,7 +3,7 @@
  * size it shows with its unit, the lock's texts, the number fields' commit rule, and the stored
  * area refitted or resized after a change.
  */
-import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaSelection } from '../desktop/desktop_api';
 import type { Size } from './area_geometry';
 import {
   type AreaSettings,

@@ -1,4 +1,4 @@
-import type { InterfaceEvent } from '../shell/interface_events';
+import type { InterfaceEvent } from '../desktop/interface_events';
 
 /** What the recorder asks of the camera-preview window's camera take. */
 export type CameraAction = 'start' | 'pause' | 'resume' | 'stop' | 'discard';

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useListen } from '../common/use_listen';
 import { dragRegion } from '../common/ui/drag_region';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { fragmentQuery } from './fragment_query';
 import { useTransparentPage } from '../common/transparent_page';
 import { useCameraRecording } from './use_camera_recording';

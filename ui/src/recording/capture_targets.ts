@@ -1,4 +1,4 @@
-import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaSelection } from '../desktop/desktop_api';
 
 /** One display of `list_displays`, in global points. */
 export interface DisplayEntry {

@@ -1,6 +1,6 @@
 import { useCallback, useState } from 'react';
 import { useListen } from '../common/use_listen';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { CountdownBadge } from './countdown_badge';
 import { fragmentQuery, readCountdownStart } from './fragment_query';
 import { useTransparentPage } from '../common/transparent_page';

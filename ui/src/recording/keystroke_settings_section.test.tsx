@@ -4,9 +4,9 @@ import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { Toaster } from '../common/ui/toaster';
-import { DEFAULT_PLATFORM_INFO, type PlatformInfo } from '../shell/platform_info';
-import { type CommandHandler, FakeCore } from '../shell/testing/fake_core';
-import { WindowProvider } from '../shell/window_context';
+import { DEFAULT_PLATFORM_INFO, type PlatformInfo } from '../desktop/platform_info';
+import { type CommandHandler, FakeCore } from '../desktop/testing/fake_core';
+import { WindowProvider } from '../desktop/window_context';
 import type { KeystrokeCapture, KeystrokeSettings } from './keystroke_settings';
 import { KeystrokeSettingsSection } from './keystroke_settings_section';
 

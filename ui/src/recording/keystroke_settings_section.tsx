@@ -5,9 +5,9 @@ import { Button } from '../common/ui/button';
 import { Field } from '../common/ui/field';
 import { Select } from '../common/ui/select';
 import { toast } from '../common/ui/toast';
-import { platform_feature_on, platform_unavailable_text } from '../shell/platform_info';
-import { SettingsHeading } from '../shell/settings/settings_section';
-import { useWindowServices } from '../shell/window_context';
+import { platform_feature_on, platform_unavailable_text } from '../desktop/platform_info';
+import { SettingsHeading } from '../common/ui/settings_section';
+import { useWindowServices } from '../desktop/window_context';
 import {
   change_keystroke_settings,
   KEY_BADGE_POSITION_CHOICES,

@@ -1,6 +1,6 @@
 import type { CapturePrefKey } from '../common/capture_prefs';
 import type { SafeStorage } from '../common/safe_storage';
-import type { PlatformOs } from '../shell/platform_info';
+import type { PlatformOs } from '../desktop/platform_info';
 
 export type BarView = 'record' | 'screenshot';
 export type RecordMode = 'studio' | 'quick' | 'gif';

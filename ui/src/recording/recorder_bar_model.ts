@@ -1,7 +1,7 @@
 import { error_text } from '../common/error_text';
 import { captureName } from '../common/format';
 import type { ProjectEntry } from '../common/project/project_entry';
-import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaSelection } from '../desktop/desktop_api';
 import { API_SOURCE } from './area_commands';
 import { currentAreaState, restateArea } from './area_settings';
 import {

@@ -1,4 +1,4 @@
-import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaSelection } from '../desktop/desktop_api';
 import {
   type CaptureSource,
   type DisplayEntry,

@@ -1,5 +1,5 @@
-import type { AreaSelection } from '../shell/desktop_api';
-import type { PlatformOs } from '../shell/platform_info';
+import type { AreaSelection } from '../desktop/desktop_api';
+import type { PlatformOs } from '../desktop/platform_info';
 import type { CaptureSource } from './capture_targets';
 import type { ModeStorage } from './record_modes';
 import type { RecordingStatus } from './teleprompter_events';

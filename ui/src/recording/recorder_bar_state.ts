@@ -1,4 +1,4 @@
-import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaSelection } from '../desktop/desktop_api';
 import type { AreaState } from './area_settings';
 import type { CountdownState } from './countdown_driver';
 import type { DisplayEntry, WindowEntry } from './capture_targets';

@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 import { AreaSettingsPanel } from './area_settings_panel';
 import { TooltipProvider } from '../common/ui/tooltip';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { RecordingPill } from './recording_pill';
 import { ScreenshotFace } from './screenshot_face';
 import { useTransparentPage } from '../common/transparent_page';

@@ -1,5 +1,5 @@
 import { error_text } from '../common/error_text';
-import type { AreaSelection } from '../shell/desktop_api';
+import type { AreaSelection } from '../desktop/desktop_api';
 import { captureName } from '../common/format';
 import { type CaptureSource, matchStoredWindow, pointerDisplayId, readDisplays, readWindows, type WindowEntry } from './capture_targets';
 import type { RecorderBarModel } from './recorder_bar_model';

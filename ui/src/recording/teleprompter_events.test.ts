@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { EventMessage } from '../shell/event_channel';
+import type { EventMessage } from '../desktop/event_channel';
 import { type EventBridge, onTeleprompterStatus, requestTeleprompterSave, serveTeleprompterSave } from './teleprompter_events';
 
 /** Two windows' bridges over one bus: what one emits to a label reaches that label's listeners. */

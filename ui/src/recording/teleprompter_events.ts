@@ -1,5 +1,5 @@
-import type { EventMessage, Unlisten } from '../shell/event_channel';
-import type { InterfaceEvent } from '../shell/interface_events';
+import type { EventMessage, Unlisten } from '../desktop/event_channel';
+import type { InterfaceEvent } from '../desktop/interface_events';
 
 export type RecordingStatus = 'ready' | 'recording' | 'paused' | 'stopped';
 export type TeleprompterNotice = 'loaded' | 'closed';

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import type { CameraCommand } from './camera_commands';
 import { CameraTakes, type TakeRecorder, type TakeStream } from './camera_take';
 

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
-import { app_config } from '../shell/app_config';
-import { useWindowServices } from '../shell/window_context';
+import { app_config } from '../desktop/app_config';
+import { useWindowServices } from '../desktop/window_context';
 import { createAreaCommands } from './area_commands';
 import { AreaSettingsActions } from './area_settings_actions';
 import { handleBarKey, handleShortcut } from './bar_input';

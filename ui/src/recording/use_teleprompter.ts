@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { checklistItems, makeTeleprompterScript, MAX_SCRIPT_LENGTH } from './teleprompter_script';
 import { onTeleprompterStatus, sendTeleprompterNotice, serveTeleprompterSave } from './teleprompter_events';
 import {

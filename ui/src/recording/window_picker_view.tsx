@@ -4,8 +4,8 @@ import { error_text } from '../common/error_text';
 import { Button } from '../common/ui/button';
 import { cn } from '../common/ui/cn';
 import { Spinner } from '../common/ui/spinner';
-import { file_url } from '../shell/file_url';
-import { useWindowServices } from '../shell/window_context';
+import { file_url } from '../desktop/file_url';
+import { useWindowServices } from '../desktop/window_context';
 import { readWindows, type WindowEntry } from './capture_targets';
 
 const WINDOW_SELECTED = 'window-selected';

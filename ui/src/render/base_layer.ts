@@ -1,6 +1,6 @@
 import { draw_frame_shadow, rounded_rect_path, type Rect } from '../common/frame_paint';
-import { apply_crop, fit_rect, screen_rect } from '../editor/model/look/frame_geometry';
-import { paint_frame_background } from '../editor/model/look/frame_style';
+import { apply_crop, fit_rect, screen_rect } from '../edit_model/look/frame_geometry';
+import { paint_frame_background } from '../edit_model/look/frame_style';
 import { draw_camera_layer } from './camera_layer';
 import { at_1080p } from './frame_geometry';
 import { draw_picture_part, on_canvas } from './picture_draw';

@@ -1,22 +1,12 @@
 import { draw_frame_shadow, rounded_rect_path, type FrameShadow, type Rect } from '../common/frame_paint';
-import type { CameraPlacement } from '../editor/model/state/edit_state_types';
+import type { CameraPlacement } from '../edit_model/state/edit_state_types';
+import { bubble_radius, camera_bubble } from './camera_layout';
 import { at_1080p } from './frame_geometry';
 import { draw_picture } from './picture_draw';
 import type { CutoutRenderer, LayoutFrame, Picture } from './render_types';
 import { picture_size, UNKNOWN_CAMERA_SIZE } from './source_facts';
 
 const INVISIBLE = 0.001;
-
-/** The camera bubble: a square of the frame's smaller side × size, centred on the camera's point. */
-export function camera_bubble(camera: Pick<CameraPlacement, 'x' | 'y' | 'size'>, width: number, height: number): Rect {
-  const side = Math.max(1, Math.min(width, height) * camera.size);
-  return { x: camera.x * width - side / 2, y: camera.y * height - side / 2, width: side, height: side };
-}
-
-/** The corner radius of a bubble of the given side for a shape. */
-export function bubble_radius(shape: CameraPlacement['shape'], side: number): number {
-  return shape === 'circle' ? side / 2 : shape === 'rounded' ? 0.2 * side : 0.04 * side;
-}
 
 /** The largest centred part of a picture with the aspect of `destination`. */
 export function centred_source(picture: { width: number; height: number }, destination: Rect): Rect {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { CameraPlacement, LayoutSegment } from '../editor/model/state/edit_state_types';
+import type { CameraPlacement, LayoutSegment } from '../edit_model/state/edit_state_types';
 import { camera_layout_frame, needs_cutout, split_weight } from './camera_layout';
 
 const camera: CameraPlacement = { x: 0.5, y: 0.5, size: 0.5, shape: 'circle', strokeWidth: 3, strokeColor: '#ffffff', mirror: false, visible: true };

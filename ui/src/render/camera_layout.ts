@@ -4,9 +4,8 @@
  * views, and the camera shrinking and fading while the speaker is silent.
  */
 import type { Rect } from '../common/frame_paint';
-import type { FrameGeometry } from '../editor/model/look/frame_style';
-import type { CameraPlacement, LayoutSegment, LayoutView, TimeRange } from '../editor/model/state/edit_state_types';
-import { bubble_radius, camera_bubble } from './camera_layer';
+import type { FrameGeometry } from '../edit_model/look/frame_style';
+import type { CameraPlacement, LayoutSegment, LayoutView, TimeRange } from '../edit_model/state/edit_state_types';
 import type { LayoutFrame, PlacementInEffect } from './render_types';
 
 /** The views a frame can show; `both` (the bubble) holds wherever no segment says otherwise. */
@@ -15,6 +14,17 @@ export type CameraView = LayoutView | 'both';
 export const LAYOUT_CHANGE_MS = 450;
 const SILENCE_EDGE_MS = 350;
 const SILENT_SHRINK = 0.15;
+
+/** The camera bubble: a square of the frame's smaller side × size, centred on the camera's point. */
+export function camera_bubble(camera: Pick<CameraPlacement, 'x' | 'y' | 'size'>, width: number, height: number): Rect {
+  const side = Math.max(1, Math.min(width, height) * camera.size);
+  return { x: camera.x * width - side / 2, y: camera.y * height - side / 2, width: side, height: side };
+}
+
+/** The corner radius of a bubble of the given side for a shape. */
+export function bubble_radius(shape: CameraPlacement['shape'], side: number): number {
+  return shape === 'circle' ? side / 2 : shape === 'rounded' ? 0.2 * side : 0.04 * side;
+}
 
 export interface CameraLayoutOptions {
   /** Width over height of the screen picture. */

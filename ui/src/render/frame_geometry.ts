@@ -1,10 +1,10 @@
 import type { Rect } from '../common/frame_paint';
-import type { WorkingEditState } from '../editor/model/state/edit_state_types';
-import { apply_crop, fit_rect, keep_camera_inside, screen_rect } from '../editor/model/look/frame_geometry';
-import { frame_style_geometry, place_in_frame } from '../editor/model/look/frame_style';
-import { static_zoom_transform } from '../editor/model/zoom/static_zoom';
+import type { WorkingEditState } from '../edit_model/state/edit_state_types';
+import { apply_crop, fit_rect, keep_camera_inside, screen_rect } from '../edit_model/look/frame_geometry';
+import { frame_style_geometry, place_in_frame } from '../edit_model/look/frame_style';
+import { static_zoom_transform } from '../edit_model/zoom/static_zoom';
 import { camera_layout_frame, split_screen_rect, split_weight } from './camera_layout';
-import { fill_magnification, view_transform, type ScreenLayout } from '../editor/model/zoom/view_transform';
+import { fill_magnification, view_transform, type ScreenLayout } from '../edit_model/zoom/view_transform';
 import type { FrameGeometry, FrameRequest, PlacementInEffect, RenderInput, SourceFacts } from './render_types';
 
 /** Below this cover factor a filled output needs no enlarging and zooms as a fitted one does. */

@@ -1,5 +1,5 @@
 import { rounded_rect_path } from '../common/frame_paint';
-import type { ClickItem, KeyItem, KeyStyle } from '../editor/model/state/edit_state_types';
+import type { ClickItem, KeyItem, KeyStyle } from '../edit_model/state/edit_state_types';
 import type { LayerBitmaps } from './layer_bitmaps';
 
 /** A click as a ripple: a widening, fading ring around a fading dot, centred on (x, y) in pixels. */

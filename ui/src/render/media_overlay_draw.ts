@@ -1,7 +1,7 @@
 import { draw_shadow_only, rounded_rect_path } from '../common/frame_paint';
-import type { OverlayObject } from '../editor/model/state/edit_state_types';
-import { media_time } from '../editor/model/overlays/media_timing';
-import { media_animation_state } from '../editor/model/overlays/overlay_animation';
+import type { OverlayObject } from '../edit_model/state/edit_state_types';
+import { media_time } from '../edit_model/overlays/media_timing';
+import { media_animation_state } from '../edit_model/overlays/overlay_animation';
 import type { MediaSource } from './media/media_source_types';
 import { draw_picture } from './picture_draw';
 

@@ -1,6 +1,6 @@
-import type { OverlayObject } from '../editor/model/state/edit_state_types';
-import { visible_layers } from '../editor/model/tracks/overlay_layers';
-import { DEFAULT_ACCENT } from '../editor/model/look/colour_operations';
+import type { OverlayObject } from '../edit_model/state/edit_state_types';
+import { visible_layers } from '../edit_model/tracks/overlay_layers';
+import { DEFAULT_ACCENT } from '../edit_model/look/colour_operations';
 import { draw_caption_overlay } from './captions/caption_draw';
 import { draw_click_ripple, draw_key_badge } from './interaction_draw';
 import { draw_media_object, is_media_object } from './media_overlay_draw';

@@ -1,7 +1,7 @@
-import { normalize_edit_state } from '../editor/model/state/edit_state_normalize';
-import { OverlayLayerCache } from '../editor/model/tracks/overlay_layers';
-import { build_reframe_track } from '../editor/model/zoom/reframe_track';
-import { read_zoom_effects } from '../editor/model/zoom/zoom_effects';
+import { normalize_edit_state } from '../edit_model/state/edit_state_normalize';
+import { OverlayLayerCache } from '../edit_model/tracks/overlay_layers';
+import { build_reframe_track } from '../edit_model/zoom/reframe_track';
+import { read_zoom_effects } from '../edit_model/zoom/zoom_effects';
 import type { CaptionOverlay } from './captions/caption_types';
 import { LayerBitmaps } from './layer_bitmaps';
 import type { RenderInput } from './render_types';

@@ -1,12 +1,12 @@
 // What the compositor draws from: the prepared edit, one frame's request, and the pictures of that
 // frame. All geometry is in output pixels of the canvas.
 import type { Rect } from '../common/frame_paint';
-import type { CameraPlacement, WorkingEditState } from '../editor/model/state/edit_state_types';
-import type { FrameImage, FrameGeometry as FrameStyleGeometry } from '../editor/model/look/frame_style';
-import type { OverlayLayerCache } from '../editor/model/tracks/overlay_layers';
-import type { ReframeTrack } from '../editor/model/zoom/reframe_track';
-import type { ViewTransform } from '../editor/model/zoom/static_zoom';
-import type { ZoomEffect } from '../editor/model/zoom/zoom_effects';
+import type { CameraPlacement, WorkingEditState } from '../edit_model/state/edit_state_types';
+import type { FrameImage, FrameGeometry as FrameStyleGeometry } from '../edit_model/look/frame_style';
+import type { OverlayLayerCache } from '../edit_model/tracks/overlay_layers';
+import type { ReframeTrack } from '../edit_model/zoom/reframe_track';
+import type { ViewTransform } from '../edit_model/zoom/static_zoom';
+import type { ZoomEffect } from '../edit_model/zoom/zoom_effects';
 import type { CaptionOverlay } from './captions/caption_types';
 import type { LayerBitmaps } from './layer_bitmaps';
 import type { MediaSource } from './media/media_source_types';

@@ -1,7 +1,7 @@
-import type { OverlayObject } from '../editor/model/state/edit_state_types';
-import type { FrameImage } from '../editor/model/look/frame_style';
-import { media_animation_state } from '../editor/model/overlays/overlay_animation';
-import { draw_sticker, sticker_paint, STICKERS } from '../editor/model/overlays/stickers';
+import type { OverlayObject } from '../edit_model/state/edit_state_types';
+import type { FrameImage } from '../edit_model/look/frame_style';
+import { media_animation_state } from '../edit_model/overlays/overlay_animation';
+import { draw_sticker, sticker_paint, STICKERS } from '../edit_model/overlays/stickers';
 import { draw_picture } from './picture_draw';
 import { quadratic_rect_path } from './shape_paths';
 import { canvas_measure, wrap_text } from './text_wrap';

@@ -1,9 +1,9 @@
 import { rounded_rect_path, type Rect } from '../common/frame_paint';
-import type { TextOverlay } from '../editor/model/state/edit_state_types';
-import { centred_inside } from '../editor/model/look/frame_geometry';
-import { NEUTRAL_ANIMATION, text_animation_state, type AnimationState } from '../editor/model/overlays/overlay_animation';
+import type { TextOverlay } from '../edit_model/state/edit_state_types';
+import { centred_inside } from '../edit_model/look/frame_geometry';
+import { NEUTRAL_ANIMATION, text_animation_state, type AnimationState } from '../edit_model/overlays/overlay_animation';
 import type { LayerBitmaps } from './layer_bitmaps';
-import { TEXT_FONT_STACKS } from '../editor/model/look/text_presets';
+import { TEXT_FONT_STACKS } from '../edit_model/look/text_presets';
 import { canvas_measure, wrap_text } from './text_wrap';
 
 const MAX_LINES = 8;

@@ -1,5 +1,5 @@
-import { cut_transition, transition_effect } from '../editor/model/overlays/cut_transitions';
-import type { WorkingEditState } from '../editor/model/state/edit_state_types';
+import { cut_transition, transition_effect } from '../edit_model/overlays/cut_transitions';
+import type { WorkingEditState } from '../edit_model/state/edit_state_types';
 
 const SMEAR_COPIES = 3;
 const SMEAR_STEP = 0.035;

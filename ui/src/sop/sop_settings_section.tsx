@@ -6,8 +6,8 @@ import { Field } from '../common/ui/field';
 import { Segmented } from '../common/ui/segmented';
 import { Switch } from '../common/ui/switch';
 import { toast } from '../common/ui/toast';
-import { SettingsHeading } from '../shell/settings/settings_section';
-import { useWindowServices } from '../shell/window_context';
+import { SettingsHeading } from '../common/ui/settings_section';
+import { useWindowServices } from '../desktop/window_context';
 import { parseSopCaptureState } from './sop_capture_state';
 import { readSopSettings, SCREENSHOT_CHOICES, type SopSettings, sopSettingsNotices } from './sop_settings';
 

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useReducer } from 'react';
 import { error_text } from '../common/error_text';
 import { useListen } from '../common/use_listen';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { parseSopCaptureState } from './sop_capture_state';
 import { INITIAL_PILL, type PillBusy, pillReducer, type PillViewState } from './sop_pill_model';
 

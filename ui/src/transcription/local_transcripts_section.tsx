@@ -11,8 +11,8 @@ import { Segmented } from '../common/ui/segmented';
 import { Spinner } from '../common/ui/spinner';
 import { toast } from '../common/ui/toast';
 import { Tooltip } from '../common/ui/tooltip';
-import { useNavigate } from '../shell/router/router_context';
-import { useWindowServices } from '../shell/window_context';
+import { useNavigate } from '../desktop/router/router_context';
+import { useWindowServices } from '../desktop/window_context';
 import { start_local_transcription } from './start_local_transcription';
 import { TranscriptionProgressBar } from './transcription_progress_bar';
 import {

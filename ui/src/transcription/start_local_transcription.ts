@@ -1,5 +1,5 @@
 import { type ProjectEntry, project_file_path, read_project_entry } from '../common/project/project_entry';
-import { platform_feature_on, platform_unavailable_text, type PlatformInfo } from '../shell/platform_info';
+import { platform_feature_on, platform_unavailable_text, type PlatformInfo } from '../desktop/platform_info';
 import { media_names, mix_to_mono, needs_interface_decoding } from './transcription_model';
 
 const NO_AUDIO = 'This video has no audio to transcribe.';

@@ -4,9 +4,9 @@ import { Field } from '../common/ui/field';
 import { Select } from '../common/ui/select';
 import { Switch } from '../common/ui/switch';
 import { toast } from '../common/ui/toast';
-import { platform_feature_on, platform_unavailable_text } from '../shell/platform_info';
-import { SettingsHeading } from '../shell/settings/settings_section';
-import { useWindowServices } from '../shell/window_context';
+import { platform_feature_on, platform_unavailable_text } from '../desktop/platform_info';
+import { SettingsHeading } from '../common/ui/settings_section';
+import { useWindowServices } from '../desktop/window_context';
 import { model_hint, model_option_label, read_transcription_settings_reply, type TranscriptionSettingsReply } from './transcription_model';
 
 const SAVE_FAILED = 'Could not save the transcription settings';

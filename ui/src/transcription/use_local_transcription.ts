@@ -2,8 +2,8 @@ import { useCallback, useEffect, useState } from 'react';
 import { error_text } from '../common/error_text';
 import { type ProjectEntry, read_project_entry } from '../common/project/project_entry';
 import { toast } from '../common/ui/toast';
-import { platform_feature_on } from '../shell/platform_info';
-import { useWindowServices } from '../shell/window_context';
+import { platform_feature_on } from '../desktop/platform_info';
+import { useWindowServices } from '../desktop/window_context';
 import { start_local_transcription } from './start_local_transcription';
 import {
   read_transcription_settings_reply,

@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
-import { file_url } from '../shell/file_url';
-import { useWindowServices } from '../shell/window_context';
+import { file_url } from '../desktop/file_url';
+import { useWindowServices } from '../desktop/window_context';
 import { decode_at_speech_rate, type StartServices } from './start_local_transcription';
 
 /** What starting a transcription needs, from the window's services. */

@@ -1,5 +1,5 @@
 import { useListen } from '../common/use_listen';
-import { useWindowServices } from '../shell/window_context';
+import { useWindowServices } from '../desktop/window_context';
 import { read_transcription_progress, type TranscriptionProgress } from './transcription_model';
 
 /** Calls `handle` with every readable "transcription-progress" event while the component is drawn. */

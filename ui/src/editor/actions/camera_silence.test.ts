@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AudioEnvelope } from '../model/audio/audio_envelope';
+import type { AudioEnvelope } from '../../edit_model/audio/audio_envelope';
 import { changed_silence, length_text, silence_status, type SilenceEvidence } from './camera_silence';
 
 // 10 s at 10 ms frames: speech except for a pause from 3 s to 6 s.

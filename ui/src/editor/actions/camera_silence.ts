@@ -1,7 +1,7 @@
-import type { AudioEnvelope } from '../model/audio/audio_envelope';
-import { CAMERA_SILENCE_DEFAULTS } from '../model/state/edit_settings_normalize';
-import type { CameraSilence, TimeRange } from '../model/state/edit_state_types';
-import { silent_ranges_from_levels, silent_ranges_from_speech } from '../model/transcript/speech_ranges';
+import type { AudioEnvelope } from '../../edit_model/audio/audio_envelope';
+import { CAMERA_SILENCE_DEFAULTS } from '../../edit_model/state/edit_settings_normalize';
+import type { CameraSilence, TimeRange } from '../../edit_model/state/edit_state_types';
+import { silent_ranges_from_levels, silent_ranges_from_speech } from '../../edit_model/transcript/speech_ranges';
 
 export type SilenceSettingsChange = Partial<Pick<CameraSilence, 'enabled' | 'thresholdDb' | 'minSilenceMs' | 'paddingMs'>> & { readonly source?: 'audio' | 'transcript' };
 

@@ -1,4 +1,4 @@
-import type { OverlayGroup, TimeRange, WorkingEditState } from '../model/state/edit_state_types';
+import type { OverlayGroup, TimeRange, WorkingEditState } from '../../edit_model/state/edit_state_types';
 import type { EditorDocument, Selection } from '../shell/editor_document';
 import { new_click, new_item_id, new_key, new_object, new_text, type Point, with_click, with_key, with_object, with_text } from './new_items';
 

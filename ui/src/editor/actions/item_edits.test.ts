@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalize_edit_state } from '../model/state/edit_state_normalize';
+import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import { dropped_range } from '../timeline/insert_drag';
 import { add_cut, nudge_range, TOO_MANY_CUTS } from './item_edits';
 import { new_item_range, new_object } from './new_items';

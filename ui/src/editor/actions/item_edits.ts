@@ -1,5 +1,5 @@
-import type { TimeRange, WorkingEditState } from '../model/state/edit_state_types';
-import { MAX_CUTS, normalize_cuts } from '../model/state/timed_normalize';
+import type { TimeRange, WorkingEditState } from '../../edit_model/state/edit_state_types';
+import { MAX_CUTS, normalize_cuts } from '../../edit_model/state/timed_normalize';
 import type { EditorDocument, Selection } from '../shell/editor_document';
 
 export const TOO_MANY_CUTS = 'This video already has the most cuts allowed';

@@ -1,5 +1,5 @@
 import { KEY_POSITIONS } from '../../render/interaction_draw';
-import type { KeyItem } from '../model/state/edit_state_types';
+import type { KeyItem } from '../../edit_model/state/edit_state_types';
 
 export type KeyPositionId = (typeof KEY_POSITIONS)[number]['id'];
 

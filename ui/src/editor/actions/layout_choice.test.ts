@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { LayoutSegment } from '../model/state/edit_state_types';
+import type { LayoutSegment } from '../../edit_model/state/edit_state_types';
 import { choose_layout_view, type ChosenView } from './layout_choice';
 
 const seg = (id: string, startMs: number, endMs: number, view: LayoutSegment['view'] = 'camera'): LayoutSegment => ({ id, startMs, endMs, view });

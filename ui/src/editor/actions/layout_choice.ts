@@ -1,4 +1,4 @@
-import type { LayoutSegment, LayoutView } from '../model/state/edit_state_types';
+import type { LayoutSegment, LayoutView } from '../../edit_model/state/edit_state_types';
 import { new_item_id } from './new_items';
 
 /** A view of the camera layouts: the stored ones, or `both`, the camera overlay where none is. */

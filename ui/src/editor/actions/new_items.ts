@@ -1,6 +1,6 @@
-import type { ClickItem, KeyItem, ObjectKind, OverlayGroup, OverlayObject, TextOverlay, TimeRange, TitleLayout, TitleThemeId, WorkingEditState } from '../model/state/edit_state_types';
-import { place_item, TrackOpError } from '../model/tracks/overlay_tracks';
-import type { ZoomEffect } from '../model/zoom/zoom_effects';
+import type { ClickItem, KeyItem, ObjectKind, OverlayGroup, OverlayObject, TextOverlay, TimeRange, TitleLayout, TitleThemeId, WorkingEditState } from '../../edit_model/state/edit_state_types';
+import { place_item, TrackOpError } from '../../edit_model/tracks/overlay_tracks';
+import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 
 export const DEFAULT_TEXT = 'Add your text';
 export const DEFAULT_CALLOUT = 'Add your callout';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalize_edit_state } from '../model/state/edit_state_normalize';
+import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import { swap_depth } from './object_depth';
 
 const objects = normalize_edit_state(

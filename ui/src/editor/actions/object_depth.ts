@@ -1,4 +1,4 @@
-import type { OverlayObject } from '../model/state/edit_state_types';
+import type { OverlayObject } from '../../edit_model/state/edit_state_types';
 
 /**
  * The objects with one object's depth swapped with its neighbour in drawing order (by zIndex, then

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { TextOverlay } from '../model/state/edit_state_types';
-import { apply_text_preset } from '../model/look/text_presets';
+import type { TextOverlay } from '../../edit_model/state/edit_state_types';
+import { apply_text_preset } from '../../edit_model/look/text_presets';
 import { phase_ms, phase_of, plain_text, restyled, with_phase } from './text_look';
 
 const text: TextOverlay = { id: 't', startMs: 0, endMs: 3000, text: 'Hi', x: 0.5, y: 0.2, fontSize: 42, color: '#ffffff', background: '#111827cc' };

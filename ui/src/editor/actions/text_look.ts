@@ -1,4 +1,4 @@
-import type { AnimationPhase, ItemAnimation, TextOverlay, TextStyle } from '../model/state/edit_state_types';
+import type { AnimationPhase, ItemAnimation, TextOverlay, TextStyle } from '../../edit_model/state/edit_state_types';
 
 export const PLAIN_TEXT_LOOK = { fontSize: 42, color: '#ffffff', background: '#111827cc' } as const;
 const DEFAULT_STYLE: TextStyle = { font: 'sans', weight: 600 };

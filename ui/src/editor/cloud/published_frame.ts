@@ -1,5 +1,5 @@
 import { show_frame_at } from '../../common/video_presentation';
-import { canvas_to_jpeg, FRAME_TIMEOUT_MS, thumbnail_frame_wait, wait_for_video } from '../model/look/thumbnail_capture';
+import { canvas_to_jpeg, FRAME_TIMEOUT_MS, thumbnail_frame_wait, wait_for_video } from '../../edit_model/look/thumbnail_capture';
 
 export const PUBLISHED_UNREADABLE = 'The published video could not be read';
 

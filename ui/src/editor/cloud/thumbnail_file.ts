@@ -1,4 +1,4 @@
-import { canvas_to_jpeg } from '../model/look/thumbnail_capture';
+import { canvas_to_jpeg } from '../../edit_model/look/thumbnail_capture';
 
 export const THUMBNAIL_MAX_BYTES = 10_485_760;
 export const THUMBNAIL_TOO_LARGE = 'Thumbnails can be up to 10 MB.';

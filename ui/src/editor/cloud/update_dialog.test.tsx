@@ -8,7 +8,7 @@ import type { CloudContextValue } from '../../common/cloud/cloud_context';
 import { member } from '../../common/cloud/testing/accounts';
 import type { ProjectEntry } from '../../common/project/project_entry';
 import { project_fixture } from '../../common/project/testing/project_fixture';
-import { FakeCore } from '../../shell/testing/fake_core';
+import { FakeCore } from '../../desktop/testing/fake_core';
 import { UpdateDialog } from './update_dialog';
 import { render_project_dialog } from './testing/project_dialog_harness';
 

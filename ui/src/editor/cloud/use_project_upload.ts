@@ -3,7 +3,7 @@ import { error_text } from '../../common/error_text';
 import type { ProjectEntry } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
 import { useListen } from '../../common/use_listen';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import type { PublishProjectServices } from './publish_project';
 import { readPublishedFrame } from './published_frame';
 import { OPEN_FAILED } from './share_dialog_model';

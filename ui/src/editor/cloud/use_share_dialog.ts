@@ -3,7 +3,7 @@ import { useCloud } from '../../common/cloud/cloud_context';
 import { error_text } from '../../common/error_text';
 import { type ProjectEntry, read_project_entry } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { confirmTenantFor } from './confirm_tenant';
 import { publishProject } from './publish_project';
 import { INITIAL_SHARE_DIALOG, share_dialog_reducer, share_view, SHARE_TEXTS, SHARED, title_to_rename, UPLOAD_FAILED } from './share_dialog_model';

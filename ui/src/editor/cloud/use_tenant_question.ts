@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { toast } from '../../common/ui/toast';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import type { TenantSwitcher } from './confirm_tenant';
 
 /** A question of the organisation check waiting for the user's answer. */

@@ -9,8 +9,8 @@ import type { CloudContextValue } from '../../common/cloud/cloud_context';
 import { ALICE, member } from '../../common/cloud/testing/accounts';
 import type { ProjectEntry } from '../../common/project/project_entry';
 import { project_fixture } from '../../common/project/testing/project_fixture';
-import { FakeCore } from '../../shell/testing/fake_core';
-import { render_in_main_window } from '../../shell/testing/frame_harness';
+import { FakeCore } from '../../desktop/testing/fake_core';
+import { render_in_main_window } from '../../desktop/testing/frame_harness';
 import type { ThumbnailSources } from './video_settings_details';
 import { VideoSettingsPanel } from './video_settings_panel';
 

@@ -1,5 +1,5 @@
 import { project_file_path, type ProjectEntry } from '../../common/project/project_entry';
-import type { WorkingEditState } from '../model/state/edit_state_types';
+import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { burned_in_caption_overlays } from './captions/burned_in_captions';
 import type { ExportRequest } from './pipeline/export_request';
 

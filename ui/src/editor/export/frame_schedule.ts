@@ -1,4 +1,4 @@
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 
 export interface ScheduledFrame {
   readonly index: number;

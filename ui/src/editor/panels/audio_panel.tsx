@@ -3,7 +3,7 @@ import type { ReactNode } from 'react';
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 import { PanelFrame, PanelSection } from './panel_frame';
 import type { PanelProps } from './panel_props';
 

@@ -3,7 +3,7 @@ import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
 import { changed_silence, length_text, silence_status, silence_values, type SilenceEvidence, type SilenceSettingsChange } from '../actions/camera_silence';
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import { PanelSection } from './panel_frame';
 import type { PanelProps } from './panel_props';
 import type { EnvelopeState } from './use_recording_envelope';

@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { Button } from '../../common/ui/button';
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../../common/ui/dialog';
 import { Field, Input } from '../../common/ui/field';
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import { check_clip_fields, clip_name, MAX_CLIP_NAME_CHARS } from './clip_proposal';
 
 export interface ClipRequest extends TimeRange {

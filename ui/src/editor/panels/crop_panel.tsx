@@ -1,6 +1,6 @@
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
-import type { Crop } from '../model/state/edit_state_types';
+import type { Crop } from '../../edit_model/state/edit_state_types';
 import { PanelFrame, PanelSection } from './panel_frame';
 import type { PanelProps } from './panel_props';
 

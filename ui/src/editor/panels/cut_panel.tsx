@@ -1,5 +1,5 @@
 import { Film, RotateCcw } from 'lucide-react';
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import { Button } from '../../common/ui/button';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';

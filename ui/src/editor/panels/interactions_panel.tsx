@@ -10,7 +10,7 @@ import { KEY_POSITIONS } from '../../render/interaction_draw';
 import { new_item_id, new_key, with_placed_item } from '../actions/new_items';
 import { Swatches } from '../../common/ui/swatches';
 import { CLICK_WAITS_FOR_POINT } from '../preview/placement';
-import type { ClickItem, KeyItem, KeyStyle } from '../model/state/edit_state_types';
+import type { ClickItem, KeyItem, KeyStyle } from '../../edit_model/state/edit_state_types';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
 import { type PanelProps, replace_item, selected_item } from './panel_props';

@@ -7,7 +7,7 @@ import { toast } from '../../common/ui/toast';
 import { useRef } from 'react';
 import { graphic_problem, GRAPHIC_TYPES, UPLOADS_NOT_CONFIGURED } from '../actions/graphic_upload';
 import { new_item_id, new_object, with_placed_item } from '../actions/new_items';
-import type { ObjectKind, OverlayObject } from '../model/state/edit_state_types';
+import type { ObjectKind, OverlayObject } from '../../edit_model/state/edit_state_types';
 import { swap_depth } from '../actions/object_depth';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';

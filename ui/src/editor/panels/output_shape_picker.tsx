@@ -1,5 +1,5 @@
 import { Segmented } from '../../common/ui/segmented';
-import type { OutputAspect } from '../model/state/edit_state_types';
+import type { OutputAspect } from '../../edit_model/state/edit_state_types';
 import { PanelSection } from './panel_frame';
 
 type ShapeChoice = OutputAspect | 'original';

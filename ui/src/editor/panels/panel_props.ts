@@ -1,5 +1,5 @@
-import type { WorkingEditState } from '../model/state/edit_state_types';
-import type { ZoomEffect } from '../model/zoom/zoom_effects';
+import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
+import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 import type { Placement } from '../preview/placement';
 import type { EditorDocument, Selection } from '../shell/editor_document';
 

@@ -1,5 +1,5 @@
-import { frame_statistics, STATISTICS_SIZE, type FrameStatistics } from '../model/look/auto_title_theme';
-import { WAIT_FOR_PREVIEW } from '../model/look/thumbnail_capture';
+import { frame_statistics, STATISTICS_SIZE, type FrameStatistics } from '../../edit_model/look/auto_title_theme';
+import { WAIT_FOR_PREVIEW } from '../../edit_model/look/thumbnail_capture';
 import type { Picture } from '../../render/render_types';
 
 /** A still of the preview at the playhead, with its colour statistics when they could be read. */

@@ -1,6 +1,6 @@
-import type { WorkingEditState } from '../model/state/edit_state_types';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
-import type { ZoomEffect } from '../model/zoom/zoom_effects';
+import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
+import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 import { clock_text } from '../preview/time_text';
 import { PanelFrame, PanelSection, StatRow } from './panel_frame';
 

@@ -2,7 +2,7 @@ import { Pause, Play, Plus } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
-import { SOUND_EFFECT_CATEGORIES, SOUND_EFFECTS, sound_effect_address, type SoundEffect, type SoundEffectCategory } from '../model/audio/sound_effects';
+import { SOUND_EFFECT_CATEGORIES, SOUND_EFFECTS, sound_effect_address, type SoundEffect, type SoundEffectCategory } from '../../edit_model/audio/sound_effects';
 import { SFX_DRAG_TYPE } from '../timeline/audio_section';
 
 /** The effects whose name, description or tags hold the search (any case), in one category or all. */

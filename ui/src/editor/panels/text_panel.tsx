@@ -3,7 +3,7 @@ import { Field } from '../../common/ui/field';
 import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
 import { new_item_id, new_text, with_placed_item } from '../actions/new_items';
-import type { TextOverlay } from '../model/state/edit_state_types';
+import type { TextOverlay } from '../../edit_model/state/edit_state_types';
 import { clock_text } from '../preview/time_text';
 import { AddButton, DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';

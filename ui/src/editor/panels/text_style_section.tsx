@@ -2,8 +2,8 @@ import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
 import { phase_ms, phase_of, plain_text, restyled, with_phase } from '../actions/text_look';
-import { apply_text_preset, TEXT_PRESET_LOOKS } from '../model/look/text_presets';
-import { ANIMATION_TYPES, SLIDE_DIRECTIONS, TEXT_FONTS, TEXT_PRESETS, type AnimationPhase, type AnimationType, type TextOverlay } from '../model/state/edit_state_types';
+import { apply_text_preset, TEXT_PRESET_LOOKS } from '../../edit_model/look/text_presets';
+import { ANIMATION_TYPES, SLIDE_DIRECTIONS, TEXT_FONTS, TEXT_PRESETS, type AnimationPhase, type AnimationType, type TextOverlay } from '../../edit_model/state/edit_state_types';
 import { PanelSection } from './panel_frame';
 
 const FONT_LABELS = { sans: 'Sans', serif: 'Serif', mono: 'Mono', rounded: 'Rounded' } as const;

@@ -1,5 +1,5 @@
 import { draw_thumbnail, THUMBNAIL_HEIGHT, THUMBNAIL_WIDTH, type ThumbnailText } from '../../render/titles/title_draw';
-import { canvas_to_jpeg, THUMBNAILS_UNAVAILABLE } from '../model/look/thumbnail_capture';
+import { canvas_to_jpeg, THUMBNAILS_UNAVAILABLE } from '../../edit_model/look/thumbnail_capture';
 
 const THUMBNAIL_QUALITY = 0.9;
 

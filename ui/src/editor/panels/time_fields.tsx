@@ -1,5 +1,5 @@
 import { Field, Input } from '../../common/ui/field';
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import { MIN_ITEM_MS } from '../timeline/timeline_geometry';
 
 /** Start and end of a timed item in seconds (0.1 s steps), each kept 100 ms from the other. */

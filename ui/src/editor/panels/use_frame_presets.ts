@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { SafeStorage } from '../../common/safe_storage';
-import { FRAME_PRESETS_KEY, frame_presets_text, read_frame_presets, type FramePreset } from '../model/look/frame_presets';
+import { FRAME_PRESETS_KEY, frame_presets_text, read_frame_presets, type FramePreset } from '../../edit_model/look/frame_presets';
 
 /**
  * The user's frame presets in local storage, following changes other windows make to them. `store`

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { error_text } from '../../common/error_text';
-import { load_audio_envelope, type AudioEnvelope } from '../model/audio/audio_envelope';
+import { load_audio_envelope, type AudioEnvelope } from '../../edit_model/audio/audio_envelope';
 
 export type EnvelopeState = { readonly status: 'idle' | 'loading' } | { readonly status: 'ready'; readonly envelope: AudioEnvelope } | { readonly status: 'failed'; readonly message: string };
 

@@ -1,7 +1,7 @@
 import { Crosshair } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
-import type { ZoomEffect } from '../model/zoom/zoom_effects';
+import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 import { clock_text } from '../preview/time_text';
 import { AddButton, DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';

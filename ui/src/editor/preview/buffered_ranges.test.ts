@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { edit_timeline_map } from '../model/tracks/edit_timeline';
+import { edit_timeline_map } from '../../edit_model/tracks/edit_timeline';
 import { buffered_ms, buffered_segments } from './buffered_ranges';
 
 describe('buffered part of the progress bar', () => {

@@ -1,5 +1,5 @@
-import type { TimeRange } from '../model/state/edit_state_types';
-import { type EditTimelineMap, source_to_edited_ms } from '../model/tracks/edit_timeline';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
+import { type EditTimelineMap, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
 
 /** A stretch of the progress bar, as fractions of the edit's length. */
 export interface BarSegment {

@@ -1,5 +1,5 @@
 import { type DecodedAudioCache, decode_clip } from '../export/mix/clip_audio';
-import { sound_effect_address, sound_effect_of_media } from '../model/audio/sound_effects';
+import { sound_effect_address, sound_effect_of_media } from '../../edit_model/audio/sound_effects';
 import { type ClipCue, GAIN_SMOOTHING_S, source_keeps, type StartedSource } from './clip_playback';
 
 interface Playing {

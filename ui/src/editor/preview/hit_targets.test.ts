@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { OverlayLayer } from '../model/tracks/overlay_layers';
+import type { OverlayLayer } from '../../edit_model/tracks/overlay_layers';
 import { hit_targets, type HitTarget, middle_taken, type TargetMeasures } from './hit_targets';
 
 const text = (id: string, patch = {}) => ({ id, startMs: 0, endMs: 1000, text: id, x: 0.5, y: 0.2, fontSize: 42, color: '#fff', background: '#000', ...patch });

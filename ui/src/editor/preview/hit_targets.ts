@@ -1,7 +1,7 @@
 import type { Point, Rect } from '../../common/frame_paint';
 import { by_depth } from '../../render/overlays';
-import type { ClickItem, KeyItem, TextOverlay } from '../model/state/edit_state_types';
-import type { OverlayLayer } from '../model/tracks/overlay_layers';
+import type { ClickItem, KeyItem, TextOverlay } from '../../edit_model/state/edit_state_types';
+import type { OverlayLayer } from '../../edit_model/tracks/overlay_layers';
 
 /** An overlay item where it shows on the picture, in fractions of the frame, for the pointer to land on. */
 export interface HitTarget {

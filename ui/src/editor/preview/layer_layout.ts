@@ -1,8 +1,8 @@
 import type { Rect } from '../../common/frame_paint';
-import type { Crop } from '../model/state/edit_state_types';
-import { fit_rect, screen_rect } from '../model/look/frame_geometry';
+import type { Crop } from '../../edit_model/state/edit_state_types';
+import { fit_rect, screen_rect } from '../../edit_model/look/frame_geometry';
 import { at_1080p } from '../../render/frame_geometry';
-import { bubble_radius, camera_bubble } from '../../render/camera_layer';
+import { bubble_radius, camera_bubble } from '../../render/camera_layout';
 import type { FrameGeometry } from '../../render/render_types';
 
 /** The preview lays its layers out in a virtual frame 1000 px high, in percent of it. */

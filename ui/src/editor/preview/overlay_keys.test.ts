@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { normalize_edit_state } from '../model/state/edit_state_normalize';
-import { edit_timeline_map } from '../model/tracks/edit_timeline';
-import { visible_layers } from '../model/tracks/overlay_layers';
+import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
+import { edit_timeline_map } from '../../edit_model/tracks/edit_timeline';
+import { visible_layers } from '../../edit_model/tracks/overlay_layers';
 import { caption_look } from '../../render/captions/caption_look';
 import { monitor_key, needs_redraw, titles_key } from './overlay_keys';
 

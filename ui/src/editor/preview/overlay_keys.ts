@@ -1,8 +1,8 @@
 import { caption_frame_key } from '../../render/captions/caption_draw';
 import type { CaptionOverlay } from '../../render/captions/caption_types';
-import type { ItemAnimation, TimeRange } from '../model/state/edit_state_types';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
-import type { OverlayLayer } from '../model/tracks/overlay_layers';
+import type { ItemAnimation, TimeRange } from '../../edit_model/state/edit_state_types';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
+import type { OverlayLayer } from '../../edit_model/tracks/overlay_layers';
 import { playback_step } from './playback_rules';
 
 /** How often a canvas with something moving on it redraws, in ms of media time. */

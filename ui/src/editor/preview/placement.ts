@@ -2,9 +2,9 @@ import type { Point } from '../../common/frame_paint';
 import { source_point } from '../../render/point_mapping';
 import type { FrameGeometry } from '../../render/render_types';
 import { segment_at } from '../actions/layout_choice';
-import type { LayoutSegment, WorkingEditState } from '../model/state/edit_state_types';
-import { limit } from '../model/state/edit_values';
-import { IDENTITY_TRANSFORM } from '../model/zoom/static_zoom';
+import type { LayoutSegment, WorkingEditState } from '../../edit_model/state/edit_state_types';
+import { limit } from '../../edit_model/state/edit_values';
+import { IDENTITY_TRANSFORM } from '../../edit_model/zoom/static_zoom';
 
 /**
  * The preview waiting for a point: the focus of a zoom (a new one made at `atMs` when `zoomId` is

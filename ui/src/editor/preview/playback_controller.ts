@@ -1,5 +1,5 @@
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import { buffered_ms } from './buffered_ranges';
 import { layer_correction } from './layer_sync';
 import { play_start_ms, playback_step } from './playback_rules';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { edit_timeline_map, edited_to_source_ms, source_to_edited_ms } from '../model/tracks/edit_timeline';
+import { edit_timeline_map, edited_to_source_ms, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
 import { nudge_playhead_ms, play_start_ms, playback_step } from './playback_rules';
 
 // Kept: [1000, 3000) and [5000, 8000); removed: before 1000, 3000..5000 and from 8000.

@@ -1,4 +1,4 @@
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 
 /** How close to the end (ms) counts as the end, both for stopping and for starting over. */
 export const END_TOLERANCE_MS = 0.5;

@@ -3,7 +3,7 @@ import { type PointerEvent, useEffect, useRef, useState } from 'react';
 import { Button } from '../../common/ui/button';
 import { Menu, MenuContent, MenuRadioGroup, MenuRadioItem, MenuTrigger } from '../../common/ui/menu';
 import { Tooltip } from '../../common/ui/tooltip';
-import { type EditTimelineMap, edited_to_source_ms, source_to_edited_ms } from '../model/tracks/edit_timeline';
+import { type EditTimelineMap, edited_to_source_ms, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
 import { type BarSegment, buffered_segments } from './buffered_ranges';
 import { CompositedMotion, moving_towards } from './composited_motion';
 import type { PlaybackController, PlaybackSnapshot } from './playback_controller';

@@ -1,6 +1,6 @@
-import type { AudioSettings } from '../model/state/edit_state_types';
-import { type EditTimelineMap, source_to_edited_ms } from '../model/tracks/edit_timeline';
-import { master_gain } from '../model/audio/master_gain';
+import type { AudioSettings } from '../../edit_model/state/edit_state_types';
+import { type EditTimelineMap, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
+import { master_gain } from '../../edit_model/audio/master_gain';
 
 const SILENT_GAIN = 0.0001;
 

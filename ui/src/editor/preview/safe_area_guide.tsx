@@ -1,4 +1,4 @@
-import type { SafeArea } from '../model/look/output_aspect';
+import type { SafeArea } from '../../edit_model/look/output_aspect';
 
 /** The outline of what a platform's own controls leave clear, over the preview. */
 export function SafeAreaGuide({ area }: { readonly area: SafeArea }) {

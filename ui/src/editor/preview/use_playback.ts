@@ -1,5 +1,5 @@
 import { useEffect, useState, useSyncExternalStore } from 'react';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 import { PlaybackController, type PlaybackSnapshot } from './playback_controller';
 
 /** The editor's playback clock for the life of the editor, following the edit's kept ranges. */

@@ -1,5 +1,5 @@
-import type { WorkingEditState } from '../model/state/edit_state_types';
-import type { ZoomEffect } from '../model/zoom/zoom_effects';
+import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
+import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 
 /** What the editor edits and saves: the working edit state and the zoom effects beside it. */
 export interface EditorDocument {

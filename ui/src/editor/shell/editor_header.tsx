@@ -5,7 +5,7 @@ import type { ProjectEntry } from '../../common/project/project_entry';
 import { Button } from '../../common/ui/button';
 import { Menu, MenuContent, MenuItem, MenuTrigger } from '../../common/ui/menu';
 import { Tooltip } from '../../common/ui/tooltip';
-import { WindowBar } from '../../shell/screens/window_bar';
+import { WindowBar } from '../../desktop/window_bar';
 import { EditableTitle } from './editable_title';
 import type { SaveStatus } from './editor_document';
 import { download_hint, type TurnIntoEntry, type TurnIntoId } from './header_menus';

@@ -1,9 +1,9 @@
 import { error_text } from '../../common/error_text';
 import { fields, list } from '../../common/record_values';
 import { type ProjectEntry, type ProjectVersion, read_project_entry } from '../../common/project/project_entry';
-import { normalize_edit_state } from '../model/state/edit_state_normalize';
-import { add_default_camera, initial_recording_edit } from '../model/state/initial_edit';
-import { read_zoom_effects } from '../model/zoom/zoom_effects';
+import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
+import { add_default_camera, initial_recording_edit } from '../../edit_model/state/initial_edit';
+import { read_zoom_effects } from '../../edit_model/zoom/zoom_effects';
 import type { EditorDocument } from './editor_document';
 
 export const NO_SCREEN_VIDEO = 'This recording has no screen video';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { project_fixture } from '../../common/project/testing/project_fixture';
-import { normalize_edit_state } from '../model/state/edit_state_normalize';
+import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import { HISTORY_LIMIT } from './edit_history';
 import type { EditorDocument } from './editor_document';
 import type { EditorLoadResult } from './editor_load';

@@ -1,7 +1,7 @@
 import { FileVideo } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { EmptyState } from '../../common/ui/empty_state';
-import { WindowBar } from '../../shell/screens/window_bar';
+import { WindowBar } from '../../desktop/window_bar';
 
 export const UNAVAILABLE_TITLE = 'Recording unavailable';
 

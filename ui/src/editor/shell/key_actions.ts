@@ -1,7 +1,7 @@
 import { delete_selection, nudge_range } from '../actions/item_edits';
-import type { OverlayGroup } from '../model/state/edit_state_types';
-import { edited_to_source_ms, type EditTimelineMap, source_to_edited_ms } from '../model/tracks/edit_timeline';
-import { add_overlay_track, free_track_id, item_track_locked, move_item, neighbour_track, TrackOpError, track_of_item } from '../model/tracks/overlay_tracks';
+import type { OverlayGroup } from '../../edit_model/state/edit_state_types';
+import { edited_to_source_ms, type EditTimelineMap, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
+import { add_overlay_track, free_track_id, item_track_locked, move_item, neighbour_track, TrackOpError, track_of_item } from '../../edit_model/tracks/overlay_tracks';
 import { nudge_playhead_ms } from '../preview/playback_rules';
 import type { EditorDocument, Selection } from './editor_document';
 

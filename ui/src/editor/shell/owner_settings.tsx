@@ -1,10 +1,10 @@
 import type { ReactNode } from 'react';
 import { type ProjectEntry, project_file_path } from '../../common/project/project_entry';
-import { file_url } from '../../shell/file_url';
-import { useWindowServices } from '../../shell/window_context';
+import { file_url } from '../../desktop/file_url';
+import { useWindowServices } from '../../desktop/window_context';
 import { VideoSettingsPanel } from '../cloud/video_settings_panel';
 import { UNTITLED_VIDEO } from '../actions/new_items';
-import { capture_thumbnail, WAIT_FOR_PREVIEW } from '../model/look/thumbnail_capture';
+import { capture_thumbnail, WAIT_FOR_PREVIEW } from '../../edit_model/look/thumbnail_capture';
 import { read_playhead_frame } from '../panels/playhead_frame';
 import { themed_thumbnail } from '../panels/thumbnail_picture';
 

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { project_fixture } from '../../common/project/testing/project_fixture';
-import { normalize_edit_state } from '../model/state/edit_state_normalize';
+import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import { DocumentSaver } from './document_saver';
 import type { EditorDocument, SaveStatus } from './editor_document';
 import { FLUSH_FAILED, SaveQueue, WINDOW_TIMERS } from './save_queue';

@@ -13,9 +13,9 @@ import {
   update_audio_clip,
   update_audio_track,
   type AudioClipChanges,
-} from '../model/audio/audio_tracks';
-import { SOUND_EFFECT_PREFIX, type SoundEffect } from '../model/audio/sound_effects';
-import type { WorkingEditState } from '../model/state/edit_state_types';
+} from '../../edit_model/audio/audio_tracks';
+import { SOUND_EFFECT_PREFIX, type SoundEffect } from '../../edit_model/audio/sound_effects';
+import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { MIN_CLIP_MS } from '../timeline/audio_clip_drag';
 import { TIMELINE_NOTICE, type VideoEditorModel } from './use_video_editor';
 

@@ -2,7 +2,7 @@ import { useMemo, useRef } from 'react';
 import { create_over_range } from '../actions/create_items';
 import { add_cut, move_item_range } from '../actions/item_edits';
 import { new_item_id } from '../actions/new_items';
-import type { OverlayGroup } from '../model/state/edit_state_types';
+import type { OverlayGroup } from '../../edit_model/state/edit_state_types';
 import {
   add_overlay_track,
   delete_overlay_track,
@@ -10,7 +10,7 @@ import {
   place_item,
   TrackOpError,
   update_overlay_track,
-} from '../model/tracks/overlay_tracks';
+} from '../../edit_model/tracks/overlay_tracks';
 import type { PlaybackController } from '../preview/playback_controller';
 import { DROP_LENGTH_MS, dropped_range } from '../timeline/insert_drag';
 import type { TimelineActions } from '../timeline/timeline';

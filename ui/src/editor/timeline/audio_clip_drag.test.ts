@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AudioClip } from '../model/state/edit_state_types';
+import type { AudioClip } from '../../edit_model/state/edit_state_types';
 import { dragged_clip } from './audio_clip_drag';
 
 const clip: AudioClip = { id: 'c', kind: 'audio', mediaId: 'sfx:click', startMs: 2000, endMs: 4000, mediaDurationMs: 3000, trimStartMs: 500 };

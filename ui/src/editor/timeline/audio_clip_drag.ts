@@ -1,5 +1,5 @@
-import type { AudioClip, TimeRange } from '../model/state/edit_state_types';
-import { nearest, snap_clip } from '../model/tracks/clip_snapping';
+import type { AudioClip, TimeRange } from '../../edit_model/state/edit_state_types';
+import { nearest, snap_clip } from '../../edit_model/tracks/clip_snapping';
 
 export const MIN_CLIP_MS = 50;
 export const CLIP_SNAP_PX = 8;

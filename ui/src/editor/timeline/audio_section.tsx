@@ -3,11 +3,11 @@ import { type DragEvent, type PointerEvent as ReactPointerEvent, useMemo, useRef
 import { cn } from '../../common/ui/cn';
 import { Tooltip } from '../../common/ui/tooltip';
 import { mix_plan, type MixClip } from '../export/mix/mix_plan';
-import { audio_tracks } from '../model/audio/audio_tracks';
-import { sound_effect_by_id, sound_effect_of_media } from '../model/audio/sound_effects';
-import type { AudioClip, AudioRole, AudioTrack, WorkingEditState } from '../model/state/edit_state_types';
-import { snap_targets } from '../model/tracks/clip_snapping';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
+import { audio_tracks } from '../../edit_model/audio/audio_tracks';
+import { sound_effect_by_id, sound_effect_of_media } from '../../edit_model/audio/sound_effects';
+import type { AudioClip, AudioRole, AudioTrack, WorkingEditState } from '../../edit_model/state/edit_state_types';
+import { snap_targets } from '../../edit_model/tracks/clip_snapping';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 import { clock_text } from '../preview/time_text';
 import type { Selection } from '../shell/editor_document';
 import type { AudioActions } from '../shell/use_audio_actions';

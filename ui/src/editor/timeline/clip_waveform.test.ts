@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { MixClip } from '../export/mix/mix_plan';
 import type { Peaks } from '../export/mix/peaks';
-import { edit_timeline_map } from '../model/tracks/edit_timeline';
+import { edit_timeline_map } from '../../edit_model/tracks/edit_timeline';
 import { bar_height, waveform_peaks } from './clip_waveform';
 
 // Peaks of 100 ms whose value is their index: a height read back names the media moment it came from.

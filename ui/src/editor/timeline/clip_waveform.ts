@@ -1,6 +1,6 @@
-import type { TimeRange } from '../model/state/edit_state_types';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
-import { source_to_edited_ms } from '../model/tracks/edit_timeline';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
+import { source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
 import { clip_media_time } from '../export/mix/mix_gain';
 import type { MixClip } from '../export/mix/mix_plan';
 import { peak_at, type Peaks } from '../export/mix/peaks';

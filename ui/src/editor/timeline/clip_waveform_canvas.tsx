@@ -4,8 +4,8 @@ import type { MixClip } from '../export/mix/mix_plan';
 import { PeakCache } from '../export/mix/peak_cache';
 import type { Peaks } from '../export/mix/peaks';
 import { preview_audio_address } from '../preview/clip_player';
-import type { TimeRange } from '../model/state/edit_state_types';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 import { bar_height, WAVEFORM_OPACITY, WAVEFORM_STEP_PX, waveform_peaks } from './clip_waveform';
 
 /** Waveform peaks by media id: null when the media has no address to read it from. */

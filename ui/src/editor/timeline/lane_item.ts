@@ -1,4 +1,4 @@
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import type { RowKind } from './timeline_texts';
 
 /** One block on a timeline lane. */

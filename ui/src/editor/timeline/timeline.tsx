@@ -3,9 +3,9 @@ import { type DragEvent, type PointerEvent as ReactPointerEvent, type ReactNode,
 import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
 import { Tooltip } from '../../common/ui/tooltip';
-import type { OverlayGroup, TimeRange } from '../model/state/edit_state_types';
-import type { EditTimelineMap } from '../model/tracks/edit_timeline';
-import { list_overlay_tracks, type ItemRef } from '../model/tracks/overlay_tracks';
+import type { OverlayGroup, TimeRange } from '../../edit_model/state/edit_state_types';
+import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
+import { list_overlay_tracks, type ItemRef } from '../../edit_model/tracks/overlay_tracks';
 import { CompositedMotion, moving_towards } from '../preview/composited_motion';
 import type { PlaybackController } from '../preview/playback_controller';
 import { useAnimationFrame } from '../preview/use_animation_frame';

@@ -1,5 +1,5 @@
-import { nearest } from '../model/tracks/clip_snapping';
-import type { TimeRange } from '../model/state/edit_state_types';
+import { nearest } from '../../edit_model/tracks/clip_snapping';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 
 export const MIN_ITEM_MS = 100;
 export const MOVE_THRESHOLD_PX = 2;

@@ -1,7 +1,7 @@
 import { camera_view_label } from '../../render/camera_view_label';
-import type { WorkingEditState } from '../model/state/edit_state_types';
-import type { OverlayTrackView } from '../model/tracks/overlay_tracks';
-import type { ZoomEffect } from '../model/zoom/zoom_effects';
+import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
+import type { OverlayTrackView } from '../../edit_model/tracks/overlay_tracks';
+import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 import type { Selection } from '../shell/editor_document';
 import type { LaneItem } from './lane_item';
 import { ITEM_LABELS, type RowKind } from './timeline_texts';

@@ -1,6 +1,6 @@
 import { type DragEvent, type KeyboardEvent, type PointerEvent as ReactPointerEvent, useRef, useState } from 'react';
 import { cn } from '../../common/ui/cn';
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import { clock_text } from '../preview/time_text';
 import { type LaneItem, TRACK_COLOURS } from './lane_item';
 import { insert_tile_of } from './insert_drag';

@@ -1,5 +1,5 @@
-import type { TimeRange } from '../model/state/edit_state_types';
-import { edit_timeline_map, type EditTimelineMap, source_to_edited_ms } from '../model/tracks/edit_timeline';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
+import { edit_timeline_map, type EditTimelineMap, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
 import { clock_text } from '../preview/time_text';
 
 /** The readout over the timeline: the playhead in edited time, the final length, and where it is in the source. */

@@ -1,4 +1,4 @@
-import type { OverlayGroup } from '../model/state/edit_state_types';
+import type { OverlayGroup } from '../../edit_model/state/edit_state_types';
 
 /** The kinds of items a timeline row holds. */
 export type RowKind = 'cut' | 'zoom' | 'layout' | OverlayGroup;

@@ -3,7 +3,7 @@ import { type KeyboardEvent, type PointerEvent as ReactPointerEvent, useState } 
 import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
 import { Tooltip } from '../../common/ui/tooltip';
-import type { OverlayTrackView } from '../model/tracks/overlay_tracks';
+import type { OverlayTrackView } from '../../edit_model/tracks/overlay_tracks';
 import { NameField } from '../shell/name_field';
 import { REORDER_THRESHOLD_PX } from './timeline_geometry';
 import { useWindowDrag } from './use_window_drag';

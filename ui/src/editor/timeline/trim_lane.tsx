@@ -1,6 +1,6 @@
 import { type PointerEvent as ReactPointerEvent, useRef, useState } from 'react';
 import { cn } from '../../common/ui/cn';
-import type { TimeRange } from '../model/state/edit_state_types';
+import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import { delta_ms, type DragHandle, dragged_range, MOVE_THRESHOLD_PX, percent_of, time_at } from './timeline_geometry';
 import { useWindowDrag } from './use_window_drag';
 

@@ -1,9 +1,9 @@
 import { useMemo, useState } from 'react';
 import type { ProjectEntry } from '../../common/project/project_entry';
-import { app_config } from '../../shell/app_config';
-import { useNavigate } from '../../shell/router/router_context';
-import { useWindowServices } from '../../shell/window_context';
-import type { WorkingEditState } from '../model/state/edit_state_types';
+import { app_config } from '../../desktop/app_config';
+import { useNavigate } from '../../desktop/router/router_context';
+import { useWindowServices } from '../../desktop/window_context';
+import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
 import type { ClipProposal } from './clip_dialog_model';
 import { CreateClipDialog } from './create_clip_dialog';
 import { create_versions_adapter } from './versions_adapter';

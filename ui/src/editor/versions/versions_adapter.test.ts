@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { project_fixture } from '../../common/project/testing/project_fixture';
-import type { NewVersion } from '../../shell/edit_save_methods';
-import { normalize_edit_state } from '../model/state/edit_state_normalize';
+import type { NewVersion } from '../../desktop/edit_save_methods';
+import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import { clip_fields_line, read_clip_fields } from './clip_dialog_model';
 import { edit_after_delete, manage_entry_detail, menu_entry_detail } from './version_menu_texts';
 import { create_versions_adapter, type VersionsBridge } from './versions_adapter';

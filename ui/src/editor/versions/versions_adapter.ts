@@ -1,8 +1,8 @@
 import { type ProjectEntry, read_project_entry } from '../../common/project/project_entry';
 import { edit_entries, type EditEntry } from '../../common/project/version_entries';
-import type { NewVersion } from '../../shell/edit_save_methods';
-import { normalize_edit_state } from '../model/state/edit_state_normalize';
-import type { ZoomEffect } from '../model/zoom/zoom_effects';
+import type { NewVersion } from '../../desktop/edit_save_methods';
+import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
+import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 import { clip_edit } from './clip_edit';
 import { blank_version_edit, has_camera_layer, read_version_edit, type VersionEdit } from './read_version_edit';
 import { check_clip_range, new_version_id, next_default_version_name } from './version_rules';

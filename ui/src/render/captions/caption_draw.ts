@@ -1,5 +1,5 @@
 import type { Rect } from '../../common/frame_paint';
-import type { OutputAspect } from '../../editor/model/state/edit_state_types';
+import type { OutputAspect } from '../../edit_model/state/edit_state_types';
 import type { LayerBitmaps } from '../layer_bitmaps';
 import { quadratic_rect_path } from '../shape_paths';
 import { canvas_measure } from '../text_wrap';

@@ -1,7 +1,7 @@
 import type { Rect } from '../../common/frame_paint';
-import type { OutputAspect } from '../../editor/model/state/edit_state_types';
-import { safe_area } from '../../editor/model/look/output_aspect';
-import { TEXT_FONT_STACKS } from '../../editor/model/look/text_presets';
+import type { OutputAspect } from '../../edit_model/state/edit_state_types';
+import { safe_area } from '../../edit_model/look/output_aspect';
+import { TEXT_FONT_STACKS } from '../../edit_model/look/text_presets';
 import type { Measure } from '../text_wrap';
 import type { CaptionLook, CaptionWord } from './caption_types';
 

@@ -1,5 +1,5 @@
-import { TEXT_FONTS, type TextFont } from '../../editor/model/state/edit_state_types';
-import { clamp, is_finite_number, is_record, read_choice } from '../../editor/model/state/edit_values';
+import { TEXT_FONTS, type TextFont } from '../../edit_model/state/edit_state_types';
+import { clamp, is_finite_number, is_record, read_choice } from '../../edit_model/state/edit_values';
 import { CAPTION_PRESETS, type CaptionLook, type CaptionPreset } from './caption_types';
 
 const STYLE_COLOUR = /^#(?:[0-9a-f]{6}|[0-9a-f]{8})$/;

@@ -1,4 +1,4 @@
-import { cut_code_points, is_finite_number, is_record } from '../../editor/model/state/edit_values';
+import { cut_code_points, is_finite_number, is_record } from '../../edit_model/state/edit_values';
 import { caption_look } from './caption_look';
 import type { CaptionCue, CaptionLook, CaptionOverlay, CaptionWord } from './caption_types';
 

@@ -1,4 +1,4 @@
-import type { TextFont, TextOverlay } from '../../editor/model/state/edit_state_types';
+import type { TextFont, TextOverlay } from '../../edit_model/state/edit_state_types';
 
 export const CAPTION_PRESETS = ['highlight', 'pop', 'karaoke', 'bounce', 'boxed', 'minimal', 'lower_third'] as const;
 export type CaptionPreset = (typeof CAPTION_PRESETS)[number];

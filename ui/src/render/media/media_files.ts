@@ -1,4 +1,4 @@
-import type { OverlayObject } from '../../editor/model/state/edit_state_types';
+import type { OverlayObject } from '../../edit_model/state/edit_state_types';
 import type { MediaMode, MediaRecord } from './media_source_types';
 
 export type OpenedAs = 'picture' | 'gif' | 'video';

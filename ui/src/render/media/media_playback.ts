@@ -1,6 +1,6 @@
-import type { OverlayObject } from '../../editor/model/state/edit_state_types';
+import type { OverlayObject } from '../../edit_model/state/edit_state_types';
 import { show_frame_at } from '../../common/video_presentation';
-import { media_time } from '../../editor/model/overlays/media_timing';
+import { media_time } from '../../edit_model/overlays/media_timing';
 import { clip_speed, sync_step } from './clip_sync';
 import type { OverlayVideo } from './media_source_types';
 import { capture_still, clip_frame_wait } from './overlay_video';

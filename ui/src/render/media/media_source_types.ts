@@ -1,4 +1,4 @@
-import type { OverlayObject } from '../../editor/model/state/edit_state_types';
+import type { OverlayObject } from '../../edit_model/state/edit_state_types';
 
 /** What the compositor reads of a media overlay: its size and the picture at a media time. */
 export interface MediaSource {

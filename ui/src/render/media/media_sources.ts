@@ -1,5 +1,5 @@
-import type { OverlayObject, WorkingEditState } from '../../editor/model/state/edit_state_types';
-import { visible_layers } from '../../editor/model/tracks/overlay_layers';
+import type { OverlayObject, WorkingEditState } from '../../edit_model/state/edit_state_types';
+import { visible_layers } from '../../edit_model/tracks/overlay_layers';
 import { animated_source, type AnimatedSource } from './animated_source';
 import { decode_gif } from './decode_gif';
 import { kind_word, overlay_file } from './media_files';

@@ -1,5 +1,5 @@
 // Clip overlays on hidden video elements: made, readied, their frames captured for exports.
-import type { OverlayObject } from '../../editor/model/state/edit_state_types';
+import type { OverlayObject } from '../../edit_model/state/edit_state_types';
 import { video_frame_of } from '../../common/video_presentation';
 import { CLIP_FORMAT_UNPLAYABLE, MEDIA_LOAD_TIMEOUT_MS, canceled, media_load_message, settle } from './media_load';
 import type { MediaSource, OverlayVideo, VideoStill } from './media_source_types';

@@ -1,6 +1,6 @@
 // Lower thirds: the title in a compact panel standing on the bottom of the safe area.
 import { rounded_rect_path } from '../../common/frame_paint';
-import { rotate_hue, rgba_text } from '../../editor/model/look/colour_operations';
+import { rotate_hue, rgba_text } from '../../edit_model/look/colour_operations';
 import { draw_block, draw_lines, fit_subtitle, fit_title, line_box, text_block, widest, type TitleContext } from './title_context';
 import {
   accent_blocks,

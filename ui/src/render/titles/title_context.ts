@@ -1,6 +1,6 @@
-import type { ThemeColors } from '../../editor/model/look/theme_colors';
-import { theme_colors } from '../../editor/model/look/theme_colors';
-import { title_theme, type TitleTheme } from '../../editor/model/look/title_themes';
+import type { ThemeColors } from '../../edit_model/look/theme_colors';
+import { theme_colors } from '../../edit_model/look/theme_colors';
+import { title_theme, type TitleTheme } from '../../edit_model/look/title_themes';
 import { fit_text, type FittedText, type FontMeasure } from './title_fit';
 
 export const UNTITLED = 'Untitled video';

@@ -1,5 +1,5 @@
-import type { TextOverlay } from '../../editor/model/state/edit_state_types';
-import { DEFAULT_ACCENT } from '../../editor/model/look/colour_operations';
+import type { TextOverlay } from '../../edit_model/state/edit_state_types';
+import { DEFAULT_ACCENT } from '../../edit_model/look/colour_operations';
 import type { Picture } from '../render_types';
 import { CARD_RECIPES } from './card_recipes';
 import { LOWER_THIRD_RECIPES } from './lower_third_recipes';

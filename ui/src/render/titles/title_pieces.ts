@@ -1,6 +1,6 @@
 // The drawing pieces the title recipes share: panels, pills, stickers, fades, backgrounds.
 import { draw_shadow_only, rounded_rect_path, type Rect } from '../../common/frame_paint';
-import { mix_colors, rgba_text } from '../../editor/model/look/colour_operations';
+import { mix_colors, rgba_text } from '../../edit_model/look/colour_operations';
 import { draw_picture } from '../picture_draw';
 import type { Picture } from '../render_types';
 import { draw_lines, line_box, widest, type TextBlock, type TitleContext } from './title_context';

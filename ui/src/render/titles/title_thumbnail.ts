@@ -1,7 +1,7 @@
-import { auto_title_theme, frame_statistics, STATISTICS_SIZE, type FrameStatistics } from '../../editor/model/look/auto_title_theme';
-import type { TitleThemeId } from '../../editor/model/state/edit_state_types';
-import { canvas_to_jpeg, THUMBNAIL_FAILED, THUMBNAILS_UNAVAILABLE } from '../../editor/model/look/thumbnail_capture';
-import { title_theme } from '../../editor/model/look/title_themes';
+import { auto_title_theme, frame_statistics, STATISTICS_SIZE, type FrameStatistics } from '../../edit_model/look/auto_title_theme';
+import type { TitleThemeId } from '../../edit_model/state/edit_state_types';
+import { canvas_to_jpeg, THUMBNAIL_FAILED, THUMBNAILS_UNAVAILABLE } from '../../edit_model/look/thumbnail_capture';
+import { title_theme } from '../../edit_model/look/title_themes';
 import type { Picture } from '../render_types';
 import { draw_thumbnail, THUMBNAIL_HEIGHT, THUMBNAIL_WIDTH } from './title_draw';
 

@@ -4,9 +4,9 @@ import { format_duration } from '../../common/format';
 import { cn } from '../../common/ui/cn';
 import { Spinner } from '../../common/ui/spinner';
 import { Tooltip } from '../../common/ui/tooltip';
-import { app_config } from '../../shell/app_config';
-import { file_url } from '../../shell/file_url';
-import { useWindowServices } from '../../shell/window_context';
+import { app_config } from '../../desktop/app_config';
+import { file_url } from '../../desktop/file_url';
+import { useWindowServices } from '../../desktop/window_context';
 import { CardMenuPopup, type MenuAt } from './card_menu_popup';
 import {
   auto_dismiss_delay,

@@ -2,8 +2,8 @@
 import '../../common/testing/dom_setup';
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeCore } from '../../shell/testing/fake_core';
-import { WindowProvider } from '../../shell/window_context';
+import { FakeCore } from '../../desktop/testing/fake_core';
+import { WindowProvider } from '../../desktop/window_context';
 import { CaptureStackView } from './capture_stack_view';
 
 const shot = (id: string, patch: Record<string, unknown> = {}) => ({

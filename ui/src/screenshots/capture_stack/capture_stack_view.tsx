@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { cn } from '../../common/ui/cn';
 import { TooltipProvider } from '../../common/ui/tooltip';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { CaptureCard } from './capture_card';
 import { COLLAPSE_TRAVEL, gained_card, gif_refusal, PILL_PULSE_MS, SLIDE_MS, type StackCard } from './stack_model';
 import { StackPill } from './stack_pill';

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { cn } from '../../common/ui/cn';
 import { inputClasses } from '../../common/ui/field';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { DEFAULT_STACK_SETTINGS, dismiss_choices, read_stack_settings, type StackCorner, type StackSettings } from './stack_model';
 
 const CORNERS: readonly { readonly value: StackCorner; readonly label: string }[] = [

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useReducer } from 'react';
 import { useListen } from '../../common/use_listen';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { type Capture, read_stack_view, type StackView } from './stack_model';
 import { INITIAL_STACK, stack_reducer } from './stack_state';
 

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { useListen } from '../../common/use_listen';
 import { openable_link } from '../../common/openable_link';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { CONFIRMATION_MS, type Capture, share_action } from './stack_model';
 
 export type RunningAction = 'copy' | 'save' | 'link' | null;

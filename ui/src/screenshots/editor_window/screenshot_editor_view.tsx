@@ -4,7 +4,7 @@ import { error_text } from '../../common/error_text';
 import { Button } from '../../common/ui/button';
 import { dragRegion } from '../../common/ui/drag_region';
 import { Spinner } from '../../common/ui/spinner';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { title_from_path } from '../editor/view/editor_names';
 import { ScreenshotEditor } from '../editor/view/screenshot_editor';
 import { editor_window_actions, type EditorWindowServices, path_from_hash } from './editor_window_actions';

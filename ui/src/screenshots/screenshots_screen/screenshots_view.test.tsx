@@ -3,9 +3,9 @@ import '../../common/testing/dom_setup';
 import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
-import { FakeBackend } from '../../shell/testing/fake_backend';
-import { FakeCore } from '../../shell/testing/fake_core';
-import { render_in_main_window } from '../../shell/testing/frame_harness';
+import { FakeBackend } from '../../desktop/testing/fake_backend';
+import { FakeCore } from '../../desktop/testing/fake_core';
+import { render_in_main_window } from '../../desktop/testing/frame_harness';
 import { ScreenshotsView } from './screenshots_view';
 
 const TOKEN = 'ab12'.repeat(6);

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { toast } from '../../common/ui/toast';
 import { useListen } from '../../common/use_listen';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { type LocalScreenshot, read_local_screenshots } from './screenshots_model';
 
 const READ_FAILED = 'Could not read your screenshots';

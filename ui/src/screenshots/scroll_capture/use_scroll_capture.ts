@@ -1,7 +1,7 @@
 import { useCallback, useReducer, useRef } from 'react';
 import { error_text } from '../../common/error_text';
 import { useListen } from '../../common/use_listen';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import {
   INITIAL_VIEW,
   read_scroll_progress,

@@ -2,8 +2,8 @@
 import '../../common/testing/dom_setup';
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeCore, type CommandHandler } from '../../shell/testing/fake_core';
-import { WindowProvider } from '../../shell/window_context';
+import { FakeCore, type CommandHandler } from '../../desktop/testing/fake_core';
+import { WindowProvider } from '../../desktop/window_context';
 import { TextToastView } from './text_toast_view';
 
 const qr = (payload: string) => ({ payload, symbology: 'QR', box: { x: 0, y: 0, width: 0.2, height: 0.2 } });

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { error_text } from '../../common/error_text';
-import { useWindowServices } from '../../shell/window_context';
+import { useWindowServices } from '../../desktop/window_context';
 import { auto_close_ms, COPIED_MARK_MS, read_text_capture, type TextCapture } from './text_toast_model';
 
 export interface TextToastState {

@@ -2,8 +2,8 @@ import { type ComponentType, useState } from 'react';
 import type { CloudContextValue } from '../../../common/cloud/cloud_context';
 import { ALICE } from '../../../common/cloud/testing/accounts';
 import type { ProjectEntry } from '../../../common/project/project_entry';
-import type { FakeCore } from '../../../shell/testing/fake_core';
-import { render_in_main_window } from '../../../shell/testing/frame_harness';
+import type { FakeCore } from '../../../desktop/testing/fake_core';
+import { render_in_main_window } from '../../../desktop/testing/frame_harness';
 
 /** A cloud dialog of the editor: the project it shows and where the projects the core answers go. */
 export type ProjectDialog = ComponentType<{ readonly project: ProjectEntry; readonly onProjectChange: (project: ProjectEntry) => void }>;

@@ -1,6 +1,6 @@
 import { openable_link } from '../../../common/openable_link';
 import { fields } from '../../../common/record_values';
-import type { OutputAspect } from '../../model/state/edit_state_types';
+import type { OutputAspect } from '../../../edit_model/state/edit_state_types';
 import { desktop_file_name, gif_file_name, upload_title } from './file_names';
 
 export const PROJECT_FOLDER = 'Project folder';

@@ -1,4 +1,4 @@
-import type { OutputAspect } from '../../model/state/edit_state_types';
+import type { OutputAspect } from '../../../edit_model/state/edit_state_types';
 
 /** A file name the core's file-name rule takes, keeping its extension. */
 export function desktop_file_name(name: string): string {

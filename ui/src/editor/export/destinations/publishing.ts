@@ -1,8 +1,8 @@
 import { read_project_entry, type ProjectEntry } from '../../../common/project/project_entry';
 import { MAIN_VERSION_ID } from '../../../common/project/version_entries';
-import type { PublishResult } from '../../../shell/raw_body_methods';
-import type { WorkingEditState } from '../../model/state/edit_state_types';
-import { edit_timeline_map } from '../../model/tracks/edit_timeline';
+import type { PublishResult } from '../../../desktop/raw_body_methods';
+import type { WorkingEditState } from '../../../edit_model/state/edit_state_types';
+import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
 
 export interface AudioRange {
   readonly startMs: number;

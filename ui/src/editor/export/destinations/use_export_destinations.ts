@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import type { ProjectEntry } from '../../../common/project/project_entry';
-import { useWindowServices } from '../../../shell/window_context';
+import { useWindowServices } from '../../../desktop/window_context';
 import { desktop_export_destinations, type ExportDestinations } from './export_destinations';
 
 /** The desktop's export destinations for the open project, alive as long as the editor keeps it. */

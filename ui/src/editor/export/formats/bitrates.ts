@@ -1,4 +1,4 @@
-import { limit } from '../../model/state/edit_values';
+import { limit } from '../../../edit_model/state/edit_values';
 import type { QualityLevel, VideoCodec } from './export_formats';
 
 const CODEC_FACTORS: Readonly<Record<VideoCodec, number>> = { avc: 0.2, hevc: 0.13, vp9: 0.17 };

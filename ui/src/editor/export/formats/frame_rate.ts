@@ -1,4 +1,4 @@
-import { limit } from '../../model/state/edit_values';
+import { limit } from '../../../edit_model/state/edit_values';
 import { STANDARD_FRAME_RATES, type FrameRateSetting } from './export_formats';
 
 /** A measured rate: the nearest standard rate when within 8 % of it, else rounded; kept to 15..60. */

@@ -1,5 +1,5 @@
-import { output_size } from '../../model/look/output_aspect';
-import type { OutputAspect } from '../../model/state/edit_state_types';
+import { output_size } from '../../../edit_model/look/output_aspect';
+import type { OutputAspect } from '../../../edit_model/state/edit_state_types';
 import type { ExportResolution } from './export_formats';
 
 const BOUNDS: Readonly<Record<ExportResolution, readonly [number, number]>> = {

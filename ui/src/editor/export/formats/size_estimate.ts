@@ -1,4 +1,4 @@
-import type { OutputAspect } from '../../model/state/edit_state_types';
+import type { OutputAspect } from '../../../edit_model/state/edit_state_types';
 import { video_bitrate } from './bitrates';
 import { audio_bitrate, quality_level, type ExportFormat, type ExportQuality, type ExportResolution, type FrameRateSetting, type VideoCodec } from './export_formats';
 import { snap_frame_rate } from './frame_rate';

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { default_edit_state } from '../../model/state/initial_edit';
-import type { WorkingEditState } from '../../model/state/edit_state_types';
-import { edit_timeline_map } from '../../model/tracks/edit_timeline';
+import { default_edit_state } from '../../../edit_model/state/initial_edit';
+import type { WorkingEditState } from '../../../edit_model/state/edit_state_types';
+import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
 import { gif_dialog_file_name, gif_footer, gif_part_edit, gif_range, GIF_RANGE_ERROR, initial_gif_range } from './gif_dialog_model';
 
 describe('GIF dialog', () => {

@@ -1,5 +1,5 @@
-import type { WorkingEditState } from '../../model/state/edit_state_types';
-import { edit_timeline_map, edited_to_source_ms, source_to_edited_ms } from '../../model/tracks/edit_timeline';
+import type { WorkingEditState } from '../../../edit_model/state/edit_state_types';
+import { edit_timeline_map, edited_to_source_ms, source_to_edited_ms } from '../../../edit_model/tracks/edit_timeline';
 import { export_base_name } from '../export_base_name';
 import { gif_frame_count, GIF_LONG_MS, GIF_MAX_MS, GIF_MIN_MS } from './gif_settings';
 

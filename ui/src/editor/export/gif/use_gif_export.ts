@@ -5,7 +5,7 @@ import { edit_render_input, type EditSource } from '../edit_source';
 import { record_edited_video } from '../pipeline/export_edited_video';
 import { is_cancellation } from '../pipeline/cancellation';
 import { realtime_support } from '../pipeline/realtime_record';
-import { edit_timeline_map } from '../../model/tracks/edit_timeline';
+import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
 import { gif_from_video } from './gif_from_video';
 import { gif_dialog_file_name, GIF_FAILED, gif_part_edit, GIF_PHASES, gif_range, initial_gif_range, playhead_in_edit, type GifRangeMode } from './gif_dialog_model';
 import { gif_size_text } from '../page/export_jobs';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { add_audio_clip, add_audio_track, set_ducking, update_audio_track } from '../../model/audio/audio_tracks';
-import { normalize_edit_state } from '../../model/state/edit_state_normalize';
+import { add_audio_clip, add_audio_track, set_ducking, update_audio_track } from '../../../edit_model/audio/audio_tracks';
+import { normalize_edit_state } from '../../../edit_model/state/edit_state_normalize';
 import { clip_gain, ducking_ranges } from './mix_gain';
 import { mix_plan } from './mix_plan';
 import { render_offline_mix } from './offline_mix';

@@ -1,4 +1,4 @@
-import type { TimeRange } from '../../model/state/edit_state_types';
+import type { TimeRange } from '../../../edit_model/state/edit_state_types';
 import type { MixClip, MixDucking, MixPlan } from './mix_plan';
 
 function unit(value: number): number {

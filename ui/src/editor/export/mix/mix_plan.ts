@@ -1,7 +1,7 @@
-import { limit } from '../../model/state/edit_values';
-import { audio_tracks, ducking_settings, guess_role } from '../../model/audio/audio_tracks';
-import type { TimeRange, WorkingEditState } from '../../model/state/edit_state_types';
-import { edit_timeline_map, source_to_edited_ms, type EditTimelineMap } from '../../model/tracks/edit_timeline';
+import { limit } from '../../../edit_model/state/edit_values';
+import { audio_tracks, ducking_settings, guess_role } from '../../../edit_model/audio/audio_tracks';
+import type { TimeRange, WorkingEditState } from '../../../edit_model/state/edit_state_types';
+import { edit_timeline_map, source_to_edited_ms, type EditTimelineMap } from '../../../edit_model/tracks/edit_timeline';
 
 export type ClipRole = 'music' | 'sound_effect' | 'voiceover' | 'other';
 

@@ -1,4 +1,4 @@
-import { master_gain } from '../../model/audio/master_gain';
+import { master_gain } from '../../../edit_model/audio/master_gain';
 import { normalize_loudness, type LoudnessReport } from './loudness';
 import { clip_media_time, DuckingFollower, clip_fade, ducking_ranges } from './mix_gain';
 import type { MixPlan } from './mix_plan';

@@ -1,4 +1,4 @@
-import type { TimeRange } from '../../model/state/edit_state_types';
+import type { TimeRange } from '../../../edit_model/state/edit_state_types';
 
 export const CHUNK_FRAMES = 4800;
 export const GAIN_BLOCK_FRAMES = 128;

@@ -1,4 +1,4 @@
-import type { OutputAspect } from '../../model/state/edit_state_types';
+import type { OutputAspect } from '../../../edit_model/state/edit_state_types';
 import { export_base_name } from '../export_base_name';
 import { EXPORT_FORMATS, type ExportFormatId } from '../formats/export_formats';
 

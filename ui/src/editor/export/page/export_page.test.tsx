@@ -4,9 +4,9 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { project_fixture } from '../../../common/project/testing/project_fixture';
-import { FakeCore } from '../../../shell/testing/fake_core';
-import { render_in_main_window } from '../../../shell/testing/frame_harness';
-import { normalize_edit_state } from '../../model/state/edit_state_normalize';
+import { FakeCore } from '../../../desktop/testing/fake_core';
+import { render_in_main_window } from '../../../desktop/testing/frame_harness';
+import { normalize_edit_state } from '../../../edit_model/state/edit_state_normalize';
 import type { ExportDestinations } from '../destinations/export_destinations';
 import { ExportPage } from './export_page';
 

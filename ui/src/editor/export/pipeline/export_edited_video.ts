@@ -1,4 +1,4 @@
-import { app_config } from '../../../shell/app_config';
+import { app_config } from '../../../desktop/app_config';
 import { export_format, quality_level, type ExportFormat } from '../formats/export_formats';
 import { direct_frame_rate } from '../formats/frame_rate';
 import { frame_schedule } from '../frame_schedule';

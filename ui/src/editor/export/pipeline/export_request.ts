@@ -1,4 +1,4 @@
-import type { OutputAspect } from '../../model/state/edit_state_types';
+import type { OutputAspect } from '../../../edit_model/state/edit_state_types';
 import type { CaptionOverlay } from '../../../render/captions/caption_types';
 import type { MediaRecords } from '../../../render/media/media_sources';
 import type { ExportFormatId, ExportQuality, ExportResolution, FrameRateSetting } from '../formats/export_formats';

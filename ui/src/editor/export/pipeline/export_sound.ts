@@ -1,4 +1,4 @@
-import { master_gain } from '../../model/audio/master_gain';
+import { master_gain } from '../../../edit_model/audio/master_gain';
 import { DecodedAudioCache, load_clips, MIX_CHANNELS, MIX_RATE } from '../mix/clip_audio';
 import { has_audible_clips, recording_is_audible, type MixPlan } from '../mix/mix_plan';
 import { render_offline_mix } from '../mix/offline_mix';

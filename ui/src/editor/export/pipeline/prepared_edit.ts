@@ -7,8 +7,8 @@ import { seek_media_for_export, sync_media_playback } from '../../../render/medi
 import { open_media_sources, type OpenedMedia } from '../../../render/media/media_sources';
 import type { OverlayOptions } from '../../../render/overlays';
 import type { CutoutRenderer, RenderInput, RenderSources } from '../../../render/render_types';
-import { app_config } from '../../../shell/app_config';
-import { edit_timeline_map } from '../../model/tracks/edit_timeline';
+import { app_config } from '../../../desktop/app_config';
+import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
 import { export_output_size } from '../formats/output_fit';
 import { kept_length, MIN_EXPORT_MS, TOO_SHORT_TO_EXPORT } from '../frame_schedule';
 import { mix_plan, type MixPlan } from '../mix/mix_plan';

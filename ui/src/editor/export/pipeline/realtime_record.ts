@@ -1,6 +1,6 @@
 import { pace_canvas_stream } from '../../../render/canvas_pacing';
-import { master_gain } from '../../model/audio/master_gain';
-import type { TimeRange } from '../../model/state/edit_state_types';
+import { master_gain } from '../../../edit_model/audio/master_gain';
+import type { TimeRange } from '../../../edit_model/state/edit_state_types';
 import { recording_bitrate, RECORDING_AUDIO_BITRATE } from '../formats/bitrates';
 import { recording_frame_rate } from '../formats/frame_rate';
 import { repair_webm_duration } from '../container/webm_duration';

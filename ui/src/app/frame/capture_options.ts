@@ -1,0 +1,44 @@
+import { Camera, MousePointerClick } from 'lucide-react';
+import type { FeatureFlags } from '../../desktop/app_config';
+import type { CaptureOption } from './record_split_button';
+
+export interface CaptureActions {
+  readonly startSopCapture: () => void;
+  readonly takeScreenshot: () => void;
+}
+
+export interface CapturePlatform {
+  readonly sopCaptureOn: boolean;
+  /** "Not available on {name} yet". */
+  readonly unavailableText: string;
+}
+
+/** The top bar's other ways to capture, by the build's flags and what the platform can do. */
+export function capture_options(
+  flags: Pick<FeatureFlags, 'sop' | 'screenshots'>,
+  platform: CapturePlatform,
+  actions: CaptureActions,
+): readonly CaptureOption[] {
+  const options: CaptureOption[] = [];
+  if (flags.sop) {
+    options.push({
+      id: 'sop',
+      label: 'Start an SOP capture',
+      description: 'Do the task: each click becomes a step (⌥⇧⌘8)',
+      icon: MousePointerClick,
+      disabled: !platform.sopCaptureOn,
+      reason: platform.sopCaptureOn ? undefined : platform.unavailableText,
+      onSelect: actions.startSopCapture,
+    });
+  }
+  if (flags.screenshots) {
+    options.push({
+      id: 'screenshot',
+      label: 'Take a screenshot',
+      description: 'Area, window or screen (⌥⇧⌘3)',
+      icon: Camera,
+      onSelect: actions.takeScreenshot,
+    });
+  }
+  return options;
+}

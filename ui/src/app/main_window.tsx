@@ -1,0 +1,76 @@
+import { Fragment, useCallback, useEffect, useState } from 'react';
+import { NO_MCP_TOOLS, start_agent_request_bridge } from '../agents/request_bridge';
+import { CloudProvider } from '../cloud/cloud_provider';
+import { useDesktopLinks } from '../cloud/use_desktop_links';
+import { WebSwitchSource } from '../common/cloud/web_switches';
+import { Toaster } from '../common/ui/toaster';
+import { TooltipProvider } from '../common/ui/tooltip';
+import { useListen } from '../common/use_listen';
+import { LibraryViewStore } from '../common/library_view/library_view_store';
+import { LibraryViewProvider } from '../common/library_view/use_library_view';
+import { WorkspaceFrame } from './frame/workspace_frame';
+import { open_in_browser } from '../desktop/open_in_browser';
+import { route_screen } from './route_screens';
+import { Router } from '../desktop/router/router';
+import { RouterProvider, useRoute } from '../desktop/router/router_context';
+import { UpdateBanner } from './settings/update_banner';
+import { useWindowServices } from '../desktop/window_context';
+
+/** The route's screen, inside the workspace frame when it is a list screen. */
+function CurrentScreen() {
+  const route = useRoute();
+  const screen = route_screen(route);
+  const element = <Fragment key={screen.key}>{screen.element}</Fragment>;
+  return screen.inFrame ? <WorkspaceFrame routeName={route.name}>{element}</WorkspaceFrame> : element;
+}
+
+/** Opens desktop links; drawn inside the cloud context, whose web address the links are checked against. */
+function DesktopLinks() {
+  useDesktopLinks();
+  return null;
+}
+
+/** What the main window draws for the current route, inside the cloud context. */
+function MainWindowContent({ router, switches }: { readonly router: Router; readonly switches: WebSwitchSource }) {
+  const route = useRoute();
+  const setWebRouteHandler = useCallback((handler: ((path: string) => void) | null) => router.set_web_route_handler(handler), [router]);
+  return (
+    <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches}>
+      <DesktopLinks />
+      <UpdateBanner>
+        <CurrentScreen />
+      </UpdateBanner>
+      <Toaster />
+    </CloudProvider>
+  );
+}
+
+/**
+ * The library window: one screen at a time by the current route, which the core's requests to
+ * open a project, a guide draft or a settings section change.
+ */
+export function MainWindow() {
+  const { bridge, listeners } = useWindowServices();
+  const [router] = useState(() => new Router());
+  const [libraryView] = useState(() => new LibraryViewStore());
+  const [switches] = useState(() => new WebSwitchSource((url, init) => fetch(url, init)));
+
+  useListen(listeners.on_open_project, (projectId: string) => router.navigate({ name: 'editor', id: projectId }));
+  useListen(listeners.on_open_sop, (id: string) => router.navigate({ name: 'sop', id }));
+  useListen(listeners.on_open_settings, (section: string | null) =>
+    router.navigate(section === null ? { name: 'settings' } : { name: 'settings', section }),
+  );
+  useEffect(() => start_agent_request_bridge(bridge, NO_MCP_TOOLS), [bridge]);
+
+  return (
+    <RouterProvider router={router}>
+      <LibraryViewProvider store={libraryView}>
+        <TooltipProvider>
+          <div data-view="MainWindow" className="h-full">
+            <MainWindowContent router={router} switches={switches} />
+          </div>
+        </TooltipProvider>
+      </LibraryViewProvider>
+    </RouterProvider>
+  );
+}

@@ -1,0 +1,163 @@
+import {
+  BookOpenText,
+  Bug,
+  FileText,
+  Film,
+  Folder,
+  Link2,
+  ListChecks,
+  MessagesSquare,
+  ShieldCheck,
+  BriefcaseBusiness,
+} from 'lucide-react';
+import type { ReactNode } from 'react';
+import type { ProjectEntry } from '../common/project/project_entry';
+import { VideoEditor } from '../editor/shell/video_editor';
+import { LibraryScreen, type ScreenshotsTabView } from '../library/library_screen';
+import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
+import { TranscriptStatusBlock } from '../transcription/transcript_status_block';
+import { TranscriptsScreen } from '../transcription/transcripts_screen';
+import { AnalyticsScreen } from './frame/analytics_screen';
+import type { Route, RouteName } from '../desktop/router/route';
+import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
+import { StandalonePlaceholder } from './screens/standalone_placeholder';
+import { SettingsScreen } from './settings/settings_screen';
+
+// The Screenshots tab of the library: the screenshots feature's own view.
+const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
+
+// The editor's transcript pane: transcription's status block for the open project.
+const transcriptPane = (project: ProjectEntry, durationMs: number) => <TranscriptStatusBlock key={project.id} project={project} durationMs={durationMs} />;
+
+/** How one route is shown: inside the workspace frame or alone, and when a new screen is built. */
+interface ScreenRow<R extends Route> {
+  readonly inFrame: boolean;
+  /** The same key keeps the drawn screen and its state; a new key builds a new one. */
+  readonly key: (route: R) => string;
+  readonly draw: (route: R) => ReactNode;
+}
+
+type ScreenTable = { readonly [Name in RouteName]?: ScreenRow<Extract<Route, { readonly name: Name }>> };
+
+// Cloud screens complete their gate's "Sign in {reason}." with these.
+const CLIENTS_REASON = 'to see your clients and their reviews';
+const LINKS_REASON = 'to see your recording links and bug reports';
+
+// The list screens whose content other parts of the application bring, as they stand until then.
+const LIST_SCREENS = {
+  clients: {
+    screen: 'clients',
+    title: 'Clients & reviews',
+    description: 'Workspaces you share with your clients',
+    icon: <BriefcaseBusiness />,
+    emptyTitle: 'Your client workspaces',
+    body: "Each client's videos and reviews show here.",
+    cloudReason: CLIENTS_REASON,
+  },
+  recordingLinks: {
+    screen: 'recordingLinks',
+    title: 'Links',
+    description: 'Recording links and the bug reports they bring',
+    icon: <Link2 />,
+    emptyTitle: 'Recording links and bug reports',
+    body: 'The links you send and the reports they bring show here.',
+    cloudReason: LINKS_REASON,
+  },
+  bugReport: {
+    screen: 'bugReport',
+    title: 'Bug report',
+    description: 'A report sent through one of your recording links',
+    icon: <Bug />,
+    emptyTitle: 'A bug report',
+    body: "The report's recording and details show here.",
+    cloudReason: LINKS_REASON,
+  },
+  clientWorkspace: {
+    screen: 'clientWorkspace',
+    title: 'Client workspace',
+    description: 'Videos and reviews shared with one client',
+    icon: <Folder />,
+    emptyTitle: 'A client workspace',
+    body: "The workspace's videos and reviews show here.",
+    cloudReason: CLIENTS_REASON,
+  },
+  reviews: {
+    screen: 'reviews',
+    title: 'Reviews',
+    description: 'Feedback on the videos you shared',
+    icon: <MessagesSquare />,
+    emptyTitle: 'Review requests',
+    body: 'Feedback on the videos you shared shows here.',
+    cloudReason: 'to see the reviews of your videos',
+  },
+  docs: {
+    screen: 'docs',
+    title: 'Docs',
+    description: 'Articles and guides of your workspace',
+    icon: <BookOpenText />,
+    emptyTitle: 'Workspace articles',
+    body: 'The articles and guides of your workspace show here.',
+    cloudReason: "to see your workspace's articles",
+  },
+  admin: {
+    screen: 'admin',
+    title: 'Admin settings',
+    description: 'Settings of your Vantorix workspace',
+    icon: <ShieldCheck />,
+    emptyTitle: 'Workspace settings',
+    body: 'The settings of your Vantorix workspace show here.',
+    cloudReason: 'to manage your workspace',
+  },
+} satisfies Record<string, ListScreenPlaceholderProps>;
+
+/**
+ * Which screen each route shows, one row per screen. A route without a row is the library. A
+ * subsystem that builds its screen replaces its row's `draw`.
+ */
+const SCREENS: ScreenTable = {
+  editor: {
+    inFrame: false,
+    key: (route) => `editor:${route.id}:${route.version ?? 'main'}`,
+    draw: (route) => <VideoEditor projectId={route.id} versionId={route.version ?? 'main'} view={route.view ?? null} transcriptPane={transcriptPane} />,
+  },
+  sop: {
+    inFrame: false,
+    key: (route) => `sop:${route.id}`,
+    draw: (route) => <StandalonePlaceholder screen="sop" title="SOP editor" icon={<ListChecks />} body={`Guide draft ${route.id}`} />,
+  },
+  agencyVideo: {
+    inFrame: false,
+    key: (route) => `agencyVideo:${route.id}`,
+    draw: (route) => <StandalonePlaceholder screen="agencyVideo" title="Client video" icon={<Film />} body={`Video ${route.id}`} />,
+  },
+  guide: {
+    inFrame: false,
+    key: (route) => `guide:${route.id}`,
+    draw: (route) => <StandalonePlaceholder screen="guide" title="Guide" icon={<FileText />} body={`Guide ${route.id}`} />,
+  },
+  settings: { inFrame: false, key: () => 'settings', draw: (route) => <SettingsScreen section={route.section} /> },
+  transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <TranscriptsScreen /> },
+  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} /> },
+  sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} /> },
+  clients: { inFrame: true, key: () => 'clients', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clients} /> },
+  recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
+  bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
+  clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },
+  analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
+  reviews: { inFrame: true, key: () => 'reviews', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.reviews} /> },
+  docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },
+  admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
+};
+
+const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} /> };
+
+export interface RouteScreen {
+  readonly inFrame: boolean;
+  readonly key: string;
+  readonly element: ReactNode;
+}
+
+export function route_screen(route: Route): RouteScreen {
+  const row = (SCREENS[route.name] as ScreenRow<Route> | undefined) ?? LIBRARY;
+  return { inFrame: row.inFrame, key: row.key(route), element: row.draw(route) };
+}

@@ -1,0 +1,27 @@
+import { ChevronLeft } from 'lucide-react';
+import type { ReactNode } from 'react';
+import { Button } from '../common/ui/button';
+import { dragRegion } from '../common/ui/drag_region';
+import { useNavigate } from './router/router_context';
+
+/**
+ * The bar across the top of a screen drawn without the workspace frame (editors, settings): a way
+ * back to the library and the screen's title, over a window-drag region.
+ */
+export function WindowBar({ title, actions }: { readonly title: ReactNode; readonly actions?: ReactNode | undefined }) {
+  const navigate = useNavigate();
+  return (
+    <header
+      {...dragRegion('deep')}
+      className="flex h-13 shrink-0 items-center gap-3 border-b border-line bg-surface pr-4 pl-20"
+    >
+      <Button variant="ghost" size="sm" onClick={() => navigate({ name: 'library' })} className="-ml-2">
+        <ChevronLeft />
+        Library
+      </Button>
+      <div className="h-5 w-px bg-line" />
+      <h1 className="min-w-0 flex-1 truncate text-base font-semibold text-fg">{title}</h1>
+      {actions}
+    </header>
+  );
+}
