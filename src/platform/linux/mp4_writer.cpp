@@ -24,11 +24,6 @@ constexpr std::int64_t kAudioResyncSamples = kAudioSampleRate / 10;
 // cut off anywhere plays up to its last complete fragment.
 constexpr const char* kFragmentedMovie = "empty_moov+default_base_moof";
 constexpr const char* kFragmentMicroseconds = "500000";
-// The encoder holds no picture back: no look-ahead, and threads that share each picture's slices
-// rather than each taking a picture of their own (which delays the output by one picture per
-// thread, a second on a machine of many cores). What a killed process loses is then only the
-// fragment being collected.
-constexpr const char* kNoHeldPictures = "rc-lookahead=0:sync-lookahead=0:sliced-threads=1";
 // A sound track that stops delivering (a source that stalls) holds the pictures back no longer
 // than this before they are written without it.
 constexpr std::int64_t kLongestInterleaveWaitMicroseconds = 500'000;
@@ -69,7 +64,7 @@ common::Result<CodecContext, StreamError> open_video_encoder(const AVCodec& code
   av_dict_set(&options, "crf", kX264Crf, 0);
   // A picture marked as a key frame starts a closed group of pictures that decodes alone.
   av_dict_set(&options, "forced-idr", "1", 0);
-  av_dict_set(&options, "x264-params", kNoHeldPictures, 0);
+  av_dict_set(&options, "x264-params", kX264NoHeldPictures, 0);
   const int opened = avcodec_open2(encoder.get(), &codec, &options);
   av_dict_free(&options);
   if (opened < 0) {
