@@ -1,11 +1,13 @@
 // Ten seconds of a 1920 × 1080 display at 30 frames per second, recorded through the Linux
 // capture layer and, on the same display in the same run, by ffmpeg's x11grab with the same
-// encoder settings (libx264 veryfast, CRF 23, 4:2:0, the same key-frame interval and thread
-// count). Two screens: a box with a striped face moving over a still desktop, as most recordings
-// look, where our CPU time (user + system) must stay at most 0.8 times ffmpeg's with no frame lost;
+// encoder settings (libx264 veryfast, CRF 23, 4:2:0, the same key-frame interval, thread count and
+// options that hold no picture back). Two screens: a box with a striped face moving over a still
+// desktop, as most recordings look, where our CPU time (user + system) must stay at most 0.8 times
+// ffmpeg's with no frame lost;
 // and stripes sliding over the whole screen, where every pixel changes on every frame and the
 // encoder's work, the same in both, is most of either's cost.
 #include "platform/linux/x11_screen_capture.h"
+#include "platform/linux/x264_settings.h"
 #include "platform/linux/xcb_handles.h"
 #include "support/child_process.h"
 #include "support/ffmpeg_x11grab.h"
@@ -113,7 +115,8 @@ std::optional<Recording> record_with_ffmpeg(const std::string& executable, const
       executable, display_name, kWidth, kHeight, kFramesPerSecond,
       std::chrono::duration_cast<std::chrono::seconds>(kLength),
       {"-c:v", "libx264", "-preset", "veryfast", "-crf", "23", "-pix_fmt", "yuv420p", "-g",
-       std::to_string(kKeyFrameInterval), "-threads", std::to_string(kEncoderThreads), "-y", file.string()},
+       std::to_string(kKeyFrameInterval), "-threads", std::to_string(kEncoderThreads), "-x264-params",
+       vantorix::platform::linux::kX264NoHeldPictures, "-y", file.string()},
       failure);
   if (!exit) return std::nullopt;
   const auto facts = test_support::read_media(file, 0, 0);

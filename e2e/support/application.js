@@ -40,15 +40,17 @@ async function hostLogLines(file) {
  * Starts `vantorix --headless` with a home and XDG folders of its own on a port of its own, and waits
  * for the host log to announce the server and the main window. `env` adds variables (a DISPLAY, a
  * sound server, the update settings); `executable` runs another file than the build's (a copy an update may
- * replace).
+ * replace); `after` is an earlier run, ended by `kill`, whose home and folders this one starts on.
  */
-export async function startApplication({ executable = executablePath(), env = {} } = {}) {
-  const scratch = await mkdtemp(join(tmpdir(), 'vantorix-e2e-'));
+export async function startApplication({ executable = executablePath(), env = {}, after = null } = {}) {
+  const scratch = after?.scratch ?? (await mkdtemp(join(tmpdir(), 'vantorix-e2e-')));
   const folders = Object.fromEntries(
     ['home', 'config', 'data', 'cache', 'state', 'runtime'].map((name) => [name, join(scratch, name)]),
   );
-  await Promise.all(Object.values(folders).map((folder) => mkdir(folder, { mode: 0o700 })));
-  const hostLog = join(scratch, 'host.log');
+  await Promise.all(Object.values(folders).map((folder) => mkdir(folder, { mode: 0o700, recursive: true })));
+  // Each run has a log of its own: a restart must not take the last run's lines for its own.
+  const hostLog = join(scratch, after === null ? 'host.log' : `host-${after.run + 1}.log`);
+  const run = after === null ? 0 : after.run + 1;
 
   const child = spawn(executable, ['--headless', '--host-log', hostLog], {
     env: {
@@ -77,6 +79,11 @@ export async function startApplication({ executable = executablePath(), env = {}
   void exited.then((status) => (exit = status));
 
   let ready = null;
+  // Ends the process as a crash would, leaving its folders for the next run.
+  const kill = async () => {
+    child.kill('SIGKILL');
+    await exited;
+  };
   // Asks the way the desktop would, through the control endpoint; a process that does not end in
   // time is killed so that a failing run still cleans up.
   const stop = async () => {
@@ -121,6 +128,9 @@ export async function startApplication({ executable = executablePath(), env = {}
     return {
       mainUrl: main.url,
       stop,
+      kill,
+      scratch,
+      run,
       control,
       hostLine,
       home: folders.home,

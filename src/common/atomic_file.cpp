@@ -16,6 +16,8 @@ namespace vantorix::common {
 namespace {
 
 constexpr std::string_view kTemporaryMarker = ".tmp-write-";
+// A leading dot hides a file from file managers and from listings of visible files.
+constexpr std::string_view kHiddenPrefix = ".";
 constexpr std::size_t kSuffixLength = 12;
 // Each try meets an existing file only by chance or by a planted one; this many misses in a row
 // means something keeps taking the names, and giving up beats spinning.
@@ -35,12 +37,13 @@ std::string random_suffix(std::random_device& device) {
   return suffix;
 }
 
-std::filesystem::path temporary_path_for(const std::filesystem::path& target, const std::string& suffix) {
+std::filesystem::path temporary_path_for(const std::filesystem::path& target, const std::string& suffix,
+                                         std::string_view prefix) {
   // A long target name is cut so the temporary name still fits; only its uniqueness matters.
   std::string name = target.filename().string();
-  const std::size_t added = kTemporaryMarker.size() + suffix.size();
+  const std::size_t added = prefix.size() + kTemporaryMarker.size() + suffix.size();
   if (name.size() + added > kMaxNameBytes) name.resize(kMaxNameBytes - added);
-  return target.parent_path() / (name + std::string(kTemporaryMarker) + suffix);
+  return target.parent_path() / (std::string(prefix) + name + std::string(kTemporaryMarker) + suffix);
 }
 
 int fsync_retrying(int descriptor) {
@@ -66,13 +69,24 @@ void sync_folder(const std::filesystem::path& folder) {
 Result<AtomicFileWriter> AtomicFileWriter::open(const std::filesystem::path& target,
                                                 std::optional<std::filesystem::perms> permissions,
                                                 const NameSuffixes& suffixes) {
+  return create(target, permissions, suffixes, "");
+}
+
+Result<AtomicFileWriter> AtomicFileWriter::open_hidden(const std::filesystem::path& target,
+                                                       const NameSuffixes& suffixes) {
+  return create(target, std::nullopt, suffixes, kHiddenPrefix);
+}
+
+Result<AtomicFileWriter> AtomicFileWriter::create(const std::filesystem::path& target,
+                                                  std::optional<std::filesystem::perms> permissions,
+                                                  const NameSuffixes& suffixes, std::string_view name_prefix) {
   std::random_device device;
   const NameSuffixes next_suffix = suffixes ? suffixes : NameSuffixes([&device] { return random_suffix(device); });
   const auto mode =
       static_cast<mode_t>(permissions ? static_cast<unsigned>(*permissions & std::filesystem::perms::mask) : 0666U);
 
   for (int attempt = 0;; ++attempt) {
-    std::filesystem::path temporary = temporary_path_for(target, next_suffix());
+    std::filesystem::path temporary = temporary_path_for(target, next_suffix(), name_prefix);
     // O_EXCL with O_NOFOLLOW: an existing file or a link at the name is never opened or followed.
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (descriptor < 0) {

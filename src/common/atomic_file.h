@@ -37,6 +37,9 @@ class AtomicFileWriter {
   static Result<AtomicFileWriter> open(const std::filesystem::path& target,
                                        std::optional<std::filesystem::perms> permissions = std::nullopt,
                                        const NameSuffixes& suffixes = {});
+  // The same with a hidden temporary file (".<name>.tmp-write-<random>"), for a folder whose files
+  // the user sees listed, in a file manager or in the application: nothing shows before the rename.
+  static Result<AtomicFileWriter> open_hidden(const std::filesystem::path& target, const NameSuffixes& suffixes = {});
 
   AtomicFileWriter(AtomicFileWriter&& other) noexcept;
   AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
@@ -64,6 +67,9 @@ class AtomicFileWriter {
 
  private:
   AtomicFileWriter(std::filesystem::path target, std::filesystem::path temporary, int descriptor);
+  static Result<AtomicFileWriter> create(const std::filesystem::path& target,
+                                         std::optional<std::filesystem::perms> permissions,
+                                         const NameSuffixes& suffixes, std::string_view name_prefix);
 
   // Closes and removes the temporary file, leaving the writer spent.
   void abandon();
@@ -75,9 +81,10 @@ class AtomicFileWriter {
   int descriptor_ = -1;
 };
 
-// Whether `file_name` is that of a temporary file of an AtomicFileWriter ("<name>.tmp-write-"
-// followed by the writer's twelve lower-case letters or digits): only a process that ended
-// between open() and commit() leaves one behind. Thread-safe: pure.
+// Whether `file_name` is that of a temporary file of an AtomicFileWriter ("<name>.tmp-write-",
+// or ".<name>.tmp-write-" from open_hidden(), followed by the writer's twelve lower-case letters
+// or digits): only a process that ended between opening and commit leaves one behind.
+// Thread-safe: pure.
 bool is_atomic_write_leftover(std::string_view file_name);
 
 // Removes the temporary files that AtomicFileWriters of an earlier run left in `folder` and in

@@ -6,6 +6,7 @@
 #include "library/project/library_root.h"
 #include "library/project/project_recovery.h"
 #include "library/project/write_leftovers.h"
+#include "screenshots/screenshot_dir.h"
 
 #include <system_error>
 
@@ -47,6 +48,8 @@ void DesktopSetupSteps::remove_folder(const fs::path& folder) {
 void DesktopSetupSteps::remove_write_leftovers(const library::Library& library, const fs::path& data_folder) {
   common::remove_atomic_write_leftovers(data_folder);
   library::remove_project_write_leftovers(library);
+  // New screenshots are written under hidden temporary names there before they are named.
+  common::remove_atomic_write_leftovers(library.root() / screenshots::kScreenshotsFolderName);
 }
 
 }  // namespace vantorix::app

@@ -32,7 +32,7 @@ class SetupSteps {
   // Removes the folder with everything in it; a missing folder or a failure is ignored.
   virtual void remove_folder(const std::filesystem::path& folder) = 0;
   // Removes the temporary files of atomic writes that the last run left unfinished, in the data
-  // folder and in every project folder, and nothing else; never fails.
+  // folder, in every project folder and in the screenshot folder, and nothing else; never fails.
   virtual void remove_write_leftovers(const library::Library& library, const std::filesystem::path& data_folder) = 0;
 };
 

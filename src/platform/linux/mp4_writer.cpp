@@ -24,6 +24,9 @@ constexpr std::int64_t kAudioResyncSamples = kAudioSampleRate / 10;
 // cut off anywhere plays up to its last complete fragment.
 constexpr const char* kFragmentedMovie = "empty_moov+default_base_moof";
 constexpr const char* kFragmentMicroseconds = "500000";
+// A sound track that stops delivering (a source that stalls) holds the pictures back no longer
+// than this before they are written without it.
+constexpr std::int64_t kLongestInterleaveWaitMicroseconds = 500'000;
 
 StreamError failure(StreamFailure kind, std::string description) { return {kind, std::move(description)}; }
 
@@ -61,6 +64,7 @@ common::Result<CodecContext, StreamError> open_video_encoder(const AVCodec& code
   av_dict_set(&options, "crf", kX264Crf, 0);
   // A picture marked as a key frame starts a closed group of pictures that decodes alone.
   av_dict_set(&options, "forced-idr", "1", 0);
+  av_dict_set(&options, "x264-params", kX264NoHeldPictures, 0);
   const int opened = avcodec_open2(encoder.get(), &codec, &options);
   av_dict_free(&options);
   if (opened < 0) {
@@ -146,6 +150,7 @@ common::Result<Mp4Writer, StreamError> Mp4Writer::open(const std::filesystem::pa
     return failure(StreamFailure::AttachOutput, "cannot create " + shown + ": " + ffmpeg_error_text(opened));
   // Each fragment reaches the file when the muxer completes it, not when the I/O buffer fills.
   writer.output_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+  writer.output_->max_interleave_delta = kLongestInterleaveWaitMicroseconds;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "movflags", kFragmentedMovie, 0);
   av_dict_set(&options, "frag_duration", kFragmentMicroseconds, 0);

@@ -30,8 +30,9 @@ inline constexpr int kAudioChannels = 2;
 
 // The MP4 file of a recording: H.264 video and any number of AAC tracks, timed from the file's
 // time zero (the first video frame). The file is created by open() and written in fragments of
-// half a second, each on disk as soon as it is complete, so a process that dies mid-recording
-// leaves a file that plays up to its last fragment. finish() turns it into an ordinary MP4,
+// half a second, each on disk as soon as it is complete, and the encoder holds no picture back,
+// so a process that dies mid-recording leaves a file that plays up to its last fragment, at most
+// half a second short. finish() turns it into an ordinary MP4,
 // whose index states its whole length.
 // Thread rule: one thread at a time (the stream's writer thread).
 class Mp4Writer {

@@ -200,7 +200,10 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
         next->reset();
       }
     }
-    const auto taken_at = MonotonicClock::now();
+    // A picture is stamped with the instant it was due, not the one it was grabbed at: the stamps
+    // then keep whole frame intervals apart, where a grab that came late followed by one on time
+    // would put two pictures closer than the frame rate and players that go by it out of step.
+    const auto taken_at = next_frame_at;
     if (changed) {
       changed->set_value(taken_at);
       needs_key_frame = true;

@@ -40,8 +40,9 @@ struct X11StreamOptions {
 // A stream on X11: the thread "screen-capture" grabs frames at a steady rate and turns them into
 // the encoder's pictures; "audio-mic" and "audio-system" read PulseAudio; "screen-encode" encodes
 // both and writes the MP4 file. All are owned by the stream: the capture threads are joined by
-// stop_capture(), the writer by remove_recording_output() (or the destructor). The file's time
-// zero is the instant its first frame was grabbed, which the did-start event carries.
+// stop_capture(), the writer by remove_recording_output() (or the destructor). Each frame is
+// timed by the instant it was due on the stream's steady schedule; the file's time zero is that
+// of its first frame, which the did-start event carries.
 // Thread rule: one caller at a time, as CaptureStream says.
 class X11CaptureStream final : public CaptureStream {
  public:

@@ -11,6 +11,11 @@ inline constexpr const char* kX264Crf = "23";
 inline constexpr int kX264Threads = 0;
 // A key frame every two seconds keeps seeking in the editor quick.
 inline constexpr double kKeyFrameSeconds = 2.0;
+// Recordings only: the encoder holds no picture back, with no look-ahead and threads that share
+// each picture's slices rather than each taking a picture of their own (which delays the output
+// by one picture per thread, a second on a machine of many cores), so that what a process killed
+// mid-recording loses is only the fragment of the file being collected.
+inline constexpr const char* kX264NoHeldPictures = "rc-lookahead=0:sync-lookahead=0:sliced-threads=1";
 // For a stream that states no frame rate.
 inline constexpr double kFallbackFramesPerSecond = 30.0;
 

@@ -4,9 +4,8 @@
 #include "screenshots/screenshot_names.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
-#include <utility>
+#include <cstdint>
 
 namespace vantorix::screenshots {
 
@@ -17,29 +16,26 @@ namespace fs = std::filesystem;
 constexpr int kExclusiveFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
 constexpr unsigned kNewFileMode = 0666;
 
-// Whether anything, a dangling link included, is at the path. A status that cannot be read
-// counts as nothing: the exclusive creation then says whether the name is free.
-bool is_taken(const fs::path& candidate) {
-  struct stat status {};
-  return ::lstat(candidate.c_str(), &status) == 0;
-}
-
 }  // namespace
 
 common::Result<common::FileDescriptor> create_file_exclusively(const fs::path& path) {
   return common::FileDescriptor::open(path, kExclusiveFlags, kNewFileMode);
 }
 
-common::Result<NewScreenshotFile> create_new_screenshot_file(const fs::path& folder, std::string_view wished_name) {
+common::Result<common::AtomicFileWriter> open_new_screenshot_file(const fs::path& folder,
+                                                                  std::string_view wished_name) {
+  return common::AtomicFileWriter::open_hidden(folder / sanitize_file_name(wished_name));
+}
+
+common::Result<std::string> name_new_screenshot_file(common::AtomicFileWriter& file, const fs::path& folder,
+                                                     std::string_view wished_name) {
   std::string file_name = sanitize_file_name(wished_name);
   const std::string stem = trim_png_suffix(file_name);
   for (std::uint64_t n = 2;; ++n) {
-    const fs::path candidate = folder / file_name;
-    if (!is_taken(candidate) && !has_companion_ending(file_name)) {
-      auto created = create_file_exclusively(candidate);
-      if (created) return NewScreenshotFile{*std::move(created), candidate, std::move(file_name)};
-      // Another capture took the name between the look and the creation: try the next one.
-      if (!is_taken(candidate)) return created.error();
+    if (!has_companion_ending(file_name)) {
+      auto named = file.commit_as_new(folder / file_name);
+      if (!named) return named.error();
+      if (*named) return file_name;
     }
     file_name = stem + " (" + std::to_string(n) + ").png";
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/atomic_file.h"
 #include "common/file_descriptor.h"
 #include "common/result.h"
 
@@ -9,24 +10,28 @@
 
 namespace vantorix::screenshots {
 
-// A file just created for a new screenshot, empty and open for writing.
-struct NewScreenshotFile {
-  common::FileDescriptor file;
-  std::filesystem::path path;
-  std::string file_name;
-};
+// A new screenshot is written whole under a hidden temporary name in its folder and only then
+// named, so that a capture cut short (a crash, a full disk) never leaves a listed file that is
+// empty or cut, and its leftover is swept at the next start (common::remove_atomic_write_leftovers).
 
-// Creates the new screenshot's file in `folder`, named after `wished_name`: its sanitised name
+// Opens the hidden temporary file of a new screenshot in `folder`, named after `wished_name`.
+// Fails with the File error of the creation.
+common::Result<common::AtomicFileWriter> open_new_screenshot_file(const std::filesystem::path& folder,
+                                                                  std::string_view wished_name);
+
+// Forces the written file to disk and names it in `folder` after `wished_name`: its sanitised name
 // ("<base>.png"), else "<stem> (<n>).png" for n = 2, 3, … A name is taken when anything is there,
 // a link included, even one that points nowhere, and a name with a companion ending is never
-// given. The file is created exclusively and never through a link (0666 less the umask), so two
-// captures never share a file and nothing outside the folder is written. Fails with the File
-// error of a creation that fails for any other reason than a taken name.
-// Thread-safe: any number of captures may create files in one folder at once.
-common::Result<NewScreenshotFile> create_new_screenshot_file(const std::filesystem::path& folder,
-                                                             std::string_view wished_name);
+// given. The rename never replaces anything, so two captures never share a name and nothing
+// outside the folder is written. Answers the name given; fails with the File error of the disk,
+// after which the temporary file is gone. The writer is spent afterwards.
+// Thread-safe: any number of captures may name files in one folder at once.
+common::Result<std::string> name_new_screenshot_file(common::AtomicFileWriter& file,
+                                                     const std::filesystem::path& folder,
+                                                     std::string_view wished_name);
 
-// Creates exactly `path` the same way; a File error when anything is there.
+// Creates exactly `path`, empty and open for writing (0666 less the umask), exclusively and never
+// through a link; a File error when anything is there.
 common::Result<common::FileDescriptor> create_file_exclusively(const std::filesystem::path& path);
 
 }  // namespace vantorix::screenshots

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/atomic_file.h"
 #include "common/file_descriptor.h"
 #include "common/result.h"
 #include "platform/image.h"
@@ -19,6 +20,8 @@ inline constexpr std::string_view kCouldNotWriteImage = "Could not write the ima
 // error of a write, or the encoder's text in "Could not write the image: {}". The caller removes the file after a
 // failure. Blocks: run it on the blocking pool.
 common::Result<void> write_screenshot_png(const common::FileDescriptor& file, const platform::Image& image);
+// The same into the temporary file of a writer, which the caller then names or abandons.
+common::Result<void> write_screenshot_png(common::AtomicFileWriter& file, const platform::Image& image);
 
 // Writes RGBA pixels (rows from the top, no padding) as an RGB PNG at `path`, replacing a file
 // there (0666 less the umask), with the encoder's default compression and row filters, through a

@@ -87,6 +87,30 @@ TEST(Mp4Writer, AudioChunksAreLaidOnTheFilesTimeline) {
   }
 }
 
+// What a process killed mid-recording leaves is the file as far as it was written: it must hold
+// every picture but those of the fragment being collected (the last half second begun), however
+// many pictures the encoder's look-ahead and threads would otherwise hold back.
+TEST(Mp4Writer, AFileCutOffMidRecordingLagsByLessThanAFragment) {
+  test_support::TemporaryFolder folder;
+  const auto file = folder.path() / "screen.mp4";
+  auto writer = Mp4Writer::open(file, {.width = kWidth, .height = kHeight, .frames_per_second = 30}, 0);
+  ASSERT_TRUE(writer.has_value()) << writer.error().description;
+  VideoFrameConverter converter(kWidth, kHeight);
+  std::vector<std::uint8_t> pixels(std::size_t{kWidth} * kHeight * 4, 0x80);
+  const BgraFrame frame{pixels.data(), kWidth, kHeight, std::size_t{kWidth} * 4};
+  constexpr int kFrames = 66;  // up to 2.17 s
+  constexpr int kOnDisk = 60;  // those before 2.0 s, where the last fragment was closed
+  for (int i = 0; i < kFrames; ++i) {
+    pixels[static_cast<std::size_t>(i) * 4] = static_cast<std::uint8_t>(i);  // every picture differs
+    ASSERT_TRUE(writer->write_video(std::move(*converter.convert(frame)), std::chrono::milliseconds(i * 1000 / 30)));
+  }
+  const auto cut = folder.path() / "cut.mp4";
+  std::filesystem::copy_file(file, cut);
+  const auto facts = test_support::read_media(cut, 0, 0);
+  EXPECT_EQ(facts.codec, "h264");
+  EXPECT_GE(facts.frames, kOnDisk) << "frames on disk of " << kFrames << " written";
+}
+
 TEST(Mp4Writer, FileThatCannotBeCreatedIsAnAttachFailure) {
   auto writer = Mp4Writer::open("/nonexistent-folder/screen.mp4", {.width = kWidth, .height = kHeight}, 0);
   ASSERT_FALSE(writer.has_value());
