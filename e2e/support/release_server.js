@@ -29,10 +29,12 @@ function minisignKeys() {
   const raw = Buffer.from(publicKey.export({ format: 'jwk' }).x, 'base64url');
   const line = Buffer.concat([Buffer.from('Ed'), keyId, raw]).toString('base64');
   const publicKeyFile = Buffer.from(`untrusted comment: minisign public key\n${line}\n`).toString('base64');
-  const signFile = (bytes) => {
+  // The trusted comment names the release's archive, as the release tooling signs it: the
+  // application takes only a signature made for the version the manifest offers.
+  const signFile = (bytes, version) => {
     const hash = createHash('blake2b512').update(bytes).digest();
     const signature = sign(null, hash, privateKey);
-    const comment = 'timestamp:1765000000\tfile:vantorix.tar.gz';
+    const comment = `timestamp:1765000000\tfile:vantorix-${version}.tar.gz`;
     const global = sign(null, Buffer.concat([signature, Buffer.from(comment)]), privateKey);
     const text =
       'untrusted comment: signature from minisign secret key\n' +
@@ -79,7 +81,7 @@ export async function startReleaseServer({ version, notes, archive }) {
         version,
         notes,
         pub_date: '2026-12-16T09:00:00Z',
-        platforms: { 'linux-x86_64': { url: `https://127.0.0.1:${port}/vantorix.tar.gz`, signature: keys.signFile(archive) } },
+        platforms: { 'linux-x86_64': { url: `https://127.0.0.1:${port}/vantorix.tar.gz`, signature: keys.signFile(archive, version) } },
       };
       response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(manifest));
     } else if (request.url === '/vantorix.tar.gz') {

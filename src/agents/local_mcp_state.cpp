@@ -37,8 +37,10 @@ LocalMcpState LocalMcpState::load(Parts parts) {
   auto shared = std::make_unique<Shared>();
   shared->data_folder = parts.data_folder;
   *shared->settings.lock() = settings::load_local_mcp_settings(parts.data_folder);
+  const auto starting_file = settings::is_token_file_unreadable(parts.data_folder) ? TokenStore::StartingFile::Unreadable
+                                                                                  : TokenStore::StartingFile::Read;
   shared->tokens = std::make_shared<TokenStore>(parts.data_folder, settings::load_token_file(parts.data_folder).tokens,
-                                                std::move(parts.clock));
+                                                std::move(parts.clock), starting_file);
   shared->bridge = std::make_shared<McpBridge>(std::move(parts.send_to_library_window), parts.waits);
   shared->handler = std::make_shared<const MessageHandler>(
       [bridge = shared->bridge](const common::json::Value& message, const settings::Permissions& permissions) {
@@ -106,7 +108,9 @@ LocalMcpStatus LocalMcpState::status() {
     if (!last.is_poisoned()) error = *last;
   }
   const auto tokens = shared_->tokens->newest_first();
-  return settings::local_mcp_status(settings, tokens, is_running, std::move(error));
+  auto status = settings::local_mcp_status(settings, tokens, is_running, std::move(error));
+  if (auto unreadable = shared_->tokens->unreadable_file()) status.unreadable_token_file = unreadable->string();
+  return status;
 }
 
 common::Result<LocalMcpStatus> LocalMcpState::save_settings(const LocalMcpSettings& wanted) {

@@ -7,6 +7,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace vantorix::agents {
@@ -58,10 +59,23 @@ common::AppError unavailable() { return common::AppError::message(std::string(kT
 
 }  // namespace
 
-TokenStore::TokenStore(std::filesystem::path data_folder, std::vector<StoredToken> tokens, Clock clock)
-    : data_folder_(std::move(data_folder)), clock_(std::move(clock)), tokens_(Tokens{std::move(tokens), {}}) {}
+TokenStore::TokenStore(std::filesystem::path data_folder, std::vector<StoredToken> tokens, Clock clock,
+                       StartingFile starting_file)
+    : data_folder_(std::move(data_folder)),
+      clock_(std::move(clock)),
+      tokens_(Tokens{std::move(tokens), {}, starting_file == StartingFile::Unreadable, std::nullopt}) {}
 
-common::Result<void> TokenStore::write_file(const Tokens& tokens) const {
+common::Result<void> TokenStore::write_file(Tokens& tokens) const {
+  if (tokens.is_file_unreadable) {
+    auto copy = settings::set_aside_token_file(data_folder_, clock_());
+    if (!copy) return copy.error();
+    tokens.is_file_unreadable = false;
+    tokens.set_aside = *copy;
+    if (*copy) {
+      std::fprintf(stderr, "[agents] %s could not be read; its tokens do not work and it is kept as %s\n",
+                   std::string(settings::kLocalMcpTokensFileName).c_str(), (*copy)->c_str());
+    }
+  }
   return settings::write_token_file(data_folder_, settings::TokenFile{tokens.list});
 }
 
@@ -134,6 +148,13 @@ common::Result<void> TokenStore::revoke(std::string_view id) {
   const auto removed = std::erase_if(tokens->list, [id](const StoredToken& token) { return token.id == id; });
   if (removed == 0) return {};
   return write_file(*tokens);
+}
+
+std::optional<std::filesystem::path> TokenStore::unreadable_file() {
+  auto tokens = tokens_.lock();
+  if (tokens.is_poisoned()) return std::nullopt;
+  if (tokens->is_file_unreadable) return data_folder_ / settings::kLocalMcpTokensFileName;
+  return tokens->set_aside;
 }
 
 std::vector<StoredToken> TokenStore::newest_first() {

@@ -31,14 +31,18 @@ inline constexpr std::string_view kTokenGone = "That token no longer exists";
 // The access tokens of local agents and `local-mcp-tokens.json`, which holds their digests and
 // prefixes, never their texts. Every change, and every check of an agent's token, happens under
 // one lock, the file write included, so the file always matches one state of the list. A
-// failed write leaves the last complete file (and the change in memory).
+// failed write leaves the last complete file (and the change in memory). A file that did not read
+// at start-up is renamed aside before the first write, never written over.
 // Thread-safe: the endpoint's request threads and the token commands share it.
 class TokenStore {
  public:
   using Clock = std::function<std::uint64_t()>;
+  // Whether the token file read at start-up.
+  enum class StartingFile { Read, Unreadable };
 
   // `data_folder` holds the token file; `tokens` are those it held at start-up.
-  TokenStore(std::filesystem::path data_folder, std::vector<settings::StoredToken> tokens, Clock clock);
+  TokenStore(std::filesystem::path data_folder, std::vector<settings::StoredToken> tokens, Clock clock,
+             StartingFile starting_file = StartingFile::Read);
 
   // The effective permissions of the token whose digest matches `token_text`, recording the use;
   // none for a text of the wrong form, one that matches nothing, or a poisoned lock. Every
@@ -59,14 +63,22 @@ class TokenStore {
   // Every token, newest `createdAt` first (equal times in stored order); none when poisoned.
   std::vector<settings::StoredToken> newest_first();
 
+  // Where the bytes of a token file that did not read at start-up are: the file itself until the
+  // first write, then its copy set aside. None when it read (or was missing), or when poisoned.
+  std::optional<std::filesystem::path> unreadable_file();
+
  private:
   struct Tokens {
     std::vector<settings::StoredToken> list;
     // When each token's last use was written to the file, by token id.
     std::map<std::string, std::uint64_t, std::less<>> last_use_written;
+    // The unreadable file's bytes, while they still sit under the file's own name.
+    bool is_file_unreadable = false;
+    std::optional<std::filesystem::path> set_aside;
   };
 
-  common::Result<void> write_file(const Tokens& tokens) const;
+  // Sets an unreadable file aside first; when that fails nothing is written.
+  common::Result<void> write_file(Tokens& tokens) const;
 
   const std::filesystem::path data_folder_;
   const Clock clock_;

@@ -39,8 +39,10 @@ class Updater {
   // is not. Fails with a sentence when the manifest cannot be fetched or read.
   virtual common::Result<std::optional<ReleaseUpdate>> check() = 0;
 
-  // The archive's bytes, verified against the built-in public key before anything is kept. An
-  // unsuccessful HTTP answer fails with "Download request failed with status: {}".
+  // The archive's bytes, verified against the built-in public key before anything is kept, with a
+  // signed trusted comment that names the update's version (else "The signature is for another
+  // version": the manifest's version itself is not signed). An unsuccessful HTTP answer fails
+  // with "Download request failed with status: {}".
   virtual common::Result<std::vector<std::byte>> download(const ReleaseUpdate& update, const ChunkCallback& on_chunk) = 0;
 
   // Replaces the installed application with the release in the verified bytes; a failure

@@ -7,6 +7,7 @@
 #include "library/export/export_names.h"
 #include "library/project/path_text.h"
 #include "library/project/project_store.h"
+#include "library/project/record_file.h"
 
 #include <algorithm>
 #include <array>
@@ -150,7 +151,8 @@ common::Result<QuickRecording> finish_quick_recording(const library::Library& li
   auto folder = library::project_dir_for_id(library, id);
   if (!folder) return folder.error();
   if (!project->files.screen) return AppError::message("The recording has no video");
-  const fs::path source = *folder / *project->files.screen;
+  auto source = library::record_file_path(*folder, *project->files.screen);
+  if (!source) return source.error();
   const std::string file_name = quick_file_stem(name) + ".mp4";
   if (!library::is_allowed_export_name(file_name, kExportSuffixes)) {
     return AppError::message("That file name is not allowed");
@@ -164,7 +166,7 @@ common::Result<QuickRecording> finish_quick_recording(const library::Library& li
   const auto kept = kept_ranges(project->duration_ms, project->paused_ranges);
   if (kept.empty()) return AppError::message(std::string(kNothingOutsideThePauses));
   const bool is_whole = kept.size() == 1 && kept[0].first == 0 && kept[0].second == project->duration_ms;
-  auto exported = export_quick_mp4(media, source, output, kept, is_whole);
+  auto exported = export_quick_mp4(media, *source, output, kept, is_whole);
   if (!exported) return exported.error();
 
   const auto size = fs::file_size(output, error);

@@ -50,6 +50,11 @@ std::string keep_name_characters(std::string_view title) {
 std::string sanitize_file_name(std::string_view title) {
   std::string base(common::trim_white_space(trim_png_suffix(common::trim_white_space(keep_name_characters(title)))));
   if (base.empty()) base = std::string(kScreenshotNameFallback);
+  // A leading dot would hide the file from the file manager and from the folder's own list.
+  for (char& character : base) {
+    if (character != '.') break;
+    character = '-';
+  }
   return base + std::string(kPngSuffix);
 }
 

@@ -10,7 +10,8 @@ inline constexpr std::string_view kScreenshotNameFallback = "Vantorix Screenshot
 
 // A PNG file name for a title: its first 120 characters, letters and digits of every script and
 // " -_.()" kept, every other character "-"; white space trimmed and every trailing ".png" removed;
-// "Vantorix Screenshot" when nothing is left; then ".png".
+// "Vantorix Screenshot" when nothing is left; every leading "." turned into "-", so the name is
+// never hidden and never "." or ".."; then ".png".
 std::string sanitize_file_name(std::string_view title);
 
 // The first 120 characters of a title (Unicode scalar values), letters and digits of every script

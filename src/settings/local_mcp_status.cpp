@@ -11,7 +11,7 @@ TokenEntry token_entry(const StoredToken& token) {
 
 LocalMcpStatus local_mcp_status(const LocalMcpSettings& settings, std::span<const StoredToken> tokens, bool running,
                                 std::optional<std::string> error) {
-  LocalMcpStatus status{settings.enabled, settings.port, running, local_mcp_url(settings.port), std::move(error), {}};
+  LocalMcpStatus status{settings.enabled, settings.port, running, local_mcp_url(settings.port), std::move(error), {}, std::nullopt};
   status.tokens.reserve(tokens.size());
   for (const auto& token : tokens) status.tokens.push_back(token_entry(token));
   return status;

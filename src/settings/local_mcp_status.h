@@ -44,6 +44,9 @@ struct LocalMcpStatus {
   // Why the server is not running, when it should be.
   std::optional<std::string> error;
   std::vector<TokenEntry> tokens;
+  // Where the bytes of a token file that could not be read are kept (its own path until the
+  // first token change, then the copy set aside); left out when the file read.
+  std::optional<std::string> unreadable_token_file;
 
   friend bool operator==(const LocalMcpStatus&, const LocalMcpStatus&) = default;
 };
@@ -52,7 +55,8 @@ constexpr auto json_record(json::Tag<LocalMcpStatus>) {
   using S = LocalMcpStatus;
   return json::record<S>("LocalMcpStatus", json::required("enabled", &S::enabled), json::required("port", &S::port),
                          json::required("running", &S::running), json::required("url", &S::url),
-                         json::optional("error", &S::error), json::required("tokens", &S::tokens));
+                         json::optional("error", &S::error), json::required("tokens", &S::tokens),
+                         json::defaulted("unreadableTokenFile", &S::unreadable_token_file).left_out_when_none());
 }
 
 // The reply that carries a new token's text: the only place it is ever sent.

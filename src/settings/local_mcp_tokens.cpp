@@ -3,9 +3,13 @@
 #include "common/random_text.h"
 #include "settings/settings_file.h"
 
+#include <fcntl.h>
 #include <openssl/sha.h>
+#include <stdio.h>
 
 #include <array>
+#include <cerrno>
+#include <system_error>
 
 namespace vantorix::settings {
 
@@ -34,6 +38,27 @@ Permissions effective_permissions(const StoredToken& token) {
 
 TokenFile load_token_file(const std::filesystem::path& data_folder) {
   return load_record_file<TokenFile>(data_folder / kLocalMcpTokensFileName).value_or(TokenFile{});
+}
+
+bool is_token_file_unreadable(const std::filesystem::path& data_folder) {
+  const std::filesystem::path file = data_folder / kLocalMcpTokensFileName;
+  std::error_code error;
+  // A status that cannot be read for another reason counts as a file there: setting it aside then
+  // says what is wrong.
+  if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found) return false;
+  return !load_record_file<TokenFile>(file);
+}
+
+common::Result<std::optional<std::filesystem::path>> set_aside_token_file(const std::filesystem::path& data_folder,
+                                                                         std::uint64_t now_ms) {
+  const std::filesystem::path file = data_folder / kLocalMcpTokensFileName;
+  const std::filesystem::path copy =
+      data_folder / (std::string(kLocalMcpTokensFileName) + ".corrupt-" + std::to_string(now_ms));
+  if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) == 0) {
+    return std::optional<std::filesystem::path>(copy);
+  }
+  if (errno == ENOENT) return std::optional<std::filesystem::path>();
+  return common::AppError::file(std::error_code(errno, std::system_category()));
 }
 
 common::Result<void> write_token_file(const std::filesystem::path& data_folder, const TokenFile& tokens) {

@@ -103,8 +103,19 @@ std::string token_digest(std::string_view token_text);
 Permissions effective_permissions(const StoredToken& token);
 
 // `local-mcp-tokens.json` of the data folder; no tokens when it is missing or does not read
-// (one bad token makes the whole file unusable).
+// (one bad token makes the whole file unusable). Never writes.
 TokenFile load_token_file(const std::filesystem::path& data_folder);
+
+// Whether `local-mcp-tokens.json` is there but does not read (cut short, edited by hand, one bad
+// token): none of its tokens work, and its bytes must be set aside before anything replaces them.
+bool is_token_file_unreadable(const std::filesystem::path& data_folder);
+
+// Renames an unreadable `local-mcp-tokens.json` to "local-mcp-tokens.json.corrupt-<unix ms>"
+// beside it, so that no later write replaces what the user may still want, and gives the copy's
+// path (none when the file has gone meanwhile). A copy of that name already there is never
+// replaced. Fails with a File error; the file is then where it was.
+common::Result<std::optional<std::filesystem::path>> set_aside_token_file(const std::filesystem::path& data_folder,
+                                                                         std::uint64_t now_ms);
 // Replaces `local-mcp-tokens.json` with the pretty list, readable by its owner only; a File
 // error leaves the old file.
 common::Result<void> write_token_file(const std::filesystem::path& data_folder, const TokenFile& tokens);

@@ -5,6 +5,7 @@
 #include "common/remove_quietly.h"
 #include "common/whole_file.h"
 #include "library/project/project_store.h"
+#include "library/project/record_file.h"
 #include "transcription/wav_samples.h"
 
 #include <array>
@@ -83,7 +84,9 @@ common::Result<std::vector<float>> prepare_transcription_audio(const library::Pr
   bool tried = false;
   for (const std::string& name : names) {
     if (!is_transcribable_media(name)) continue;
-    auto samples = samples_of_media(folder / name, folder, conversion);
+    auto media = library::record_file_path(folder, name);
+    if (!media) return media.error();
+    auto samples = samples_of_media(*media, folder, conversion);
     if (!samples) return samples.error();
     if (*samples) return **std::move(samples);
     tried = true;

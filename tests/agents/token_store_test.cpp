@@ -1,6 +1,8 @@
 #include "agents/token_store.h"
 
+#include "agents/local_mcp_state.h"
 #include "agents/token_access.h"
+#include "common/json/json.h"
 #include "settings/local_mcp_tokens.h"
 #include "support/file_text.h"
 #include "support/temporary_folder.h"
@@ -10,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -227,6 +230,77 @@ TEST(TokenCheck, RefusesTextsOfTheWrongFormWithoutALookup) {
   EXPECT_FALSE(store.check("vtl"));
   EXPECT_FALSE(store.check("vtl_" + std::string(197, 'a')));
   EXPECT_FALSE(fs::exists(folder.path() / "local-mcp-tokens.json"));
+}
+
+// The stored file of one working token, cut by its last three bytes: what a full disk or a
+// crash in another program's editor leaves.
+std::string cut_token_file(const fs::path& folder) {
+  TokenStore writer(folder, {}, [] { return std::uint64_t{5}; });
+  EXPECT_TRUE(writer.create("Old agent", std::nullopt, std::nullopt));
+  const fs::path file = folder / "local-mcp-tokens.json";
+  std::string text = read_file_text(file);
+  text.resize(text.size() - 3);
+  test_support::write_file_text(file, text);
+  return text;
+}
+
+LocalMcpState load_state(const fs::path& folder, std::uint64_t now) {
+  return LocalMcpState::load(LocalMcpState::Parts{
+      folder, [](const common::json::Value&) -> common::Result<void> { return {}; },
+      BridgeWaits{std::chrono::seconds(1), std::chrono::seconds(1)}, EndpointLimits{}, [now] { return now; }});
+}
+
+TEST(UnreadableTokenFile, IsKeptByteForByteAndNamedBeforeAnythingReplacesIt) {
+  TemporaryFolder folder;
+  const std::string cut = cut_token_file(folder.path());
+  const fs::path file = folder.path() / "local-mcp-tokens.json";
+  const fs::path copy = folder.path() / "local-mcp-tokens.json.corrupt-1700000000000";
+  EXPECT_TRUE(settings::is_token_file_unreadable(folder.path()));
+
+  LocalMcpState state = load_state(folder.path(), 1'700'000'000'000);
+  // Start-up and the status write nothing; the status names where the unreadable bytes are.
+  auto status = state.status();
+  EXPECT_TRUE(status.tokens.empty());
+  EXPECT_EQ(status.unreadable_token_file, file.string());
+  EXPECT_EQ(read_file_text(file), cut);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+
+  // The first change sets the file aside whole, then writes the new list alone.
+  auto created = state.create_token("New agent", std::nullopt, std::nullopt);
+  ASSERT_TRUE(created) << created.error().display();
+  EXPECT_EQ(read_file_text(copy), cut);
+  EXPECT_EQ(created->status.unreadable_token_file, copy.string());
+  EXPECT_NE(common::json::to_compact(created->status).find(R"("unreadableTokenFile":")" + copy.string() + "\""),
+            std::string::npos);
+  const auto kept = settings::load_token_file(folder.path()).tokens;
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].name, "New agent");
+  ASSERT_TRUE(state.revoke_token(kept[0].id));
+  EXPECT_EQ(read_file_text(copy), cut) << "set aside once, never touched again";
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
+TEST(UnreadableTokenFile, AFileThatCannotBeSetAsideIsNotWrittenOver) {
+  TemporaryFolder folder;
+  const std::string cut = cut_token_file(folder.path());
+  // The copy's name is taken: the file cannot go aside, so it must stay as it is.
+  fs::create_directories(folder.path() / "local-mcp-tokens.json.corrupt-9" / "kept");
+  TokenStore store(folder.path(), {}, [] { return std::uint64_t{9}; }, TokenStore::StartingFile::Unreadable);
+  auto created = store.create("New agent", std::nullopt, std::nullopt);
+  ASSERT_FALSE(created);
+  EXPECT_TRUE(created.error().display().starts_with("File error: ")) << created.error().display();
+  EXPECT_EQ(read_file_text(folder.path() / "local-mcp-tokens.json"), cut);
+  EXPECT_TRUE(fs::exists(folder.path() / "local-mcp-tokens.json.corrupt-9" / "kept"));
+  EXPECT_EQ(store.unreadable_file(), folder.path() / "local-mcp-tokens.json");
+}
+
+TEST(UnreadableTokenFile, AMissingOrReadableFileIsNotUnreadable) {
+  TemporaryFolder folder;
+  EXPECT_FALSE(settings::is_token_file_unreadable(folder.path()));
+  TokenStore store(folder.path(), {}, [] { return std::uint64_t{5}; });
+  ASSERT_TRUE(store.create("Agent", std::nullopt, std::nullopt));
+  EXPECT_FALSE(settings::is_token_file_unreadable(folder.path()));
+  EXPECT_FALSE(store.unreadable_file());
 }
 
 }  // namespace

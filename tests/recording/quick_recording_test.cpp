@@ -136,5 +136,27 @@ TEST_F(FinishQuickRecordingTest, Refusals) {
             "The recording has no video");
 }
 
+TEST_F(FinishQuickRecordingTest, AVideoNamedOutsideTheProjectIsNeverExported) {
+  const fs::path outside = folder_.path() / "outside.mp4";
+  test_support::write_file_text(outside, "someone else's video");
+  const std::string id = recorded(5000, {});
+  const fs::path dir = *library::project_dir_for_id(library_, id);
+  fs::create_symlink(outside, dir / "link.mp4");
+  for (const std::string& name : {outside.string(), std::string("../../outside.mp4"), std::string("link.mp4"),
+                                  std::string(".."), std::string("exports/../../../outside.mp4")}) {
+    ASSERT_TRUE(library::change_project(library_, id, [&](library::Project& p, const fs::path&) {
+      p.files.screen = name;
+      return common::Result<void>();
+    }));
+    auto finished = finish_quick_recording(library_, media_, id, "Demo");
+    ASSERT_FALSE(finished) << name;
+    EXPECT_EQ(finished.error().display(), "The project names a file outside its folder") << name;
+    EXPECT_FALSE(fs::exists(dir / "exports")) << name;
+    EXPECT_FALSE(library::read_project_file(library_, id)->published) << name;
+  }
+  EXPECT_TRUE(media_.remuxes().empty());
+  EXPECT_EQ(test_support::read_file_text(outside), "someone else's video");
+}
+
 }  // namespace
 }  // namespace vantorix::recording

@@ -133,6 +133,32 @@ TEST_F(ScreenshotFolderTest, RenamingTakesTheTitleAsAFileName) {
   EXPECT_TRUE(fs::exists(folder / "a-b.png"));
 }
 
+TEST_F(ScreenshotFolderTest, ARenameNeverHidesTheScreenshotOrMovesItOut) {
+  const struct {
+    std::string_view title;
+    std::string outcome;
+  } rows[] = {
+      {".hidden", "-hidden.png"},
+      {"..", "!Enter a name"},
+      {".", "!Enter a name"},
+      {" ... ", "!Enter a name"},
+      {"../escaped", "---escaped.png"},
+      {"/tmp/outside", "-tmp-outside.png"},
+      {"text-capture-1", "!Choose a different name"},
+  };
+  for (const auto& row : rows) {
+    const fs::path shot = png("shot.png");
+    const std::string outcome = rename(shot, row.title);
+    EXPECT_EQ(outcome, row.outcome) << row.title;
+    // The screenshot stays in the folder's list under its old name or the new one, and alone.
+    const std::string listed = outcome.starts_with("!") ? "shot.png" : outcome;
+    EXPECT_EQ(listed_names(), std::vector<std::string>{listed}) << row.title;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << row.title;
+    fs::remove(folder / listed);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(root.path()), fs::directory_iterator()), 2);  // the folder, the trash
+}
+
 TEST_F(ScreenshotFolderTest, CompanionsFollowTheScreenshotAndComeBackWhenOneCannot) {
   const fs::path a = png("a.png");
   png("a.original.png");

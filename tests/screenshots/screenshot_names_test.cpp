@@ -20,6 +20,14 @@ TEST(ScreenshotNames, SanitizedFileNames) {
       {"日本語", "日本語.png"},
       {"line\nbreak", "line-break.png"},
       {std::string(130, 'a'), std::string(120, 'a') + ".png"},
+      // Never hidden, never "." or "..", never a path.
+      {".hidden", "-hidden.png"},
+      {"  ..x.png", "--x.png"},
+      {".", "-.png"},
+      {"..", "--.png"},
+      {"../escaped", "---escaped.png"},
+      {"/etc/passwd", "-etc-passwd.png"},
+      {"a.b", "a.b.png"},
   };
   for (const auto& [title, name] : rows) EXPECT_EQ(sanitize_file_name(title), name) << title;
   EXPECT_EQ(trim_png_suffix("a.png.png"), "a");

@@ -2,6 +2,7 @@
 
 #include "library/library_fixture.h"
 #include "platform/image_codecs.h"
+#include "screenshots/files/screenshot_entry.h"
 #include "screenshots/stack/capture_drag.h"
 #include "screenshots/stack/drag_image.h"
 #include "settings/capture.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -74,6 +76,20 @@ TEST_F(TakeScreenshotTest, AnAreaBecomesAPngInTheFolderAndACardOnItsDisplay) {
   EXPECT_EQ(cards[0].capture.title, "Shot");
   EXPECT_EQ(cards[0].capture.display_id, 1u);
   EXPECT_EQ(cards[0].capture.kind, settings::CaptureKind::Screenshot);
+}
+
+TEST_F(TakeScreenshotTest, AHiddenOrPathLikeNameStillGivesAListedFileInTheFolder) {
+  const CaptureSource area{settings::AreaSelection{1, 0, 0, 32, 16, std::nullopt, std::nullopt}};
+  for (const std::string_view name : {".hidden", "..", "../escaped"}) {
+    const auto saved = take(area, name);
+    ASSERT_TRUE(saved) << saved.error().display();
+    EXPECT_EQ(fs::path(saved->path).parent_path(), folder) << name;
+    EXPECT_FALSE(saved->file_name.starts_with(".")) << name;
+  }
+  std::vector<std::string> listed;
+  for (const auto& entry : list_screenshots(folder)) listed.push_back(entry.file_name);
+  std::ranges::sort(listed);
+  EXPECT_EQ(listed, (std::vector<std::string>{"---escaped.png", "--.png", "-hidden.png"}));
 }
 
 TEST_F(TakeScreenshotTest, WindowsAndMissingSourcesGiveCardsWithoutADisplay) {

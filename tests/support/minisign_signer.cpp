@@ -39,6 +39,10 @@ std::string MinisignSigner::public_key_base64() const {
   return base64_of_text("untrusted comment: minisign public key " + std::string(id) + "\n" + base64(line) + "\n");
 }
 
+std::string MinisignSigner::release_comment(const std::string& version) {
+  return "timestamp:1765000000\tfile:vantorix-" + version + ".tar.gz";
+}
+
 std::string MinisignSigner::sign_base64(std::span<const std::byte> message, bool prehashed,
                                         const std::string& trusted_comment) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());

@@ -16,6 +16,9 @@ class MinisignSigner {
 
   // The public-key file ("untrusted comment: …" and the key line), as one base64 line.
   std::string public_key_base64() const;
+  // The trusted comment the release tooling signs for the archive of `version`.
+  static std::string release_comment(const std::string& version);
+
   // A signature file over `message`: prehashed (BLAKE2b-512, minisign's default) or over the
   // message itself, with a trusted comment signed globally.
   std::string sign_base64(std::span<const std::byte> message, bool prehashed = true,

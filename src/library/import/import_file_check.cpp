@@ -39,10 +39,8 @@ std::vector<std::string_view> written_components(std::string_view path) {
   return parts;
 }
 
-}  // namespace
-
-common::Result<std::string> validate_import_file(std::string_view path) {
-  const fs::path file(path);
+// The normalised extension of the file's name, or the sentence that refuses the name.
+common::Result<std::string> supported_extension(const fs::path& file) {
   const std::string name = file.filename().string();
   const bool has_name = !name.empty() && common::json::is_valid_utf8(name);
   const std::string extension = file.extension().string();
@@ -51,14 +49,26 @@ common::Result<std::string> validate_import_file(std::string_view path) {
                               : std::nullopt;
   if (!normalised)
     return AppError::message((has_name ? name : std::string(kThisFile)) + std::string(kNotASupportedVideo));
+  return std::string(*normalised);
+}
+
+}  // namespace
+
+common::Result<ImportSource> validate_import_file(std::string_view path) {
+  const auto supported = supported_extension(fs::path(path));
+  if (!supported) return supported.error();
   std::error_code error;
-  const fs::file_status status = fs::status(file, error);
+  const fs::path resolved = fs::canonical(fs::path(path), error);
+  if (error) return AppError::message(std::string(path) + std::string(kCouldNotBeFound));
+  auto target = supported_extension(resolved);
+  if (!target) return target.error();
+  const fs::file_status status = fs::status(resolved, error);
   if (error || !fs::exists(status)) return AppError::message(std::string(path) + std::string(kCouldNotBeFound));
-  const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(file, error) : 0;
+  const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(resolved, error) : 0;
   if (!fs::is_regular_file(status) || error || size == 0) {
     return AppError::message(std::string(path) + std::string(kNotAVideoFile));
   }
-  return std::string(*normalised);
+  return ImportSource{resolved.string(), *std::move(target)};
 }
 
 bool is_same_written_path(std::string_view a, std::string_view b) {

@@ -15,12 +15,21 @@ inline constexpr std::string_view kChooseAnotherCameraFile = "Choose a different
 
 // Thread-safe: these read file metadata at most.
 
-// The normalised extension of a file to import ("mp4" for .mp4 and .m4v, "mov", "webm"),
-// judged in this order: the extension of the name (ASCII case ignored; a name whose only dot is
-// its first character has none) — "{name} is not a supported video. Import an MP4, MOV or WebM
-// file." ("This file" when there is no name); the file's metadata, links followed — "{path} could
-// not be found"; a regular file that is not empty — "{path} is not a video file".
-common::Result<std::string> validate_import_file(std::string_view path);
+// A file to import as judged: the file itself, every link resolved, and its normalised extension
+// ("mp4" for .mp4 and .m4v, "mov", "webm").
+struct ImportSource {
+  std::string resolved_path;
+  std::string extension;
+};
+
+// Judges a file to import in this order: the extension of the name given (ASCII case ignored; a
+// name whose only dot is its first character has none) — "{name} is not a supported video.
+// Import an MP4, MOV or WebM file." ("This file" when there is no name); the path with every link
+// resolved — "{path} could not be found"; the same extension test on the name the links lead to,
+// so a link named like a video cannot bring in another kind of file; a regular file that is not
+// empty — "{path} is not a video file". The caller reads the resolved path from then on, so a link
+// changed after the check changes nothing.
+common::Result<ImportSource> validate_import_file(std::string_view path);
 
 // Whether two paths name the same file as written: compared component by component, so repeated
 // separators and "." components do not count; links and ".." are not resolved.

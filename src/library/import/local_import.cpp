@@ -39,31 +39,33 @@ struct CheckedImport {
   ImportFile screen;
   std::optional<ImportFile> camera;
   std::string title;
+  std::string origin_name;  // the name the user chose, not that of a link's target
 };
+
+// The source file's name for the project's origin; empty when it is not valid UTF-8.
+std::string origin_name(std::string_view path) {
+  const std::string name = fs::path(std::string(path)).filename().string();
+  return common::json::is_valid_utf8(name) ? name : std::string();
+}
 
 Result<CheckedImport> check_request(const LocalImport& request) {
   CheckedImport checked;
   auto screen = validate_import_file(request.path);
   if (!screen) return screen.error();
-  checked.screen = {request.path, *std::move(screen)};
+  checked.screen = {std::move(screen->resolved_path), std::move(screen->extension)};
   if (request.camera_path && !common::trim_white_space(*request.camera_path).empty()) {
     if (is_same_written_path(request.path, *request.camera_path)) {
       return AppError::message(std::string(kChooseAnotherCameraFile));
     }
     auto camera = validate_import_file(*request.camera_path);
     if (!camera) return camera.error();
-    checked.camera = ImportFile{*request.camera_path, *std::move(camera)};
+    checked.camera = ImportFile{std::move(camera->resolved_path), std::move(camera->extension)};
   }
   const std::string given =
       request.title ? first_characters(common::trim_white_space(*request.title), kMaxTitleCharacters) : "";
   checked.title = given.empty() ? imported_video_title(request.path) : given;
+  checked.origin_name = origin_name(request.path);
   return checked;
-}
-
-// The source file's name for the project's origin; empty when it is not valid UTF-8.
-std::string origin_name(std::string_view path) {
-  const std::string name = fs::path(std::string(path)).filename().string();
-  return common::json::is_valid_utf8(name) ? name : std::string();
 }
 
 // Runs a copy that stops at exit, or as soon as the project's folder is gone (moved to the
@@ -148,7 +150,7 @@ Result<Project> copy_and_record(const Library& library, const ImportState& impor
     project.status = std::string(kStatusReady);
     ProjectOrigin origin;
     origin.kind = std::string(kOriginKindFile);
-    origin.name = origin_name(checked.screen.path);
+    origin.name = checked.origin_name;
     project.origin = std::move(origin);
     return {};
   });

@@ -23,7 +23,8 @@ struct ProjectEntry {
 };
 
 // The entry of a record: its folder from its id ("Unknown project" for an invalid id) and the
-// size of everything below it now (0 for a folder that is gone). Thread-safe.
+// size of everything below it now (0 for a folder that is gone). A name in `files` that the record
+// check refuses (record_file_path) is given as none. Thread-safe.
 common::Result<ProjectEntry> build_project_entry(const Library& library, Project project);
 
 // The compact entry form, appended to `out`.

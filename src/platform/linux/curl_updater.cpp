@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "platform/linux/https_client.h"
 #include "platform/linux/release_manifest.h"
+#include "platform/linux/signed_release_version.h"
 #include "platform/linux/update_archive.h"
 
 #include <string>
@@ -36,7 +37,11 @@ common::Result<std::optional<ReleaseUpdate>> CurlUpdater::check() {
 common::Result<std::vector<std::byte>> CurlUpdater::download(const ReleaseUpdate& update, const ChunkCallback& on_chunk) {
   auto body = https_get_body(update.archive_url, settings_.request_timeout, true, "Download request", on_chunk);
   if (!body) return body.error();
-  if (auto verified = verify_minisign(key_, update.signature, *body); !verified) return verified.error();
+  auto trusted_comment = verify_minisign(key_, update.signature, *body);
+  if (!trusted_comment) return trusted_comment.error();
+  if (!names_release_version(*trusted_comment, update.version)) {
+    return common::AppError::message(std::string(kSignedForAnotherVersion));
+  }
   return body;
 }
 

@@ -77,7 +77,7 @@ common::Result<MinisignPublicKey> read_minisign_public_key(std::string_view base
   return key;
 }
 
-common::Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view base64_signature_file,
+common::Result<std::string> verify_minisign(const MinisignPublicKey& key, std::string_view base64_signature_file,
                                      std::span<const std::byte> message) {
   if (!sodium_ready()) return failure("The signature library could not start");
   const auto file = decode_file(base64_signature_file);
@@ -118,7 +118,7 @@ common::Result<void> verify_minisign(const MinisignPublicKey& key, std::string_v
                                   key.key.data()) != 0) {
     return failure("The signature's trusted comment does not match");
   }
-  return {};
+  return std::string(trusted);
 }
 
 }  // namespace vantorix::platform::linux

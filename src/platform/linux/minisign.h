@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vantorix::platform::linux {
@@ -23,9 +24,10 @@ common::Result<MinisignPublicKey> read_minisign_public_key(std::string_view base
 // Checks a signature file (given, like the key, as one base64 line) over `message`: the key id
 // must be the key's, the Ed25519 signature must hold over the message (or, for the prehashed
 // form, over its BLAKE2b-512 hash), and the global signature over the signature and the trusted
-// comment. Fails with a sentence naming what does not hold.
+// comment. Gives that trusted comment once all holds, so the caller can judge what the signer
+// vouched for; fails with a sentence naming what does not hold.
 // Thread-safe: a pure function of its inputs.
-common::Result<void> verify_minisign(const MinisignPublicKey& key, std::string_view base64_signature_file,
+common::Result<std::string> verify_minisign(const MinisignPublicKey& key, std::string_view base64_signature_file,
                                      std::span<const std::byte> message);
 
 }  // namespace vantorix::platform::linux

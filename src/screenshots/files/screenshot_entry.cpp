@@ -43,12 +43,12 @@ PngSize png_file_size(const fs::path& path) {
   return size ? *size : PngSize{};
 }
 
-bool is_listable_name(std::string_view name) {
+}  // namespace
+
+bool is_listable_screenshot_name(std::string_view name) {
   return name.ends_with(".png") && !has_companion_ending(name) && !name.starts_with(kTextCapturePrefix) &&
          !name.starts_with(".");
 }
-
-}  // namespace
 
 std::uint64_t file_created_ms(const fs::path& path) {
   struct statx status {};
@@ -61,7 +61,7 @@ std::uint64_t file_created_ms(const fs::path& path) {
 std::optional<settings::ScreenshotEntry> read_screenshot_entry(const fs::path& path) {
   if (!path.has_filename()) return std::nullopt;
   const std::string name = library::path_text(path.filename());
-  if (!is_listable_name(name)) return std::nullopt;
+  if (!is_listable_screenshot_name(name)) return std::nullopt;
   std::error_code error;
   const auto status = fs::status(path, error);
   if (error || !fs::is_regular_file(status)) return std::nullopt;

@@ -14,6 +14,10 @@ namespace vantorix::screenshots {
 
 inline constexpr std::string_view kTextCapturePrefix = "text-capture-";
 
+// Whether the folder's list shows a file of this name: it ends in ".png" and is no companion, no
+// text capture's image and no hidden name. Thread-safe: pure.
+bool is_listable_screenshot_name(std::string_view name);
+
 // The screenshot at `path`; none when it is no listable screenshot: a name not ending in ".png",
 // a companion, a text capture's image, a hidden name, or anything but a regular file (links are
 // followed). The size comes from the PNG header (0 × 0 when it does not read), the creation time

@@ -73,9 +73,10 @@ common::Result<settings::ScreenshotEntry> rename_screenshot(const fs::path& fold
   const fs::path canonical_folder = fs::canonical(folder, error);
   if (error) return AppError::message(std::string(kScreenshotFolderMissing));
   const std::string_view trimmed = common::trim_white_space(title);
-  if (trimmed.empty()) return AppError::message(std::string(kEnterAName));
+  if (trimmed.find_first_not_of('.') == std::string_view::npos) return AppError::message(std::string(kEnterAName));
   const std::string name = sanitize_file_name(trimmed);
-  if (has_companion_ending(name)) return AppError::message(std::string(kChooseDifferentName));
+  // A name the list would not show would hide the screenshot: nothing moves under it.
+  if (!is_listable_screenshot_name(name)) return AppError::message(std::string(kChooseDifferentName));
   const fs::path new_path = canonical_folder / name;
   if (new_path != *old_path) {
     std::vector<std::pair<fs::path, fs::path>> moved;

@@ -8,6 +8,7 @@
 #include "screenshots/stack/stack_push.h"
 #include "screenshots/stack/stack_window.h"
 #include "settings/stack_state.h"
+#include "library/project/record_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,9 +182,10 @@ common::Result<Capture> project_capture_card(const library::Library& library, st
   capture.duration_ms = kind != settings::CaptureKind::Studio && project->published ? project->published->duration_ms
                                                                                     : project->duration_ms;
   if (project->files.thumbnail) {
-    const fs::path thumbnail = *folder / *project->files.thumbnail;
+    // A thumbnail the record cannot name leaves the card without one, as a missing file does.
+    const auto thumbnail = library::record_file_path(*folder, *project->files.thumbnail);
     std::error_code error;
-    if (fs::is_regular_file(thumbnail, error)) capture.thumbnail = library::path_text(thumbnail);
+    if (thumbnail && fs::is_regular_file(*thumbnail, error)) capture.thumbnail = library::path_text(*thumbnail);
   }
   capture.created_at = common::now_unix_ms();
   capture.making_gif = kind == settings::CaptureKind::Gif;
@@ -207,7 +209,9 @@ common::Result<void> show_project_card(CaptureStack& stack, StackDesktop& deskto
   if (!project->files.screen) return AppError::message(std::string(kRecordingHasNoVideo));
   auto folder = library::project_dir_for_id(library, project_id);
   if (!folder) return folder.error();
-  auto checked = library::check_recording_path(library, library::path_text(*folder / *project->files.screen));
+  auto named = library::record_file_path(*folder, *project->files.screen);
+  if (!named) return named.error();
+  auto checked = library::check_recording_path(library, library::path_text(*named));
   if (!checked) return checked.error();
   auto capture = project_capture_card(library, project_id, library::path_text(*checked), settings::CaptureKind::Studio);
   if (!capture) return capture.error();

@@ -139,6 +139,11 @@ TEST_F(ImportCommands, RefusalsComeBeforeAnyProjectExists) {
   write_file_text(source("empty.mp4"), "");
   fs::create_directories(source("folder.mp4"));
   const std::string spaced = sources_.string() + "//./talk.mp4";
+  // Links named like videos that lead to something else, outside the sources' folder.
+  write_file_text(home_.home() / "notes.txt", "a private note");
+  fs::create_symlink(home_.home() / "notes.txt", source("note.mp4"));
+  fs::create_symlink(home_.home() / "nowhere.mp4", source("dangling.mp4"));
+  fs::create_symlink(home_.home(), source("home.mp4"));
   struct Case {
     std::string request;
     std::string sentence;
@@ -163,6 +168,14 @@ TEST_F(ImportCommands, RefusalsComeBeforeAnyProjectExists) {
       {R"({"path":")" + video.string() + R"(","cameraPath":")" + source("cam.gif").string() + R"("})",
        "!cam.gif is not a supported video. Import an MP4, MOV or WebM file."},
       {R"({"cameraPath":null})", "!missing field `path`"},
+      {R"({"path":")" + source("note.mp4").string() + R"("})",
+       "!notes.txt is not a supported video. Import an MP4, MOV or WebM file."},
+      {R"({"path":")" + video.string() + R"(","cameraPath":")" + source("note.mp4").string() + R"("})",
+       "!notes.txt is not a supported video. Import an MP4, MOV or WebM file."},
+      {R"({"path":")" + source("dangling.mp4").string() + R"("})",
+       "!" + source("dangling.mp4").string() + " could not be found"},
+      {R"({"path":")" + source("home.mp4").string() + R"("})",
+       "!" + home_.home().filename().string() + " is not a supported video. Import an MP4, MOV or WebM file."},
   };
   for (const Case& c : cases) {
     const std::string answer = import(c.request);
@@ -228,6 +241,19 @@ TEST_F(ImportCommands, AVideoIsCopiedUnderItsNormalisedNameAndSaysSoInThreeEvent
     EXPECT_EQ(made.find("files")->find("screen")->as_string(), c.copied) << c.name;
     EXPECT_EQ(made.find("title")->as_string(), c.title) << c.name;
   }
+}
+
+TEST_F(ImportCommands, ALinkToAVideoBringsInTheVideoItLeadsTo) {
+  const fs::path video = h264_video("talk.mov");
+  fs::create_symlink(video, source("link.mp4"));
+  const std::string answer = import_path(source("link.mp4"));
+  ASSERT_TRUE(answer.starts_with("{")) << answer;
+  const json::Value entry = *json::parse(answer);
+  const fs::path folder = fs::canonical(root_) / (entry.find("id")->as_string() + ".vantorix");
+  // The target's kind names the copy; the origin keeps the name the user chose.
+  EXPECT_EQ(read_file_text(folder / "screen.mov"), read_file_text(video));
+  EXPECT_FALSE(fs::is_symlink(folder / "screen.mov"));
+  EXPECT_EQ(json::to_compact(*entry.find("origin")), R"({"kind":"file","name":"link.mp4"})");
 }
 
 TEST_F(ImportCommands, ACameraLayerIsCopiedBesideTheScreenAndBlankMeansNone) {

@@ -265,6 +265,39 @@ TEST_F(PublishedUploads, RefusesBeforeUploadingWithoutAPublishedFileOrASignedInP
   EXPECT_EQ(stages(), (std::vector<std::string>{"signing-in"}));
 }
 
+TEST_F(PublishedUploads, FilesNamedOutsideTheProjectAreNeverSent) {
+  put_publishable(published_project());
+  const fs::path folder = folder_of(kProjectId);
+  const fs::path outside = folder.parent_path() / "outside.mp4";
+  test_support::write_file_text(outside, std::string(700, 'o'));
+  fs::create_symlink(outside, folder / "link.mp4");
+  for (const std::string& name : {outside.string(), std::string("../outside.mp4"), std::string("link.mp4")}) {
+    backend_.forget_requests();
+    library::Project project = published_project();
+    project.published->file = name;
+    put_project(project);
+    auto refused = run({kProjectId, false, std::nullopt, std::nullopt});
+    ASSERT_FALSE(refused) << name;
+    EXPECT_EQ(refused.error().display(), "The project names a file outside its folder") << name;
+    EXPECT_TRUE(backend_.requests().empty()) << name;
+  }
+
+  // A thumbnail or recording named outside goes unsent, and the video without them.
+  backend_.forget_requests();
+  library::Project project = published_project();
+  project.files.thumbnail = "../outside.mp4";
+  project.files.screen = "link.mp4";
+  put_project(project);
+  auto entry = run({kProjectId, false, std::nullopt, std::nullopt});
+  ASSERT_TRUE(entry) << entry.error().display();
+  const auto begins = calls_to("multipartUploads:begin");
+  ASSERT_EQ(begins.size(), 1u);
+  EXPECT_EQ(begins[0].args.find("fileName")->as_string(), "published.mp4");
+  const json::Value args = calls_to("videoActions:create").at(0).args;
+  EXPECT_EQ(args.find("thumbnailStorageId"), nullptr);
+  EXPECT_EQ(args.find("audioStorageId"), nullptr);
+}
+
 TEST_F(PublishedUploads, RefusesToShareARecordingOfAnotherOrganisationOnTheSameSite) {
   const struct {
     std::string label;

@@ -282,5 +282,22 @@ TEST_F(CloudVideoSettingsTest, ThumbnailRefusalsAndFailuresChangeNothingHere) {
   EXPECT_EQ(project_json(kProjectId), before);
 }
 
+TEST_F(CloudVideoSettingsTest, AThumbnailNamedOutsideTheProjectIsNeverUploaded) {
+  put_shared(web_.url());
+  const std::filesystem::path folder = folder_of(kProjectId);
+  const std::filesystem::path outside = folder.parent_path() / "outside.jpg";
+  test_support::write_file_text(outside, "someone else's picture");
+  std::filesystem::create_symlink(outside, folder / "link.jpg");
+  for (const std::string& name : {outside.string(), std::string("../outside.jpg"), std::string("link.jpg"),
+                                  std::string("."), std::string("versions/x/../../../outside.jpg")}) {
+    library::Project named = *library::read_project_file(library(), kProjectId);
+    named.files.thumbnail = name;
+    put_project(named);
+    EXPECT_EQ(thumbnail(), "!The project names a file outside its folder") << name;
+  }
+  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(progress_events().empty());
+}
+
 }  // namespace
 }  // namespace vantorix::cloud

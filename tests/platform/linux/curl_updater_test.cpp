@@ -38,8 +38,14 @@ class CurlUpdaterTest : public ::testing::Test {
     ::setenv("SSL_CERT_FILE", certificates_.ca_file.c_str(), 1);
     fs::create_directories(executable_.parent_path());
     test_support::write_file_text(executable_, "old program");
-    offer("0.2.0", archive_, signer_.sign_base64(archive_));
+    offer("0.2.0", archive_, signed_for("0.2.0"));
   }
+
+  // The signature the release tooling makes for the archive of `version`.
+  std::string signed_for(const std::string& version, const test_support::MinisignSigner& signer) const {
+    return signer.sign_base64(archive_, true, test_support::MinisignSigner::release_comment(version));
+  }
+  std::string signed_for(const std::string& version) const { return signed_for(version, signer_); }
   void TearDown() override { ::unsetenv("SSL_CERT_FILE"); }
 
   // The manifest offers `version` with the archive and the signature given.
@@ -104,7 +110,7 @@ TEST_F(CurlUpdaterTest, ChecksDownloadsAndInstallsASignedRelease) {
 }
 
 TEST_F(CurlUpdaterTest, ADownloadWithoutALengthStillArrivesWhole) {
-  offer("0.2.0", archive_, signer_.sign_base64(archive_), {200, {}, false, std::nullopt});
+  offer("0.2.0", archive_, signed_for("0.2.0"), {200, {}, false, std::nullopt});
   EXPECT_EQ(download(), text_of(archive_));
 }
 
@@ -119,18 +125,44 @@ TEST_F(CurlUpdaterTest, RefusesReleasesThatDoNotVerify) {
     HttpsStandIn::Answer answer;
     std::string failure;
   } rows[] = {
-      {"a tampered archive", tampered, signer_.sign_base64(archive_), {}, "download: The signature does not match the update"},
-      {"another key", archive_, other.sign_base64(archive_), {}, "download: The update was signed with another key"},
+      {"a tampered archive", tampered, signed_for("0.2.0"), {}, "download: The signature does not match the update"},
+      {"another key", archive_, signed_for("0.2.0", other), {}, "download: The update was signed with another key"},
       {"no signature", archive_, "", {}, "download: The signature is not a minisign signature"},
-      {"a missing archive", archive_, signer_.sign_base64(archive_), {404, {}, true, std::nullopt},
+      {"a missing archive", archive_, signed_for("0.2.0"), {404, {}, true, std::nullopt},
        "download: Download request failed with status: 404"},
   };
   for (const auto& row : rows) {
     offer("0.2.0", row.archive, row.signature, row.answer);
     EXPECT_EQ(download(), row.failure) << row.name;
   }
-  offer("0.2.0", archive_, signer_.sign_base64(archive_), {200, {}, true, archive_.size() / 2});
+  offer("0.2.0", archive_, signed_for("0.2.0"), {200, {}, true, archive_.size() / 2});
   EXPECT_TRUE(download().starts_with("download: Network error: ")) << "a cut download";
+  EXPECT_EQ(test_support::read_file_text(executable_), "old program");
+}
+
+TEST_F(CurlUpdaterTest, OnlyASignatureForTheOfferedVersionLetsTheArchiveIn) {
+  const auto signed_with = [&](const std::string& comment) { return signer_.sign_base64(archive_, true, comment); };
+  const struct {
+    const char* name;
+    std::string offered;
+    std::string signature;
+    std::string outcome;
+  } rows[] = {
+      {"the offered version's archive", "0.2.0", signed_for("0.2.0"), text_of(archive_)},
+      {"the offered version by name", "0.2.0", signed_with("timestamp:1\tversion:0.2.0\thashed"), text_of(archive_)},
+      {"an older release offered as newer", "99.0.0", signed_for("0.1.0"), "download: The signature is for another version"},
+      {"a release of no version", "0.2.0", signed_with("timestamp:1765000000\tfile:vantorix.tar.gz"),
+       "download: The signature is for another version"},
+      {"a version that only begins the same", "0.2.0", signed_with("version:0.2.0.1"),
+       "download: The signature is for another version"},
+      {"an empty comment", "0.2.0", signed_with(""), "download: The signature is for another version"},
+      {"a downgrade", "0.1.0", signed_for("0.1.0"), "check: nothing newer"},
+      {"the running version", "0.1.1", signed_for("0.1.1"), "check: nothing newer"},
+  };
+  for (const auto& row : rows) {
+    offer(row.offered, archive_, row.signature);
+    EXPECT_EQ(download(), row.outcome) << row.name;
+  }
   EXPECT_EQ(test_support::read_file_text(executable_), "old program");
 }
 
@@ -139,7 +171,7 @@ TEST_F(CurlUpdaterTest, RefusesManifestsItCannotUse) {
   EXPECT_EQ(download(), "check: Manifest request failed with status: 404");
   server_.answer("/desktop/latest.json", {200, "<html>", true, std::nullopt});
   EXPECT_TRUE(download().starts_with("check: the release manifest is not JSON")) << download();
-  offer("0.1.1", archive_, signer_.sign_base64(archive_));
+  offer("0.1.1", archive_, signed_for("0.1.1"));
   EXPECT_EQ(download(), "check: nothing newer");
   // An address that is not https is never asked.
   auto plain = updater("http://127.0.0.1:" + std::to_string(server_.port()) + "/desktop/latest.json")->check();

@@ -38,6 +38,10 @@ TEST(Minisign, AcceptsBothFormsOfTheSignatureOverTheBytesSigned) {
   const auto message = bytes_of("the release archive");
   EXPECT_TRUE(verify_minisign(*key, signer.sign_base64(message, true), message));
   EXPECT_TRUE(verify_minisign(*key, signer.sign_base64(message, false), message));
+  // What the signer vouched for comes back, for the caller to judge.
+  const auto comment = verify_minisign(*key, signer.sign_base64(message, true, "version:1.2.3"), message);
+  ASSERT_TRUE(comment) << comment.error().display();
+  EXPECT_EQ(*comment, "version:1.2.3");
   // The public key's base64 line is as long as the release settings expect.
   EXPECT_EQ(signer.public_key_base64().size(), 152u);
 }

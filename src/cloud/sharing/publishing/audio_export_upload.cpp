@@ -4,6 +4,7 @@
 #include "cloud/sharing/storage/storage_upload.h"
 #include "cloud/sharing/storage/upload_progress.h"
 #include "common/remove_quietly.h"
+#include "library/project/record_file.h"
 
 #include <utility>
 
@@ -56,10 +57,14 @@ std::optional<std::string> upload_published_audio(const Cloud& cloud, platform::
                                                   std::string_view skipped_as) {
   const auto& ranges = project.published->audio_ranges;
   if (!project.files.screen || !ranges || ranges->empty()) return std::nullopt;
+  auto screen = library::record_file_path(folder, *project.files.screen);
+  if (!screen) {
+    note_skipped_step(skipped_as, screen.error());
+    return std::nullopt;
+  }
   emit_upload_stage(cloud.shell(), project.id, kAudioStage);
   auto uploaded = upload_audio_export(
-      cloud, conversion,
-      {folder / *project.files.screen, folder / kTranscriptAudioFileName, *ranges, project.id, scope, video_id});
+      cloud, conversion, {*screen, folder / kTranscriptAudioFileName, *ranges, project.id, scope, video_id});
   if (!uploaded) {
     note_skipped_step(skipped_as, uploaded.error());
     return std::nullopt;

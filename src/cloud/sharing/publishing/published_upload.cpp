@@ -15,6 +15,7 @@
 #include "common/app_error.h"
 #include "common/clock.h"
 #include "library/project/project_store.h"
+#include "library/project/record_file.h"
 
 #include <filesystem>
 #include <optional>
@@ -105,6 +106,8 @@ Result<library::ProjectEntry> upload_published(const library::Library& library, 
   const library::PublishedFile published = *project->published;
   auto folder = library::project_dir_for_id(library, options.id);
   if (!folder) return folder.error();
+  auto published_path = library::record_file_path(*folder, published.file);
+  if (!published_path) return published_path.error();
 
   emit_upload_stage(cloud.shell(), options.id, "signing-in");
   // Every upload and call below goes to the organisation active now, whatever the person
@@ -118,8 +121,7 @@ Result<library::ProjectEntry> upload_published(const library::Library& library, 
     return AppError::message(tenant_mismatch_message("recording", project->cloud->org_name));
   }
 
-  auto stored =
-      store_video_file(cloud, options.id, *folder / published.file, published.file, published.mime_type, scope);
+  auto stored = store_video_file(cloud, options.id, *published_path, published.file, published.mime_type, scope);
   if (!stored) return stored.error();
   Attachments attachments;
   attachments.thumbnail_storage_id =

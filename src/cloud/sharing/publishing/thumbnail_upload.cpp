@@ -3,6 +3,7 @@
 #include "cloud/sharing/skipped_step.h"
 #include "cloud/sharing/storage/storage_upload.h"
 #include "cloud/sharing/storage/upload_progress.h"
+#include "library/project/record_file.h"
 
 #include <system_error>
 #include <utility>
@@ -16,7 +17,9 @@ std::string_view thumbnail_content_type(std::string_view file_name) {
 common::Result<std::string> store_project_thumbnail(const Cloud& cloud, std::string_view progress_key,
                                                     const std::filesystem::path& folder, const std::string& file_name,
                                                     const TenantScope& scope) {
-  return upload_to_storage(cloud, {std::string(progress_key), folder / file_name, file_name,
+  auto file = library::record_file_path(folder, file_name);
+  if (!file) return file.error();
+  return upload_to_storage(cloud, {std::string(progress_key), *file, file_name,
                                    std::string(thumbnail_content_type(file_name)), "thumbnail", scope});
 }
 
@@ -25,9 +28,13 @@ std::optional<std::string> upload_project_thumbnail(const Cloud& cloud, std::str
                                                     const std::optional<std::string>& thumbnail,
                                                     const TenantScope& scope) {
   if (!thumbnail) return std::nullopt;
-  const std::filesystem::path file = folder / *thumbnail;
+  const auto file = library::record_file_path(folder, *thumbnail);
+  if (!file) {
+    note_skipped_step("sent without the thumbnail", file.error());
+    return std::nullopt;
+  }
   std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return std::nullopt;
+  if (!std::filesystem::exists(*file, missing)) return std::nullopt;
   emit_upload_stage(cloud.shell(), progress_key, "thumbnail");
   auto storage_id = store_project_thumbnail(cloud, progress_key, folder, *thumbnail, scope);
   // The video then goes without a thumbnail, which the backend accepts.

@@ -18,6 +18,7 @@
 #include "common/app_error.h"
 #include "common/clock.h"
 #include "library/project/project_store.h"
+#include "library/project/record_file.h"
 
 #include <filesystem>
 #include <optional>
@@ -156,9 +157,10 @@ Result<SyncReply> sync_project_to_cloud(const library::Library& library, const C
 
   auto folder = library::project_dir_for_id(library, options.id);
   if (!folder) return folder.error();
+  auto published_path = library::record_file_path(*folder, published.file);
+  if (!published_path) return published_path.error();
   auto storage_id = upload_to_storage_for_video(
-      cloud, {options.id, *folder / published.file, published.file, published.mime_type, "video", scope},
-      target->video_id);
+      cloud, {options.id, *published_path, published.file, published.mime_type, "video", scope}, target->video_id);
   if (!storage_id) return storage_id.error();
   json::Value args = sync_apply_arguments(*target, options, published, std::move(*storage_id));
   ReplacedMedia media;
