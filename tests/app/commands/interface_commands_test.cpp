@@ -16,8 +16,8 @@ namespace {
 // The files of the interface that name core commands: the command client's table, its raw-body
 // and edit-saving methods, and the agents' request bridge.
 constexpr const char* kCommandClientFiles[] = {
-    "shell/command_table.ts", "shell/raw_body_methods.ts", "shell/edit_save_methods.ts",
-    "shell/desktop_api.ts",   "agents/request_bridge.ts",
+    "desktop/command_table.ts", "desktop/raw_body_methods.ts", "desktop/edit_save_methods.ts",
+    "desktop/desktop_api.ts",   "agents/request_bridge.ts",
 };
 
 // A page that calls a command the core does not have fails quietly where the call's rejection is
@@ -29,14 +29,16 @@ TEST(InterfaceCommands, EveryCommandTheInterfaceSendsIsInTheCoresTable) {
   const std::regex call(R"((?:command|invoke|send)\(\s*'([a-z0-9_]+)')");
   std::set<std::string> sent;
   for (const char* file : kCommandClientFiles) {
-    const std::string source = test_support::read_file_text(std::filesystem::path(test_support::interface_sources()) / file);
+    const std::string source =
+        test_support::read_file_text(std::filesystem::path(test_support::interface_sources()) / file);
     ASSERT_FALSE(source.empty()) << file;
     for (std::sregex_iterator found(source.begin(), source.end(), call), end; found != end; ++found) {
       sent.insert((*found)[1].str());
     }
   }
   EXPECT_GT(sent.size(), rows.size() / 2) << "the command client's files no longer name their commands this way";
-  for (const std::string& name : sent) EXPECT_TRUE(rows.contains(name)) << name << " is sent by the interface but is no command";
+  for (const std::string& name : sent)
+    EXPECT_TRUE(rows.contains(name)) << name << " is sent by the interface but is no command";
 }
 
 }  // namespace
