@@ -1,3 +1,4 @@
+import { is_editable_element } from '../../common/typing_target';
 import { TOOLS, type ToolId } from './editor_tools';
 
 /** What was under the keyboard focus when a key was pressed. */
@@ -89,7 +90,5 @@ export function route_key(input: KeyInput, context: KeyContext): KeyAction | nul
 export function key_target(element: Element | null): KeyTarget {
   if (element === null) return 'other';
   if (element.getAttribute('role') === 'slider' || (element instanceof HTMLInputElement && element.type === 'range')) return 'slider';
-  if (element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement) return 'field';
-  if (element instanceof HTMLInputElement) return ['button', 'checkbox', 'radio', 'submit', 'reset'].includes(element.type) ? 'other' : 'field';
-  return element instanceof HTMLElement && element.isContentEditable ? 'field' : 'other';
+  return is_editable_element(element) ? 'field' : 'other';
 }
