@@ -68,6 +68,11 @@ debian_packages=(
   gstreamer1.0-libav
   xcompmgr
   dbus
+  # The desktop end-to-end tests: a window manager for the real windows, and the accessibility
+  # tree read through AT-SPI from Debian's own Python to find the controls a person would click.
+  openbox
+  python3
+  python3-pyatspi
   x11-utils
   x11-xserver-utils
   xdg-utils
