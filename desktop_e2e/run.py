@@ -9,6 +9,7 @@ child process that sees only that desktop's display and buses.
 """
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -38,6 +39,8 @@ def run_condition(condition, cases):
 
 
 def main(arguments):
+    # A run that is stopped still ends the servers of its desktop (the finally blocks run).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     cases = ["discover", "-v", "-s", HERE, "-p", "test_*.py"] if not arguments else ["-v", *arguments]
     results = []
     started = time.monotonic()

@@ -73,6 +73,8 @@ debian_packages=(
   openbox
   python3
   python3-pyatspi
+  # xwd grabs the screen for the desktop tests' screenshots.
+  x11-apps
   x11-utils
   x11-xserver-utils
   xdg-utils

@@ -52,7 +52,7 @@ export function route_key(input: KeyInput, context: KeyContext): KeyAction | nul
   if (context.exportOpen || input.defaultPrevented || input.inDialog) return null;
   const key = input.key.length === 1 ? input.key.toLowerCase() : input.key;
   const command = input.ctrlKey || input.metaKey;
-  const playKey = (key === ' ' || key === 'k') && !command && !input.altKey;
+  const playKey = (key === ' ' || key === 'k') && !command && !input.altKey && !input.shiftKey;
   if (input.target === 'field' || (input.target === 'slider' && !playKey)) return null;
   if (playKey) return input.repeat ? null : { type: 'toggle-play' };
   if (command) {
@@ -78,10 +78,11 @@ export function route_key(input: KeyInput, context: KeyContext): KeyAction | nul
     const ms = input.shiftKey ? 5000 : 1000;
     return { type: 'step', ms: key === 'ArrowLeft' ? -ms : ms };
   }
+  if (key === '?') return { type: 'shortcuts' };
+  // Every key below names no modifier: with Shift held it is not the editor's.
+  if (input.shiftKey) return null;
   if (key === 'Delete' || key === 'Backspace') return context.hasSelection ? { type: 'delete' } : null;
   if (key === 'Escape') return context.escapable ? { type: 'escape' } : null;
-  if (key === '?') return { type: 'shortcuts' };
-  if (input.shiftKey) return null;
   const tool = TOOLS.find((entry) => entry.key === key);
   return tool !== undefined && context.tools.includes(tool.id) ? { type: 'tool', tool: tool.id } : null;
 }
