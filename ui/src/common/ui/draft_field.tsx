@@ -18,6 +18,6 @@ export function DraftInput({ value, onCommit, ...props }: Omit<ComponentProps<'i
 
 /** A `Textarea` that keeps what is typed until Ctrl+Enter or blur, and reverts on Esc. */
 export function DraftTextarea({ value, onCommit, ...props }: Omit<ComponentProps<'textarea'>, DraftOwned> & DraftFieldProps) {
-  const draft = useDraftText<HTMLTextAreaElement>(value, onCommit, 'multiple');
+  const draft = useDraftText<HTMLTextAreaElement>(value, onCommit, { lines: 'multiple' });
   return <Textarea {...props} {...draft} />;
 }

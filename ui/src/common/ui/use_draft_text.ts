@@ -1,7 +1,11 @@
 import { type ChangeEvent, type FocusEvent, type KeyboardEvent, useState } from 'react';
 
-/** How Enter ends an edit: a one-line field commits on Enter; a text area on Ctrl+Enter, Enter being a new line. */
-export type DraftLines = 'single' | 'multiple';
+export interface DraftOptions {
+  /** How Enter ends an edit: a one-line field commits on Enter; a text area on Ctrl+Enter, Enter being a new line. */
+  readonly lines?: 'single' | 'multiple';
+  /** The characters the field takes as they are typed (digits only, say); the rest never shows. */
+  readonly accept?: (typed: string) => string;
+}
 
 /** What a text field needs to keep its draft: spread onto an `input` or `textarea`. */
 export interface DraftTextProps<E extends HTMLInputElement | HTMLTextAreaElement> {
@@ -22,7 +26,7 @@ export interface DraftTextProps<E extends HTMLInputElement | HTMLTextAreaElement
 export function useDraftText<E extends HTMLInputElement | HTMLTextAreaElement>(
   value: string,
   commit: (text: string) => void,
-  lines: DraftLines = 'single',
+  { lines = 'single', accept = (typed) => typed }: DraftOptions = {},
 ): DraftTextProps<E> {
   const [draft, setDraft] = useState<string | null>(null);
   const finish = (text: string | null) => {
@@ -31,7 +35,7 @@ export function useDraftText<E extends HTMLInputElement | HTMLTextAreaElement>(
   };
   return {
     value: draft ?? value,
-    onChange: (event) => setDraft(event.target.value),
+    onChange: (event) => setDraft(accept(event.target.value)),
     onFocus: () => setDraft(null),
     onBlur: () => finish(draft),
     onKeyDown: (event) => {

@@ -5,7 +5,7 @@ export function NumberField({ label, value, min, max, onCommit }: { readonly lab
   const field = useDraftText<HTMLInputElement>(String(value), (text) => {
     const typed = Number(text.trim());
     if (text.trim() !== '' && Number.isInteger(typed) && typed >= min && typed <= max && typed !== value) onCommit(typed);
-  });
+  }, { accept: (typed) => typed.replace(/\D+/g, '') });
   return (
     <input
       aria-label={label}
