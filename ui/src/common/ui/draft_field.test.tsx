@@ -5,6 +5,7 @@ import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { DraftInput, DraftTextarea } from './draft_field';
+import { useDraftText } from './use_draft_text';
 
 /**
  * A stored value that normalises what it is given (trims it, refuses empty text) and comes back
@@ -83,5 +84,24 @@ describe('a draft text field', () => {
     expect(stored).not.toHaveBeenCalled();
     await user.keyboard('{Enter}');
     expect(stored).toHaveBeenCalledExactlyOnceWith('ni');
+  });
+});
+
+function Digits({ onStored }: { readonly onStored: (text: string) => void }) {
+  const field = useDraftText<HTMLInputElement>('40', onStored, { accept: (typed) => typed.replace(/\D+/g, '') });
+  return <input aria-label="Width" {...field} />;
+}
+
+describe('a draft field that accepts some characters only', () => {
+  it('never shows the others, and commits what it took', async () => {
+    const user = userEvent.setup();
+    const stored = vi.fn();
+    render(<Digits onStored={stored} />);
+    const field = screen.getByLabelText('Width');
+    await user.click(field);
+    await user.keyboard('{Control>}a{/Control}{Backspace}1a2 5.');
+    expect(field).toHaveProperty('value', '125');
+    await user.keyboard('{Enter}');
+    expect(stored).toHaveBeenCalledExactlyOnceWith('125');
   });
 });
