@@ -48,8 +48,11 @@ class EditorTyping(DesktopCase):
         return accessibility.find_control_after("the selected text's box", "heading", "SELECTED TEXT", "entry")
 
     def clear_field(self, field):
+        """Clicks into a field and empties it, as a person does: only once it shows the focus."""
         self.input.click(field)
+        wait_for("the field to take the keyboard focus", field.is_focused, poll_seconds=0.1)
         self.input.press("ctrl+a", "BackSpace")
+        wait_for_value("the emptied field", field.text, "")
 
     def test_a_text_item_reads_back_exactly_as_typed(self):
         rows = [
@@ -62,12 +65,15 @@ class EditorTyping(DesktopCase):
         for keys, expected in rows:
             with self.subTest(expected=expected):
                 item_id = self.add_text()
-                self.clear_field(self.text_box())
+                box = self.text_box()
+                self.clear_field(box)
                 for step in keys:
                     if step[0] == "type":
                         self.input.type_text(step[1], delay_ms=step[2])
                     else:
                         self.input.press(*step[1:])
+                # Every key reached the box before it is left.
+                wait_for_value("the text in the box", box.text, expected)
                 # Leaving the box with Tab commits what it holds.
                 self.input.press("Tab")
                 wait_for_value("the text in project.json", lambda: (self.stored_text(item_id) or {}).get("text"), expected)
@@ -80,6 +86,7 @@ class EditorTyping(DesktopCase):
         self.input.press("BackSpace", "BackSpace", "Delete")
         # Still the same box: the keys went to it, not to the editor (k plays, e and p switch tools).
         self.input.type_text("Kept speaking", delay_ms=40)
+        wait_for_value("the text in the box", box.text, "Kept speaking")
         self.input.press("Tab")
         wait_for_value("the item's text typed after emptying its box",
                        lambda: (self.stored_text(item_id) or {}).get("text"), "Kept speaking")
@@ -90,6 +97,7 @@ class EditorTyping(DesktopCase):
         end = accessibility.find_control("the trim's end field", "entry", name="End (s)")
         self.clear_field(end)
         self.input.type_text("25", delay_ms=60)
+        wait_for_value("the seconds in the field", end.text, "25")
         self.input.press("Return")
         wait_for_value("the trim's end in project.json", lambda: (stored_trim(self.stored()) or {}).get("endMs"), 25_000)
         # The core serves the same edit to every window.

@@ -29,6 +29,14 @@ class Control:
     def centre(self):
         return (self.x + self.width / 2, self.y + self.height / 2)
 
+    def text(self):
+        """What an editable control holds now, as a screen reader reads it."""
+        text = self.accessible.queryText()
+        return text.getText(0, text.characterCount)
+
+    def is_focused(self):
+        return self.accessible.getState().contains(pyatspi.STATE_FOCUSED)
+
 def documents():
     """The web documents of every application on the accessibility bus."""
     found = []
