@@ -78,13 +78,14 @@ describe('the settings screen with its shortcuts, About and the update banner', 
     await timer.getByRole('button', { name: 'Before recording' }).click();
     await page.getByRole('menuitemradio', { name: '10 s' }).click();
     assert.equal(JSON.parse(await stored('vantorix-self-timer', (value) => JSON.parse(value).record === 10)).record, 10);
-    // Custom keeps a number field, whose out-of-range entry is clamped.
+    // Custom keeps a number field, read when it is left: an out-of-range entry is clamped then.
     await timer.getByRole('button', { name: 'Before a screenshot' }).click();
     await page.getByRole('menuitemradio', { name: 'Custom…' }).click();
     const seconds = timer.getByLabel('Before a screenshot, seconds');
     await seconds.fill('90');
-    await stored('vantorix-self-timer', (value) => JSON.parse(value).screenshot === 60);
+    assert.equal(await seconds.inputValue(), '90');
     await seconds.blur();
+    await stored('vantorix-self-timer', (value) => JSON.parse(value).screenshot === 60);
     assert.equal(await seconds.inputValue(), '60');
     await timer.scrollIntoViewIfNeeded();
     await shoot('settings-self-timer');

@@ -68,6 +68,13 @@ debian_packages=(
   gstreamer1.0-libav
   xcompmgr
   dbus
+  # The desktop end-to-end tests: a window manager for the real windows, and the accessibility
+  # tree read through AT-SPI from Debian's own Python to find the controls a person would click.
+  openbox
+  python3
+  python3-pyatspi
+  # xwd grabs the screen for the desktop tests' screenshots.
+  x11-apps
   x11-utils
   x11-xserver-utils
   xdg-utils

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test of the project: installs what is missing, builds both configurations, then runs the
-# C++ tests (release and sanitizer builds), the interface's Vitest tests and the end-to-end tests.
+# C++ tests (release and sanitizer builds), the interface's Vitest tests, the end-to-end tests and
+# the desktop end-to-end tests.
 # Runs every suite even after a failure, prints each runner's summary, and exits non-zero if any failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,6 +81,15 @@ if [[ -f e2e/package.json ]]; then
   else
     skip_suite "end-to-end tests" "not built"
   fi
+fi
+
+# The desktop end-to-end tests drive the real desktop host's windows on a desktop of their own
+# (X server, window manager, accessibility bus), key by key; they need the release build.
+if [[ $release_built -eq 1 ]]; then
+  run_suite "desktop end-to-end tests" "${isolated[@]}" VANTORIX_EXECUTABLE="$repo/build/release/vantorix" \
+    /usr/bin/python3 desktop_e2e/run.py
+else
+  skip_suite "desktop end-to-end tests" "not built"
 fi
 
 printf '\n==== summary ====\n'

@@ -1,5 +1,6 @@
 import { Lock } from 'lucide-react';
 import { type PointerEvent as ReactPointerEvent, useEffect, useState, useSyncExternalStore } from 'react';
+import { is_typing_target } from '../common/typing_target';
 import { TooltipProvider } from '../common/ui/tooltip';
 import { useWindowServices } from '../desktop/window_context';
 import { containsPoint, HANDLES, handleCursor, handlePoint, overlaps, type Point, type Rect, sizeLabel } from './area_geometry';
@@ -73,6 +74,7 @@ export function AreaPickerView() {
   useEffect(() => {
     const resized = () => setWindowSize({ width: window.innerWidth, height: window.innerHeight });
     const keyDown = (event: KeyboardEvent) => {
+      if (is_typing_target(event)) return;
       if (controller.keyDown(event.key, { shift: event.shiftKey, alt: event.altKey })) event.preventDefault();
     };
     window.addEventListener('resize', resized);

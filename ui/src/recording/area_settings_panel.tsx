@@ -1,7 +1,8 @@
 import { Lock, LockOpen, Settings2, X } from 'lucide-react';
-import { type KeyboardEvent, useEffect, useState } from 'react';
+import type { KeyboardEvent } from 'react';
 import { Checkbox } from '../common/ui/checkbox';
 import { cn } from '../common/ui/cn';
+import { useDraftText } from '../common/ui/use_draft_text';
 import { MAX_PIXEL_SIDE, ratioPresets, sizePresets } from './area_settings';
 import type { AreaSettingsActions } from './area_settings_actions';
 import {
@@ -48,34 +49,26 @@ interface NumberFieldProps {
  * nothing to drop it goes on to the bar, which closes the panel.
  */
 function NumberField({ label, value, maximum, onCommit, disabled = false }: NumberFieldProps) {
-  const shown = value === null ? '' : String(value);
-  const [draft, setDraft] = useState(shown);
-  useEffect(() => setDraft(shown), [shown]);
-  const commit = () => {
-    const committed = committedNumber(draft, value, maximum);
-    if (committed === null) setDraft(shown);
-    else onCommit(committed);
-  };
+  const field = useDraftText<HTMLInputElement>(
+    value === null ? '' : String(value),
+    (text) => {
+      const committed = committedNumber(text, value, maximum);
+      if (committed !== null) onCommit(committed);
+    },
+    { accept: digitsOnly },
+  );
   const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter') {
-      commit();
-    } else if (event.key === 'Escape' && draft !== shown) {
-      setDraft(shown);
-    } else {
-      return;
-    }
-    event.preventDefault();
-    event.stopPropagation();
+    field.onKeyDown(event);
+    // Enter is the field's, never the bar's record key.
+    if (event.key === 'Enter') event.stopPropagation();
   };
   return (
     <input
       type="text"
       inputMode="numeric"
       aria-label={label}
-      value={draft}
       disabled={disabled}
-      onChange={(event) => setDraft(digitsOnly(event.target.value))}
-      onBlur={commit}
+      {...field}
       onKeyDown={keyDown}
       className={cn(
         'h-7 w-16 rounded-md bg-white/10 px-2 text-right font-mono text-xs text-hud-fg tabular-nums ring-1 ring-hud-line',

@@ -2,6 +2,7 @@ import { ChevronDown } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 import { Button } from '../common/ui/button';
 import { Menu, MenuContent, MenuRadioGroup, MenuRadioItem, MenuTrigger } from '../common/ui/menu';
+import { useDraftText } from '../common/ui/use_draft_text';
 import { useWindowServices } from '../desktop/window_context';
 import {
   type DefaultRecordMode,
@@ -77,23 +78,18 @@ const FIXED_TIMERS: readonly (readonly [string, string])[] = [
 ];
 
 function TimerSetting({ label, row, onChange }: { readonly label: string; readonly row: TimerRow; readonly onChange: (row: TimerRow) => void }) {
-  const [text, setText] = useState(String(row.seconds));
+  // The seconds are read when the field is left or Enter is pressed: a number out of range is
+  // clamped then, and what is not a number keeps the seconds there were.
+  const seconds = useDraftText<HTMLInputElement>(String(row.seconds), (text) => onChange({ seconds: typedSeconds(text, row.seconds), custom: true }));
   return (
     <Row label={label}>
       {row.custom && (
         <label className="flex items-center gap-1.5 text-sm text-fg-muted">
           <input
-            type="number"
-            min={1}
-            max={60}
+            type="text"
+            inputMode="numeric"
             aria-label={`${label}, seconds`}
-            value={text}
-            onChange={(event) => {
-              setText(event.target.value);
-              onChange({ seconds: typedSeconds(event.target.value, row.seconds), custom: true });
-            }}
-            // What was kept shows once the field is left: a number out of range is clamped.
-            onBlur={() => setText(String(row.seconds))}
+            {...seconds}
             className="h-8 w-16 rounded-md border border-line-strong bg-surface px-2 text-right text-sm tabular-nums"
           />
           s
@@ -104,9 +100,7 @@ function TimerSetting({ label, row, onChange }: { readonly label: string; readon
         value={row.custom ? CUSTOM : String(row.seconds)}
         options={FIXED_TIMERS}
         onChange={(value) => {
-          const next = value === CUSTOM ? enterCustom(row) : { seconds: Number(value), custom: false };
-          setText(String(next.seconds));
-          onChange(next);
+          onChange(value === CUSTOM ? enterCustom(row) : { seconds: Number(value), custom: false });
         }}
       />
     </Row>

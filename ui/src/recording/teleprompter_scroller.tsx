@@ -1,5 +1,6 @@
 import { ArrowUp, ArrowDown, ChevronsLeft, ChevronsRight, Pause, Play, SkipBack } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { is_typing_target } from '../common/typing_target';
 import { cn } from '../common/ui/cn';
 import { type ScriptLine, wordCount } from './teleprompter_script';
 import {
@@ -29,10 +30,6 @@ export interface ScrollerProps {
   /** Changes whenever the scroll must go back to the start. */
   readonly rewinds: number;
   readonly onLinesReached: (keys: readonly string[]) => void;
-}
-
-function inTextField(target: EventTarget | null): boolean {
-  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement;
 }
 
 /** The script scrolling past the reading marker at the speed of the words. */
@@ -128,7 +125,7 @@ export function TeleprompterScroller({
 
   useEffect(() => {
     const keyDown = (event: KeyboardEvent) => {
-      if (event.metaKey || event.ctrlKey || event.altKey || inTextField(event.target)) return;
+      if (event.metaKey || event.ctrlKey || event.altKey || is_typing_target(event)) return;
       const handled = (() => {
         switch (event.key) {
           case ' ':

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { is_editable_element } from '../common/typing_target';
 import { app_config } from '../desktop/app_config';
 import { useWindowServices } from '../desktop/window_context';
 import { createAreaCommands } from './area_commands';
@@ -32,10 +33,6 @@ async function probeCamera(deviceId: string): Promise<void> {
     audio: false,
   });
   for (const track of stream.getTracks()) track.stop();
-}
-
-function isInField(target: EventTarget | null): boolean {
-  return target instanceof HTMLSelectElement || target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement;
 }
 
 /** The recorder bar of this window: its model, tools and every event it follows. */
@@ -155,12 +152,12 @@ export function useRecorderBar() {
       const used = handleBarKey(bar, tools, {
         key: event.key,
         repeat: event.repeat,
-        isComposing: event.isComposing,
+        isComposing: event.isComposing || event.keyCode === 229,
         shiftKey: event.shiftKey,
         altKey: event.altKey,
         ctrlKey: event.ctrlKey,
         metaKey: event.metaKey,
-        inField: isInField(event.target),
+        inField: is_editable_element(event.target),
       });
       if (used) event.preventDefault();
     };

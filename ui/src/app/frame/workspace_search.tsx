@@ -1,5 +1,6 @@
 import { Search, X } from 'lucide-react';
 import { useEffect, useRef } from 'react';
+import { holds_only, is_typing_target } from '../../common/typing_target';
 import { cn } from '../../common/ui/cn';
 import { inputClasses } from '../../common/ui/field';
 import { Kbd } from '../../common/ui/kbd';
@@ -20,7 +21,8 @@ export function WorkspaceSearch() {
   useEffect(() => {
     if (!field.hasKeyShortcut) return;
     const focusOnKey = (event: KeyboardEvent) => {
-      if ((event.metaKey || event.ctrlKey) && event.key.toLowerCase() === 'k') {
+      if (is_typing_target(event)) return;
+      if ((holds_only(event, { ctrl: true }) || holds_only(event, { meta: true })) && event.key.toLowerCase() === 'k') {
         event.preventDefault();
         input.current?.focus();
         input.current?.select();

@@ -3,6 +3,7 @@ import { type ReactNode, useCallback, useEffect, useRef, useState } from 'react'
 import { type CloudSettings, read_cloud_settings } from '../../common/cloud/cloud_settings';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { error_text } from '../../common/error_text';
+import { holds_only, is_typing_target } from '../../common/typing_target';
 import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
 import { dragRegion } from '../../common/ui/drag_region';
@@ -65,7 +66,7 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || event.defaultPrevented || isInsideShortcutRecorder(event.target)) return;
+      if (event.key !== 'Escape' || event.defaultPrevented || !holds_only(event) || is_typing_target(event) || isInsideShortcutRecorder(event.target)) return;
       navigate({ name: 'library' });
     };
     window.addEventListener('keydown', onKey);

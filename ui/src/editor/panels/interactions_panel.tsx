@@ -1,6 +1,7 @@
 import { Keyboard, MousePointerClick } from 'lucide-react';
 import { Button } from '../../common/ui/button';
-import { Field, Input } from '../../common/ui/field';
+import { DraftInput } from '../../common/ui/draft_field';
+import { Field } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
@@ -83,7 +84,7 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
           <p className="-mt-1 text-xs text-fg-subtle">Timed manual overlay</p>
           {key !== null && (
             <Field label="Keys shown">
-              <Input value={key.label} maxLength={80} placeholder="⌘ K" onChange={(event) => setKey({ label: event.target.value })} />
+              <DraftInput value={key.label} maxLength={80} placeholder="⌘ K" onCommit={(label) => setKey({ label })} />
             </Field>
           )}
           <TimeFields range={marker} durationMs={durationMs} onChange={(range) => (click !== null ? setClick(range) : setKey(range))} />

@@ -1,6 +1,7 @@
 import { ArrowRight, BringToFront, Circle, ImageUp, MessageSquare, SendToBack, Square } from 'lucide-react';
 import { Button } from '../../common/ui/button';
-import { Field, Input } from '../../common/ui/field';
+import { DraftInput } from '../../common/ui/draft_field';
+import { Field } from '../../common/ui/field';
 import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
 import { toast } from '../../common/ui/toast';
@@ -79,7 +80,7 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
           </div>
           {WITH_TEXT.has(object.kind) && (
             <Field label="Text">
-              <Input value={object.text ?? ''} maxLength={500} placeholder="Optional label…" onChange={(event) => set({ text: event.target.value })} />
+              <DraftInput value={object.text ?? ''} maxLength={500} placeholder="Optional label…" onCommit={(text) => set({ text })} />
             </Field>
           )}
           <TimeFields range={object} durationMs={durationMs} onChange={(range) => set(range)} />

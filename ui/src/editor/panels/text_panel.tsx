@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { DraftTextarea } from '../../common/ui/draft_field';
 import { Field } from '../../common/ui/field';
 import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
@@ -31,12 +32,12 @@ export function TextPanel(props: PanelProps & { readonly children?: ReactNode; r
       {text !== null && (
         <PanelSection title="Selected text">
           <Field label="Text">
-            <textarea
+            <DraftTextarea
               value={text.text}
               maxLength={MAX_TEXT_CHARS}
               rows={2}
-              onChange={(event) => set({ text: event.target.value })}
-              className="w-full resize-none rounded-md border border-line-strong bg-surface px-3 py-2 text-sm text-fg outline-none focus:border-primary focus:ring-3 focus:ring-ring"
+              // A text item is never empty: a box emptied and left keeps the text it had.
+              onCommit={(typed) => typed.trim() !== '' && set({ text: typed })}
             />
           </Field>
           <TimeFields range={text} durationMs={durationMs} onChange={(range) => set(range)} />

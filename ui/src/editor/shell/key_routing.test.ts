@@ -53,6 +53,10 @@ describe('the editor keyboard', () => {
     { name: 'T opens the text tool', input: press('t'), action: { type: 'tool', tool: 'text' } },
     { name: '⇧T opens nothing', input: press('T', { shiftKey: true }), action: null },
     { name: 'B without the frame style opens nothing', input: press('b'), action: null },
+    { name: '⇧Space plays nothing', input: press(' ', { shiftKey: true }), action: null },
+    { name: '⇧Backspace deletes nothing', input: press('Backspace', { shiftKey: true }), action: null },
+    { name: 'Ctrl T opens nothing', input: press('t', { ctrlKey: true }), action: null },
+    { name: 'Alt T opens nothing', input: press('t', { altKey: true }), action: null },
   ] as const)('$name', ({ input, action }) => {
     expect(route_key(input, context)).toEqual(action);
   });

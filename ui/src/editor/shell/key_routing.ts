@@ -1,3 +1,4 @@
+import { is_editable_element } from '../../common/typing_target';
 import { TOOLS, type ToolId } from './editor_tools';
 
 /** What was under the keyboard focus when a key was pressed. */
@@ -51,7 +52,7 @@ export function route_key(input: KeyInput, context: KeyContext): KeyAction | nul
   if (context.exportOpen || input.defaultPrevented || input.inDialog) return null;
   const key = input.key.length === 1 ? input.key.toLowerCase() : input.key;
   const command = input.ctrlKey || input.metaKey;
-  const playKey = (key === ' ' || key === 'k') && !command && !input.altKey;
+  const playKey = (key === ' ' || key === 'k') && !command && !input.altKey && !input.shiftKey;
   if (input.target === 'field' || (input.target === 'slider' && !playKey)) return null;
   if (playKey) return input.repeat ? null : { type: 'toggle-play' };
   if (command) {
@@ -77,10 +78,11 @@ export function route_key(input: KeyInput, context: KeyContext): KeyAction | nul
     const ms = input.shiftKey ? 5000 : 1000;
     return { type: 'step', ms: key === 'ArrowLeft' ? -ms : ms };
   }
+  if (key === '?') return { type: 'shortcuts' };
+  // Every key below names no modifier: with Shift held it is not the editor's.
+  if (input.shiftKey) return null;
   if (key === 'Delete' || key === 'Backspace') return context.hasSelection ? { type: 'delete' } : null;
   if (key === 'Escape') return context.escapable ? { type: 'escape' } : null;
-  if (key === '?') return { type: 'shortcuts' };
-  if (input.shiftKey) return null;
   const tool = TOOLS.find((entry) => entry.key === key);
   return tool !== undefined && context.tools.includes(tool.id) ? { type: 'tool', tool: tool.id } : null;
 }
@@ -89,7 +91,5 @@ export function route_key(input: KeyInput, context: KeyContext): KeyAction | nul
 export function key_target(element: Element | null): KeyTarget {
   if (element === null) return 'other';
   if (element.getAttribute('role') === 'slider' || (element instanceof HTMLInputElement && element.type === 'range')) return 'slider';
-  if (element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement) return 'field';
-  if (element instanceof HTMLInputElement) return ['button', 'checkbox', 'radio', 'submit', 'reset'].includes(element.type) ? 'other' : 'field';
-  return element instanceof HTMLElement && element.isContentEditable ? 'field' : 'other';
+  return is_editable_element(element) ? 'field' : 'other';
 }

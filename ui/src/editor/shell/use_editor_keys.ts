@@ -1,4 +1,5 @@
 import { useEffect, useRef } from 'react';
+import { is_typing_target } from '../../common/typing_target';
 import { type KeyAction, type KeyContext, key_target, route_key } from './key_routing';
 
 /**
@@ -10,6 +11,7 @@ export function useEditorKeys(context: KeyContext, act: (action: KeyAction) => v
   latest.current = { context, act };
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
+      if (is_typing_target(event)) return;
       const target = event.target instanceof Element ? event.target : null;
       const action = route_key(
         {

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { holds_only, is_typing_target } from '../../common/typing_target';
 import { cn } from '../../common/ui/cn';
 import { TooltipProvider } from '../../common/ui/tooltip';
 import { useWindowServices } from '../../desktop/window_context';
@@ -70,7 +71,7 @@ export function CaptureStackView() {
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && hoveredCard.current !== null) close(hoveredCard.current);
+      if (event.key === 'Escape' && holds_only(event) && !is_typing_target(event) && hoveredCard.current !== null) close(hoveredCard.current);
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { error_text } from '../../common/error_text';
+import { holds_only, is_typing_target } from '../../common/typing_target';
 import { useWindowServices } from '../../desktop/window_context';
 import { auto_close_ms, COPIED_MARK_MS, read_text_capture, type TextCapture } from './text_toast_model';
 
@@ -58,7 +59,7 @@ export function useTextToast(): TextToastState {
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') close();
+      if (event.key === 'Escape' && holds_only(event) && !is_typing_target(event)) close();
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);

@@ -1,5 +1,6 @@
 import { ArrowLeft, FolderOpen, HardDrive } from 'lucide-react';
 import { type ReactNode, useEffect } from 'react';
+import { holds_only, is_typing_target } from '../../../common/typing_target';
 import { Button } from '../../../common/ui/button';
 import { Checkbox } from '../../../common/ui/checkbox';
 import { cn } from '../../../common/ui/cn';
@@ -15,10 +16,10 @@ import { ProgressWindow } from './progress_window';
 import { useExportPage, type ExportPageModel } from './use_export_page';
 import { toggle_edit } from './version_choice';
 
-/** Whether a key press belongs to a field or a dialog rather than the page. */
-function typing_or_in_dialog(target: EventTarget | null): boolean {
-  if (!(target instanceof HTMLElement)) return false;
-  return target.isContentEditable || target.closest('input, textarea, select, [role="dialog"], [role="menu"]') !== null;
+/** Whether a key press belongs to what is being typed or to a dialog or menu rather than the page. */
+function typing_or_in_dialog(event: KeyboardEvent): boolean {
+  if (is_typing_target(event)) return true;
+  return event.target instanceof Element && event.target.closest('[role="dialog"], [role="menu"]') !== null;
 }
 
 function VersionsSection({ model }: { readonly model: ExportPageModel }) {
@@ -118,7 +119,7 @@ export function ExportPage(props: ExportViewProps) {
   const { onBack } = props;
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || event.defaultPrevented || busy || typing_or_in_dialog(event.target)) return;
+      if (event.key !== 'Escape' || event.defaultPrevented || !holds_only(event) || busy || typing_or_in_dialog(event)) return;
       onBack();
     };
     window.addEventListener('keydown', onKey);

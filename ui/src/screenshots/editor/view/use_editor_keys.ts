@@ -1,11 +1,12 @@
 import { useEffect, useRef } from 'react';
+import { is_typing_target } from '../../../common/typing_target';
 import { type KeyCommand, type KeyContext, key_command } from './editor_keys';
 
-/** Keys typed into a field, a list or an editable element, or inside a pop-over or dialog (whose Esc closes it), are theirs. */
-function is_text_target(target: EventTarget | null): boolean {
-  if (!(target instanceof HTMLElement)) return false;
-  if (target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName)) return true;
-  return target.closest('[role="listbox"], [role="dialog"], [data-radix-popper-content-wrapper]') !== null;
+/** Keys being typed, and keys inside a list, a pop-over or a dialog (whose Esc closes it), are theirs. */
+function is_text_target(event: KeyboardEvent): boolean {
+  if (is_typing_target(event)) return true;
+  const { target } = event;
+  return target instanceof Element && target.closest('[role="listbox"], [role="dialog"], [data-radix-popper-content-wrapper]') !== null;
 }
 
 export interface EditorKeys {
@@ -23,7 +24,7 @@ export function useEditorKeys(keys: EditorKeys): void {
   useEffect(() => {
     const on_key = (event: KeyboardEvent) => {
       const { active, context, run } = latest.current;
-      if (!active || is_text_target(event.target)) return;
+      if (!active || is_text_target(event)) return;
       const command = key_command(
         { key: event.key, command: event.metaKey || event.ctrlKey, shift: event.shiftKey, alt: event.altKey },
         { ...context, text_selected: (window.getSelection()?.toString() ?? '') !== '' },

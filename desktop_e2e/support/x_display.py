@@ -1,0 +1,25 @@
+"""What the X server says about itself, read through libX11 so the harness needs no extra binding."""
+
+import ctypes
+import ctypes.util
+
+_xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+_xlib.XOpenDisplay.restype = ctypes.c_void_p
+_xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_xlib.XInternAtom.restype = ctypes.c_ulong
+_xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+_xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+def selection_has_owner(display, selection):
+    """Whether a client owns `selection` (a manager's `_NET_WM_CM_S0`, `WM_S0`) on `display`."""
+    connection = _xlib.XOpenDisplay(display.encode())
+    if not connection:
+        return False
+    try:
+        atom = _xlib.XInternAtom(connection, selection.encode(), 0)
+        return _xlib.XGetSelectionOwner(connection, atom) != 0
+    finally:
+        _xlib.XCloseDisplay(connection)

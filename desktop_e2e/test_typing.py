@@ -1,0 +1,104 @@
+"""Typing key by key into the editor's fields in the real web views, read back from project.json."""
+
+import os
+
+from support import accessibility
+from support.deadline import wait_for, wait_for_value
+from support.desktop_case import DesktopCase
+from support.library import stored_project, stored_texts, stored_trim, write_recording
+
+PROJECT_ID = "d35c7e1a-0b6e-4c42-9a51-7e2f00000042"
+RECORDING_SECONDS = 30
+
+
+class EditorTyping(DesktopCase):
+    """The editor of a 30 s recording, opened from the library with a click."""
+
+    @classmethod
+    def prepare_home(cls, app):
+        cls.project_file = write_recording(app.library_dir, PROJECT_ID, seconds=RECORDING_SECONDS)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.input.click(accessibility.find_control("the recording in the library", "push button",
+                                                   name="Open Product walkthrough", seconds=30))
+        accessibility.find_control("the editor's tools", "toggle button", name="Text", seconds=30)
+
+    def open_tool(self, name):
+        self.input.click(accessibility.find_control(f"the {name} tool", "toggle button", name=name))
+
+    def stored(self):
+        return stored_project(self.project_file) if os.path.exists(self.project_file) else {}
+
+    def stored_text(self, item_id):
+        return next((item for item in stored_texts(self.stored()) if item["id"] == item_id), None)
+
+    def add_text(self):
+        """Adds a text item with the panel's button and returns its id once the edit is saved."""
+        self.open_tool("Text")
+        before = {item["id"] for item in stored_texts(self.stored())}
+        self.input.click(accessibility.find_control("the add-text button", "push button", name_starts="Add text at"))
+        added = wait_for("the new text item to be saved",
+                         lambda: [item["id"] for item in stored_texts(self.stored()) if item["id"] not in before] or None)
+        return added[0]
+
+    def text_box(self):
+        # Found by where it sits, so a box without a name is found too.
+        return accessibility.find_control_after("the selected text's box", "heading", "SELECTED TEXT", "entry")
+
+    def clear_field(self, field):
+        """Clicks into a field and empties it, as a person does: only once it shows the focus."""
+        self.input.click(field)
+        wait_for("the field to take the keyboard focus", field.is_focused, poll_seconds=0.1)
+        self.input.press("ctrl+a", "BackSpace")
+        wait_for_value("the emptied field", field.text, "")
+
+    def test_a_text_item_reads_back_exactly_as_typed(self):
+        rows = [
+            # At speed, with spaces and letters that are the editor's tools elsewhere (t, r, o, e).
+            ([("type", "Hello from the tour", 25)], "Hello from the tour"),
+            # Accents, Space, Backspace, and Delete after Home.
+            ([("type", "Voila cafe ", 60), ("key", "BackSpace", "BackSpace"), ("type", "é à la crème", 60),
+              ("key", "Home", "Delete"), ("type", "v", 60)], "voila café à la crème"),
+        ]
+        for keys, expected in rows:
+            with self.subTest(expected=expected):
+                item_id = self.add_text()
+                box = self.text_box()
+                self.clear_field(box)
+                for step in keys:
+                    if step[0] == "type":
+                        self.input.type_text(step[1], delay_ms=step[2])
+                    else:
+                        self.input.press(*step[1:])
+                # Every key reached the box before it is left.
+                wait_for_value("the text in the box", box.text, expected)
+                # Leaving the box with Tab commits what it holds.
+                self.input.press("Tab")
+                wait_for_value("the text in project.json", lambda: (self.stored_text(item_id) or {}).get("text"), expected)
+
+    def test_backspace_in_an_emptied_text_box_deletes_no_item(self):
+        item_id = self.add_text()
+        count = len(stored_texts(self.stored()))
+        box = self.text_box()
+        self.clear_field(box)
+        self.input.press("BackSpace", "BackSpace", "Delete")
+        # Still the same box: the keys went to it, not to the editor (k plays, e and p switch tools).
+        self.input.type_text("Kept speaking", delay_ms=40)
+        wait_for_value("the text in the box", box.text, "Kept speaking")
+        self.input.press("Tab")
+        wait_for_value("the item's text typed after emptying its box",
+                       lambda: (self.stored_text(item_id) or {}).get("text"), "Kept speaking")
+        self.assertEqual(len(stored_texts(self.stored())), count)
+
+    def test_a_trim_end_typed_in_seconds_is_kept(self):
+        self.open_tool("Cut")
+        end = accessibility.find_control("the trim's end field", "entry", name="End (s)")
+        self.clear_field(end)
+        self.input.type_text("25", delay_ms=60)
+        wait_for_value("the seconds in the field", end.text, "25")
+        self.input.press("Return")
+        wait_for_value("the trim's end in project.json", lambda: (stored_trim(self.stored()) or {}).get("endMs"), 25_000)
+        # The core serves the same edit to every window.
+        self.assertEqual(stored_trim(self.app.invoke("get_project", {"id": PROJECT_ID}))["endMs"], 25_000)
