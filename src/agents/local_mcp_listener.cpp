@@ -13,6 +13,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,9 @@ struct Connection {
   tcp::socket socket{io};
   asio::steady_timer timer{io};
   std::atomic<bool> is_cancelled = false;
+  Clock::time_point accepted_at;
+  // Among the connections not yet in flight until its token passes.
+  common::WaitingHeads::Entry waiting;
 
   // Runs one asynchronous operation to its end or to `deadline`, whichever comes first; false
   // when it failed, timed out or was cancelled.
@@ -106,11 +110,21 @@ void write_response(Connection& connection, const HttpResponse& response, std::c
   connection.socket.close(ignored);
 }
 
-// The response to what the connection sends, read within the limits.
-HttpResponse read_and_answer(Connection& connection, const ConnectionContext& context) {
+bool take_place(std::atomic<std::size_t>& in_flight, std::size_t limit) {
+  std::size_t taken = in_flight.load();
+  do {
+    if (taken >= limit) return false;
+  } while (!in_flight.compare_exchange_weak(taken, taken + 1));
+  return true;
+}
+
+// The response to what the connection sends, read within the limits; `is_in_flight` tells
+// whether the request took a place.
+HttpResponse read_and_answer(Connection& connection, const ConnectionContext& context, bool& is_in_flight) {
   const EndpointLimits& limits = context.limits;
-  const Clock::time_point request_deadline = Clock::now() + limits.request_deadline;
-  auto read_deadline = [&] { return std::min(Clock::now() + limits.socket_timeout, request_deadline); };
+  const Clock::time_point request_deadline = connection.accepted_at + limits.request_deadline;
+  const Clock::time_point head_deadline = std::min(connection.accepted_at + limits.head_time_limit, request_deadline);
+  auto read_deadline = [&](Clock::time_point limit) { return std::min(Clock::now() + limits.socket_timeout, limit); };
 
   std::string buffer;
   std::size_t head_end = std::string::npos;
@@ -118,7 +132,7 @@ HttpResponse read_and_answer(Connection& connection, const ConnectionContext& co
     if (buffer.size() >= kHeadEnd.size()) head_end = buffer.find(kHeadEnd);
     if (head_end != std::string::npos) break;
     if (buffer.size() > kMaxBufferedHeadBytes) return plain_response(431);
-    if (!connection.read_chunk(buffer, read_deadline())) return plain_response(400);
+    if (!connection.read_chunk(buffer, read_deadline(head_deadline))) return plain_response(400);
   }
   head_end += kHeadEnd.size();
   auto head = parse_request_head(std::string_view(buffer).substr(0, head_end));
@@ -129,17 +143,26 @@ HttpResponse read_and_answer(Connection& connection, const ConnectionContext& co
 
   std::string body = buffer.substr(head_end);
   while (body.size() < body_length) {
-    if (!connection.read_chunk(body, read_deadline())) return plain_response(400);
+    if (!connection.read_chunk(body, read_deadline(request_deadline))) return plain_response(400);
   }
   body.resize(body_length);
-  return answer_request(*head, body, context.port, *context.tokens, *context.handler);
+  const TakePlace take = [&] {
+    // Pushed out just now: the connection is cancelled and its answer goes nowhere.
+    if (!connection.waiting.leave()) return false;
+    is_in_flight = take_place(*context.in_flight, limits.max_in_flight);
+    return is_in_flight;
+  };
+  return answer_request(*head, body, context.port, *context.tokens, take, *context.handler);
 }
 
 void handle_local_mcp_connection(Connection& connection, const ConnectionContext& context) {
   platform::name_current_thread(kRequestThreadName);
-  const HttpResponse response = read_and_answer(connection, context);
+  bool is_in_flight = false;
+  const HttpResponse response = read_and_answer(connection, context, is_in_flight);
   write_response(connection, response, context.limits.socket_timeout);
-  context.in_flight->fetch_sub(1);
+  // Answered and closed: it waits for nothing now, however long its thread's record keeps it.
+  (void)connection.waiting.leave();
+  if (is_in_flight) context.in_flight->fetch_sub(1);
 }
 
 void refuse_busy(tcp::socket& socket) {
@@ -166,14 +189,19 @@ void run_local_mcp_accept_loop(std::unique_ptr<Acceptor> listening, std::shared_
     listening->acceptor.accept(connection->socket, failure);
     if (stop->load()) break;
     if (failure) continue;
+    connection->accepted_at = Clock::now();
     if (context.in_flight->load() >= context.limits.max_in_flight) {
       refuse_busy(connection->socket);
       continue;
     }
-    context.in_flight->fetch_add(1);
-    const bool is_started = threads.start([connection, context] { handle_local_mcp_connection(*connection, context); },
-                                          [connection] { connection->cancel(); });
-    if (!is_started) context.in_flight->fetch_sub(1);
+    // Room for one more that is not yet in flight, the oldest going first.
+    context.waiting->keep_at_most(std::max<std::size_t>(context.limits.max_waiting, 1) - 1);
+    connection->waiting = context.waiting->enter([weak = std::weak_ptr<Connection>(connection)] {
+      if (auto pushed_out = weak.lock()) pushed_out->cancel();
+    });
+    // A thread that cannot start drops the connection, which closes it and leaves the list.
+    (void)threads.start([connection, context] { handle_local_mcp_connection(*connection, context); },
+                        [connection] { connection->cancel(); });
   }
   beast::error_code ignored;  // closing what is ending anyway
   listening->acceptor.close(ignored);

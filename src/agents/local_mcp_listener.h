@@ -4,6 +4,7 @@
 #include "agents/request_threads.h"
 #include "agents/token_store.h"
 #include "common/result.h"
+#include "common/waiting_heads.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,8 +22,15 @@ struct EndpointLimits {
   std::chrono::milliseconds socket_timeout = std::chrono::seconds(15);
   // The whole head and body: a client that drips a byte now and then still ends within it.
   std::chrono::milliseconds request_deadline = std::chrono::seconds(30);
-  // Requests in flight; the next connection is answered 503 without being read.
+  // Requests in flight: those whose token passed, up to their answer. While all are taken, the
+  // next connection is answered 503 without being read, and a request whose token passes then
+  // gets the same 503.
   std::size_t max_in_flight = 16;
+  // Connections not yet in flight (their head and body being read and checked); past it, the
+  // oldest is closed to make room, so that clients without a token never keep out one with.
+  std::size_t max_waiting = 64;
+  // From the accept to the end of the head.
+  std::chrono::milliseconds head_time_limit = common::kHeadTimeLimit;
 };
 
 inline constexpr std::size_t kReadChunkBytes = 8192;
@@ -34,6 +42,7 @@ struct ConnectionContext {
   std::shared_ptr<TokenStore> tokens;
   std::shared_ptr<const MessageHandler> handler;
   std::shared_ptr<std::atomic<std::size_t>> in_flight;
+  std::shared_ptr<common::WaitingHeads> waiting;
   EndpointLimits limits;
 };
 

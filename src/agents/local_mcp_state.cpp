@@ -82,8 +82,12 @@ void LocalMcpState::start_server() {
     stop_local_mcp_server(*old);
   }
   if (wanted.enabled) {
-    ConnectionContext context{wanted.port, shared_->tokens, shared_->handler,
-                              std::make_shared<std::atomic<std::size_t>>(0), shared_->limits};
+    ConnectionContext context{wanted.port,
+                              shared_->tokens,
+                              shared_->handler,
+                              std::make_shared<std::atomic<std::size_t>>(0),
+                              std::make_shared<common::WaitingHeads>(),
+                              shared_->limits};
     auto started = start_listener(wanted.port, std::move(context), shared_->request_threads);
     if (started) {
       listener->emplace(std::move(*started));

@@ -79,7 +79,7 @@ std::variant<std::uint64_t, HttpResponse> announced_body_length(const RequestHea
 }
 
 HttpResponse answer_request(const RequestHead& head, std::string_view body, std::uint16_t port, TokenStore& tokens,
-                            const MessageHandler& handler) {
+                            const TakePlace& take_place, const MessageHandler& handler) {
   const std::string_view path = std::string_view(head.target).substr(0, head.target.find('?'));
   if (path != "/mcp" && path != "/mcp/") return plain_response(404);
   const auto host = find_header(head.fields, "host");
@@ -99,6 +99,7 @@ HttpResponse answer_request(const RequestHead& head, std::string_view body, std:
     return with_header(jsonrpc_error_reply(401, kInvalidRequest, kTokenNotValid), "WWW-Authenticate",
                        std::string(kInvalidTokenChallenge));
   }
+  if (!take_place()) return jsonrpc_error_reply(503, kInternalError, kTooManyRequests);
   if (!is_json_content(find_header(head.fields, "content-type"))) {
     return jsonrpc_error_reply(415, kInvalidRequest, kSendJson);
   }

@@ -6,6 +6,7 @@
 #include "agents/token_store.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <variant>
 
@@ -33,11 +34,15 @@ inline constexpr std::string_view kTooManyRequests = "Too many requests at once"
 // 1,000,000). The body's length (0 without the header), or the response.
 std::variant<std::uint64_t, HttpResponse> announced_body_length(const RequestHead& head);
 
+// Asked once a request's token has passed: whether the request may take one of the endpoint's
+// places of requests in flight. No place: the request is answered 503 "Too many requests at once".
+using TakePlace = std::function<bool()>;
+
 // Once the body is there: the target, Host and Origin against the listener's `port`, the method,
-// the bearer token against `tokens` (its use recorded), the content type, then the body's JSON,
-// one message or a batch, through `handler`.
+// the bearer token against `tokens` (its use recorded), a place through `take_place`, the content
+// type, then the body's JSON, one message or a batch, through `handler`.
 HttpResponse answer_request(const RequestHead& head, std::string_view body, std::uint16_t port, TokenStore& tokens,
-                            const MessageHandler& handler);
+                            const TakePlace& take_place, const MessageHandler& handler);
 
 // The response to a message or batch the checks accepted. A batch's elements go through the
 // handler one after another; one that is not an object is answered as an invalid request without

@@ -1,19 +1,19 @@
 #include "cloud/callback_listener.h"
 
 #include "common/json/utf8.h"
+#include "common/waiting_heads.h"
 #include "platform/form_encoding.h"
 #include "platform/url.h"
 
 #include <openssl/crypto.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 
 #include <array>
-#include <thread>
+#include <memory>
 
 namespace vantorix::cloud {
 namespace {
@@ -26,6 +26,8 @@ constexpr std::size_t kMinCodeBytes = 16;
 constexpr std::size_t kMaxCodeBytes = 200;
 constexpr std::chrono::seconds kReadTimeout{5};
 constexpr std::chrono::milliseconds kPollPause{120};
+// Connections open at once; past it the oldest is closed unanswered to make room.
+constexpr std::size_t kMaxOpenConnections = 32;
 
 constexpr std::string_view kAcceptedPage =
     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Vantorix</title></head><body style=\""
@@ -99,6 +101,129 @@ struct CallbackListener::Socket {
   tcp::acceptor acceptor{io};
 };
 
+namespace {
+
+// One connection to the listener, from its accept to its close. Confined to the waiting thread.
+struct CallbackConnection {
+  explicit CallbackConnection(tcp::socket s) : socket(std::move(s)), timer(socket.get_executor()) {}
+  void close() {
+    boost::system::error_code ignored;  // the browser may have gone; the socket closes either way
+    timer.cancel();
+    socket.close(ignored);
+  }
+  tcp::socket socket;
+  asio::steady_timer timer;
+  std::array<char, kMaxRequestBytes> bytes;
+  std::string response;
+  // Among the connections open now, oldest first, until it closes.
+  common::WaitingHeads::Entry open;
+};
+
+// One wait for the callback: every connection is served at once on its own, each within its read
+// time-out, so that none that stays silent keeps the browser's callback from being answered;
+// and the attempt is looked at every pause, so the port closes soon after it ends, whatever is
+// still open. Runs on the calling thread's io_context: confined to that thread.
+class CallbackWait : public std::enable_shared_from_this<CallbackWait> {
+ public:
+  CallbackWait(tcp::acceptor& acceptor, std::string_view expected_state, const std::function<bool()>& is_current,
+               const MonotonicClock& clock, std::chrono::seconds limit)
+      : acceptor_(acceptor),
+        tick_(acceptor.get_executor()),
+        expected_state_(expected_state),
+        is_current_(is_current),
+        clock_(clock),
+        limit_(limit),
+        started_(clock.now()),
+        open_(std::make_shared<common::WaitingHeads>()) {}
+
+  void start() {
+    accept_next();
+    look_again();
+  }
+  // Set once the wait is over.
+  const std::optional<common::Result<std::string>>& outcome() const { return outcome_; }
+
+ private:
+  void accept_next() {
+    acceptor_.async_accept([self = shared_from_this()](boost::system::error_code error, tcp::socket socket) {
+      if (self->outcome_) return;
+      if (error) return self->finish(common::AppError::message("Sign-in listener failed: " + error.message()));
+      self->serve(std::make_shared<CallbackConnection>(std::move(socket)));
+      self->accept_next();
+    });
+  }
+
+  void serve(std::shared_ptr<CallbackConnection> connection) {
+    // Room for one more: the oldest goes, unanswered, as it has had the longest to speak.
+    open_->keep_at_most(kMaxOpenConnections - 1);
+    connection->open = open_->enter([weak = std::weak_ptr<CallbackConnection>(connection)] {
+      if (auto dropped = weak.lock()) dropped->close();
+    });
+    connection->timer.expires_after(kReadTimeout);
+    connection->timer.async_wait([connection](boost::system::error_code error) {
+      boost::system::error_code ignored;  // a socket closed already has nothing to cancel
+      // Cancelled: the read or the answer ended first. Else what is pending fails now.
+      if (error != asio::error::operation_aborted) connection->socket.cancel(ignored);
+    });
+    connection->socket.async_read_some(
+        asio::buffer(connection->bytes),
+        [self = shared_from_this(), connection](boost::system::error_code error, std::size_t read) {
+          if (self->outcome_ || !connection->socket.is_open()) return;
+          // A failed read (the time-out included) counts as nothing received.
+          self->answer(std::move(connection), error ? 0 : read);
+        });
+  }
+
+  void answer(std::shared_ptr<CallbackConnection> connection, std::size_t read) {
+    const std::string request = common::json::utf8_lossy(std::string_view(connection->bytes.data(), read));
+    std::optional<std::string> code = callback_code(request, expected_state_);
+    // One callback only is accepted, even when two good ones come at once.
+    if (code && has_code_) code.reset();
+    has_code_ = has_code_ || code.has_value();
+    connection->response = callback_response(code.has_value());
+    asio::async_write(connection->socket, asio::buffer(connection->response),
+                      [self = shared_from_this(), connection, code = std::move(code)](boost::system::error_code,
+                                                                                      std::size_t) mutable {
+                        // The browser may have gone; the answer is a courtesy.
+                        connection->close();
+                        (void)connection->open.leave();
+                        if (code && !self->outcome_) self->finish(std::move(*code));
+                      });
+  }
+
+  // Looks at the attempt and the time every pause.
+  void look_again() {
+    if (!is_current_()) return finish(common::AppError::message(std::string(kSignInCancelled)));
+    if (clock_.now() - started_ > limit_) return finish(common::AppError::message(std::string(kSignInTimedOut)));
+    tick_.expires_after(kPollPause);
+    tick_.async_wait([self = shared_from_this()](boost::system::error_code error) {
+      if (!error && !self->outcome_) self->look_again();
+    });
+  }
+
+  // Closes the port and every connection: what is pending then ends, and the loop runs out.
+  void finish(common::Result<std::string> outcome) {
+    outcome_ = std::move(outcome);
+    boost::system::error_code ignored;  // closing what is ending anyway
+    acceptor_.close(ignored);
+    tick_.cancel();
+    open_->keep_at_most(0);
+  }
+
+  tcp::acceptor& acceptor_;  // the listener's, which outlives the wait
+  asio::steady_timer tick_;
+  std::string_view expected_state_;          // the caller's, for the length of the wait
+  const std::function<bool()>& is_current_;  // the caller's, for the length of the wait
+  const MonotonicClock& clock_;              // the caller's, for the length of the wait
+  std::chrono::seconds limit_;
+  std::chrono::steady_clock::time_point started_;
+  std::shared_ptr<common::WaitingHeads> open_;
+  bool has_code_ = false;
+  std::optional<common::Result<std::string>> outcome_;
+};
+
+}  // namespace
+
 CallbackListener::CallbackListener(std::unique_ptr<Socket> socket) : socket_(std::move(socket)) {}
 
 CallbackListener::~CallbackListener() = default;
@@ -123,34 +248,13 @@ common::Result<std::unique_ptr<CallbackListener>> CallbackListener::open() {
 common::Result<std::string> CallbackListener::wait_for_code(std::string_view expected_state,
                                                             const std::function<bool()>& is_current,
                                                             const MonotonicClock& clock, std::chrono::seconds limit) {
-  const auto started = clock.now();
   if (!is_current()) return common::AppError::message(std::string(kSignInCancelled));
-  for (;;) {
-    if (clock.now() - started > limit) return common::AppError::message(std::string(kSignInTimedOut));
-    boost::system::error_code error;
-    tcp::socket connection(socket_->io);
-    socket_->acceptor.accept(connection, error);
-    if (error == asio::error::would_block || error == asio::error::try_again) {
-      std::this_thread::sleep_for(kPollPause);
-    } else if (error) {
-      return common::AppError::message("Sign-in listener failed: " + error.message());
-    } else {
-      // The connection reads in blocking mode with a time-out of its own; failing to set it
-      // leaves a read that the client ends by closing.
-      connection.non_blocking(false, error);
-      const timeval timeout{static_cast<time_t>(kReadTimeout.count()), 0};
-      (void)::setsockopt(connection.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-      std::array<char, kMaxRequestBytes> bytes;
-      const std::size_t read = connection.read_some(asio::buffer(bytes), error);
-      const std::string request = common::json::utf8_lossy(std::string_view(bytes.data(), error ? 0 : read));
-      const std::optional<std::string> code = callback_code(request, expected_state);
-      // The browser may have gone; the answer is a courtesy.
-      (void)asio::write(connection, asio::buffer(callback_response(code.has_value())), error);
-      connection.close(error);
-      if (code) return *code;
-    }
-    if (!is_current()) return common::AppError::message(std::string(kSignInCancelled));
-  }
+  auto wait = std::make_shared<CallbackWait>(socket_->acceptor, expected_state, is_current, clock, limit);
+  wait->start();
+  socket_->io.restart();
+  socket_->io.run();
+  if (!wait->outcome()) return common::AppError::message(std::string(kSignInCancelled));
+  return *wait->outcome();
 }
 
 }  // namespace vantorix::cloud

@@ -40,10 +40,12 @@ class CallbackListener {
 
   std::uint16_t port() const { return port_; }
 
-  // Waits for the one good callback, answering every other connection 400 (each read waits at
-  // most 5 s for its bytes). Stops with "Sign-in was cancelled" once `is_current` says no, with
-  // "Sign-in timed out. Choose Sign in to try again." after `limit` of `clock`, or with
-  // "Sign-in listener failed: {}". Blocks: run on the pool for blocking work.
+  // Waits for the one good callback, answering every other connection 400. Connections are
+  // served side by side, each read waiting at most 5 s for its bytes, so a silent one delays no
+  // other; past 32 open at once the oldest is closed unanswered. Stops with "Sign-in was
+  // cancelled" once `is_current` says no (it is asked every 120 ms, and the port and every
+  // connection close then), with "Sign-in timed out. Choose Sign in to try again." after `limit`
+  // of `clock`, or with "Sign-in listener failed: {}". Blocks: run on the pool for blocking work.
   common::Result<std::string> wait_for_code(std::string_view expected_state, const std::function<bool()>& is_current,
                                             const MonotonicClock& clock, std::chrono::seconds limit);
 

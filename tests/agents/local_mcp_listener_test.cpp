@@ -1,3 +1,4 @@
+#include "support/headless_peers.h"
 #include "support/local_mcp_fixture.h"
 #include "support/raw_http.h"
 
@@ -167,6 +168,78 @@ TEST(LocalMcpListener, SlowAndIdleClientsEndWithinTheirTimeAndOthersAreServedMea
   EXPECT_EQ(exchange_raw(port, ping_request(port, token)).status, 200u);
   EXPECT_EQ(idle.get().status, 400u);
   EXPECT_LT(dripping.get(), 8s);
+}
+
+TEST(LocalMcpListener, HeadsWithoutATokenNeverTakeThePlacesOfAgents) {
+  EndpointLimits limits;
+  limits.head_time_limit = 300ms;
+  LocalMcpFixture fixture({5s, 10s}, limits);
+  fixture.host_ready();
+  const std::string token = fixture.create_token();
+  const std::uint16_t port = fixture.enable();
+  test_support::HeadlessPeers peers(port, 0, 40);
+  // Across several rounds of the peers being cut off at their head's limit and coming back.
+  const auto started = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - started < 1500ms) {
+    EXPECT_EQ(exchange_raw(port, ping_request(port, token), false, 5s).status, 200u);
+  }
+  EXPECT_GT(peers.connections_ended(), 40u);
+
+  // Sixteen agents waiting in the handler still take every place.
+  hold_requests(fixture);
+  const std::size_t answered = fixture.window().received().size();
+  std::vector<std::future<test_support::RawAnswer>> held;
+  for (int i = 0; i < 16; ++i) {
+    held.push_back(std::async(std::launch::async, [&] { return exchange_raw(port, ping_request(port, token)); }));
+  }
+  ASSERT_TRUE(fixture.window().wait_for(answered + 16));
+  const auto refused = exchange_raw(port, ping_request(port, token));
+  EXPECT_EQ(refused.status, 503u);
+  EXPECT_NE(refused.body.find("Too many requests at once"), std::string::npos);
+  answer_all(fixture);
+  for (auto& request : held) EXPECT_EQ(request.get().status, 200u);
+}
+
+TEST(LocalMcpListener, TheOldestConnectionStillSendingItsHeadMakesRoom) {
+  EndpointLimits limits;
+  limits.max_waiting = 3;
+  LocalMcpFixture fixture({5s, 10s}, limits);
+  fixture.host_ready();
+  const std::string token = fixture.create_token();
+  const std::uint16_t port = fixture.enable();
+  asio::io_context io;
+  std::vector<asio::ip::tcp::socket> silent;
+  for (int i = 0; i < 3; ++i) {
+    silent.emplace_back(io);
+    silent.back().connect({asio::ip::address_v4::loopback(), port});
+  }
+  // Whether the server has closed the connection, waiting up to `within` for it to.
+  const auto is_closed = [&](asio::ip::tcp::socket& socket, std::chrono::milliseconds within) {
+    char byte;
+    bool closed = false;
+    socket.async_read_some(asio::buffer(&byte, 1), [&](boost::system::error_code error, std::size_t) {
+      // Cancelled by the test itself below: the server had not closed it.
+      closed = error && error != asio::error::operation_aborted;
+    });
+    io.restart();
+    io.run_for(within);
+    if (!closed) {
+      boost::system::error_code ignored;  // nothing pending once the read has been answered
+      socket.cancel(ignored);
+      io.restart();
+      io.run();
+    }
+    return closed;
+  };
+  // An agent's request pushes the oldest out; once its token passes it waits no longer, so the
+  // next to push someone out is the one that fills the room again.
+  EXPECT_EQ(exchange_raw(port, ping_request(port, token)).status, 200u);
+  EXPECT_TRUE(is_closed(silent[0], 10s));
+  silent.emplace_back(io);
+  silent.back().connect({asio::ip::address_v4::loopback(), port});
+  EXPECT_EQ(exchange_raw(port, ping_request(port, token)).status, 200u);
+  EXPECT_TRUE(is_closed(silent[1], 10s));
+  EXPECT_FALSE(is_closed(silent[2], 200ms)) << "only as many as make room";
 }
 
 }  // namespace

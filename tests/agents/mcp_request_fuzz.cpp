@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!message.is_object()) std::abort();
     return agents::McpOutcome(agents::NoReply{});
   };
-  const auto response = agents::answer_request(*head, bytes.substr(head_end + 4), kPort, token_store(), handler);
+  const auto response = agents::answer_request(
+      *head, bytes.substr(head_end + 4), kPort, token_store(), [] { return true; }, handler);
   static const std::set<std::uint16_t> kStatuses = {202, 200, 400, 401, 403, 404, 405, 415};
   if (!kStatuses.contains(response.status)) std::abort();
   return 0;

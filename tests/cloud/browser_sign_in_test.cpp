@@ -11,9 +11,14 @@
 
 #include <openssl/sha.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <thread>
 
 namespace vantorix::cloud {
 namespace {
@@ -114,9 +119,31 @@ class BrowserSignIn : public CloudFixture {
     return exchange_raw(port,
                         "GET /callback?code=" + code + "&state=" + state + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   }
+  std::uint16_t port_of(const platform::Url& address) {
+    return static_cast<std::uint16_t>(std::stoi(query_of(address)["port"]));
+  }
+  // A connection to the listener that sends nothing and stays open.
+  boost::asio::ip::tcp::socket silent_connection(std::uint16_t port) {
+    boost::asio::ip::tcp::socket socket(io_);
+    socket.connect({boost::asio::ip::address_v4::loopback(), port});
+    return socket;
+  }
+  // When the port first refused a connection, looked at every 10 ms for up to 5 s.
+  std::chrono::steady_clock::time_point closed_at(std::uint16_t port) {
+    const auto started = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - started < 5s) {
+      boost::asio::ip::tcp::socket probe(io_);
+      boost::system::error_code refused;
+      probe.connect({boost::asio::ip::address_v4::loopback(), port}, refused);
+      if (refused) return std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(10ms);  // the pace of looking, not a wait for the listener
+    }
+    return std::chrono::steady_clock::time_point::max();
+  }
   bool stored() const { return secrets_->raw("com.vantorix.desktop.session", session_account()).has_value(); }
 
   CloudStandIn::Answer exchange_answer_{200, R"({"token":"session-new","user":{"id":"user_abc"}})"};
+  boost::asio::io_context io_;
 };
 
 TEST_F(BrowserSignIn, OpensTheSignInPageAndStoresTheSessionFromTheCallback) {
@@ -161,6 +188,43 @@ TEST_F(BrowserSignIn, RefusedCallbacksKeepItWaiting) {
   EXPECT_NE(icon.header_lines.find("Content-Length: 280"), std::string::npos);
   EXPECT_EQ(call_back(address, std::string(40, 'c'), state).status, 200u);
   ASSERT_TRUE(shell_->wait_for([&] { return shell_->count_of(kAccountEvent) == 1; }));
+  EXPECT_EQ(shell_->count_of(kSignInErrorEvent), 0u);
+}
+
+TEST_F(BrowserSignIn, ASilentConnectionDoesNotHoldUpTheCallback) {
+  ASSERT_TRUE(sign_in(*cloud_));
+  const platform::Url address = browser_address();
+  auto silent = silent_connection(port_of(address));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(call_back(address, std::string(40, 'c'), query_of(address)["state"]).status, 200u);
+  // Well inside the silent connection's own 5 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+  ASSERT_TRUE(shell_->wait_for([&] { return shell_->count_of(kAccountEvent) == 1; }));
+}
+
+TEST_F(BrowserSignIn, AnEndedAttemptClosesItsPortWithinASecondWhateverIsOpen) {
+  struct Row {
+    std::string name;
+    std::function<void()> end_attempt;
+  };
+  const Row rows[] = {
+      {"sign-out of a stored session", [&] { perform_sign_out(*cloud_); }},
+      {"a newer sign-in", [&] { ASSERT_TRUE(sign_in(*cloud_)); }},
+  };
+  for (const Row& row : rows) {
+    store_session("session-old");
+    const std::size_t opened = shell_->browser().size();
+    ASSERT_TRUE(sign_in(*cloud_));
+    ASSERT_TRUE(shell_->wait_for([&] { return shell_->browser().size() == opened + 1; }));
+    const std::uint16_t port = port_of(*platform::parse_url(shell_->browser().back()));
+    auto silent = silent_connection(port);
+    const auto ended = std::chrono::steady_clock::now();
+    row.end_attempt();
+    EXPECT_LT(closed_at(port) - ended, 1s) << row.name;
+  }
+  // The newest sign-in still waits; it ends with the test's sign-out.
+  store_session("session-old");
+  perform_sign_out(*cloud_);
   EXPECT_EQ(shell_->count_of(kSignInErrorEvent), 0u);
 }
 

@@ -34,7 +34,8 @@ namespace {
 constexpr std::size_t kHeaderLimit = 16 * 1024;
 // A body's buffer starts at this size and doubles as its bytes arrive, up to its length.
 constexpr std::size_t kFirstBodyChunkBytes = 256 * 1024;
-// Time a peer may take to send a request's header, and to start the next on a kept-alive connection.
+// Time a peer that has shown a token may take to send a request's header, and to start the next
+// on a kept-alive connection; and time for writing an answer.
 constexpr auto kIdleTimeout = std::chrono::seconds(30);
 // A ranged read of a local file answers at most this much; players ask again for the rest.
 constexpr std::uint64_t kMaxRangeBytes = 8 * 1024 * 1024;
@@ -134,16 +135,31 @@ void HttpSession::read_header() {
   parser_->header_limit(kHeaderLimit);
   // Each route sets its own limit before it reads a body; the header alone is never refused for it.
   parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
-  set_deadline(std::chrono::steady_clock::now() + kIdleTimeout);
+  if (has_shown_token_) {
+    set_deadline(std::chrono::steady_clock::now() + kIdleTimeout);
+  } else {
+    set_deadline(std::chrono::steady_clock::now() + budget_->limits().head_time_limit);
+    wait_as_pushable();
+  }
   http::async_read_header(
       stream_, buffer_, *parser_,
       [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
 }
 
+void HttpSession::wait_as_pushable() {
+  waiting_ = connection_.wait_for_head([weak = weak_from_this(), executor = stream_.get_executor()] {
+    asio::post(executor, [weak] {
+      if (auto self = weak.lock()) self->close_at_once();
+    });
+  });
+}
+
 void HttpSession::on_header(beast::error_code error) {
+  // Pushed out while its head arrived: the place is the newcomer's already.
+  if (!waiting_.leave()) return close_at_once();
   if (error == http::error::end_of_stream || error == beast::error::timeout ||
       error == asio::error::operation_aborted || error == asio::error::connection_reset || error == asio::error::eof) {
-    return close();
+    return close_at_once();
   }
   keep_alive_ = false;
   if (error == http::error::header_limit) return refuse(431, "Request header fields too large");
@@ -166,6 +182,7 @@ void HttpSession::route() {
     auto token = query_value(target->query, "token");
     auto label = token ? services_->tokens.label_for(*token) : std::nullopt;
     if (!label) return refuse(403, "Unknown window token");
+    has_shown_token_ = true;
     if (!services_->authority.allows(*label, {}, context::kEventsKey)) {
       return refuse(403, "This window may not listen for events");
     }
@@ -179,11 +196,13 @@ void HttpSession::route() {
     std::string command = target->path.substr(kCallPrefix.size());
     auto label = services_->tokens.label_for(request[kTokenHeader]);
     if (!label) return refuse(403, "Unknown window token");
+    has_shown_token_ = true;
     return start_command_call(std::move(command), std::move(*label), is_local_page);
   }
   if (request.method() == http::verb::post && starts_with(target->path, kShellPrefix)) {
     auto label = services_->tokens.label_for(request[kTokenHeader]);
     if (!label) return refuse(403, "Unknown window token");
+    has_shown_token_ = true;
     return start_shell_operation(target->path.substr(kShellPrefix.size()), std::move(*label), is_local_page);
   }
   if (request.method() == http::verb::post && starts_with(target->path, kControlPrefix) && services_->control) {
@@ -193,6 +212,7 @@ void HttpSession::route() {
         CRYPTO_memcmp(given.data(), expected.data(), expected.size()) != 0) {
       return refuse(403, "Unknown control token");
     }
+    has_shown_token_ = true;
     return start_control(target->path.substr(kControlPrefix.size()));
   }
   if (request.method() == http::verb::get) {
@@ -391,6 +411,7 @@ void HttpSession::serve_asset(const std::string& path, const std::string& query)
   auto token = query_value(query, kFileTokenParameter);
   if (!token || !services_->tokens.label_for_file_reads(*token))
     return refuse_file(http::status::forbidden, "Unknown window token");
+  has_shown_token_ = true;
   auto file = services_->opened_folders.resolve(path);
   if (!file) return refuse_file(http::status::not_found, file.error().display());
   const std::string file_name = file->string();
@@ -491,8 +512,18 @@ void HttpSession::close() {
   beast::error_code ignored;  // the peer may be gone already; the socket closes either way
   stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
   // Closing with unread input makes the system send a reset, which can destroy the answer before
-  // the peer reads it; so what is still arriving is read and dropped, briefly, first.
+  // the peer reads it; so what is still arriving is read and dropped, briefly, first. A peer
+  // without a token may not hold its place that way while others wait for one.
+  if (!has_shown_token_) wait_as_pushable();
   drain(kMaxDrainBytes);
+}
+
+void HttpSession::close_at_once() {
+  body_done_ = nullptr;
+  body_bytes_.release();
+  watchdog_.cancel();
+  // Pending reads fail with it, and their handlers let the session go.
+  stream_.close();
 }
 
 void HttpSession::drain(std::size_t budget) {

@@ -3,6 +3,7 @@
 #include "app/dispatch/command_reply.h"
 #include "app/web_shell/request_budget.h"
 #include "app/web_shell/shell_services.h"
+#include "common/waiting_heads.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -25,7 +26,9 @@ namespace vantorix::app::web_shell {
 // host's control endpoint, and the upgrade to a window's event connection. Requests are checked
 // (Host, Origin, token, permission) before their body is read; a refused request with a body
 // closes the connection. A body is held against the server's budget from its first byte until
-// its call is answered, and must arrive by a deadline that only bytes received extend.
+// its call is answered, and must arrive by a deadline that only bytes received extend. Until a
+// request shows a token, each head must come within the head time limit, and the connection may
+// be pushed out to make room for a newcomer while it waits for a head.
 // Confined to its strand.
 class HttpSession final : public std::enable_shared_from_this<HttpSession> {
  public:
@@ -68,6 +71,10 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   void write(std::shared_ptr<Message> response, std::function<void()> after_sent = {});
   void close();
   void drain(std::size_t budget);
+  // Counts the connection among those that a newcomer may push out, until `waiting_` leaves.
+  void wait_as_pushable();
+  // Ends at once: nothing is owed to a peer that sent no whole head, or that was pushed out.
+  void close_at_once();
 
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
@@ -78,6 +85,9 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   RequestBudget::Connection connection_;
   RequestBudget::BodyBytes body_bytes_;
   bool keep_alive_ = false;
+  // A request proved that a window, the host or a page of ours is at the other end.
+  bool has_shown_token_ = false;
+  common::WaitingHeads::Entry waiting_;
   // The body being read: its bytes so far, its announced length, when it began and what follows.
   std::string body_;
   std::uint64_t body_length_ = 0;

@@ -5,21 +5,43 @@ namespace vantorix::app::web_shell {
 RequestBudget::Connection& RequestBudget::Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
     release();
-    budget_ = std::move(other.budget_);
+    share_ = std::move(other.share_);
   }
   return *this;
 }
 
 void RequestBudget::Connection::release() {
-  if (budget_) budget_->connections_.fetch_sub(1);
-  budget_.reset();
+  if (share_) share_->release();
+  share_.reset();
+}
+
+void RequestBudget::Connection::Share::release() {
+  if (is_held.exchange(false)) budget->connections_.fetch_sub(1);
+}
+
+common::WaitingHeads::Entry RequestBudget::Connection::wait_for_head(std::function<void()> close) const {
+  if (!share_) return {};
+  return share_->budget->waiting_heads_->enter([weak = std::weak_ptr<Share>(share_), close = std::move(close)] {
+    // A share that is gone has given its place back already.
+    if (auto share = weak.lock()) share->release();
+    close();
+  });
+}
+
+bool RequestBudget::take_place() {
+  std::size_t open = connections_.load();
+  do {
+    if (open >= limits_.max_connections) return false;
+  } while (!connections_.compare_exchange_weak(open, open + 1));
+  return true;
 }
 
 RequestBudget::Connection RequestBudget::open_connection() {
-  std::size_t open = connections_.load();
-  do {
-    if (open >= limits_.max_connections) return Connection();
-  } while (!connections_.compare_exchange_weak(open, open + 1));
+  // Each connection pushed out gives its place back before its Drop returns, so the next try
+  // finds it free unless another newcomer took it first.
+  while (!take_place()) {
+    if (!waiting_heads_->drop_oldest()) return Connection();
+  }
   return Connection(shared_from_this());
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/web_shell/shell_limits.h"
+#include "common/waiting_heads.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace vantorix::app::web_shell {
@@ -14,24 +16,41 @@ namespace vantorix::app::web_shell {
 // Thread-safe.
 class RequestBudget : public std::enable_shared_from_this<RequestBudget> {
  public:
-  explicit RequestBudget(ShellLimits limits) : limits_(limits) {}
+  explicit RequestBudget(ShellLimits limits)
+      : limits_(limits), waiting_heads_(std::make_shared<common::WaitingHeads>()) {}
 
   // One open connection; empty ends nothing. Moving it moves the share.
   class Connection {
    public:
     Connection() = default;
-    Connection(Connection&& other) noexcept : budget_(std::move(other.budget_)) {}
+    Connection(Connection&& other) noexcept = default;
     Connection& operator=(Connection&& other) noexcept;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() { release(); }
-    explicit operator bool() const { return budget_ != nullptr; }
+    explicit operator bool() const { return share_ != nullptr; }
+
+    // Counts the connection among those waiting for a request head until the entry leaves.
+    // When a newcomer needs its place, the place goes to the newcomer at once and `close` runs
+    // on the newcomer's thread: it should only post the closing to the connection's strand.
+    common::WaitingHeads::Entry wait_for_head(std::function<void()> close) const;
 
    private:
     friend class RequestBudget;
-    explicit Connection(std::shared_ptr<RequestBudget> budget) : budget_(std::move(budget)) {}
+    // The place itself, given back once, by whichever comes first: the connection's end or a
+    // newcomer that takes it over.
+    struct Share {
+      explicit Share(std::shared_ptr<RequestBudget> owner) : budget(std::move(owner)) {}
+      Share(const Share&) = delete;
+      Share& operator=(const Share&) = delete;
+      ~Share() { release(); }
+      void release();
+      std::shared_ptr<RequestBudget> budget;
+      std::atomic<bool> is_held = true;
+    };
+    explicit Connection(std::shared_ptr<RequestBudget> budget) : share_(std::make_shared<Share>(std::move(budget))) {}
     void release();
-    std::shared_ptr<RequestBudget> budget_;
+    std::shared_ptr<Share> share_;
   };
 
   // The body bytes one request holds; grows as its body arrives.
@@ -59,7 +78,8 @@ class RequestBudget : public std::enable_shared_from_this<RequestBudget> {
 
   const ShellLimits& limits() const { return limits_; }
 
-  // A connection's share, or an empty handle when the server has as many as it may.
+  // A connection's share; at the cap, the place of the oldest connection still waiting for a
+  // head of a peer without a token. An empty handle when every place is held otherwise.
   Connection open_connection();
   // An empty account for the body of one request.
   BodyBytes body_bytes() { return BodyBytes(shared_from_this()); }
@@ -67,10 +87,14 @@ class RequestBudget : public std::enable_shared_from_this<RequestBudget> {
   bool is_body_budget_spent() const { return bytes_in_flight_.load() >= limits_.max_body_bytes_in_flight; }
 
   std::size_t open_connections() const { return connections_.load(); }
+  std::size_t connections_waiting_for_heads() const { return waiting_heads_->size(); }
   std::uint64_t body_bytes_in_flight() const { return bytes_in_flight_.load(); }
 
  private:
+  bool take_place();
+
   const ShellLimits limits_;
+  const std::shared_ptr<common::WaitingHeads> waiting_heads_;
   std::atomic<std::size_t> connections_ = 0;
   std::atomic<std::uint64_t> bytes_in_flight_ = 0;
 };

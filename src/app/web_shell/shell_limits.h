@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/waiting_heads.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +24,14 @@ struct ShellLimits {
   // received: a peer that trickles is cut off, however long a body it announced.
   std::chrono::milliseconds body_grace = std::chrono::seconds(10);
   std::uint64_t min_body_bytes_per_second = 1024 * 1024;
-  // Open connections (pages, local files, event connections); the next one is answered 503.
+  // Open connections (pages, local files, event connections). At the cap the oldest connection
+  // still waiting for a request head, from a peer that has shown no token, is closed to make
+  // room; when there is none, the next one is answered 503.
   std::size_t max_connections = 512;
+  // A connection that has shown no token sends each request head within this time; one that has
+  // shown a window's token, the control token or a file token keeps the longer idle time of a
+  // kept-alive connection.
+  std::chrono::milliseconds head_time_limit = common::kHeadTimeLimit;
 };
 
 }  // namespace vantorix::app::web_shell

@@ -5,6 +5,7 @@
 #include "app/dispatch/main_thread_calls.h"
 #include "app/startup/application.h"
 #include "app/web_shell/test_assets.h"
+#include "support/headless_peers.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -162,6 +164,14 @@ class WebServerTest : public ::testing::Test {
     request.set(http::field::content_type, content_type);
     request.body() = std::move(body);
     return send(socket, std::move(request));
+  }
+  // A call of the main window that a kept-alive connection can send again and again.
+  http::request<http::string_body> platform_info_call() const {
+    http::request<http::string_body> request(http::verb::post, "/ipc/platform_info", 11);
+    request.set("X-Vantorix-Token", main_token_);
+    request.set(http::field::content_type, "application/json");
+    request.body() = "{}";
+    return request;
   }
   http::response<http::string_body> shell(std::string_view operation, std::string body, std::string token) {
     auto socket = connect();
@@ -483,6 +493,95 @@ TEST_F(WebServerTest, AConnectionPastTheCapIsAnsweredCleanly) {
   open.pop_back();
   ASSERT_TRUE(eventually([&] { return server_->budget().open_connections() == 2; }));
   expect_still_serving();
+}
+
+TEST_F(WebServerTest, HeadsMustComeWithinTheirLimitUnlessATokenWasShown) {
+  ShellLimits limits;
+  limits.head_time_limit = std::chrono::milliseconds(300);
+  restart_server(limits);
+  auto window = connect();
+  const auto request = platform_info_call();
+  ASSERT_EQ(send(window, request).result(), http::status::ok);
+
+  // A silent peer, one that drips its head and a page that stays after its answer: each is
+  // closed once its head is late, without an answer.
+  const auto started = std::chrono::steady_clock::now();
+  auto silent = std::async(std::launch::async, [&] { return exchange(""); });
+  auto page = std::async(std::launch::async, [&] {
+    auto socket = connect();
+    http::request<http::string_body> get(http::verb::get, "/", 11);
+    const bool is_served = send(socket, get).result() == http::status::ok;
+    char byte;
+    beast::error_code error;
+    socket.read_some(asio::buffer(&byte, 1), error);
+    return is_served && error;
+  });
+  auto dripping = std::async(std::launch::async, [&] {
+    auto socket = connect();
+    beast::error_code error;
+    for (char byte : std::string("GET / HTTP/1.1\r\nX-Drip: ") + std::string(200, 'a')) {
+      asio::write(socket, asio::buffer(&byte, 1), error);
+      if (error) return std::chrono::steady_clock::now() - started;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the peer's own pace
+    }
+    return std::chrono::steady_clock::duration::max();
+  });
+  EXPECT_EQ(silent.get(), "");
+  EXPECT_TRUE(page.get());
+  EXPECT_LT(dripping.get(), std::chrono::seconds(3));
+  // The window's connection outlived them all, and is served again.
+  EXPECT_GT(std::chrono::steady_clock::now() - started, limits.head_time_limit);
+  EXPECT_EQ(send(window, request).result(), http::status::ok);
+}
+
+TEST_F(WebServerTest, PeersThatFillTheCapWithoutHeadsNeverLockTheWindowsOut) {
+  constexpr std::size_t kCap = 32;
+  ShellLimits limits;
+  limits.max_connections = kCap;
+  limits.head_time_limit = std::chrono::milliseconds(500);
+  restart_server(limits);
+  websocket::stream<tcp::socket> page(connect());
+  page.handshake(host(), "/events?token=" + main_token_);
+  auto window = connect();
+  const auto request = platform_info_call();
+  ASSERT_EQ(send(window, request).result(), http::status::ok);
+
+  std::atomic<bool> is_attacking = true;
+  std::atomic<std::size_t> most_held = 0;
+  std::thread watcher([&] {
+    while (is_attacking) {
+      most_held = std::max(most_held.load(), server_->budget().open_connections());
+      std::this_thread::yield();
+    }
+  });
+  {
+    // With the window's two connections, they fill every place.
+    test_support::HeadlessPeers peers(server_->port(), kCap / 2 - 1, kCap / 2 - 1);
+    ASSERT_TRUE(eventually([&] { return server_->budget().open_connections() == kCap; }));
+    for (int round = 0; round < 12; ++round) {
+      const auto started = std::chrono::steady_clock::now();
+      // A new connection of a window, one kept alive, and the open event socket.
+      EXPECT_EQ(call("platform_info", "{}", main_token_).result(), http::status::ok) << round;
+      EXPECT_EQ(send(window, request).result(), http::status::ok) << round;
+      auto frame = std::async(std::launch::async, [&] {
+        beast::flat_buffer buffer;
+        page.read(buffer);
+        return beast::buffers_to_string(buffer.data());
+      });
+      events_.emit_to("main", "probe", common::json::Value(round));
+      ASSERT_EQ(frame.wait_for(std::chrono::seconds(1)), std::future_status::ready) << round;
+      EXPECT_NE(frame.get().find(R"("payload":)" + std::to_string(round)), std::string::npos);
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << round;
+      // Served across the peers' reconnections, not only before them.
+      if (round == 5) {
+        const std::size_t made = peers.connections_made();
+        ASSERT_TRUE(eventually([&] { return peers.connections_made() > made + kCap; }));
+      }
+    }
+  }
+  is_attacking = false;
+  watcher.join();
+  EXPECT_EQ(most_held.load(), kCap);
 }
 
 TEST_F(WebServerTest, KeepsOneConnectionForManyCalls) {
