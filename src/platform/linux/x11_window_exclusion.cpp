@@ -234,11 +234,9 @@ std::vector<PixelArea> X11WindowExclusion::areas_to_repaint() {
 
 void X11WindowExclusion::paint_beneath(const Area& hole, BgraFrame frame, std::int32_t origin_x,
                                        std::int32_t origin_y) {
-  for (std::int32_t row = 0; row < hole.height; ++row) {
-    std::uint8_t* line = frame.pixels + static_cast<std::size_t>(hole.y - origin_y + row) * frame.stride +
-                         static_cast<std::size_t>(hole.x - origin_x) * 4;
-    std::memset(line, 0, static_cast<std::size_t>(hole.width) * 4);
-  }
+  // What nothing known lies beneath keeps the left-out window's own pixels: the bare root
+  // window's picture cannot be had apart from the windows on it, and a black box in every frame
+  // is worse than the window showing.
   xcb_connection_t* c = connection_->get();
   if (wallpaper_atom_ != XCB_ATOM_NONE) {
     auto cookie = xcb_get_property(c, 0, connection_->root(), wallpaper_atom_, XCB_ATOM_PIXMAP, 0, 1);

@@ -18,7 +18,8 @@ namespace vantorix::platform::linux {
 
 // Leaves the windows of some processes out of grabbed frames, as if they were not on screen: over
 // each of them it paints what lies beneath, from the other windows' own pictures (Composite) on
-// top of the desktop's wallpaper (the root's _XROOTPMAP_ID pixmap, else black). A top-level
+// top of the desktop's wallpaper (the root's _XROOTPMAP_ID pixmap). Where neither is known (no
+// wallpaper pixmap and no window beneath, or no Composite) the window stays in the picture. A top-level
 // window counts as a process's when it or one of its children (a window manager's frame holds
 // the client) carries that process id. Windows are painted as opaque rectangles; shapes and
 // translucency are not followed.
