@@ -67,6 +67,8 @@ debian_packages=(
   gstreamer1.0-plugins-bad
   gstreamer1.0-libav
   xcompmgr
+  # The desktop host's tests run with a window manager as well as without one.
+  openbox
   dbus
   x11-utils
   x11-xserver-utils
