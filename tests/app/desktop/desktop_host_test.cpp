@@ -115,10 +115,21 @@ class DesktopHostTest : public ::testing::Test {
   std::string log_text() const { return test_support::read_file_text(log_); }
   bool log_has(const std::string& piece) const { return log_text().find(piece) != std::string::npos; }
 
-  // xwininfo's report of the window with this title, empty while there is none.
+  // xwininfo's report of the window with this title, empty while there is none. Of several
+  // (GTK keeps small unmapped windows of the application's name) the one on screen.
   std::string window_info(const std::string& title) {
-    auto text = output_of("DISPLAY=" + server_.display_name() + " xwininfo -name '" + title + "' 2>/dev/null");
-    return text.value_or("");
+    const std::string display = "DISPLAY=" + server_.display_name();
+    const std::string tree = output_of(display + " xwininfo -root -tree 2>/dev/null").value_or("");
+    std::string first;
+    const std::string quoted = " \"" + title + "\": (";
+    for (std::size_t at = tree.find(quoted); at != std::string::npos; at = tree.find(quoted, at + 1)) {
+      const std::size_t line = tree.rfind('\n', at) + 1;
+      const std::string id = tree.substr(tree.find_first_not_of(' ', line), at - tree.find_first_not_of(' ', line));
+      std::string info = output_of(display + " xwininfo -id " + id + " 2>/dev/null").value_or("");
+      if (field(info, "Map State: ") == "IsViewable") return info;
+      if (first.empty()) first = std::move(info);
+    }
+    return first;
   }
 
   std::string xprop(const std::string& window_id, const std::string& property) {
@@ -399,6 +410,9 @@ TEST_P(DesktopHostOnDesktops, TheRecorderBarLandsWhereAndAsLargeAsAskedInsideThe
     return shown && asked && shown->x == asked->x && shown->y == asked->y && shown->width == asked->width &&
            shown->height == asked->height;
   };
+  ASSERT_TRUE(eventually([&] { return log_has(R"({"op":"setup-done"})"); })) << log_text();
+  const auto opened = invoke_as("main", "show_recorder", "{}");
+  ASSERT_EQ(opened.status, 200u) << opened.body;
   std::optional<LoggedFrame> shown, asked;
   ASSERT_TRUE(eventually([&] {
     shown = shown_frame("Vantorix Recorder");

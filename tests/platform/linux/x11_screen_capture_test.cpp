@@ -230,7 +230,7 @@ TEST_F(X11ScreenCaptureTest, WithoutAWallpaperWhatNothingKnownLiesBeneathKeepsOu
   };
   const Row rows[] = {
       {250, 200, {255, 255, 0, 255}, "over the window beneath: that window"},
-      {299, 349, {255, 255, 0, 255}, "the last pixel of the window beneath"},
+      {299, 299, {255, 255, 0, 255}, "the last pixel of the window beneath"},
       {300, 200, {255, 0, 0, 255}, "over the bare desktop: our window stays"},
       {399, 349, {255, 0, 0, 255}, "our window's last pixel"},
       {90, 90, {0, 0, 0, 255}, "the desktop outside both"},
