@@ -67,6 +67,8 @@ debian_packages=(
   gstreamer1.0-plugins-bad
   gstreamer1.0-libav
   xcompmgr
+  # The desktop host's tests run with a window manager as well as without one.
+  openbox
   dbus
   # The desktop end-to-end tests: a window manager for the real windows, and the accessibility
   # tree read through AT-SPI from Debian's own Python to find the controls a person would click.

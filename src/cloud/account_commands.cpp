@@ -18,11 +18,27 @@ constexpr std::chrono::seconds kAccountWindowWait{12};
 // The page's own sign-out runs in the window before its data goes.
 constexpr std::chrono::milliseconds kPageSignOutPause{800};
 
+AccountState signed_out_account(const Cloud& cloud) {
+  AccountState signed_out;
+  signed_out.organizations_enabled = cloud_settings_snapshot(cloud).organizations;
+  return signed_out;
+}
+
+// The interface checks the account as each window starts. Someone who never signed in has
+// nothing to check, and asking would reach the web application (its features, or a hidden
+// window loading its pages) before the person chose to use it: only a signed-in account, a
+// stored session or an open sign-in window is checked with the web application.
+bool has_sign_in_to_check(const Cloud& cloud, const AccountState& account) {
+  if (account.signed_in || cloud.shell().window_exists(kSignInWindow)) return true;
+  return load_session_keychain(cloud, cloud_settings_snapshot(cloud).web_url).has_value();
+}
+
 }  // namespace
 
 AccountState refresh_account(const Cloud& cloud) {
   cloud.token_cache_stale() = true;
   const AccountState before = account_snapshot(cloud);
+  if (!has_sign_in_to_check(cloud, before)) return signed_out_account(cloud);
   if (probe_web_features(cloud)) {
     AccountState after = refresh_from_session(cloud);
     if (account_changed(after, before)) emit_account_changed(cloud);
@@ -30,11 +46,7 @@ AccountState refresh_account(const Cloud& cloud) {
   }
   auto token = active_access_token(cloud, kAccountWindowWait);
   if (account_changed(account_snapshot(cloud), before)) emit_account_changed(cloud);
-  if (!token) {
-    AccountState signed_out;
-    signed_out.organizations_enabled = cloud_settings_snapshot(cloud).organizations;
-    return signed_out;
-  }
+  if (!token) return signed_out_account(cloud);
   return account_snapshot(cloud);
 }
 

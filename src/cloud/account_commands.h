@@ -18,7 +18,8 @@ inline constexpr std::string_view kNotOneOfYours = "You are not a member of that
 
 // Checks the sign-in again: in session mode from the web application's session, in window mode
 // from the sign-in window (12 s); a failed window request answers signed out without changing
-// the stored account. Announces a changed account. Never fails.
+// the stored account. Announces a changed account. Never fails. With nothing to check (signed
+// out, no stored session, no sign-in window) it answers signed out without any network request.
 AccountState refresh_account(const Cloud& cloud);
 
 // Works in the organisation (none: the Personal account) from now on: the choice is remembered,

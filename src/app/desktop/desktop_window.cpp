@@ -1,7 +1,9 @@
 #include "app/desktop/desktop_window.h"
 
+#include "app/desktop/window_placement.h"
 #include "platform/clipboard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -25,6 +27,31 @@ bool is_external_scheme(std::string_view address) {
 
 constexpr const char* kUriListTarget = "text/uri-list";
 
+// The script world in which the host asks a page about itself, apart from the page's own scripts.
+constexpr const char* kHostWorld = "vantorix-host";
+
+// Answers once the page's root (the interface's #root, else the body) holds an element and its
+// fonts are loaded. It runs while the window is off screen: no animation frame is awaited, as a
+// hidden view draws none, and the host bounds the wait itself, as a hidden page's timers lag.
+constexpr const char* kFirstContentScript = R"JS(
+const root = () => document.getElementById('root') ?? document.body;
+const drawn = () => root() !== null && root().childElementCount > 0;
+await new Promise((done) => {
+  if (drawn()) { done(); return; }
+  const observer = new MutationObserver(() => {
+    if (!drawn()) return;
+    observer.disconnect();
+    done();
+  });
+  observer.observe(document, { childList: true, subtree: true });
+});
+if (document.fonts) await document.fonts.ready;
+return true;
+)JS";
+
+// How long after its page loaded a window waits for the page's content before it shows anyway.
+constexpr guint kFirstContentLimitMs = 3000;
+
 // Whether a drag from another application offers files (as a list of addresses).
 bool offers_files(GdkDragContext* context) {
   const GdkAtom uri_list = gdk_atom_intern_static_string(kUriListTarget);
@@ -46,6 +73,14 @@ std::vector<std::string> dropped_paths(GtkSelectionData* data) {
   }
   g_strfreev(uris);
   return paths;
+}
+
+// An address as the log may show it: our pages carry the window's token in the query, and the
+// standard error often ends in the session's journal.
+std::string address_for_log(const char* address) {
+  if (address == nullptr) return "no page";
+  const std::string_view text(address);
+  return std::string(text.substr(0, text.find_first_of("?#")));
 }
 
 void log_problem(const std::string& label, std::string_view what) {
@@ -75,7 +110,8 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
       views_(views),
       events_(events),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
-      view_(view) {
+      view_(view),
+      content_wait_(g_cancellable_new()) {
   gtk_window_set_role(GTK_WINDOW(window_), label_.c_str());
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
@@ -107,6 +143,9 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
 }
 
 DesktopWindow::~DesktopWindow() {
+  if (content_limit_ != 0) g_source_remove(content_limit_);
+  g_cancellable_cancel(content_wait_);
+  g_object_unref(content_wait_);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
@@ -132,32 +171,110 @@ void DesktopWindow::apply(const WindowRecord& record) {
     apply_input_shape();
   }
   gtk_window_set_focus_on_map(window, c.focus ? TRUE : FALSE);
-  const int width = static_cast<int>(c.width);
-  const int height = static_cast<int>(c.height);
-  if (c.min_width || c.min_height) {
-    GdkGeometry hints{};
-    hints.min_width = static_cast<int>(c.min_width.value_or(0));
-    hints.min_height = static_cast<int>(c.min_height.value_or(0));
+  const int width = std::max(1, static_cast<int>(c.width));
+  const int height = std::max(1, static_cast<int>(c.height));
+  // The size comes from the record alone: GTK would keep a window at least as large as its web
+  // view asks, and a window it knows as not resizable never shrinks below the largest size it
+  // was given (a bar resized to 72 px high stayed 200). So GTK always sees a resizable window,
+  // and a window the user must not resize gets the record's size as its least and its largest,
+  // which the window manager honours as well.
+  gtk_widget_set_size_request(GTK_WIDGET(view_), 1, 1);
+  GdkGeometry hints{};
+  if (c.resizable) {
+    hints.min_width = std::max(1, static_cast<int>(c.min_width.value_or(1)));
+    hints.min_height = std::max(1, static_cast<int>(c.min_height.value_or(1)));
     gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  } else {
+    hints.min_width = hints.max_width = width;
+    hints.min_height = hints.max_height = height;
+    gtk_window_set_geometry_hints(window, nullptr, &hints,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
   }
+  gtk_window_set_resizable(window, TRUE);
   gtk_window_set_default_size(window, width, height);
   gtk_window_resize(window, width, height);
-  gtk_window_set_resizable(window, c.resizable ? TRUE : FALSE);
   if (c.x && c.y) {
-    gtk_window_move(window, static_cast<int>(*c.x), static_cast<int>(*c.y));
+    platform::Rect place{*c.x, *c.y, static_cast<double>(width), static_cast<double>(height)};
+    if (auto area = work_area_at(gtk_widget_get_display(window_), place.x + width / 2.0, place.y + height / 2.0)) {
+      place = fitted_into(*area, place);
+    }
+    // A window manager places a window where the program asked only for a position it was
+    // given before the window is mapped, or moves it there afterwards; both are asked for.
+    gtk_window_move(window, static_cast<int>(place.x), static_cast<int>(place.y));
   } else {
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   }
 }
 
 void DesktopWindow::show(bool with_focus) {
+  if (!has_content_) {
+    pending_show_focus_ = with_focus;
+    return;
+  }
+  show_now(with_focus);
+}
+
+void DesktopWindow::show_now(bool with_focus) {
   gtk_widget_show(window_);
   if (with_focus) gtk_window_present(GTK_WINDOW(window_));
 }
 
-void DesktopWindow::hide() { gtk_widget_hide(window_); }
+void DesktopWindow::hide() {
+  pending_show_focus_.reset();
+  gtk_widget_hide(window_);
+}
 
-void DesktopWindow::focus() { gtk_window_present(GTK_WINDOW(window_)); }
+void DesktopWindow::await_first_content() {
+  webkit_web_view_call_async_javascript_function(view_, kFirstContentScript, -1, nullptr, kHostWorld, nullptr,
+                                                 content_wait_, on_first_content, this);
+  if (content_limit_ != 0) return;
+  content_limit_ = g_timeout_add(
+      kFirstContentLimitMs,
+      +[](gpointer self) -> gboolean {
+        auto* window = static_cast<DesktopWindow*>(self);
+        window->content_limit_ = 0;
+        log_problem(window->label_, "its page drew nothing in time; showing the window as it is");
+        window->note_content();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void DesktopWindow::note_content() {
+  if (content_limit_ != 0) {
+    g_source_remove(content_limit_);
+    content_limit_ = 0;
+  }
+  has_content_ = true;
+  if (const auto focus = std::exchange(pending_show_focus_, std::nullopt)) show_now(*focus);
+}
+
+void DesktopWindow::on_first_content(GObject* view, GAsyncResult* result, gpointer self) {
+  GError* error = nullptr;
+  JSCValue* answer = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (answer != nullptr) g_object_unref(answer);
+  // Cancelled: the window is gone, and `self` with it.
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    g_error_free(error);
+    return;
+  }
+  auto* window = static_cast<DesktopWindow*>(self);
+  if (error != nullptr) {
+    // A page that cannot answer (its web process ended) still gets its window shown.
+    log_problem(window->label_, std::string("could not ask the page whether it drew: ") + error->message);
+    g_error_free(error);
+  }
+  window->note_content();
+}
+
+void DesktopWindow::focus() {
+  // Presenting maps the window: one still waiting for its page takes the focus when it shows.
+  if (pending_show_focus_) {
+    pending_show_focus_ = true;
+    return;
+  }
+  gtk_window_present(GTK_WINDOW(window_));
+}
 
 void DesktopWindow::unminimise() { gtk_window_deiconify(GTK_WINDOW(window_)); }
 
@@ -219,14 +336,21 @@ void DesktopWindow::on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionDa
 
 void DesktopWindow::make_transparent() {
   // A window is clear only with a visual that has an alpha channel, chosen before it is shown,
-  // and a web view that paints no background of its own. Without a compositing manager the
-  // screen has no such visual and the window stays opaque.
+  // and a web view that paints no background of its own. Without a compositing manager the X
+  // server shows such a window's clear pixels as black, so it stays opaque and its page is told
+  // to draw a background.
   GdkScreen* screen = gtk_widget_get_screen(window_);
-  if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen); visual != nullptr) {
-    gtk_widget_set_visual(window_, visual);
-  } else {
-    log_problem(label_, "the screen has no visual with transparency; the window is opaque");
+  GdkVisual* visual = gdk_screen_get_rgba_visual(screen);
+  if (visual == nullptr || !gdk_screen_is_composited(screen)) {
+    const std::string mark =
+        std::string("document.documentElement.setAttribute('") + kOpaqueWindowAttribute + "', '');";
+    WebKitUserScript* script = webkit_user_script_new(mark.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_), script);
+    webkit_user_script_unref(script);
+    return;
   }
+  gtk_widget_set_visual(window_, visual);
   gtk_widget_set_app_paintable(window_, TRUE);
   const GdkRGBA clear{0, 0, 0, 0};
   webkit_web_view_set_background_color(view_, &clear);
@@ -234,6 +358,7 @@ void DesktopWindow::make_transparent() {
 
 void DesktopWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* window = static_cast<DesktopWindow*>(self);
+  if (event == WEBKIT_LOAD_FINISHED && !window->has_content_) window->await_first_content();
   if (event != WEBKIT_LOAD_COMMITTED) return;
   if (window->has_loaded_ && window->events_.page_loaded) window->events_.page_loaded(window->label_);
   window->has_loaded_ = true;
@@ -349,7 +474,7 @@ gboolean DesktopWindow::on_permission_request(WebKitWebView* view, WebKitPermiss
   if (ours && media) {
     webkit_permission_request_allow(request);
   } else {
-    log_problem(window->label_, std::string("refused a permission request from ") + (address ? address : "no page"));
+    log_problem(window->label_, "refused a permission request from " + address_for_log(address));
     webkit_permission_request_deny(request);
   }
   return TRUE;
@@ -369,7 +494,7 @@ gboolean DesktopWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* a
   // A navigation this window refused ends as a cancelled load; that is no problem.
   if (!g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) &&
       !g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
-    log_problem(window->label_, std::string("could not load ") + (address ? address : "") + ": " + error->message);
+    log_problem(window->label_, "could not load " + address_for_log(address) + ": " + error->message);
   }
   return FALSE;
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,9 +53,14 @@ class DesktopWindow {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
   ~DesktopWindow();
 
-  // Takes the record's title, size, minimum size, place, decorations, level and workspaces.
-  // Transparency is fixed when the window is made.
+  // Takes the record's title, size, minimum size, place, decorations, level and workspaces. A
+  // window with a place lands inside the work area of the monitor it is placed on; a window that
+  // is not resizable keeps exactly the record's size. Transparency is fixed when the window is
+  // made: without a compositing manager a transparent window is opaque, and its page is told so
+  // by the attribute kOpaqueWindowAttribute on its root element.
   void apply(const WindowRecord& record);
+  // Puts the window on screen once its page has drawn its first content (at most a few seconds
+  // after the page loaded), so that no empty window shows meanwhile.
   void show(bool with_focus);
   void hide();
   void focus();
@@ -96,6 +102,12 @@ class DesktopWindow {
   static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint time,
                                     gpointer self);
   void make_transparent();
+  void show_now(bool with_focus);
+  // Asks the loaded page to answer once it has content; shows a window that waits for it then.
+  void await_first_content();
+  static void on_first_content(GObject* view, GAsyncResult* result, gpointer self);
+  // The page has content (or no longer gets the time to draw it): a waiting show happens now.
+  void note_content();
 
   std::string label_;
   std::string origin_;  // of the window's own address
@@ -104,6 +116,13 @@ class DesktopWindow {
   GtkWidget* window_;
   WebKitWebView* view_;  // owned by the window
   bool has_loaded_ = false;
+  bool has_content_ = false;
+  // show() came before the page had content: whether to focus the window when it shows.
+  std::optional<bool> pending_show_focus_;
+  // Ends the wait for the page's content when the window goes first.
+  GCancellable* content_wait_;
+  // The GLib source that ends the wait for the page's content; 0 when none runs.
+  guint content_limit_ = 0;
   // A drag of files is over the view; its paths were asked for on the drop.
   bool is_dragging_files_ = false;
   bool awaits_dropped_files_ = false;
@@ -114,6 +133,10 @@ class DesktopWindow {
   int last_x_ = -1;
   int last_y_ = -1;
 };
+
+// The attribute on the page's root element that says its window cannot be transparent (the
+// desktop has no compositing manager), so the page draws an opaque background.
+inline constexpr const char* kOpaqueWindowAttribute = "data-opaque-window";
 
 // "scheme://host[:port]" of an absolute address, empty when it has none.
 std::string origin_of(std::string_view address);

@@ -282,7 +282,10 @@ void run(const LaunchOptions& options) {
         runtime.post_main([&, arguments = std::move(arguments)] { on_run_event(hand_over_event(arguments, windows)); });
       });
     }
-    if (const std::string* url = windows.url_of(kMainWindow)) {
+    // Handing the main window's address over is the headless host's job. The desktop host shows
+    // the window itself, and its standard output often ends in the session's journal, which must
+    // not hold a window's token: its log (private to the user) is the one place for it.
+    if (const std::string* url = windows.url_of(kMainWindow); url != nullptr && desktop_host == nullptr) {
       std::printf("%s\n", url->c_str());
       std::fflush(stdout);
     }

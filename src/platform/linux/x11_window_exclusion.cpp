@@ -3,6 +3,8 @@
 #include <xcb/composite.h>
 #include <xcb/damage.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -48,7 +50,7 @@ bool overlaps(const A& a, const A& b) {
 }  // namespace
 
 X11WindowExclusion::X11WindowExclusion(const X11Connection& connection, DisplayContent content)
-    : connection_(&connection), content_(std::move(content)), grabber_(connection) {
+    : connection_(&connection), content_(std::move(content)), grabber_(connection), own_process_id_(::getpid()) {
   xcb_connection_t* c = connection.get();
   pid_atom_ = intern(c, "_NET_WM_PID");
   wallpaper_atom_ = intern(c, "_XROOTPMAP_ID");
@@ -192,18 +194,23 @@ bool X11WindowExclusion::refresh_if_stale() {
       for (const auto& [id, cookie] : inner_asked) owners.emplace_back(id, first_cardinal(c, cookie));
     }
     bool is_excluded = false;
+    bool is_ours = false;
     for (const auto& [id, owner] : owners) {
       if (holds(content_.excepted_window_ids, id)) {
         is_excluded = false;
         break;
       }
-      if (owner && holds(content_.excluded_process_ids, static_cast<std::int32_t>(*owner))) is_excluded = true;
+      if (owner && holds(content_.excluded_process_ids, static_cast<std::int32_t>(*owner))) {
+        is_excluded = true;
+        is_ours = is_ours || static_cast<pid_t>(*owner) == own_process_id_;
+      }
     }
     const std::int32_t border = geometry->border_width;
     has_excluded_window_ = has_excluded_window_ || is_excluded;
     stack_.push_back({window.id,
                       {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border},
-                      is_excluded});
+                      is_excluded,
+                      is_excluded && is_ours});
   }
   if (follows_changes_) watch_windows_beneath();
   return true;
@@ -219,7 +226,9 @@ void X11WindowExclusion::apply(BgraFrame frame, std::int32_t origin_x, std::int3
     const std::int32_t top = std::max(window.area.y, shown.y);
     const std::int32_t right = std::min(window.area.x + window.area.width, shown.x + shown.width);
     const std::int32_t bottom = std::min(window.area.y + window.area.height, shown.y + shown.height);
-    if (right > left && bottom > top) paint_beneath({left, top, right - left, bottom - top}, frame, origin_x, origin_y);
+    if (right > left && bottom > top) {
+      paint_beneath(window, {left, top, right - left, bottom - top}, frame, origin_x, origin_y);
+    }
   }
 }
 
@@ -232,12 +241,18 @@ std::vector<PixelArea> X11WindowExclusion::areas_to_repaint() {
   return areas;
 }
 
-void X11WindowExclusion::paint_beneath(const Area& hole, BgraFrame frame, std::int32_t origin_x,
-                                       std::int32_t origin_y) {
-  for (std::int32_t row = 0; row < hole.height; ++row) {
-    std::uint8_t* line = frame.pixels + static_cast<std::size_t>(hole.y - origin_y + row) * frame.stride +
-                         static_cast<std::size_t>(hole.x - origin_x) * 4;
-    std::memset(line, 0, static_cast<std::size_t>(hole.width) * 4);
+void X11WindowExclusion::paint_beneath(const TopLevel& left_out, const Area& hole, BgraFrame frame,
+                                       std::int32_t origin_x, std::int32_t origin_y) {
+  // The bare root window's picture cannot be had apart from the windows on it. Where nothing
+  // known lies beneath, our own window keeps its pixels, as a black box in every frame is worse
+  // than our window showing; another application's window is left out to keep it from the
+  // recording (a pause leaves every application out), so it goes black there.
+  if (!left_out.is_ours) {
+    for (std::int32_t row = 0; row < hole.height; ++row) {
+      std::uint8_t* line = frame.pixels + static_cast<std::size_t>(hole.y - origin_y + row) * frame.stride +
+                           static_cast<std::size_t>(hole.x - origin_x) * 4;
+      std::memset(line, 0, static_cast<std::size_t>(hole.width) * 4);
+    }
   }
   xcb_connection_t* c = connection_->get();
   if (wallpaper_atom_ != XCB_ATOM_NONE) {

@@ -6,6 +6,7 @@
 #include "platform/linux/x11_frame_grabber.h"
 #include "platform/screen_capture.h"
 
+#include <sys/types.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -18,7 +19,9 @@ namespace vantorix::platform::linux {
 
 // Leaves the windows of some processes out of grabbed frames, as if they were not on screen: over
 // each of them it paints what lies beneath, from the other windows' own pictures (Composite) on
-// top of the desktop's wallpaper (the root's _XROOTPMAP_ID pixmap, else black). A top-level
+// top of the desktop's wallpaper (the root's _XROOTPMAP_ID pixmap). Where neither is known (no
+// wallpaper pixmap and no window beneath, or no Composite) a window of this process stays in the
+// picture and another process's is black. A top-level
 // window counts as a process's when it or one of its children (a window manager's frame holds
 // the client) carries that process id. Windows are painted as opaque rectangles; shapes and
 // translucency are not followed.
@@ -58,13 +61,16 @@ class X11WindowExclusion {
     xcb_window_t id;
     Area area;  // in root coordinates, border included
     bool is_excluded;
+    bool is_ours;  // left out, and of this process
   };
 
   // True when the list was read afresh, or what lies beneath the left-out windows changed.
   bool refresh_if_stale();
   // Replaces the damage watches with one on every kept window that a left-out one covers.
   void watch_windows_beneath();
-  void paint_beneath(const Area& hole, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
+  // Paints over `hole`, the part of `left_out` inside the frame.
+  void paint_beneath(const TopLevel& left_out, const Area& hole, BgraFrame frame, std::int32_t origin_x,
+                     std::int32_t origin_y);
   void paint_from(xcb_drawable_t drawable, const Area& drawable_area, const Area& part, BgraFrame frame,
                   std::int32_t origin_x, std::int32_t origin_y);
 
@@ -82,6 +88,7 @@ class X11WindowExclusion {
   std::vector<xcb_damage_damage_t> beneath_damage_;
   xcb_atom_t pid_atom_ = XCB_ATOM_NONE;
   xcb_atom_t wallpaper_atom_ = XCB_ATOM_NONE;
+  pid_t own_process_id_;
 };
 
 }  // namespace vantorix::platform::linux

@@ -5,6 +5,7 @@
 #include "support/application_process.h"
 #include "support/build_paths.h"
 #include "support/child_process.h"
+#include "support/cloud_stand_in.h"
 #include "support/file_text.h"
 #include "support/temporary_home.h"
 #include "support/xvfb_server.h"
@@ -55,6 +56,12 @@ std::optional<std::string> output_of(const std::string& command) {
   return text;
 }
 
+// The desktop the application starts on.
+struct Desktop {
+  bool has_window_manager = false;
+  bool has_compositor = true;
+};
+
 class DesktopHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,23 +76,60 @@ class DesktopHostTest : public ::testing::Test {
     home_.set_variable("DISPLAY", server_.display_name());
     home_.set_variable("VANTORIX_UI_PORT", "0");
     home_.set_variable("WAYLAND_DISPLAY", std::nullopt);
-    // A compositing manager gives windows with an alpha channel their transparency.
-    if (auto xcompmgr = test_support::find_program("xcompmgr")) {
-      ASSERT_TRUE(compositor_.start({*xcompmgr}));
-    }
     connection_.reset(xcb_connect(server_.display_name().c_str(), nullptr));
     ASSERT_EQ(xcb_connection_has_error(connection_.get()), 0);
+    if (desktop_.has_window_manager) {
+      auto openbox = test_support::find_program("openbox");
+      if (!openbox) GTEST_SKIP() << "openbox is needed for the tests with a window manager";
+      ASSERT_TRUE(window_manager_.start({*openbox}));
+      ASSERT_TRUE(eventually([&] { return owns_selection("WM_S0"); }, 20s)) << "openbox never managed the screen";
+    }
+    // A compositing manager gives windows with an alpha channel their transparency. The
+    // application is started once it runs, so its first windows see it.
+    if (auto xcompmgr = test_support::find_program("xcompmgr"); xcompmgr && desktop_.has_compositor) {
+      ASSERT_TRUE(compositor_.start({*xcompmgr}));
+      ASSERT_TRUE(eventually([&] { return owns_selection("_NET_WM_CM_S0"); }, 20s)) << "xcompmgr never started";
+    }
+    // The web application's address is a stand-in's, so that whatever reaches for it is seen.
+    const fs::path data = home_.data_home() / "com.vantorix.desktop";
+    fs::create_directories(data);
+    test_support::write_file_text(data / "settings.json",
+                                  R"({"webUrl":")" + cloud_.url() + R"(","convexUrl":")" + cloud_.url() + R"("})");
     log_ = home_.home() / "host.log";
-    ASSERT_TRUE(application_.start({test_support::built_executable(), "--host-log", log_.string()}));
+    output_ = home_.home() / "stdout.txt";
+    // Through a shell only to send its standard output to a file; exec keeps the process one.
+    ASSERT_TRUE(application_.start({"/bin/sh", "-c", R"(exec "$0" --host-log "$1" > "$2")",
+                                    test_support::built_executable(), log_.string(), output_.string()}));
+  }
+
+  bool owns_selection(const char* name) {
+    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection_.get(), xcb_intern_atom(connection_.get(), 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    if (!atom) return false;
+    Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection_.get(), xcb_get_selection_owner(connection_.get(), atom->atom), nullptr));
+    return owner && owner->owner != XCB_NONE;
   }
 
   std::string log_text() const { return test_support::read_file_text(log_); }
   bool log_has(const std::string& piece) const { return log_text().find(piece) != std::string::npos; }
 
-  // xwininfo's report of the window with this title, empty while there is none.
+  // xwininfo's report of the window with this title, empty while there is none. Of several
+  // (GTK keeps small unmapped windows of the application's name) the one on screen.
   std::string window_info(const std::string& title) {
-    auto text = output_of("DISPLAY=" + server_.display_name() + " xwininfo -name '" + title + "' 2>/dev/null");
-    return text.value_or("");
+    const std::string display = "DISPLAY=" + server_.display_name();
+    const std::string tree = output_of(display + " xwininfo -root -tree 2>/dev/null").value_or("");
+    std::string first;
+    const std::string quoted = " \"" + title + "\": (";
+    for (std::size_t at = tree.find(quoted); at != std::string::npos; at = tree.find(quoted, at + 1)) {
+      const std::size_t line = tree.rfind('\n', at) + 1;
+      const std::string id = tree.substr(tree.find_first_not_of(' ', line), at - tree.find_first_not_of(' ', line));
+      std::string info = output_of(display + " xwininfo -id " + id + " 2>/dev/null").value_or("");
+      if (field(info, "Map State: ") == "IsViewable") return info;
+      if (first.empty()) first = std::move(info);
+    }
+    return first;
   }
 
   std::string xprop(const std::string& window_id, const std::string& property) {
@@ -162,11 +206,15 @@ class DesktopHostTest : public ::testing::Test {
                                    test_support::window_token(address), body);
   }
 
+  Desktop desktop_;
   test_support::TemporaryHome home_;
+  test_support::CloudStandIn cloud_;
   test_support::XvfbServer server_;
+  test_support::ChildProcess window_manager_;
   test_support::ChildProcess compositor_;
   ConnectionHandle connection_;
   fs::path log_;
+  fs::path output_;
   test_support::ChildProcess application_;
 };
 
@@ -295,6 +343,116 @@ TEST_F(DesktopHostTest, TheCameraPreviewIsARoundWindowAboveTheRestThatShowsTheDe
   })) << "the window's corners were not clear";
   EXPECT_TRUE(logged("destroy", "camera-preview")) << log_text();
 }
+
+TEST_F(DesktopHostTest, StartingReachesNoCloudAndPrintsNoWindowTokenOutsideTheLog) {
+  ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }))
+      << log_text();
+  ASSERT_TRUE(eventually([&] { return log_has(R"({"op":"setup-done"})"); }));
+  // The library page checks the account as it starts; a check that reached out would ask the
+  // web application (from the core, so without an Origin) or open the hidden sign-in window on it.
+  const auto reached_out = [&] {
+    for (const auto& request : cloud_.requests()) {
+      if (request.header("origin").empty()) return true;
+    }
+    return log_has(R"("label":"vantorix-auth")");
+  };
+  EXPECT_FALSE(eventually(reached_out, 8s)) << "first request: "
+                                            << (cloud_.requests().empty() ? "none" : cloud_.requests()[0].target)
+                                            << "\nhost log:\n"
+                                            << log_text();
+  EXPECT_TRUE(log_has("token=")) << "the host log has the windows' addresses";
+  EXPECT_EQ(test_support::read_file_text(output_).find("token"), std::string::npos)
+      << test_support::read_file_text(output_);
+}
+
+// The last place and size the host log gave the window (create, move and resize lines).
+struct LoggedFrame {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class DesktopHostOnDesktops : public DesktopHostTest, public ::testing::WithParamInterface<Desktop> {
+ protected:
+  DesktopHostOnDesktops() { desktop_ = GetParam(); }
+
+  std::optional<LoggedFrame> last_frame(const std::string& label) const {
+    std::optional<LoggedFrame> frame;
+    const std::string log = log_text();
+    std::size_t start = 0;
+    for (std::size_t end = log.find('\n'); end != std::string::npos; start = end + 1, end = log.find('\n', start)) {
+      auto line = common::json::parse(log.substr(start, end - start));
+      if (!line || line->find("label") == nullptr || line->find("label")->as_string() != label) continue;
+      const auto* x = line->find("x");
+      const auto* y = line->find("y");
+      const auto* width = line->find("width");
+      const auto* height = line->find("height");
+      if (x == nullptr || y == nullptr || width == nullptr || height == nullptr || !x->to_f64() || !y->to_f64() ||
+          !width->to_f64() || !height->to_f64()) {
+        continue;
+      }
+      frame = LoggedFrame{static_cast<int>(*x->to_f64()), static_cast<int>(*y->to_f64()),
+                          static_cast<int>(*width->to_f64()), static_cast<int>(*height->to_f64())};
+    }
+    return frame;
+  }
+
+  // The window's place and size as the X server has them, while it is viewable.
+  std::optional<LoggedFrame> shown_frame(const std::string& title) {
+    const std::string info = window_info(title);
+    if (field(info, "Map State: ") != "IsViewable") return std::nullopt;
+    return LoggedFrame{std::stoi(field(info, "Absolute upper-left X:  ")),
+                       std::stoi(field(info, "Absolute upper-left Y:  ")), std::stoi(field(info, "  Width: ")),
+                       std::stoi(field(info, "  Height: "))};
+  }
+};
+
+TEST_P(DesktopHostOnDesktops, TheRecorderBarLandsWhereAndAsLargeAsAskedInsideTheScreen) {
+  const auto matches = [](const std::optional<LoggedFrame>& shown, const std::optional<LoggedFrame>& asked) {
+    return shown && asked && shown->x == asked->x && shown->y == asked->y && shown->width == asked->width &&
+           shown->height == asked->height;
+  };
+  ASSERT_TRUE(eventually([&] { return log_has(R"({"op":"setup-done"})"); })) << log_text();
+  const auto opened = invoke_as("main", "show_recorder", "{}");
+  ASSERT_EQ(opened.status, 200u) << opened.body;
+  std::optional<LoggedFrame> shown, asked;
+  ASSERT_TRUE(eventually([&] {
+    shown = shown_frame("Vantorix Recorder");
+    asked = last_frame("recorder");
+    return matches(shown, asked);
+  })) << "asked " << (asked ? std::to_string(asked->width) + "x" + std::to_string(asked->height) : "nothing")
+      << ", shown " << (shown ? std::to_string(shown->width) + "x" + std::to_string(shown->height) : "nothing")
+      << "\n" << log_text();
+
+  // Shrunk as the recording pill is: the window follows, and its bottom edge stays on screen.
+  const auto resized = invoke_as("recorder", "set_recorder_size", R"({"width":300,"height":72})");
+  ASSERT_EQ(resized.status, 200u) << resized.body;
+  ASSERT_TRUE(eventually([&] {
+    shown = shown_frame("Vantorix Recorder");
+    asked = last_frame("recorder");
+    return asked && asked->width == 300 && asked->height == 72 && matches(shown, asked);
+  })) << "asked " << (asked ? std::to_string(asked->x) + "," + std::to_string(asked->y) + " " +
+                                  std::to_string(asked->width) + "x" + std::to_string(asked->height)
+                            : "nothing")
+      << ", shown "
+      << (shown ? std::to_string(shown->x) + "," + std::to_string(shown->y) + " " + std::to_string(shown->width) +
+                      "x" + std::to_string(shown->height)
+                : "nothing");
+  EXPECT_GE(shown->x, 0);
+  EXPECT_LE(shown->x + shown->width, 1920);
+  EXPECT_GE(shown->y, 0);
+  EXPECT_LE(shown->y + shown->height, 1200);
+
+  // A transparent window has an alpha channel only where a compositing manager draws it; else
+  // its clear pixels would show black.
+  const std::string info = window_info("Vantorix Recorder");
+  EXPECT_EQ(field(info, "  Depth: "), desktop_.has_compositor ? "32" : "24");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopHostOnDesktops,
+                         ::testing::Values(Desktop{false, true}, Desktop{true, true}, Desktop{true, false}),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                           return std::string(info.param.has_window_manager ? "Openbox" : "NoWindowManager") +
+                                  (info.param.has_compositor ? "Composited" : "NotComposited");
+                         });
 
 TEST_F(DesktopHostTest, SigtermLeavesByTheExitPath) {
   ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));

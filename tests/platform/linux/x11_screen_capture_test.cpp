@@ -212,6 +212,34 @@ TEST_F(X11ScreenCaptureTest, DisplayStillsLeaveOutTheWindowsOfExcludedProcesses)
   }
 }
 
+TEST_F(X11ScreenCaptureTest, WithoutAWallpaperWhatNothingKnownLiesBeneathKeepsOurWindowNeverBlack) {
+  constexpr std::uint32_t kYellow = 0xFFFF00;
+  // The bare root window (black on this server) shows beside the window beneath ours; no
+  // wallpaper pixmap says what the desktop is.
+  show_window(100, 100, 200, 200, kYellow, "Other below", 1111);
+  show_window(200, 150, 200, 200, kRed, "Ours");
+  const auto own = capture_->own_process_id();
+  auto filter = capture_->display_filter(
+      {.display_id = *capture_->display_layout().main_display_id, .excluded_process_ids = {own}});
+  ASSERT_TRUE(filter.has_value());
+
+  struct Row {
+    std::uint32_t x, y;
+    std::array<std::uint8_t, 4> expected;
+    const char* what;
+  };
+  const Row rows[] = {
+      {250, 200, {255, 255, 0, 255}, "over the window beneath: that window"},
+      {299, 299, {255, 255, 0, 255}, "the last pixel of the window beneath"},
+      {300, 200, {255, 0, 0, 255}, "over the bare desktop: our window stays"},
+      {399, 349, {255, 0, 0, 255}, "our window's last pixel"},
+      {90, 90, {0, 0, 0, 255}, "the desktop outside both"},
+  };
+  auto still = capture_->capture_image(*filter, {.width = 1280, .height = 800});
+  ASSERT_TRUE(still.has_value()) << still.error().display();
+  for (const auto& row : rows) EXPECT_EQ(pixel(*still, row.x, row.y), row.expected) << row.what;
+}
+
 TEST_F(X11ScreenCaptureTest, WindowStillShowsTheWindowEvenWhenCovered) {
   const xcb_window_t covered = show_window(100, 100, 200, 150, kRed, "Covered");
   auto filter = capture_->window_filter({.window_id = covered});

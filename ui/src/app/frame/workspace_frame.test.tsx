@@ -5,6 +5,7 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { type Account, SIGNED_OUT } from '../../common/cloud/account';
 import { WebSwitchSource } from '../../common/cloud/web_switches';
+import { DEFAULT_PLATFORM_INFO } from '../../desktop/platform_info';
 import { useRoute } from '../../desktop/router/router_context';
 import { FakeBackend } from '../../desktop/testing/fake_backend';
 import { FakeCore } from '../../desktop/testing/fake_core';
@@ -48,6 +49,14 @@ describe('WorkspaceFrame signed out', { timeout: 30_000 }, () => {
     expect(screen.getByRole('button', { name: 'New folder' })).toHaveProperty('disabled', true);
     expect(screen.getByRole('button', { name: 'Sign in to Vantorix' })).toBeTruthy();
     expect(screen.queryByLabelText(/unread review updates/)).toBeNull();
+  });
+
+  it.each([
+    ['macos', ''],
+    ['windows', 'Vantorix'],
+  ] as const)('leaves an empty band above the logo for window buttons on %s only', (os, topmost) => {
+    render_in_main_window(<Frame />, { platform: { ...DEFAULT_PLATFORM_INFO, os } });
+    expect(document.querySelector('aside')?.firstElementChild?.textContent).toBe(topmost);
   });
 
   it('returns to the library from a library type through its views', async () => {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+#include <gtk/gtk.h>
+
+#include <optional>
+
+namespace vantorix::app::desktop {
+
+// Where a window of `window`'s size goes so that it lies inside `work_area` (both in the
+// desktop's points): along each axis it is moved the least that brings it inside. Along an axis
+// where it is as long as the area or longer (a window that covers its monitor) it keeps its place.
+platform::Rect fitted_into(const platform::Rect& work_area, const platform::Rect& window);
+
+// The work area (the monitor less the desktop's panels) of the monitor that holds the point, or
+// of the nearest one; none when the display shows no monitor. Main thread only.
+std::optional<platform::Rect> work_area_at(GdkDisplay* display, double x, double y);
+
+}  // namespace vantorix::app::desktop
