@@ -546,10 +546,10 @@ TEST_F(WebServerTest, PeersThatFillTheCapWithoutHeadsNeverLockTheWindowsOut) {
   const auto request = platform_info_call();
   ASSERT_EQ(send(window, request).result(), http::status::ok);
 
-  std::atomic<bool> is_attacking = true;
   std::atomic<std::size_t> most_held = 0;
-  std::thread watcher([&] {
-    while (is_attacking) {
+  // Stopped and joined on every way out, a failed assertion among them.
+  std::jthread watcher([&](std::stop_token stop) {
+    while (!stop.stop_requested()) {
       most_held = std::max(most_held.load(), server_->budget().open_connections());
       std::this_thread::yield();
     }
@@ -579,7 +579,7 @@ TEST_F(WebServerTest, PeersThatFillTheCapWithoutHeadsNeverLockTheWindowsOut) {
       }
     }
   }
-  is_attacking = false;
+  watcher.request_stop();
   watcher.join();
   EXPECT_EQ(most_held.load(), kCap);
 }
