@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readdir, stat } from 'node:fs/promises';
 import { basename, join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 import { promisify } from 'node:util';
 import { waitFor } from './support/deadline.js';
@@ -37,6 +37,18 @@ describe('recording the camera beside the screen, in Chromium against the headle
   let preview;
   let asked = 0;
   const ask = (command) => events.ask(`e2e-${(asked += 1)}`, command);
+  // A take a failed test left running would refuse the next test's start.
+  let running = false;
+  const startTake = async () => {
+    const project = await invokeAsWindow(bar, 'start_recording', { options: { microphone: false, camera: true } });
+    running = true;
+    return project;
+  };
+  const stopTake = async () => {
+    const stopped = await invokeAsWindow(bar, 'stop_recording', {});
+    running = false;
+    return stopped;
+  };
 
   const openPreview = async () => {
     await invokeAsWindow(bar, 'show_camera_preview', { deviceId: null });
@@ -54,10 +66,17 @@ describe('recording the camera beside the screen, in Chromium against the headle
     preview = await openPreview();
   });
 
+  afterEach(async () => {
+    if (!running) return;
+    running = false;
+    await ask({ action: 'discard' }).catch(() => undefined);
+    await invokeAsWindow(bar, 'discard_recording', {});
+  });
+
   after(() => stop?.());
 
   it('streams the camera into the project while recording, pauses to black and keeps the file at the stop', async () => {
-    const project = await invokeAsWindow(bar, 'start_recording', { options: { microphone: false, camera: true } });
+    const project = await startTake();
     const started = Date.now();
     assert.deepEqual(await ask({ action: 'start', projectId: project.id }), { ok: true, requestId: 'e2e-1' });
     // Pieces reach the partial file while the take runs, not only at its end.
@@ -75,7 +94,7 @@ describe('recording the camera beside the screen, in Chromium against the headle
     const resumedAt = Date.now() - started;
     await delay(1_500);
 
-    const [stopped, camera] = await Promise.all([invokeAsWindow(bar, 'stop_recording', {}), ask({ action: 'stop' })]);
+    const [stopped, camera] = await Promise.all([stopTake(), ask({ action: 'stop' })]);
     const length = Date.now() - started;
     assert.equal(camera.ok, true, camera.error);
     const entry = await invokeAsWindow(bar, 'get_project', { id: stopped.id });
@@ -97,7 +116,7 @@ describe('recording the camera beside the screen, in Chromium against the headle
   });
 
   it('keeps a take cut short by closing the preview, promoted when the project is read', async () => {
-    const project = await invokeAsWindow(bar, 'start_recording', { options: { microphone: false, camera: true } });
+    const project = await startTake();
     assert.equal((await ask({ action: 'start', projectId: project.id })).ok, true);
     const partial = await waitFor('camera pieces on disk', () => partialFile(project.dir));
     // Past the first piece (the file's header), pieces with pictures follow.
@@ -106,7 +125,7 @@ describe('recording the camera beside the screen, in Chromium against the headle
     await invokeAsWindow(bar, 'hide_camera_preview', {});
     await app.hostLine('the preview closed', (line) => line.op === 'destroy' && line.label === 'camera-preview');
     await preview.close();
-    const stopped = await invokeAsWindow(bar, 'stop_recording', {});
+    const stopped = await stopTake();
     const entry = await invokeAsWindow(bar, 'get_project', { id: stopped.id });
     assert.equal(`${entry.files.camera}.part`, basename(partial));
     const probed = await probeFile(join(entry.dir, entry.files.camera));

@@ -79,7 +79,13 @@ describe('the editor preview: placing things on it and hearing the audio tracks'
     await page.getByText('Click the video where the zoom should point').waitFor();
     await page.locator('[data-placement="zoom-focus"]').waitFor();
     await clickPreviewAt(0.8, 0.2);
-    const dragged = await waitFor('the dragged zoom to be saved', async () => JSON.parse(await readFile(walkthrough.file, 'utf8')).zoomEffects?.find((effect) => effect.startMs > 3000));
+    // The zoom is made, and may be saved, with the middle as its focus before the click places it:
+    // what counts is the save that follows the click.
+    await page.locator('[data-placement]').waitFor({ state: 'detached' });
+    const dragged = await waitFor('the dragged zoom to be saved with its focus placed', async () => {
+      const zoom = JSON.parse(await readFile(walkthrough.file, 'utf8')).zoomEffects?.find((effect) => effect.startMs > 3000);
+      return zoom !== undefined && (zoom.x !== 0.5 || zoom.y !== 0.5) ? zoom : undefined;
+    });
     close(dragged.x, 0.8, 'focus x');
     close(dragged.y, 0.2, 'focus y');
   });

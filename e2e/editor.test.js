@@ -25,6 +25,15 @@ describe('the video editor', () => {
   const shoot = (name) => shootPage(page, name);
   const editor = () => page.locator('[data-editor-state="ready"]');
   const revision = async () => Number(await editor().getAttribute('data-edit-revision'));
+  const storedTrim = async () => {
+    const { editState } = await stored(walkthrough.file);
+    return editState.tracks.find((track) => track.id === 'video')?.trim ?? editState.trim;
+  };
+  // A press on the ruler at a time of the 6 s recording moves the playhead there.
+  const seekOnRuler = async (ms) => {
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    await page.mouse.click(ruler.x + ruler.width * (ms / 6000), ruler.y + ruler.height / 2);
+  };
 
   before(async () => {
     opened = await openMainPage();
@@ -274,10 +283,8 @@ describe('the video editor', () => {
   });
 
   it('stops playing at the trim end with Replay, and offers Play in the middle of the paused picture where nothing sits', async () => {
-    const { editState } = await stored(walkthrough.file);
-    const trimEnd = (editState.tracks.find((track) => track.id === 'video')?.trim ?? editState.trim).endMs;
-    const ruler = await page.locator('[data-ruler]').boundingBox();
-    await page.mouse.click(ruler.x + ruler.width * ((trimEnd - 600) / 6000), ruler.y + ruler.height / 2);
+    const trimEnd = (await storedTrim()).endMs;
+    await seekOnRuler(trimEnd - 600);
     await page.locator('[data-play-button]').click();
     await page.locator('[data-play-button][aria-label="Replay"]').waitFor({ timeout: 10_000 });
     const stoppedAt = await page.locator('[data-layer="screen"]').evaluate((video) => video.currentTime * 1000);
@@ -305,6 +312,8 @@ describe('the video editor', () => {
   it('plays fullscreen with the controls over the picture, hidden while the pointer rests', async () => {
     const player = page.locator('[data-preview]');
     const bar = page.locator('[data-player-bar]');
+    // From the start of the edit, it plays long past the moment the controls hide.
+    await seekOnRuler((await storedTrim()).startMs);
     await page.getByRole('button', { name: 'Fullscreen' }).click();
     await page.locator('[data-preview][data-fullscreen="true"]').waitFor();
     assert.equal(await page.evaluate(() => document.fullscreenElement?.hasAttribute('data-preview')), true);
@@ -320,6 +329,9 @@ describe('the video editor', () => {
     await page.mouse.move(320, 310);
     assert.equal(await bar.evaluate((element) => element.classList.contains('opacity-0')), false);
     await page.locator('[data-play-button]').click();
+    // The press pauses; had the edit ended first, it was Replay and plays once more to rest at the
+    // end. Either way the next test finds the player at rest, not playing on.
+    await page.waitForFunction(() => document.querySelector('[data-layer="screen"]').paused);
     await page.getByRole('button', { name: 'Fullscreen' }).click();
     await page.waitForFunction(() => document.fullscreenElement === null);
     await page.locator('[data-preview]:not([data-fullscreen])').waitFor();
@@ -334,8 +346,7 @@ describe('the video editor', () => {
     await page.getByRole('button', { name: 'Audio track', exact: true }).first().click();
     await page.getByRole('group', { name: 'Audio audio track' }).getByText('Drop a sound effect here, or add audio from Insert').waitFor();
 
-    const ruler = await page.locator('[data-ruler]').boundingBox();
-    await page.mouse.click(ruler.x + ruler.width * (1 / 6), ruler.y + ruler.height / 2);
+    await seekOnRuler(1000);
     // Insert's Sound effects tile opens the browser in the audio panel.
     await page.locator('[data-insert-tile="sound-effects"]').click();
     await page.locator('[data-side-panel="audio"] [data-sound-effects]').waitFor();

@@ -160,28 +160,37 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await page.keyboard.press('c');
     await page.locator('[data-crop-bar]').waitFor();
     await page.getByRole('combobox', { name: 'Aspect ratio' }).selectOption('1:1');
-    const cropSize = async () => [
+    const fields = async () => [
       Number(await page.getByRole('textbox', { name: 'Crop width' }).inputValue()),
       Number(await page.getByRole('textbox', { name: 'Crop height' }).inputValue()),
     ];
+    // The fields show a change of the crop a render or two after it (a drag's last move, the
+    // height that follows a typed width): read them once they show a square of about `side`,
+    // else as they stand at the deadline.
+    const isAbout = (actual, expected) => Math.abs(actual - expected) <= 3;
+    const cropSize = (side) =>
+      waitFor(`a crop of about ${side} × ${side}`, async () => {
+        const [width, height] = await fields();
+        return width === height && isAbout(width, side) ? [width, height] : undefined;
+      }, 5_000).catch(() => fields());
+    const near = (actual, expected, what) => assert.ok(isAbout(actual, expected), `${what}: ${actual}, wanted about ${expected}`);
     // The square fits the picture's height, about the middle: 270 to 1170 across.
-    assert.deepEqual(await cropSize(), [900, 900]);
-    const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) <= 3, `${what}: ${actual}, wanted about ${expected}`);
+    assert.deepEqual(await cropSize(900), [900, 900]);
     // The bottom right corner pulled 100 left and 30 up: the larger proposal wins, from the top left corner.
     await drag([1169, 899], [1069, 869]);
-    let [width, height] = await cropSize();
+    let [width, height] = await cropSize(869);
     assert.equal(width, height, 'a square after the corner');
     near(width, 869, 'after the corner');
     // The right edge pulled 50 left: the height follows about the crop's middle.
     await drag([270 + width, height / 2], [220 + width, height / 2]);
-    [width, height] = await cropSize();
+    [width, height] = await cropSize(819);
     assert.equal(width, height, 'a square after the edge');
     near(width, 819, 'after the edge');
     await shoot(page, 'screenshot-editor-crop');
     // Typed back to 900: the ratio gives the height, the crop stays inside the picture.
     await page.getByRole('textbox', { name: 'Crop width' }).fill('900');
     await page.getByRole('textbox', { name: 'Crop width' }).press('Enter');
-    assert.deepEqual(await cropSize(), [900, 900]);
+    assert.deepEqual(await cropSize(900), [900, 900]);
     await page.getByRole('button', { name: 'Apply' }).click();
     assert.equal(await sizeText(), '900 × 900');
     await page.keyboard.press('Control+s');

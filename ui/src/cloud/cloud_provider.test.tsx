@@ -40,9 +40,11 @@ const ADA = {
 };
 
 let seen: { client: unknown; convexAuth: string; ready: boolean } = { client: null, convexAuth: 'pending', ready: false };
+let seenStatus = '';
 function Probe() {
   const cloud = useCloud();
   seen = { client: cloud.client, convexAuth: cloud.convexAuth, ready: backend_ready(cloud) };
+  seenStatus = cloud.status;
   return null;
 }
 
@@ -125,5 +127,15 @@ describe('CloudProvider and its backend client', { timeout: 30_000 }, () => {
     await waitFor(() => expect(opened).toHaveLength(4));
     unmount();
     expect(opened[3]!.closed).toBe(true);
+  });
+
+  it('keeps a sign-in the core announced over the reply of a refresh asked before it', async () => {
+    let answerRefresh: (reply: unknown) => void = () => undefined;
+    const { core } = draw({ account: () => ({ signedIn: false }), refresh_account: () => new Promise((resolve) => (answerRefresh = resolve)) });
+    await waitFor(() => expect(core.callsOf('refresh_account')).toHaveLength(1));
+    act(() => core.emit('vantorix-account', ADA));
+    expect(seenStatus).toBe('signedIn');
+    await act(async () => answerRefresh({ signedIn: false }));
+    expect(seenStatus).toBe('signedIn');
   });
 });

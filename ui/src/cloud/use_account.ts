@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useReducer } from 'react';
+import { useCallback, useEffect, useReducer, useRef } from 'react';
 import type { Account } from '../common/cloud/account';
 import { toast } from '../common/ui/toast';
 import { useListen } from '../common/use_listen';
@@ -30,29 +30,42 @@ function sign_in_error_text(payload: unknown): string {
 export function useAccount(): AccountHook {
   const { desktop_api, listeners } = useWindowServices();
   const [state, dispatch] = useReducer(account_reducer, INITIAL_ACCOUNT_STATE);
+  // The core's announcements, counted. A reply to a question asked before the latest announcement
+  // may have been made before it (a refresh still waiting while a sign-in finished); taken, it
+  // would put back the state the announcement replaced.
+  const announcements = useRef(0);
+  const answerSince = useCallback((asked: number, reply: unknown) => {
+    if (announcements.current !== asked) return false;
+    dispatch({ type: 'answered', reply });
+    return true;
+  }, []);
 
   const check = useCallback(async () => {
+    const asked = announcements.current;
     dispatch({ type: 'checking' });
     try {
-      dispatch({ type: 'answered', reply: await desktop_api.refreshAccount() });
+      answerSince(asked, await desktop_api.refreshAccount());
     } catch {
       dispatch({ type: 'failed' });
     } finally {
       dispatch({ type: 'checked' });
     }
-  }, [desktop_api]);
+  }, [desktop_api, answerSince]);
 
-  useListen(listeners.on_vantorix_account, (payload: unknown) => dispatch({ type: 'answered', reply: payload }));
+  useListen(listeners.on_vantorix_account, (payload: unknown) => {
+    announcements.current += 1;
+    dispatch({ type: 'answered', reply: payload });
+  });
   useListen(listeners.on_vantorix_sign_in_error, (payload: unknown) =>
     toast.error(sign_in_error_text(payload), { id: SIGN_IN_ERROR_TOAST }),
   );
 
   useEffect(() => {
     let live = true;
+    const asked = announcements.current;
     desktop_api.account().then(
       (reply) => {
-        if (!live) return;
-        dispatch({ type: 'answered', reply });
+        if (!live || !answerSince(asked, reply)) return;
         const signedIn = typeof reply === 'object' && reply !== null && (reply as { signedIn?: unknown }).signedIn === true;
         if (!signedIn) void check();
       },
@@ -63,7 +76,7 @@ export function useAccount(): AccountHook {
     return () => {
       live = false;
     };
-  }, [desktop_api, check]);
+  }, [desktop_api, check, answerSince]);
 
   const signIn = useCallback(() => desktop_api.signIn(), [desktop_api]);
   const signOut = useCallback(() => desktop_api.signOut(), [desktop_api]);
