@@ -26,6 +26,7 @@ const std::vector<std::string> kContract = {
     "hide_camera_preview in place",
     "open_window_picker in place",
     "list_microphones in place",
+    "sound_capture_status in place",
     "open_area_picker in place {AreaPicker} (current?: AreaSelection, purpose?: text, remembered?: boolean)",
     "area_selected in place {AreaPicker} (x: number, y: number, width: number, height: number, "
     "pixelWidth?: unsigned 32-bit, pixelHeight?: unsigned 32-bit)",
@@ -280,8 +281,8 @@ std::string contract_of(const CommandSpec& row) {
 TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
-  EXPECT_EQ(kContract.size(), 186u);
-  EXPECT_EQ(in_place, 131);
+  EXPECT_EQ(kContract.size(), 187u);
+  EXPECT_EQ(in_place, 132);
 }
 
 TEST(CommandTable, HasEveryCommandOfTheContractWithItsKindAndArgumentsAndNoOther) {
