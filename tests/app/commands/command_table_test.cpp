@@ -114,7 +114,7 @@ const std::vector<std::string> kContract = {
     "read_screenshot_file in place {ScreenshotDir} (path: text) bytes",
     "write_screenshot_document in place {ScreenshotDir} (path: text, document?: text)",
     "write_screenshot_edit in place {ScreenshotDir} raw [x-path]",
-    "export_screenshot task raw [x-format, x-file-name, x-dialog]",
+    "export_screenshot task {ScreenshotDir} raw [x-format, x-file-name, x-dialog]",
     "start_scroll_capture in place {ScrollCaptureState} (source: CaptureSource)",
     "set_scroll_auto in place {ScrollCaptureState} (enabled: boolean)",
     "finish_scroll_capture task {ScrollCaptureState, ScreenshotDir} (name: text)",
