@@ -6,7 +6,7 @@ import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { startCaptureDesktop } from './support/capture_desktop.js';
 import { waitFor } from './support/deadline.js';
-import { optionLabels } from './support/select.js';
+import { chooseOption, optionLabels } from './support/select.js';
 import { shoot } from './support/screenshots.js';
 
 const SELECT_SHOTS = join(import.meta.dirname, '..', 'build', 'test-results');
@@ -251,7 +251,7 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await editor.goto(created.url);
     await editor.locator('[data-editor-canvas] canvas').waitFor({ timeout: 60_000 });
     await editor.keyboard.press('c');
-    await editor.getByRole('combobox', { name: 'Aspect ratio' }).selectOption('16:9');
+    await chooseOption(editor, editor.getByRole('combobox', { name: 'Aspect ratio' }), '16:9');
     await editor.getByRole('button', { name: 'Apply' }).click();
     await editor.getByRole('button', { name: 'Done' }).click();
     const destroyedAt = await waitFor('the editor gone', async () => {

@@ -8,6 +8,7 @@ import { waitFor } from './support/deadline.js';
 import { openEditorWindow, RENDERER, writeDesktopFolder, writeRealScreenshot } from './support/screenshot_editor_page.js';
 import { assertColour } from './support/pixels.js';
 import { shoot } from './support/screenshots.js';
+import { chooseOption } from './support/select.js';
 
 const NAME = 'Vantorix Screenshot 2026-12-17 at 09.00.00';
 
@@ -165,7 +166,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
   it('crops to a chosen ratio, and the handles keep it while they are dragged', async () => {
     await page.keyboard.press('c');
     await page.locator('[data-crop-bar]').waitFor();
-    await page.getByRole('combobox', { name: 'Aspect ratio' }).selectOption('1:1');
+    await chooseOption(page, page.getByRole('combobox', { name: 'Aspect ratio' }), 'Square 1:1');
     const cropSize = async () => [
       Number(await page.getByRole('textbox', { name: 'Crop width' }).inputValue()),
       Number(await page.getByRole('textbox', { name: 'Crop height' }).inputValue()),
@@ -244,7 +245,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await panel.getByRole('button', { name: 'Launch frame', exact: true }).click();
     assert.equal(await panel.getByRole('button', { name: 'Aurora' }).getAttribute('aria-pressed'), 'true');
     await panel.getByRole('button', { name: 'Delete Launch frame' }).click();
-    await panel.getByRole('combobox', { name: 'Presets' }).getByRole('option', { name: 'No presets yet' }).waitFor({ state: 'attached' });
+    await panel.getByRole('combobox', { name: 'Presets' }).getByText('No presets yet').waitFor();
     await page.keyboard.press('g');
     await panel.waitFor({ state: 'detached' });
   });

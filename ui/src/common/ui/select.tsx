@@ -19,13 +19,15 @@ export interface SelectProps {
   readonly disabled?: boolean | undefined;
   readonly className?: string | undefined;
   readonly 'aria-label'?: string | undefined;
+  /** Shown while `value` is "" (no option has it): a list of actions rather than a setting. */
+  readonly placeholder?: string | undefined;
 }
 
 /**
  * A drop-down choice among a few fixed values, drawn like the text fields with the app's own list
  * (keys and screen readers work as in a listbox). Inside a `Field` it takes the field's label.
  */
-export function Select({ options, value, onValueChange, id, name, disabled, className, 'aria-label': label }: SelectProps) {
+export function Select({ options, value, onValueChange, id, name, disabled, className, 'aria-label': label, placeholder }: SelectProps) {
   const control = useFieldControl();
   const container = usePortalContainer();
   return (
@@ -43,7 +45,7 @@ export function Select({ options, value, onValueChange, id, name, disabled, clas
         )}
       >
         <span className="min-w-0 truncate">
-          <SelectPrimitive.Value />
+          <SelectPrimitive.Value placeholder={placeholder} />
         </span>
         <SelectPrimitive.Icon asChild>
           <ChevronDown className="size-4 shrink-0 text-fg-subtle" aria-hidden />
