@@ -1,12 +1,15 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { readdir, readFile, stat } from 'node:fs/promises';
+import { mkdir, readdir, readFile, stat } from 'node:fs/promises';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { startCaptureDesktop } from './support/capture_desktop.js';
 import { waitFor } from './support/deadline.js';
+import { chooseOption, optionLabels } from './support/select.js';
 import { shoot } from './support/screenshots.js';
+
+const SELECT_SHOTS = join(import.meta.dirname, '..', 'build', 'test-results');
 
 const run = promisify(execFile);
 
@@ -248,7 +251,7 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await editor.goto(created.url);
     await editor.locator('[data-editor-canvas] canvas').waitFor({ timeout: 60_000 });
     await editor.keyboard.press('c');
-    await editor.getByRole('combobox', { name: 'Aspect ratio' }).selectOption('16:9');
+    await chooseOption(editor, editor.getByRole('combobox', { name: 'Aspect ratio' }), '16:9');
     await editor.getByRole('button', { name: 'Apply' }).click();
     await editor.getByRole('button', { name: 'Done' }).click();
     const destroyedAt = await waitFor('the editor gone', async () => {
@@ -330,17 +333,21 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await main.locator('[data-settings-nav="capture-stack"]').click();
     const section = main.locator('[data-stack-settings]');
     await section.getByText('Up to four screenshots and recordings stack in that corner', { exact: false }).waitFor();
-    const corner = section.getByLabel('Show captures in the');
+    const corner = section.getByRole('combobox', { name: 'Show captures in the' });
     await waitFor('the loaded settings', async () => ((await corner.isEnabled()) ? true : undefined));
-    assert.deepEqual(await corner.locator('option').allTextContents(), ['Bottom-right corner', 'Bottom-left corner']);
-    assert.deepEqual(await section.getByLabel('Close unpinned cards').locator('option').allTextContents(), [
+    assert.deepEqual(await optionLabels(main, corner), ['Bottom-right corner', 'Bottom-left corner']);
+    assert.deepEqual(await optionLabels(main, section.getByRole('combobox', { name: 'Close unpinned cards' })), [
       'Never (close them yourself)',
       'After 10 seconds',
       'After 30 seconds',
       'After 1 minute',
       'After 2 minutes',
     ]);
-    await corner.selectOption('bottom-left');
+    await corner.click();
+    await main.getByRole('listbox').waitFor();
+    await mkdir(SELECT_SHOTS, { recursive: true });
+    await main.screenshot({ path: join(SELECT_SHOTS, 'settings-preview-stack-select.png') });
+    await main.getByRole('option', { name: 'Bottom-left corner', exact: true }).click();
     const stored = await waitFor('capture-stack.json', async () => {
       const text = await readFile(join(app.dataDir, 'capture-stack.json'), 'utf8').catch(() => null);
       return text === null ? undefined : JSON.parse(text);

@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import { readdir, readFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
@@ -7,6 +8,7 @@ import { waitFor } from './support/deadline.js';
 import { openEditorWindow, RENDERER, writeDesktopFolder, writeRealScreenshot } from './support/screenshot_editor_page.js';
 import { assertColour } from './support/pixels.js';
 import { shoot } from './support/screenshots.js';
+import { chooseOption } from './support/select.js';
 
 const NAME = 'Vantorix Screenshot 2026-12-17 at 09.00.00';
 
@@ -47,6 +49,14 @@ describe('the screenshot editor window in Chromium against the headless core', (
       },
       { bytes: [...bytes], points },
     );
+  // ⌘S asks where through the save dialog; the answer names a new file beside the desktop's.
+  let saves = 0;
+  const saveThroughDialog = async () => {
+    saves += 1;
+    await app.control('dialog-answer', { paths: [join(desktop, `Saved ${saves}.png`)] });
+    await page.keyboard.press('Control+s');
+    await page.locator('[data-status="success"]').waitFor();
+  };
   const storedDocument = async () => JSON.parse(await readFile(path.replace(/\.png$/, '.annotations.json'), 'utf8'));
 
   before(async () => {
@@ -93,8 +103,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await redo().click();
     const second = await at(400, 200);
     await page.mouse.click(second.x, second.y);
-    await page.keyboard.press('Control+s');
-    await page.locator('[data-status="success"]').waitFor();
+    await saveThroughDialog();
     const steps = (await storedDocument()).annotations.filter((annotation) => annotation.kind === 'step');
     assert.equal(steps.length, 2);
     assert.deepEqual([Math.round(steps[0].at.x), Math.round(steps[0].at.y)], [260, 240]);
@@ -144,13 +153,11 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await shoot(page, 'screenshot-editor-markups');
     // The empty text made no undo step: one undo takes the typed text away.
     await undo().click();
-    await page.keyboard.press('Control+s');
-    await page.locator('[data-status="success"]').waitFor();
+    await saveThroughDialog();
     const kinds = (await storedDocument()).annotations.map((annotation) => annotation.kind);
     assert.deepEqual(kinds, ['step', 'step', 'arrow', 'rect', 'redact']);
     await redo().click();
-    await page.keyboard.press('Control+s');
-    await page.locator('[data-status="success"]').waitFor();
+    await saveThroughDialog();
     const texts = (await storedDocument()).annotations.filter((annotation) => annotation.kind === 'text');
     assert.deepEqual(texts.map((text) => text.text), ['Checkout flow']);
     await page.keyboard.press('v');
@@ -159,7 +166,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
   it('crops to a chosen ratio, and the handles keep it while they are dragged', async () => {
     await page.keyboard.press('c');
     await page.locator('[data-crop-bar]').waitFor();
-    await page.getByRole('combobox', { name: 'Aspect ratio' }).selectOption('1:1');
+    await chooseOption(page, page.getByRole('combobox', { name: 'Aspect ratio' }), 'Square 1:1');
     const fields = async () => [
       Number(await page.getByRole('textbox', { name: 'Crop width' }).inputValue()),
       Number(await page.getByRole('textbox', { name: 'Crop height' }).inputValue()),
@@ -193,8 +200,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
     assert.deepEqual(await cropSize(900), [900, 900]);
     await page.getByRole('button', { name: 'Apply' }).click();
     assert.equal(await sizeText(), '900 × 900');
-    await page.keyboard.press('Control+s');
-    await page.locator('[data-status="success"]').waitFor();
+    await saveThroughDialog();
     const { crop } = await storedDocument();
     assert.equal(crop.width, 900);
     assert.equal(crop.height, 900);
@@ -248,7 +254,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await panel.getByRole('button', { name: 'Launch frame', exact: true }).click();
     assert.equal(await panel.getByRole('button', { name: 'Aurora' }).getAttribute('aria-pressed'), 'true');
     await panel.getByRole('button', { name: 'Delete Launch frame' }).click();
-    await panel.getByRole('combobox', { name: 'Presets' }).getByRole('option', { name: 'No presets yet' }).waitFor({ state: 'attached' });
+    await panel.getByRole('combobox', { name: 'Presets' }).getByText('No presets yet').waitFor();
     await page.keyboard.press('g');
     await panel.waitFor({ state: 'detached' });
   });
@@ -301,15 +307,20 @@ describe('the screenshot editor window in Chromium against the headless core', (
     assert.equal(copied[0].text, copied[0].text.trim());
   });
 
-  it('saves a JPEG on the Desktop with ⌘S when JPEG is preferred, and a PNG into the folder', async () => {
+  it('saves a JPEG where the save dialog says with ⌘S when JPEG is preferred, and a PNG into the folder', async () => {
     await page.getByRole('button', { name: 'Save as…' }).click();
     await page.getByRole('radio', { name: 'JPEG' }).click();
     await page.keyboard.press('Escape');
     await page.locator('[data-save]').filter({ hasText: 'Save JPEG' }).waitFor();
+    const chosen = join(desktop, 'Chosen.jpg');
+    await app.control('dialog-answer', { paths: [chosen] });
+    const from = (await app.hostLines()).length;
     await page.keyboard.press('Control+s');
     const saved = await page.locator('[data-status="success"]').filter({ hasText: 'Saved · ' }).innerText();
     const file = saved.replace('Saved · ', '');
-    assert.ok(file.startsWith(desktop) && file.endsWith('.jpg'), file);
+    assert.equal(file, chosen);
+    const dialog = (await app.hostLines()).slice(from).find((line) => line.op === 'dialog' && line.kind === 'save');
+    assert.equal(dialog.startFolder, dirname(path), 'the dialog starts in the library\'s Screenshots folder');
     const jpeg = await readFile(file);
     assert.deepEqual([...jpeg.subarray(0, 3)], [0xff, 0xd8, 0xff]);
     const png = await readFile(path);
@@ -318,6 +329,18 @@ describe('the screenshot editor window in Chromium against the headless core', (
     const original = await readFile(path.replace(/\.png$/, '.original.png'));
     assert.equal(original.readUInt32BE(16), 1440);
     assert.equal((await storedDocument()).background.backdrop.kind, 'gradient');
+  });
+
+  it('writes nothing when the save dialog of Save is cancelled', async () => {
+    const inHome = await readdir(app.home);
+    const inFolder = await readdir(dirname(path));
+    await app.control('dialog-answer', { paths: null });
+    const from = (await app.hostLines()).length;
+    await page.locator('[data-save]').click();
+    await waitFor('the save dialog', async () => (await app.hostLines()).slice(from).find((line) => line.op === 'dialog' && line.kind === 'save'));
+    await waitFor('the save to finish', async () => ((await page.locator('[data-save]').isDisabled()) ? undefined : true));
+    assert.deepEqual(await readdir(app.home), inHome);
+    assert.deepEqual(await readdir(dirname(path)), inFolder);
   });
 
   it('writes nothing outside the folder when save as is cancelled, and keeps the edit', async () => {

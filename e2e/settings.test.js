@@ -6,6 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import { executablePath, startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
 import { waitFor } from './support/deadline.js';
+import { chooseOption } from './support/select.js';
 import { releaseArchive, startReleaseServer } from './support/release_server.js';
 import { shoot as shootPage } from './support/screenshots.js';
 
@@ -130,13 +131,13 @@ describe('the settings screen with its shortcuts, About and the update banner', 
   it('keeps the keystroke choice in keystrokes.json and shows the badge controls only while keys are recorded', async () => {
     await page.locator('[data-settings-nav="keystrokes"]').click();
     const section = page.locator('[data-keystroke-settings]');
-    const capture = section.locator('select[name="keystroke-capture"]');
+    const capture = section.locator('[data-select="keystroke-capture"]');
     await capture.scrollIntoViewIfNeeded();
-    assert.equal(await capture.inputValue(), 'off');
-    assert.equal(await section.locator('select[name="keystroke-theme"]').count(), 0);
-    await capture.selectOption('all');
+    assert.equal(await capture.getAttribute('data-value'), 'off');
+    assert.equal(await section.locator('[data-select="keystroke-theme"]').count(), 0);
+    await chooseOption(page, capture, 'All keys');
     await section.getByText('Review the Keys track before sharing.', { exact: false }).waitFor();
-    await section.locator('select[name="keystroke-position"]').selectOption('top');
+    await chooseOption(page, section.locator('[data-select="keystroke-position"]'), 'Top');
     const stored = join(app.home, '..', 'data', 'com.vantorix.desktop', 'keystrokes.json');
     await waitFor('keystrokes.json to hold the choice', async () => {
       const text = await readFile(stored, 'utf8').catch(() => '');

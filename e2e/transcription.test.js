@@ -9,6 +9,7 @@ import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
 import { openInEditor } from './support/editor_page.js';
 import { waitFor } from './support/deadline.js';
+import { chooseOption, optionLabels } from './support/select.js';
 import { writeProject } from './support/library_fixture.js';
 import { shoot as shootPage } from './support/screenshots.js';
 
@@ -101,17 +102,17 @@ describe('local transcription in the settings, the Transcripts screen and the ed
     const section = page.locator('[data-settings-section="transcription"]');
     const select = section.locator('#whisper-model');
     await select.waitFor();
-    assert.deepEqual(await select.locator('option').allTextContents(), ['Fast · 141.1 MB', 'Balanced · 465.0 MB · downloaded', 'Best · 547.4 MB']);
+    assert.deepEqual(await optionLabels(page, select), ['Fast · 141.1 MB', 'Balanced · 465.0 MB · downloaded', 'Best · 547.4 MB']);
     await section.getByText('Whisper base. Quick on any Mac; good for clear speech. Downloaded the first time you transcribe.').waitFor();
     await shoot('transcription-settings');
 
     await section.locator('#auto-transcribe').click();
     const stored = () => readFile(join(app.dataDir, 'transcription.json'), 'utf8').then(JSON.parse, () => null);
     assert.deepEqual(await waitFor('the switch saved', async () => ((await stored())?.autoTranscribe === false ? stored() : undefined)), { model: 'base', autoTranscribe: false });
-    await select.selectOption('large-v3-turbo');
+    await chooseOption(page, select, 'Best · 547.4 MB');
     await waitFor('the model saved', async () => ((await stored())?.model === 'large-v3-turbo' ? true : undefined));
     await section.getByText('Whisper large-v3 turbo (quantized). The most accurate; best on Apple silicon. Downloaded the first time you transcribe.').waitFor();
-    await select.selectOption('base');
+    await chooseOption(page, select, 'Fast · 141.1 MB');
     await waitFor('the model saved again', async () => ((await stored())?.model === 'base' ? true : undefined));
   });
 

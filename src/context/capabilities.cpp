@@ -153,6 +153,7 @@ std::vector<Capability> fixed_capabilities(DevelopmentServer development_server)
        "sop_cloud_save",
        "sop_settings",
        "sop_site_status",
+       "sound_capture_status",
        "start_recording",
        "start_scroll_capture",
        "start_sop_capture",

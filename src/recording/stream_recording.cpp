@@ -44,6 +44,25 @@ AppError stream_setup_failed(const platform::StreamError& error) {
   return AppError::message(error.description);
 }
 
+bool is_microphone_failure(StreamFailure failure) {
+  return failure == StreamFailure::Microphone || failure == StreamFailure::MicrophoneDevice;
+}
+
+// A screen recording is worth more than its sound: when only the microphone fails, the stream is
+// made again without it and the user reads why the recording has no voice.
+common::Result<std::unique_ptr<platform::CaptureStream>, platform::StreamError> create_stream_or_without_microphone(
+    platform::ScreenCapture& capture, const platform::ContentFilter& filter, platform::StreamSettings settings,
+    std::optional<std::string>& source_notice) {
+  auto stream = capture.create_stream(filter, settings);
+  if (stream || !settings.captures_microphone || !is_microphone_failure(stream.error().failure)) return stream;
+  const std::string reason = stream_setup_failed(stream.error()).display();
+  settings.captures_microphone = false;
+  settings.microphone_device_id.reset();
+  stream = capture.create_stream(filter, settings);
+  if (stream) source_notice = std::string(kRecordingWithoutMicrophone) + reason;
+  return stream;
+}
+
 AppError capture_did_not_start(const AppError& error) {
   return AppError::message(with_detail("Recording could not start (", error.display(),
                                        "). Check Screen Recording and Microphone access in System Settings → "
@@ -125,7 +144,8 @@ common::Result<RecordingSession> start_stream_recording(const CaptureServices& s
   if (settings.microphone_device_id && settings.microphone_device_id->find('\0') != std::string::npos) {
     return AppError::message("That microphone is unavailable: the device id contains a NUL character");
   }
-  auto stream = services.capture->create_stream(resolved->filter, settings);
+  std::optional<std::string> source_notice;
+  auto stream = create_stream_or_without_microphone(*services.capture, resolved->filter, settings, source_notice);
   if (!stream) return stream_setup_failed(stream.error());
 
   const auto file = project_folder / kScreenFileName;
@@ -144,7 +164,8 @@ common::Result<RecordingSession> start_stream_recording(const CaptureServices& s
                            .recording_filter = resolved->filter,
                            .display = resolved->display,
                            .width = resolved->pixel_width,
-                           .height = resolved->pixel_height};
+                           .height = resolved->pixel_height,
+                           .source_notice = std::move(source_notice)};
   session.cursor_log = start_cursor_log(*session.pointer, resolved->region, session.started_at);
   if (services.keys) session.key_log = start_key_log(services.keys, keys, session.started_at);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/json/json.h"
 #include "common/result.h"
 #include "platform/pointer.h"
 #include "platform/screen_capture.h"
@@ -24,6 +25,20 @@ namespace vantorix::recording {
 inline constexpr std::string_view kScreenFileName = "screen.mp4";
 inline constexpr std::string_view kLibraryPathNotUsable = "The library folder path is not usable";
 inline constexpr std::string_view kRecordingFileEmpty = "The recording file is empty";
+// Begins the notice of a recording that went on without its microphone; the reason follows.
+inline constexpr std::string_view kRecordingWithoutMicrophone = "Recording without the microphone. ";
+// Sent to every window when a recording started without a source it was asked for.
+inline constexpr std::string_view kRecordingSourceNoticeEvent = "recording-source-notice";
+
+// The payload of "recording-source-notice".
+struct SourceNotice {
+  std::string message;
+};
+
+constexpr auto json_record(common::json::Tag<SourceNotice>) {
+  namespace json = common::json;
+  return json::record<SourceNotice>("SourceNotice", json::required("message", &SourceNotice::message));
+}
 // How long a stop waits for the recording output to report that its file is finished.
 inline constexpr std::chrono::seconds kFinishTimeout{15};
 
@@ -47,6 +62,8 @@ struct RecordingSession {
   platform::DisplayInfo display;             // the pause filter shows it without any application
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  // The sentence for a source that failed at the start and is left out; none: all is recorded.
+  std::optional<std::string> source_notice{};
 };
 
 // What a stop hands back to finish the project.
@@ -60,7 +77,8 @@ struct StoppedRecording {
 };
 
 // Starts recording `options` into `project_folder`, with a key log when `keys` asks for one and
-// the keyboard can be heard. Errors are the user's sentences, from the source resolution or from
+// the keyboard can be heard. A microphone that fails is left out (the session's `source_notice`
+// says why) rather than failing the recording. Errors are the user's sentences, from the source resolution or from
 // setting up and starting the stream; everything acquired is released then.
 // Blocks: call it on the blocking pool.
 common::Result<RecordingSession> start_stream_recording(const CaptureServices& services, std::string project_id,

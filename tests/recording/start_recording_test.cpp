@@ -165,9 +165,12 @@ TEST_F(StartRecordingTest, FailedStreamStartLeavesNoProjectFolderAndKeepsItsSent
       {[](FakeScreenCapture&) {}, {.source = settings::CaptureSource{settings::WindowTarget{404}}},
        "That window is no longer open. Choose it again."},
       {[](FakeScreenCapture& c) { c.set_content({}); }, {}, "No display to record"},
-      {[](FakeScreenCapture& c) { c.fail_stream_step(StreamFailure::Microphone, "no audio server"); },
+      {[](FakeScreenCapture& c) {
+         c.fail_stream_step(StreamFailure::Microphone, "no audio server");
+         c.fail_stream_step(StreamFailure::Stream, "no screen");
+       },
        {},
-       "Microphone capture is unavailable: no audio server"},
+       "Could not create the capture stream: no screen"},
       {[](FakeScreenCapture& c) { c.fail_stream_step(StreamFailure::AttachOutput, "disk full"); },
        {},
        "Could not attach the recording file: disk full"},

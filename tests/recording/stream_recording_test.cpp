@@ -97,8 +97,6 @@ TEST_F(StreamRecordingTest, EveryStartFailureHasItsSentence) {
   };
   const Row rows[] = {
       {StreamFailure::ClickHighlights, "Click highlights are unavailable: because"},
-      {StreamFailure::Microphone, "Microphone capture is unavailable: because"},
-      {StreamFailure::MicrophoneDevice, "That microphone is unavailable: because"},
       {StreamFailure::Stream, "Could not create the capture stream: because"},
       {StreamFailure::FileRecordingUnsupported, "Recording to a file needs macOS 15 or later (because)"},
       {StreamFailure::RecordingOutput, "Recording to a file needs macOS 15 or later"},
@@ -112,6 +110,35 @@ TEST_F(StreamRecordingTest, EveryStartFailureHasItsSentence) {
     ASSERT_FALSE(session.has_value());
     EXPECT_EQ(session.error().display(), row.sentence);
     for (const auto& stream : failing->streams()) EXPECT_TRUE(stream->lock_ignoring_poison()->is_destroyed);
+  }
+}
+
+// A recording whose microphone fails goes on with the screen alone; the notice says why.
+TEST_F(StreamRecordingTest, MicrophoneThatFailsIsLeftOutWithANotice) {
+  struct Row {
+    StreamFailure failure;
+    StartOptions options;
+    std::optional<std::string> notice;
+  };
+  const Row rows[] = {
+      {StreamFailure::Microphone, {},
+       "Recording without the microphone. Microphone capture is unavailable: because"},
+      {StreamFailure::MicrophoneDevice, {.microphone_device_id = "headset"},
+       "Recording without the microphone. That microphone is unavailable: because"},
+      {StreamFailure::Microphone, {.microphone = false}, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    auto failing = std::make_shared<FakeScreenCapture>();
+    failing->fail_stream_step(row.failure, "because");
+    services.capture = failing;
+    auto session = start(row.options);
+    ASSERT_TRUE(session.has_value()) << session.error().display();
+    EXPECT_EQ(session->source_notice, row.notice);
+    const auto settings = failing->streams().back()->lock_ignoring_poison()->settings;
+    EXPECT_FALSE(settings.captures_microphone);
+    EXPECT_FALSE(settings.microphone_device_id.has_value());
+    EXPECT_EQ(failing->streams().back()->lock_ignoring_poison()->calls,
+              (std::vector<std::string>{"add_recording_output", "start_capture"}));
   }
 }
 

@@ -95,6 +95,57 @@ TEST(StepList, ReleasesFarFromThePressMakeDrags) {
   }
 }
 
+// One pointer event of a sequence: a press (on our own window when `is_own`) or a release.
+struct PointerStep {
+  bool is_press;
+  PressRecord press;
+  bool is_own = false;
+};
+
+PointerStep down(std::uint64_t t_ms, double x, double y, std::int64_t count = 1) {
+  return {true, press(t_ms, x, y, count)};
+}
+PointerStep own_down(std::uint64_t t_ms, double x, double y) { return {true, press(t_ms, x, y), true}; }
+PointerStep up(double x, double y) { return {false, press(0, x, y)}; }
+
+TEST(StepList, PressAndReleaseSequencesBecomeClicksDoubleClicksAndDrags) {
+  using T = CaptureEventType;
+  struct Row {
+    const char* what;
+    std::vector<PointerStep> events;
+    std::vector<T> steps;
+  };
+  const Row rows[] = {
+      {"a release on the press", {down(0, 100, 100), up(100, 100)}, {T::Click}},
+      {"a release within 4 px", {down(0, 100, 100), up(103, 102)}, {T::Click}},
+      {"a release far away", {down(0, 100, 100), up(160, 130)}, {T::Drag}},
+      {"a double click", {down(0, 100, 100), up(100, 100), down(120, 101, 100, 2), up(101, 100)}, {T::DoubleClick}},
+      {"two clicks apart", {down(0, 100, 100), up(101, 100), down(2000, 400, 300), up(402, 301)}, {T::Click, T::Click}},
+      {"a click, then a press on our own window released far from the click",
+       {down(0, 100, 100), up(100, 100), own_down(900, 600, 500), up(600, 500)},
+       {T::Click}},
+      {"a click, then a double click on our own window",
+       {down(0, 100, 100), up(100, 100), own_down(900, 600, 500), up(600, 500), down(1000, 600, 500, 2),
+        up(600, 500)},
+       {T::Click}},
+  };
+  for (const auto& row : rows) {
+    StepBuilderState state = new_step_builder("p", false);
+    for (const PointerStep& event : row.events) {
+      if (!event.is_press) {
+        mark_drag(state, platform::Point{event.press.x, event.press.y});
+      } else if (event.is_own) {
+        ignore_press(state, event.press);
+      } else {
+        record_click_step(state, event.press, event.press.t_ms, std::nullopt, {});
+      }
+    }
+    std::vector<T> types;
+    for (const StepRecord& step : state.steps) types.push_back(step.type);
+    EXPECT_EQ(types, row.steps) << row.what;
+  }
+}
+
 TEST(StepList, ClickIntoAFieldThenTypingAndReturnIsOneCountedStep) {
   StepBuilderState state = new_step_builder("p", true);
   const StepTarget field = target_of(RoleClass::TextField, "AXTextField", "Name");

@@ -15,6 +15,7 @@
 #include "recording/start_options.h"
 #include "recording/start_recording.h"
 #include "recording/stop_recording.h"
+#include "recording/stream_recording.h"
 #include "settings/keystroke_settings_store.h"
 
 #include <utility>
@@ -43,6 +44,13 @@ void close_masks_later(Application& app) {
   app.runtime().post_main([&app] { close_recording_masks(app.windows()); });
 }
 
+// The notice of a source the stream left out, read back from the stored session.
+std::optional<std::string> started_source_notice(Guarded<Recorder>& recorder) {
+  auto state = recorder.lock();
+  if (state.is_poisoned() || !state->session) return std::nullopt;
+  return state->session->source_notice;
+}
+
 // Keys are logged only with a capture mode other than "off" and the desktop's access at the start.
 // A recording that started dims every display but what it shows.
 auto start_recording(Application& app, const library::Library& library, Guarded<Recorder>& recorder,
@@ -58,6 +66,12 @@ auto start_recording(Application& app, const library::Library& library, Guarded<
   const auto source = recorded_source(options, services);
   auto started = recording::start_recording(recorder, library, services, std::move(options), keys);
   if (started && source) app.runtime().post_main([&app, source = *source] { open_recording_masks(app, source); });
+  if (started) {
+    if (auto notice = started_source_notice(recorder)) {
+      app.events().emit(recording::kRecordingSourceNoticeEvent,
+                        common::json::to_value(recording::SourceNotice{*std::move(notice)}));
+    }
+  }
   return started;
 }
 

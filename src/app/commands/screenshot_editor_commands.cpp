@@ -70,7 +70,8 @@ Result<screenshots::SavedScreenshot> write_edit(Application& app, const Screensh
   return saved;
 }
 
-Result<std::optional<std::string>> export_picture(const recording::CaptureServices& services, CommandRequest& request) {
+Result<std::optional<std::string>> export_picture(const ScreenshotDir& dir, const recording::CaptureServices& services,
+                                                  CommandRequest& request) {
   auto format = percent_decoded_header(request.headers, kFormatHeader);
   if (!format) return format.error();
   auto name = percent_decoded_header(request.headers, kFileNameHeader);
@@ -82,7 +83,8 @@ Result<std::optional<std::string>> export_picture(const recording::CaptureServic
   return screenshots::export_screenshot(*services.dialogs, {.name = *std::move(name),
                                                             .format = screenshots::export_format(*format),
                                                             .asks_where = dialog && *dialog == kAskWhere,
-                                                            .bytes = *body});
+                                                            .bytes = *body,
+                                                            .panel_folder = dir.path});
 }
 
 }  // namespace
@@ -98,7 +100,8 @@ std::vector<CommandSpec> screenshot_editor_commands() {
   rows.push_back(
       in_place("write_screenshot_edit", &write_edit, application, folder, raw_request).reads_headers({kPathHeader}));
   rows.push_back(
-      task("export_screenshot", &export_picture, service<recording::CaptureServices>("CaptureServices"), raw_request)
+      task("export_screenshot", &export_picture, folder, service<recording::CaptureServices>("CaptureServices"),
+           raw_request)
           .reads_headers({kFormatHeader, kFileNameHeader, kDialogHeader})
           .blocking());
   return rows;

@@ -5,6 +5,7 @@
 #include "app/links/pending_desktop_link.h"
 #include "app/startup/application.h"
 #include "app/system/microphones.h"
+#include "app/system/sound_capture_status.h"
 #include "app/system/privacy_settings.h"
 #include "app/system/restart.h"
 #include "app/system/system_services.h"
@@ -39,6 +40,7 @@ std::vector<CommandSpec> shell_commands() {
   rows.push_back(in_place("take_desktop_link", &take_desktop_link, state<PendingDesktopLink>("PendingDesktopLink")));
   constexpr auto system_services = service<SystemServices>("SystemServices");
   rows.push_back(in_place("list_microphones", &list_microphones, system_services));
+  rows.push_back(in_place("sound_capture_status", &sound_capture_status, system_services));
   rows.push_back(
       in_place("open_privacy_settings", &open_privacy_settings_pane, system_services, arg<std::string>("pane")));
   rows.push_back(in_place("restart_app", &restart_app, application, state<recording::Recorder>("Recorder")));

@@ -19,6 +19,10 @@ constexpr bool is_output_step(StreamFailure failure) {
          failure == StreamFailure::AttachOutput;
 }
 
+constexpr bool is_microphone_step(StreamFailure failure) {
+  return failure == StreamFailure::Microphone || failure == StreamFailure::MicrophoneDevice;
+}
+
 // The page when one is set, else the image the capture was prepared with, for every still.
 class FakeStillSource final : public StillSource {
  public:
@@ -239,6 +243,8 @@ Result<std::unique_ptr<CaptureStream>, StreamError> FakeScreenCapture::create_st
   state->calls.emplace_back("create_stream");
   std::optional<StreamError> output_failure;
   for (const auto& [failure, description] : state->stream_failures) {
+    // A stream without the microphone never opens it, so it cannot fail there.
+    if (is_microphone_step(failure) && !settings.captures_microphone) continue;
     if (!is_output_step(failure)) return StreamError{failure, description};
     output_failure = StreamError{failure, description};
   }

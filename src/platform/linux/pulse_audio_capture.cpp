@@ -47,7 +47,8 @@ Result<std::unique_ptr<PulseAudioCapture>, AudioError> PulseAudioCapture::open(c
 
   if (!connect_pulse_context(capture->loop_.get(), context, source.server,
                              std::chrono::steady_clock::now() + kPulseConnectTimeout)) {
-    return error_of(AudioFailure::NoServer, "no PulseAudio server answers", pa_context_errno(context));
+    // The library's reason (a refused or missing socket) helps no one who reads the sentence.
+    return AudioError{AudioFailure::NoServer, "no sound server answers (PulseAudio or PipeWire)"};
   }
 
   const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, static_cast<std::uint32_t>(kAudioSampleRate),

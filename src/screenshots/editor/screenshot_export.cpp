@@ -53,11 +53,10 @@ platform::FileFilter filter_for(ExportFormat format) {
   return {"PNG image", {"png"}};
 }
 
-common::Result<std::optional<std::string>> save_where_chosen(platform::Dialogs& dialogs, const fs::path& folder,
-                                                             const std::string& file_name,
+common::Result<std::optional<std::string>> save_where_chosen(platform::Dialogs& dialogs, const std::string& file_name,
                                                              const ExportRequest& request) {
   platform::SaveDialogOptions panel{
-      .start_folder = folder, .proposed_name = file_name, .filters = {filter_for(request.format)}};
+      .start_folder = request.panel_folder, .proposed_name = file_name, .filters = {filter_for(request.format)}};
   auto answer = dialogs.choose_save_location(panel);
   if (!answer) return answer.error();
   if (!*answer) return std::optional<std::string>();
@@ -82,9 +81,9 @@ std::string export_file_name(std::string_view name, ExportFormat format) {
 common::Result<std::optional<std::string>> export_screenshot(platform::Dialogs& dialogs, const ExportRequest& request) {
   const std::string file_name = export_file_name(request.name, request.format);
   if (!matches_format(request.bytes, request.format)) return AppError::message(std::string(kNotTheChosenFormat));
+  if (request.asks_where) return save_where_chosen(dialogs, file_name, request);
   const auto folder = export_folder();
   if (!folder) return AppError::message(std::string(kNoDesktopFolder));
-  if (request.asks_where) return save_where_chosen(dialogs, *folder, file_name, request);
   auto written = common::write_new_file(*folder, file_name, request.bytes);
   if (!written) return written.error();
   if (!*written) return AppError::message(std::string(kNoFreeScreenshotName));

@@ -34,10 +34,12 @@ struct ExportRequest {
   ExportFormat format = ExportFormat::Png;
   bool asks_where = false;  // show the save panel
   std::string_view bytes;   // the encoded picture
+  // Where the panel starts: the library's Screenshots folder, beside the screenshot itself.
+  std::filesystem::path panel_folder{};
 };
 
 // Writes the picture and answers its path as text, or none when the user cancelled the panel
-// (nothing written). Without the panel the file is new on the desktop folder (the home folder
+// (nothing written); the panel starts in `panel_folder`. Without the panel the file is new on the desktop folder (the home folder
 // when there is none) and never replaces another. Errors: "The exported image is not the chosen
 // format", "No Desktop folder", the panel's failure text, "Unusable location: {}", "There is no
 // free name for the screenshot on the Desktop", a File error. The panel blocks: run it on the

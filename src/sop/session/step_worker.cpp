@@ -115,8 +115,13 @@ void handle_press(SessionShared& shared, const PointerDown& press, std::vector<D
     element = services.accessibility->element_at(platform::Point{press.x, press.y}, kReplyTimeout);
   }
   const std::uint64_t lookup_ms = whole_ms(services.now() - lookup_started);
-  if (!element && is_on_own_window(shared, press.x, press.y)) return;
-  if (element && element->process_id == static_cast<std::int32_t>(::getpid())) return;
+  const bool is_own = element ? element->process_id == static_cast<std::int32_t>(::getpid())
+                              : is_on_own_window(shared, press.x, press.y);
+  if (is_own) {
+    auto steps = shared.steps.lock();
+    if (!steps.is_poisoned()) ignore_press(*steps, record);
+    return;
+  }
   std::optional<StepTarget> target = target_of(element, true);
   AppInfo app = app_info_of(services, element);
 

@@ -172,6 +172,11 @@ StepResult mark_drag(StepBuilderState& state, platform::Point release) {
   return {StepChange::Updated, step.id};
 }
 
+void ignore_press(StepBuilderState& state, const PressRecord& press) {
+  state.last_press = press;
+  state.last_click_step.reset();
+}
+
 StepResult push_step(StepBuilderState& state, StepRecord step, bool counts) {
   char number[24];
   std::snprintf(number, sizeof number, "%03llu", static_cast<unsigned long long>(state.next_step_number));

@@ -104,6 +104,9 @@ StepResult erase_typed_character(StepBuilderState& state);
 StepResult record_key_step(StepBuilderState& state, std::uint64_t t_ms, std::uint64_t at, std::string key_text,
                            AppInfo app, bool counts);
 StepResult mark_drag(StepBuilderState& state, platform::Point release);
+// A press that makes no step (one on our own windows): the release that follows belongs to it, so
+// it must not turn the step before into a drag, and a second press there is no double click of it.
+void ignore_press(StepBuilderState& state, const PressRecord& press);
 StepResult push_step(StepBuilderState& state, StepRecord step, bool counts);
 
 // The value a typing step shows: the text only when typed text is shown and there is some.

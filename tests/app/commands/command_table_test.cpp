@@ -26,6 +26,7 @@ const std::vector<std::string> kContract = {
     "hide_camera_preview in place",
     "open_window_picker in place",
     "list_microphones in place",
+    "sound_capture_status in place",
     "open_area_picker in place {AreaPicker} (current?: AreaSelection, purpose?: text, remembered?: boolean)",
     "area_selected in place {AreaPicker} (x: number, y: number, width: number, height: number, "
     "pixelWidth?: unsigned 32-bit, pixelHeight?: unsigned 32-bit)",
@@ -113,7 +114,7 @@ const std::vector<std::string> kContract = {
     "read_screenshot_file in place {ScreenshotDir} (path: text) bytes",
     "write_screenshot_document in place {ScreenshotDir} (path: text, document?: text)",
     "write_screenshot_edit in place {ScreenshotDir} raw [x-path]",
-    "export_screenshot task raw [x-format, x-file-name, x-dialog]",
+    "export_screenshot task {ScreenshotDir} raw [x-format, x-file-name, x-dialog]",
     "start_scroll_capture in place {ScrollCaptureState} (source: CaptureSource)",
     "set_scroll_auto in place {ScrollCaptureState} (enabled: boolean)",
     "finish_scroll_capture task {ScrollCaptureState, ScreenshotDir} (name: text)",
@@ -280,8 +281,8 @@ std::string contract_of(const CommandSpec& row) {
 TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
-  EXPECT_EQ(kContract.size(), 186u);
-  EXPECT_EQ(in_place, 131);
+  EXPECT_EQ(kContract.size(), 187u);
+  EXPECT_EQ(in_place, 132);
 }
 
 TEST(CommandTable, HasEveryCommandOfTheContractWithItsKindAndArgumentsAndNoOther) {

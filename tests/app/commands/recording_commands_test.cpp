@@ -8,6 +8,7 @@
 #include "platform/fake/fake_trash.h"
 #include "recording/capture_services.h"
 #include "recording/recorder.h"
+#include "recording/stream_recording.h"
 #include "settings/keystroke_settings_store.h"
 #include "support/command_harness.h"
 #include "support/temporary_folder.h"
@@ -67,6 +68,23 @@ TEST_F(RecordingCommands, StartedRecordingIsWhatTheStateAndTheBusyTestSee) {
   EXPECT_NE(state.find(R"("paused":false})"), std::string::npos) << state;
   EXPECT_TRUE(is_capture_busy(harness_.states()));
   EXPECT_EQ(call("start_recording", R"({"options":{}})"), "!A recording is already running");
+}
+
+TEST_F(RecordingCommands, MicrophoneThatFailsLeavesARecordingOfTheScreenAndANoticeForEveryWindow) {
+  std::vector<std::string> notices;
+  harness_.events().listen(std::string(recording::kRecordingSourceNoticeEvent),
+                           [&](const common::json::Value& payload) { notices.push_back(common::json::to_compact(payload)); });
+  capture_->fail_stream_step(platform::StreamFailure::Microphone, "no sound server answers (PulseAudio or PipeWire)");
+  const std::string started = call("start_recording", R"({"options":{"quick":true}})");
+  ASSERT_FALSE(started.starts_with("!")) << started;
+  EXPECT_NE(started.find(R"("status":"recording")"), std::string::npos) << started;
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         R"({"message":"Recording without the microphone. Microphone capture is unavailable: no sound )"
+                         R"j(server answers (PulseAudio or PipeWire)"})j"}));
+
+  ASSERT_FALSE(call("discard_recording", "{}").starts_with("!"));
+  ASSERT_FALSE(call("start_recording", R"({"options":{"quick":true,"microphone":false}})").starts_with("!"));
+  EXPECT_EQ(notices.size(), 1u) << "a recording that asked for no microphone lost nothing";
 }
 
 TEST_F(RecordingCommands, UnreadableOptionsAreRefusedBeforeAnythingIsCreated) {

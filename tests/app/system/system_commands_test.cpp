@@ -54,6 +54,13 @@ TEST_F(SystemCommands, MicrophonesKeepTheSystemsOrderWithAtMostOneDefault) {
   }
 }
 
+TEST_F(SystemCommands, SoundCaptureIsUnavailableWithItsReasonWhileNoSoundServerAnswers) {
+  EXPECT_EQ(call("sound_capture_status"),
+            R"j({"available":false,"reason":"No sound server answers (PulseAudio or PipeWire)"})j");
+  inputs_->set_devices(std::vector<Device>{});
+  EXPECT_EQ(call("sound_capture_status"), R"({"available":true,"reason":null})") << "a server without microphones still answers";
+}
+
 TEST_F(SystemCommands, PrivacyPanesOpenTheSettingsOrAreRefused) {
   EXPECT_EQ(call("open_privacy_settings", R"({"pane":"camera"})"), "null");
   EXPECT_EQ(launcher_->started(), (std::vector<std::vector<std::string>>{{"gnome-control-center", "camera"}}));

@@ -86,7 +86,7 @@ TEST_F(X11CaptureAudioTest, MicrophoneFailuresNameTheirStep) {
   auto no_server = silent.create_stream(display(), {.width = 320, .height = 240, .captures_microphone = true});
   ASSERT_FALSE(no_server.has_value());
   EXPECT_EQ(no_server.error().failure, StreamFailure::Microphone);
-  EXPECT_EQ(no_server.error().description, "no PulseAudio server answers (Connection refused)");
+  EXPECT_EQ(no_server.error().description, "no sound server answers (PulseAudio or PipeWire)");
 
   // The system's sound is recorded when it can be; without a server the video alone is.
   auto video_only = silent.create_stream(display(), {.width = 320, .height = 240, .captures_system_audio = true});

@@ -51,11 +51,16 @@ class ScreenshotExport : public ::testing::Test {
   common::Result<std::optional<std::string>> save(std::string name, ExportFormat format, std::string_view bytes,
                                                   bool asks_where = false) {
     return export_screenshot(dialogs_,
-                             {.name = std::move(name), .format = format, .asks_where = asks_where, .bytes = bytes});
+                             {.name = std::move(name),
+                              .format = format,
+                              .asks_where = asks_where,
+                              .bytes = bytes,
+                              .panel_folder = screenshots_});
   }
 
   test_support::TemporaryHome home_;
   const fs::path desktop_ = home_.home() / "Desktop";
+  const fs::path screenshots_ = home_.home() / "Vantorix" / "Screenshots";
   platform::fake::FakeDialogs dialogs_;
   const std::string png_ = test_support::png_bytes(4, 3);
 };
@@ -117,7 +122,7 @@ TEST_F(ScreenshotExport, ThePanelOffersTheNameAndTypeAndWritesWhereTheUserChose)
   const auto panels = dialogs_.save_panels();
   ASSERT_EQ(panels.size(), 1u);
   EXPECT_EQ(panels[0].proposed_name, "Board- Q3.jpg");
-  EXPECT_EQ(panels[0].start_folder, desktop_);
+  EXPECT_EQ(panels[0].start_folder, screenshots_) << "the panel starts beside the screenshot";
   ASSERT_EQ(panels[0].filters.size(), 1u);
   EXPECT_EQ(panels[0].filters[0].title, "JPEG image");
   EXPECT_EQ(panels[0].filters[0].extensions, (std::vector<std::string>{"jpg", "jpeg"}));

@@ -67,6 +67,7 @@ export const PLAIN_COMMANDS = [
   command('close_area_picker'),
   command('area_snap_targets'),
   command('list_microphones'),
+  command('sound_capture_status'),
   command('discard_recording'),
   command('show_main', orNull(text('projectId'))),
   command('show_recorder', orNull(text('mode'))),

@@ -33,7 +33,12 @@ function draw({
   return core;
 }
 
-const select = (name: string) => document.querySelector<HTMLSelectElement>(`select[name="${name}"]`);
+const select = (name: string) => document.querySelector<HTMLButtonElement>(`[data-select="${name}"]`);
+const valueOf = (name: string) => select(name)?.dataset['value'];
+async function choose(trigger: HTMLElement, label: string) {
+  await userEvent.click(trigger);
+  await userEvent.click(await screen.findByRole('option', { name: label }));
+}
 
 describe('KeystrokeSettingsSection', { timeout: 30_000 }, () => {
   it.each([
@@ -45,7 +50,7 @@ describe('KeystrokeSettingsSection', { timeout: 30_000 }, () => {
     ['all', false, 'Review the Keys track before sharing.', true, true],
   ] as const)('capture %s with permission %s', async (capture, permission, hint, badges, notice) => {
     draw({ capture, permission });
-    await waitFor(() => expect(select('keystroke-capture')?.value).toBe(capture));
+    await waitFor(() => expect(valueOf('keystroke-capture')).toBe(capture));
     expect(screen.getByText(new RegExp(hint))).toBeTruthy();
     expect(select('keystroke-theme') !== null).toBe(badges);
     expect(select('keystroke-position') !== null).toBe(badges);
@@ -57,14 +62,14 @@ describe('KeystrokeSettingsSection', { timeout: 30_000 }, () => {
   it('saves a change at once and shows what the core stored, with its permission', async () => {
     const core = draw({ save: ({ settings }) => ({ settings, permission: false }) });
     await waitFor(() => expect(select('keystroke-capture')).not.toBeNull());
-    await userEvent.selectOptions(select('keystroke-capture')!, 'all');
+    await choose(select('keystroke-capture')!, 'All keys');
     expect(core.callsOf('save_keystroke_settings')).toEqual([{ settings: { capture: 'all', style: STYLE } }]);
     expect(await screen.findByText(MONITORING_NOTICE)).toBeTruthy();
     await userEvent.click(screen.getByRole('button', { name: 'Open settings' }));
     expect(core.callsOf('open_privacy_settings')).toEqual([{ pane: 'input' }]);
 
-    await userEvent.selectOptions(screen.getByRole('combobox', { name: 'Badge size' }), 'large');
-    await userEvent.selectOptions(select('keystroke-theme')!, 'light');
+    await choose(screen.getByRole('combobox', { name: 'Badge size' }), 'Large');
+    await choose(select('keystroke-theme')!, 'Light');
     const saved = core.callsOf('save_keystroke_settings').map((call) => call.settings as KeystrokeSettings);
     expect(saved.slice(1)).toEqual([
       { capture: 'all', style: { ...STYLE, size: 'large' } },
@@ -80,9 +85,9 @@ describe('KeystrokeSettingsSection', { timeout: 30_000 }, () => {
       },
     });
     await waitFor(() => expect(select('keystroke-position')).not.toBeNull());
-    await userEvent.selectOptions(select('keystroke-position')!, 'top');
+    await choose(select('keystroke-position')!, 'Top');
     expect(await screen.findByText('File error: Permission denied')).toBeTruthy();
-    expect(select('keystroke-position')?.value).toBe('top');
+    expect(valueOf('keystroke-position')).toBe('top');
   });
 
   it('says only that keys are not recorded where the platform has no key log', async () => {

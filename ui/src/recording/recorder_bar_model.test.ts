@@ -4,7 +4,7 @@ import { MemoryStorage } from '../common/testing/memory_storage';
 import { createAreaCommands } from './area_commands';
 import { AreaSettingsActions } from './area_settings_actions';
 import { handleBarKey, handleShortcut } from './bar_input';
-import { RecorderBarModel } from './recorder_bar_model';
+import { readSourceNotice, RecorderBarModel } from './recorder_bar_model';
 import type { BarCommands, BarServices } from './recorder_bar_services';
 import { RecordingController } from './recording_controller';
 import { ScreenshotTools } from './screenshot_tools';
@@ -89,6 +89,45 @@ describe('the recorder bar', () => {
       'start_recording {"source":{"kind":"display","displayId":7},"title":"Screen recording","microphone":true,"systemAudio":false,"camera":false,"clickHighlights":true,"quick":false}',
     );
     expect(bar.controller.current().state.kind).toBe('recording');
+  });
+
+  it('records the screen alone while no sound server answers, keeping the chosen microphone', async () => {
+    const { bar, calls, replies } = harness({ 'vantorix-recorder-bar': '{"micId":"","systemAudio":true}' });
+    replies.soundCaptureStatus = { available: false, reason: 'No sound server answers (PulseAudio or PipeWire)' };
+    await bar.refresh();
+    expect(bar.state.soundUnavailable).toBe('No sound server answers (PulseAudio or PipeWire)');
+    bar.recordWithCountdown('quick');
+    await vi.advanceTimersByTimeAsync(3200);
+    const started = calls.find((call) => call.startsWith('start_recording')) ?? '';
+    expect(started).toContain('"microphone":false');
+    expect(started).toContain('"systemAudio":false');
+    expect(started).not.toContain('microphoneDeviceId');
+    expect(bar.state.prefs.micId).toBe('');
+    expect(bar.state.prefs.systemAudio).toBe(true);
+
+    replies.soundCaptureStatus = { available: true, reason: null };
+    await bar.refresh();
+    expect(bar.state.soundUnavailable).toBeNull();
+  });
+
+  it('keeps a failed start\'s sentence as a notice until dismissed or the next recording', async () => {
+    const { bar } = harness({ 'vantorix-self-timer': '{"record":0,"screenshot":0}' });
+    await bar.refresh();
+    const startRecording = vi
+      .spyOn(bar.controller, 'start')
+      .mockRejectedValueOnce('Microphone capture is unavailable: no sound server answers (PulseAudio or PipeWire)');
+    bar.recordWithCountdown('quick');
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(bar.state.notice).toBe('Microphone capture is unavailable: no sound server answers (PulseAudio or PipeWire)');
+    startRecording.mockResolvedValueOnce(undefined);
+    bar.recordWithCountdown('quick');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(bar.state.notice).toBeNull();
+    bar.showNotice(readSourceNotice({ message: 'Recording without the microphone.' }));
+    expect(bar.state.notice).toBe('Recording without the microphone.');
+    bar.showNotice(null);
+    expect(bar.state.notice).toBeNull();
+    expect(readSourceNotice({ message: 3 })).toBeNull();
   });
 
   it('starts a quick recording at once with a timer of 0, named after the time', async () => {

@@ -47,6 +47,7 @@ export const KEYSTROKES_UNAVAILABLE = 'Keystroke settings are unavailable';
 export const ALLOW_INPUT_MONITORING = 'Allow Vantorix under Input Monitoring to record keys';
 export const KEYSTROKES_NOT_CHANGED = 'Could not change keystroke recording';
 export const DISCARD_QUESTION = 'Discard this recording? It will not be saved.';
+export const SOUND_UNAVAILABLE = 'Sound cannot be recorded on this computer';
 
 function readMicrophones(reply: unknown): Microphone[] {
   if (!Array.isArray(reply)) return [];
@@ -54,6 +55,22 @@ function readMicrophones(reply: unknown): Microphone[] {
     (entry): entry is Microphone =>
       typeof entry === 'object' && entry !== null && typeof entry.id === 'string' && typeof entry.name === 'string',
   );
+}
+
+/** The reason sound cannot be recorded, from `sound_capture_status`; null when it can or is unknown. */
+export function readSoundUnavailable(reply: unknown): string | null {
+  if (typeof reply !== 'object' || reply === null) return null;
+  const { available, reason } = reply as { available?: unknown; reason?: unknown };
+  if (available !== false) return null;
+  return typeof reason === 'string' && reason !== '' ? reason : SOUND_UNAVAILABLE;
+}
+
+/** Sent by the core when a recording started without a source it asked for. */
+export const RECORDING_SOURCE_NOTICE_EVENT = 'recording-source-notice';
+
+export function readSourceNotice(payload: unknown): string | null {
+  const message = typeof payload === 'object' && payload !== null ? (payload as { message?: unknown }).message : null;
+  return typeof message === 'string' && message !== '' ? message : null;
 }
 
 function readKeystrokeReply(reply: unknown): { settings: Record<string, unknown>; permission: unknown } | null {
@@ -93,12 +110,14 @@ export class RecorderBarModel {
       chosenWindow: null,
       displays: [],
       microphones: [],
+      soundUnavailable: null,
       cameras: [],
       permission: null,
       permissionAsked: false,
       keystrokeMode: null,
       countdown: null,
       message: null,
+      notice: null,
       selfTimer: readSelfTimer(bar.modes),
       shownCount: 0,
       saving: false,
@@ -181,6 +200,11 @@ export class RecorderBarModel {
     }, MESSAGE_MS);
   }
 
+  /** A notice that stays until it is dismissed or the next recording starts. */
+  showNotice(text: string | null): void {
+    this.update({ notice: text });
+  }
+
   private fail(error: unknown): void {
     this.showMessage(error_text(error));
   }
@@ -216,6 +240,10 @@ export class RecorderBarModel {
       (reply) => this.update({ microphones: readMicrophones(reply) }),
       () => this.update({ microphones: [] }),
     );
+    const sound = api.soundCaptureStatus().then(
+      (reply) => this.update({ soundUnavailable: readSoundUnavailable(reply) }),
+      () => this.update({ soundUnavailable: null }),
+    );
     const keystrokes = api.keystrokeSettings().then(
       (reply) => {
         const capture = readKeystrokeReply(reply)?.settings['capture'];
@@ -227,7 +255,7 @@ export class RecorderBarModel {
       (found: Camera[]) => this.update({ cameras: found }),
       () => undefined,
     );
-    await Promise.all([displays, microphones, keystrokes, cameras]);
+    await Promise.all([displays, microphones, sound, keystrokes, cameras]);
   }
 
   /** "recorder-shown": refreshed, set to the face and mode asked for, with nothing armed. */
@@ -341,21 +369,24 @@ export class RecorderBarModel {
     if (!resolved.ok) return this.showMessage(resolved.message);
     if (!this.recordModes().includes(mode)) return this.showMessage(MODE_NOT_AVAILABLE);
     this.stoppingMode = mode;
-    const { prefs } = this.state;
+    const { prefs, soundUnavailable } = this.state;
+    // Without a sound server only the screen can be recorded; asking for sound would fail the start.
+    const microphone = prefs.micId !== 'off' && soundUnavailable === null;
     const options: StartOptions = {
       source: resolved.source,
       title: mode === 'studio' ? resolved.title : captureName(mode === 'gif' ? 'GIF' : 'Recording', this.bar.now()),
       quick: mode !== 'studio',
-      microphone: prefs.micId !== 'off',
-      ...(prefs.micId !== 'off' ? { microphoneDeviceId: prefs.micId } : {}),
-      systemAudio: prefs.systemAudio,
+      microphone,
+      ...(microphone ? { microphoneDeviceId: prefs.micId } : {}),
+      systemAudio: prefs.systemAudio && soundUnavailable === null,
       camera: prefs.cameraId !== null,
       clickHighlights: prefs.clickHighlights,
     };
+    this.showNotice(null);
     try {
       await this.controller.start(options);
     } catch (error) {
-      this.fail(error);
+      this.showNotice(error_text(error));
       void this.refresh();
     }
   }

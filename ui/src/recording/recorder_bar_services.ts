@@ -13,6 +13,7 @@ export interface BarCommands {
   listDisplays(): Promise<unknown>;
   listWindows(): Promise<unknown>;
   listMicrophones(): Promise<unknown>;
+  soundCaptureStatus(): Promise<unknown>;
   keystrokeSettings(): Promise<unknown>;
   saveKeystrokeSettings(settings: Record<string, unknown>): Promise<unknown>;
   showCameraPreview(deviceId: string | null): Promise<unknown>;

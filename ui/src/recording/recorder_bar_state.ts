@@ -50,12 +50,16 @@ export interface RecorderBarState {
   readonly chosenWindow: WindowEntry | null;
   readonly displays: readonly DisplayEntry[];
   readonly microphones: readonly Microphone[];
+  /** Why the microphone and the system's sound cannot be recorded; null while they can. */
+  readonly soundUnavailable: string | null;
   readonly cameras: readonly Camera[];
   readonly permission: boolean | null;
   readonly permissionAsked: boolean;
   readonly keystrokeMode: KeystrokeMode | null;
   readonly countdown: CountdownState | null;
   readonly message: string | null;
+  /** A start's failure or a source left out: kept, wrapped, until dismissed or the next recording. */
+  readonly notice: string | null;
   readonly selfTimer: SelfTimer;
   readonly shownCount: number;
   readonly saving: boolean;

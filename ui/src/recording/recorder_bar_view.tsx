@@ -2,6 +2,7 @@ import { useCallback } from 'react';
 import { AreaSettingsPanel } from './area_settings_panel';
 import { TooltipProvider } from '../common/ui/tooltip';
 import { useWindowServices } from '../desktop/window_context';
+import { RecordingNotice } from './recording_notice';
 import { RecordingPill } from './recording_pill';
 import { ScreenshotFace } from './screenshot_face';
 import { useTransparentPage } from '../common/transparent_page';
@@ -21,6 +22,14 @@ export function RecorderBarView() {
       <div data-view="RecorderBarView" className="fixed inset-0 flex items-end justify-center p-2">
         <div ref={content} className="flex w-max shrink-0 flex-col items-end gap-2">
           {!active && state.areaSettingsOpen && <AreaSettingsPanel actions={areaSettings} />}
+          {state.notice !== null && (active || state.view === 'record') && (
+            <RecordingNotice
+              text={state.notice}
+              // As wide as the pill or the video face below it, so a long sentence wraps.
+              className={active ? 'w-[284px]' : 'w-[376px]'}
+              onDismiss={() => bar.showNotice(null)}
+            />
+          )}
           {active ? (
             <RecordingPill
               state={recording.state}

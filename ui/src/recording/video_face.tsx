@@ -181,9 +181,20 @@ function DeviceMenu({
 const NO_CAMERA = '\u0000none';
 
 function ToggleRow({ bar, state }: Omit<FaceProps, 'os'>) {
-  const { prefs, microphones, cameras, keystrokeMode } = state;
+  const { prefs, microphones, cameras, keystrokeMode, soundUnavailable } = state;
+  const noSound = soundUnavailable !== null;
   const microphoneName =
-    prefs.micId === 'off' ? null : prefs.micId === '' ? 'default' : (microphones.find((m) => m.id === prefs.micId)?.name ?? 'default');
+    prefs.micId === 'off' || noSound
+      ? null
+      : prefs.micId === ''
+        ? 'default'
+        : (microphones.find((m) => m.id === prefs.micId)?.name ?? 'default');
+  const microphoneTitle = noSound
+    ? `Microphone unavailable: ${soundUnavailable}`
+    : microphoneName === null
+      ? 'Microphone off'
+      : `Microphone: ${microphoneName}`;
+  const systemAudioOn = prefs.systemAudio && !noSound;
   const cameraList = cameras.filter((camera) => camera.deviceId !== 'default');
   const keystrokeLabel = keystrokeMode === null ? KEYSTROKE_LABELS.off : KEYSTROKE_LABELS[keystrokeMode];
   return (
@@ -193,27 +204,34 @@ function ToggleRow({ bar, state }: Omit<FaceProps, 'os'>) {
         value={prefs.micId}
         onChoose={(micId) => bar.changePrefs({ micId })}
         trigger={
-          <HudIconButton title={microphoneName === null ? 'Microphone off' : `Microphone: ${microphoneName}`} pressed={microphoneName !== null}>
+          <HudIconButton title={microphoneTitle} data-sound-unavailable={noSound ? '' : undefined} pressed={microphoneName !== null}>
             {microphoneName === null ? <MicOff /> : <Mic />}
           </HudIconButton>
         }
       >
         <MenuRadioItem value="off">No microphone</MenuRadioItem>
-        <MenuRadioItem value="">Default microphone</MenuRadioItem>
+        <MenuRadioItem value="" disabled={noSound} title={soundUnavailable ?? undefined}>
+          Default microphone
+        </MenuRadioItem>
         {microphones.length > 0 && <MenuSeparator />}
         {microphones.map((microphone) => (
-          <MenuRadioItem key={microphone.id} value={microphone.id}>
+          <MenuRadioItem key={microphone.id} value={microphone.id} disabled={noSound} title={soundUnavailable ?? undefined}>
             {microphone.name}
             {microphone.isDefault ? ' (default)' : ''}
           </MenuRadioItem>
         ))}
       </DeviceMenu>
       <HudIconButton
-        title={prefs.systemAudio ? 'System audio on' : 'System audio off'}
-        pressed={prefs.systemAudio}
-        onClick={() => bar.changePrefs({ systemAudio: !prefs.systemAudio })}
+        title={noSound ? `System audio unavailable: ${soundUnavailable}` : prefs.systemAudio ? 'System audio on' : 'System audio off'}
+        pressed={systemAudioOn}
+        aria-disabled={noSound || undefined}
+        // Not disabled, so that the reason shows on hover; a press changes nothing while sound is out.
+        onClick={() => {
+          if (!noSound) bar.changePrefs({ systemAudio: !prefs.systemAudio });
+        }}
+        className={noSound ? 'opacity-40' : undefined}
       >
-        {prefs.systemAudio ? <Volume2 /> : <VolumeX />}
+        {systemAudioOn ? <Volume2 /> : <VolumeX />}
       </HudIconButton>
       <DeviceMenu
         label="Camera"
@@ -319,6 +337,11 @@ export function VideoFace({ bar, state, os, areaSettings }: FaceProps & { readon
             <SourceRow bar={bar} state={state} areaSettings={areaSettings} />
             <div className="mx-1 h-px bg-hud-line" />
             <ToggleRow bar={bar} state={state} />
+            {state.soundUnavailable !== null && (
+              <p data-sound-reason="" className="px-1.5 pb-0.5 text-2xs text-hud-fg-muted">
+                {state.soundUnavailable}
+              </p>
+            )}
           </div>
           {state.permission === false ? (
             <PermissionButton asked={state.permissionAsked} onPress={() => void bar.allowScreenAccess()} />

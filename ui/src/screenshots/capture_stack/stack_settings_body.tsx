@@ -1,6 +1,5 @@
 import { useEffect, useState } from 'react';
-import { cn } from '../../common/ui/cn';
-import { inputClasses } from '../../common/ui/field';
+import { Select } from '../../common/ui/select';
 import { useWindowServices } from '../../desktop/window_context';
 import { DEFAULT_STACK_SETTINGS, dismiss_choices, read_stack_settings, type StackCorner, type StackSettings } from './stack_model';
 
@@ -40,36 +39,30 @@ export function StackSettingsBody() {
   const shown = settings ?? DEFAULT_STACK_SETTINGS;
   return (
     <div className="mx-5 flex flex-col gap-4" data-stack-settings="">
-      <label className="flex items-center justify-between gap-4 text-sm text-fg">
+      <div className="flex items-center justify-between gap-4 text-sm text-fg">
         <span>Show captures in the</span>
-        <select
-          className={cn(inputClasses, 'w-56')}
+        <Select
+          name="stack-corner"
+          aria-label="Show captures in the"
+          className="w-56"
           value={shown.corner}
           disabled={settings === null}
-          onChange={(event) => change({ corner: event.target.value === 'bottom-left' ? 'bottom-left' : 'bottom-right' })}
-        >
-          {CORNERS.map((corner) => (
-            <option key={corner.value} value={corner.value}>
-              {corner.label}
-            </option>
-          ))}
-        </select>
-      </label>
-      <label className="flex items-center justify-between gap-4 text-sm text-fg">
+          options={CORNERS}
+          onValueChange={(value) => change({ corner: value === 'bottom-left' ? 'bottom-left' : 'bottom-right' })}
+        />
+      </div>
+      <div className="flex items-center justify-between gap-4 text-sm text-fg">
         <span>Close unpinned cards</span>
-        <select
-          className={cn(inputClasses, 'w-56')}
+        <Select
+          name="stack-auto-dismiss"
+          aria-label="Close unpinned cards"
+          className="w-56"
           value={String(shown.autoDismissSeconds)}
           disabled={settings === null}
-          onChange={(event) => change({ autoDismissSeconds: Number(event.target.value) })}
-        >
-          {dismiss_choices(shown.autoDismissSeconds).map((choice) => (
-            <option key={choice.seconds} value={String(choice.seconds)}>
-              {choice.label}
-            </option>
-          ))}
-        </select>
-      </label>
+          options={dismiss_choices(shown.autoDismissSeconds).map((choice) => ({ value: String(choice.seconds), label: choice.label }))}
+          onValueChange={(value) => change({ autoDismissSeconds: Number(value) })}
+        />
+      </div>
       <p className="text-xs leading-relaxed text-fg-subtle">{ABOUT}</p>
     </div>
   );

@@ -27,12 +27,12 @@ function recorder(answers: Partial<Record<keyof EditorWindowServices, unknown>> 
 const document_text = JSON.stringify(new_screenshot_document(40, 30));
 
 describe('the editor window actions', () => {
-  it('saves a JPEG on the desktop and keeps a PNG rendering in the folder', async () => {
-    const { calls, services } = recorder({ exportScreenshot: '/home/u/Desktop/Board.jpg', writeScreenshotEdit: { path: PATH, fileName: 'Board.png', width: 40, height: 30 } });
+  it('saves a JPEG where the save dialog says and keeps a PNG rendering in the folder', async () => {
+    const { calls, services } = recorder({ exportScreenshot: '/home/u/Pictures/Board.jpg', writeScreenshotEdit: { path: PATH, fileName: 'Board.png', width: 40, height: 30 } });
     const saved = await editor_window_actions(PATH, services).save!(Promise.resolve(exported('jpeg')), async (format) => exported(format));
-    expect(saved).toBe('/home/u/Desktop/Board.jpg');
+    expect(saved).toBe('/home/u/Pictures/Board.jpg');
     expect(calls).toEqual([
-      'exportScreenshot(blob:4, "Board.jpg", "jpeg", false)',
+      'exportScreenshot(blob:4, "Board.jpg", "jpeg", true)',
       `writeScreenshotDocument(${JSON.stringify(PATH)}, ${JSON.stringify(document_text)})`,
       `writeScreenshotEdit(${JSON.stringify(PATH)}, blob:3)`,
     ]);

@@ -54,7 +54,7 @@ export function editor_window_actions(path: string, services: EditorWindowServic
       await keep(await png_of(current, another));
       await services.copyScreenshot(path);
     },
-    save: save(false),
+    save: save(true),
     'save-as': save(true),
     upload: async (current, another) => {
       const kept = await keep(await png_of(current, another));

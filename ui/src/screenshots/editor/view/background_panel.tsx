@@ -1,6 +1,7 @@
 import { ImagePlus, Trash2 } from 'lucide-react';
 import { type CSSProperties, type ReactNode, useRef, useState } from 'react';
 import { css_linear_gradient } from '../../../common/frame_paint';
+import { Select } from '../../../common/ui/select';
 import { Button } from '../../../common/ui/button';
 import { cn } from '../../../common/ui/cn';
 import { Input } from '../../../common/ui/field';
@@ -101,22 +102,18 @@ export function BackgroundPanel(props: BackgroundPanelProps) {
   return (
     <aside className="flex w-[244px] shrink-0 flex-col gap-5 overflow-y-auto border-r border-line bg-surface p-3" data-background-panel>
       <Section title="Presets">
-        <select
+        <Select
           aria-label="Presets"
           value=""
-          onChange={(event) => {
-            const preset = props.presets.find((candidate) => candidate.id === event.target.value);
+          placeholder={props.presets.length === 0 ? 'No presets yet' : 'Presets…'}
+          disabled={props.presets.length === 0}
+          options={props.presets.map((preset) => ({ value: preset.id, label: preset.label }))}
+          onValueChange={(id) => {
+            const preset = props.presets.find((candidate) => candidate.id === id);
             if (preset) props.onPreset(preset);
           }}
-          className="h-8 rounded-md border border-line-strong bg-surface px-2 text-xs text-fg shadow-xs"
-        >
-          <option value="">{props.presets.length === 0 ? 'No presets yet' : 'Presets…'}</option>
-          {props.presets.map((preset) => (
-            <option key={preset.id} value={preset.id}>
-              {preset.label}
-            </option>
-          ))}
-        </select>
+          className="h-8 px-2 text-xs"
+        />
         {props.presets.slice(0, 6).map((preset) => (
           <div key={preset.id} className="flex items-center gap-2">
             <button type="button" onClick={() => props.onPreset(preset)} className="flex min-w-0 flex-1 items-center gap-2 rounded-sm px-1 py-0.5 text-left text-xs text-fg hover:bg-surface-hover">
@@ -202,13 +199,14 @@ export function BackgroundPanel(props: BackgroundPanelProps) {
         <Slider label="Corners" min={0} max={80} step={1} value={props.background?.radius ?? 18} shown={String(Math.round(props.background?.radius ?? 18))} disabled={off} onChange={(value) => props.onControl('radius', value)} />
         <label className="flex flex-col gap-1.5 text-xs font-medium text-fg-muted">
           Aspect ratio
-          <select disabled={off} value={props.background?.aspect ?? 'auto'} onChange={(event) => props.onAspect(event.target.value as BackgroundAspect)} className="h-8 rounded-md border border-line-strong bg-surface px-2 text-xs text-fg shadow-xs">
-            {BACKGROUND_ASPECTS.map((choice) => (
-              <option key={choice.id} value={choice.id}>
-                {choice.label}
-              </option>
-            ))}
-          </select>
+          <Select
+            aria-label="Aspect ratio"
+            disabled={off}
+            value={props.background?.aspect ?? 'auto'}
+            options={BACKGROUND_ASPECTS.map((choice) => ({ value: choice.id, label: choice.label }))}
+            onValueChange={(value) => props.onAspect(value as BackgroundAspect)}
+            className="h-8 px-2 text-xs"
+          />
         </label>
       </div>
     </aside>

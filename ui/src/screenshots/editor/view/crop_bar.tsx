@@ -1,5 +1,6 @@
 import { Lock, LockOpen } from 'lucide-react';
 import { Button } from '../../../common/ui/button';
+import { Select } from '../../../common/ui/select';
 import { Tooltip } from '../../../common/ui/tooltip';
 import type { Rect, Size } from '../model/document_types';
 import { CROP_ASPECTS, type CropAspect } from '../model/vocabulary';
@@ -27,18 +28,13 @@ export function CropBar(props: CropBarProps) {
   const output = props.output ?? { width: Math.round(props.rect.width), height: Math.round(props.rect.height) };
   return (
     <div className="flex min-w-0 flex-1 items-center gap-4" data-crop-bar>
-      <select
+      <Select
         aria-label="Aspect ratio"
         value={props.aspect}
-        onChange={(event) => props.onAspect(event.target.value as CropAspect)}
-        className="h-7 rounded-sm border border-line-strong bg-surface px-2 text-xs text-fg shadow-xs"
-      >
-        {CROP_ASPECTS.map((choice) => (
-          <option key={choice.id} value={choice.id}>
-            {choice.label}
-          </option>
-        ))}
-      </select>
+        options={CROP_ASPECTS.map((choice) => ({ value: choice.id, label: choice.label }))}
+        onValueChange={(value) => props.onAspect(value as CropAspect)}
+        className="h-7 w-auto rounded-sm px-2 text-xs"
+      />
       <div className="flex items-center gap-1.5 text-xs font-medium text-fg-muted">
         Crop
         <NumberField label="Crop width" value={Math.round(props.rect.width)} min={1} max={props.picture.width} onCommit={(value) => props.onCropSide('width', value)} />
