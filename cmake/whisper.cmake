@@ -26,10 +26,18 @@ set(GGML_BUILD_EXAMPLES OFF CACHE BOOL "" FORCE)
 # SYSTEM: its headers raise no warnings in our code, which builds with -Werror. The sanitizer
 # options of our own code stay out of it, as they stay out of GTK and WebKitGTK: its vector
 # kernels are not ours to check, and the test builds link the sanitizer runtimes either way.
+# whisper.cpp and ggml stamp their objects with the commit of the git checkout they sit in, which is
+# ours (below scripts/whisper): each of our commits would compile them again, past the compiler
+# cache. They are shown a git that answers nothing, and stamp "unknown".
+find_program(VANTORIX_SILENT_PROGRAM true REQUIRED)
+set(GIT_EXE ${VANTORIX_SILENT_PROGRAM})
+set(GIT_EXECUTABLE ${VANTORIX_SILENT_PROGRAM})
 get_directory_property(vantorix_compile_options COMPILE_OPTIONS)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
 add_subdirectory(${VANTORIX_WHISPER_SOURCE} ${CMAKE_BINARY_DIR}/whisper.cpp EXCLUDE_FROM_ALL SYSTEM)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${vantorix_compile_options}")
+unset(GIT_EXE)
+unset(GIT_EXECUTABLE)
 
 # Only the one source that calls whisper.cpp sees its headers (as system headers: no warnings
 # from them under -Werror); every other source compiles as it did without it, so the compiler
