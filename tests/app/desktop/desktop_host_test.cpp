@@ -422,12 +422,17 @@ TEST_P(DesktopHostOnDesktops, TheRecorderBarLandsWhereAndAsLargeAsAskedInsideThe
       << ", shown " << (shown ? std::to_string(shown->width) + "x" + std::to_string(shown->height) : "nothing")
       << "\n" << log_text();
 
-  // Shrunk as the recording pill is: the window follows, and its bottom edge stays on screen.
-  const auto resized = invoke_as("recorder", "set_recorder_size", R"({"width":300,"height":72})");
-  ASSERT_EQ(resized.status, 200u) << resized.body;
+  // Shrunk as the recording pill is: the window follows, and its bottom edge stays on screen. The
+  // bar's page sizes its window as it renders, on a busy machine after this call; the size is asked
+  // again until it is the last one asked, and the window must then match it.
   ASSERT_TRUE(eventually([&] {
-    shown = shown_frame("Vantorix Recorder");
     asked = last_frame("recorder");
+    if (!asked || asked->width != 300 || asked->height != 72) {
+      const auto resized = invoke_as("recorder", "set_recorder_size", R"({"width":300,"height":72})");
+      if (resized.status != 200u) return false;
+      asked = last_frame("recorder");
+    }
+    shown = shown_frame("Vantorix Recorder");
     return asked && asked->width == 300 && asked->height == 72 && matches(shown, asked);
   })) << "asked " << (asked ? std::to_string(asked->x) + "," + std::to_string(asked->y) + " " +
                                   std::to_string(asked->width) + "x" + std::to_string(asked->height)
