@@ -5,6 +5,7 @@ import { join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
+import { openRecorderBar } from './support/recorder_bar_page.js';
 import { waitFor } from './support/deadline.js';
 import { startDesktopSession } from './support/desktop_session.js';
 import { shoot } from './support/screenshots.js';
@@ -70,12 +71,8 @@ describe('the area and window pickers in Chromium against the headless applicati
     testWindows.push(await showTestWindow(session.env, [1400, 120, 760, 520], 'f97316', 'Inbox (3)', 'Mail'));
     testWindows.push(await showTestWindow(session.env, [1500, 400, 640, 360], '22c55e', '', 'Terminal'));
     app = await startApplication({ env: session.env });
-    const created = await app.hostLine('the recorder bar', (line) => line.op === 'create' && line.label === 'recorder');
     browser = await startBrowser();
-    bar = await browser.context.newPage();
-    await bar.setViewportSize({ width: created.width, height: created.height });
-    await bar.goto(created.url);
-    await bar.locator('[data-face="record"]').waitFor();
+    bar = await openRecorderBar(app, browser);
   });
 
   after(async () => {

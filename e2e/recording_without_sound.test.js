@@ -5,6 +5,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
+import { openRecorderBar } from './support/recorder_bar_page.js';
 import { waitFor } from './support/deadline.js';
 import { invokeAsWindow } from './support/editor_page.js';
 import { probeFile } from './support/ffprobe.js';
@@ -36,12 +37,8 @@ describe('recording on a machine where no sound server answers', () => {
     // A socket nobody listens on, as on a desktop whose sound server is not running.
     const silent = `unix:${join(tmpdir(), `vantorix-no-sound-${process.pid}`)}`;
     app = await startApplication({ env: { DISPLAY: xvfb.display, PULSE_SERVER: silent } });
-    const created = await app.hostLine('the recorder bar', (line) => line.op === 'create' && line.label === 'recorder');
     browser = await startBrowser();
-    bar = await browser.context.newPage();
-    await bar.setViewportSize({ width: created.width, height: created.height });
-    await bar.goto(created.url);
-    await bar.locator('[data-face="record"]').waitFor();
+    bar = await openRecorderBar(app, browser);
   });
 
   after(async () => {
