@@ -83,7 +83,7 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
           <p className="-mt-1 text-xs text-fg-subtle">Timed manual overlay</p>
           {key !== null && (
             <Field label="Keys shown">
-              <Input value={key.label} maxLength={80} placeholder="⌘ K" onChange={(event) => setKey({ label: event.target.value })} />
+              <Input value={key.label} maxLength={80} placeholder="Ctrl+K" onChange={(event) => setKey({ label: event.target.value })} />
             </Field>
           )}
           <TimeFields range={marker} durationMs={durationMs} onChange={(range) => (click !== null ? setClick(range) : setKey(range))} />
