@@ -13,7 +13,7 @@ export interface CapturePlatform {
   readonly unavailableText: string;
   /** The SOP and screenshot shortcuts as the host registered them, in the platform's words; empty for none. */
   readonly sopShortcut: string;
-  readonly screenShortcut: string;
+  readonly screenshotShortcut: string;
 }
 
 function with_keys(text: string, keys: string): string {
@@ -42,7 +42,7 @@ export function capture_options(
     options.push({
       id: 'screenshot',
       label: 'Take a screenshot',
-      description: with_keys('Area, window or screen', platform.screenShortcut),
+      description: with_keys('Area, window or screen', platform.screenshotShortcut),
       icon: Camera,
       onSelect: actions.takeScreenshot,
     });

@@ -19,7 +19,7 @@ export function WorkspaceTopBar({ routeName, isAdmin }: { readonly routeName: Ro
   const { desktop_api, platform } = useWindowServices();
   const { account } = useCloud();
   const sopShortcut = useRegisteredShortcut('captureSop');
-  const screenShortcut = useRegisteredShortcut('captureScreen');
+  const areaShortcut = useRegisteredShortcut('captureArea');
   const showRecorder = (mode: string) => {
     desktop_api.showRecorder(mode).catch((error: unknown) => toast.error(error_text(error)));
   };
@@ -29,7 +29,7 @@ export function WorkspaceTopBar({ routeName, isAdmin }: { readonly routeName: Ro
       sopCaptureOn: platform_feature_on(platform, 'sopCapture'),
       unavailableText: platform_unavailable_text(platform),
       sopShortcut: format_keys(sopShortcut, platform.os),
-      screenShortcut: format_keys(screenShortcut, platform.os),
+      screenshotShortcut: format_keys(areaShortcut, platform.os),
     },
     {
       startSopCapture: () => {

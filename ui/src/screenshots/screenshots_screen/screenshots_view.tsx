@@ -83,7 +83,7 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
   }, [onCount, shown.length]);
 
   const reveal = reveal_label(platform.os);
-  const screenShortcut = format_keys(useRegisteredShortcut('captureScreen'), platform.os);
+  const areaShortcut = format_keys(useRegisteredShortcut('captureArea'), platform.os);
   const mutate = (name: string, args: Record<string, unknown>) => {
     if (cloud.client === null) return Promise.reject(new Error('Sign in to Vantorix first'));
     return cloud.client.mutation(name, args);
@@ -287,7 +287,7 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
             <EmptyState
               icon={<ImageOff />}
               title="No screenshots yet"
-              body={`Choose New recording → Take a screenshot${screenShortcut === '' ? '' : `, or press ${screenShortcut}`}. Upload one to get its share link.`}
+              body={`Choose New recording → Take a screenshot${areaShortcut === '' ? '' : `, or press ${areaShortcut}`}. Upload one to get its share link.`}
               boxed
             />
           ) : (
