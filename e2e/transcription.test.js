@@ -115,13 +115,13 @@ describe('local transcription in the settings, the Transcripts screen and the ed
     await waitFor('the model saved again', async () => ((await stored())?.model === 'base' ? true : undefined));
   });
 
-  it('lists the recordings on this Mac, follows a download and stops it', async () => {
+  it('lists the recordings on this computer, follows a download and stops it', async () => {
     await page.keyboard.press('Escape');
     await page.locator('[data-sidebar-item="transcripts"]').click();
     const list = page.locator('[data-local-transcripts]');
     const speech = list.locator(`[data-transcript-row="${ids.speech}"]`);
     await speech.waitFor();
-    await list.getByText('Transcribed on this Mac with Whisper (Fast). Nothing is uploaded. The first one downloads the Fast model (141.1 MB).').waitFor();
+    await list.getByText('Transcribed on this computer with Whisper (Fast). Nothing is uploaded. The first one downloads the Fast model (141.1 MB).').waitFor();
     assert.deepEqual(await list.getByRole('radio').allTextContents(), ['All 2', 'Ready 0', 'Not transcribed 2']);
     await list.locator(`[data-transcript-row="${ids.silent}"]`).getByText('This video has no audio to transcribe.').waitFor();
     await shoot('transcripts-on-this-mac');
