@@ -102,7 +102,7 @@ describe('local transcription in the settings, the Transcripts screen and the ed
     const select = section.locator('#whisper-model');
     await select.waitFor();
     assert.deepEqual(await select.locator('option').allTextContents(), ['Fast · 141.1 MB', 'Balanced · 465.0 MB · downloaded', 'Best · 547.4 MB']);
-    await section.getByText('Whisper base. Quick on any Mac; good for clear speech. Downloaded the first time you transcribe.').waitFor();
+    await section.getByText('Whisper base. Quick on any computer; good for clear speech. Downloaded the first time you transcribe.').waitFor();
     await shoot('transcription-settings');
 
     await section.locator('#auto-transcribe').click();
@@ -110,7 +110,7 @@ describe('local transcription in the settings, the Transcripts screen and the ed
     assert.deepEqual(await waitFor('the switch saved', async () => ((await stored())?.autoTranscribe === false ? stored() : undefined)), { model: 'base', autoTranscribe: false });
     await select.selectOption('large-v3-turbo');
     await waitFor('the model saved', async () => ((await stored())?.model === 'large-v3-turbo' ? true : undefined));
-    await section.getByText('Whisper large-v3 turbo (quantized). The most accurate; best on Apple silicon. Downloaded the first time you transcribe.').waitFor();
+    await section.getByText('Whisper large-v3 turbo (quantized). The most accurate; best on a fast processor. Downloaded the first time you transcribe.').waitFor();
     await select.selectOption('base');
     await waitFor('the model saved again', async () => ((await stored())?.model === 'base' ? true : undefined));
   });
