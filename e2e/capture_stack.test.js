@@ -110,7 +110,7 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     const menu = stack.getByRole('menu', { name: 'Capture options' });
     await menu.waitFor();
     const entries = await menu.getByRole('menuitem').allTextContents();
-    assert.deepEqual(entries, ['Copy', 'Save As…', 'Annotate', 'Upload and Copy Link', 'Show in Finder', 'Pin', 'Close']);
+    assert.deepEqual(entries, ['Copy', 'Save As…', 'Annotate', 'Upload and Copy Link', 'Show in folder', 'Pin', 'Close']);
     // The window grows upwards until the whole menu fits in it; the card keeps its place on screen.
     await waitFor('the window grown upwards for the menu', async () => {
       const frame = await lastFrame();
@@ -367,7 +367,7 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await main.getByRole('tab', { name: 'Screenshots' }).click();
     const item = main.locator(`[data-screenshot-entry="local:${shot.path}"]`);
     await item.waitFor();
-    await item.getByText('On this Mac', { exact: false }).waitFor();
+    await item.getByText('On this computer', { exact: false }).waitFor();
     await shoot(main, 'screenshots-screen');
     await main.getByRole('button', { name: `Options for ${shot.fileName.replace(/\.png$/, '')}` }).click();
     const menu = main.getByRole('menu');
@@ -377,7 +377,7 @@ describe('screenshots on the capture stack in Chromium against the headless appl
     await shoot(main, 'screenshots-screen-menu');
     await menu.getByRole('menuitem', { name: 'Move to Trash' }).click();
     const dialog = main.getByRole('dialog');
-    await dialog.getByText('You can restore it from the Trash in Finder.', { exact: false }).waitFor();
+    await dialog.getByText('You can restore it from the Trash.', { exact: false }).waitFor();
     await dialog.getByRole('button', { name: 'Move to Trash' }).click();
     await main.getByText('Moved to the Trash').waitFor();
     await main.locator('[data-library-empty="screenshots"]').waitFor();

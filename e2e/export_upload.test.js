@@ -82,7 +82,7 @@ describe('uploading an export to the cloud library in Chromium against the headl
     await page.locator('[data-export-item="vertical:mp4"]').getByRole('button', { name: 'Open' }).click();
     await opened.app.hostLine('the format\'s page opened', (line) => line.op === 'open' && line.url === `${cloud.web.url}/videos/video_vertical`);
     assert.equal(await page.locator('[data-export-item="original:mp4"]').getByRole('button', { name: 'Open' }).count(), 0);
-    await page.locator('[data-export-item="vertical:mp4"]').getByRole('button', { name: 'Show in Finder' }).click();
+    await page.locator('[data-export-item="vertical:mp4"]').getByRole('button', { name: 'Show in folder' }).click();
     const savedPath = join(dir, 'exports', stored.fileName);
     await opened.app.hostLine('the saved format shown in its folder', (line) => line.op === 'reveal' && line.paths.includes(savedPath));
   });

@@ -74,8 +74,8 @@ describe("the main window's frame for a signed-out user", () => {
     const entries = await menu.getByRole('menuitem').evaluateAll((rows) => rows.map((row) => row.textContent));
     assert.deepEqual(entries, [
       'Record videoScreen, camera or both',
-      'Start an SOP captureDo the task: each click becomes a step (⌥⇧⌘8)',
-      'Take a screenshotArea, window or screen (⌥⇧⌘3)',
+      'Start an SOP captureDo the task: each click becomes a step (Alt+Super+Shift+8)',
+      'Take a screenshotArea, window or screen (Alt+Super+Shift+3)',
     ]);
     await shoot('capture-menu');
     await page.keyboard.press('Escape');

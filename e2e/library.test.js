@@ -170,7 +170,7 @@ describe('the library screen', () => {
       'Export',
       'Update on Vantorix',
       'Open on Vantorix',
-      'Show in Finder',
+      'Show in folder',
       'Move to Trash',
     ]);
     await menu.getByRole('menuitem', { name: 'Versions (2)' }).hover();

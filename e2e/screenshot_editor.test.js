@@ -259,7 +259,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await panel.waitFor({ state: 'detached' });
   });
 
-  it('zooms with Ctrl and the wheel, to fit with ⌘0 and to actual size with ⌘1', async () => {
+  it('zooms with Ctrl and the wheel, to fit with Ctrl+0 and to actual size with Ctrl+1', async () => {
     const zoomShown = async () => Number((await page.locator('[data-zoom]').innerText()).replace('%', '')) / 100;
     const shownZoom = async () => (await canvas().boundingBox()).width / 1116;
     const fitShown = await zoomShown();
@@ -307,7 +307,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
     assert.equal(copied[0].text, copied[0].text.trim());
   });
 
-  it('saves a JPEG where the save dialog says with ⌘S when JPEG is preferred, and a PNG into the folder', async () => {
+  it('saves a JPEG where the save dialog says with Ctrl+S when JPEG is preferred, and a PNG into the folder', async () => {
     await page.getByRole('button', { name: 'Save as…' }).click();
     await page.getByRole('radio', { name: 'JPEG' }).click();
     await page.keyboard.press('Escape');
@@ -352,7 +352,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
     await page.keyboard.press('g');
     const from = (await app.hostLines()).length;
     await page.getByRole('button', { name: 'Save as…' }).click();
-    // ⌘C in the name field is the field's own: the screenshot is not copied.
+    // Ctrl+C in the name field is the field's own: the screenshot is not copied.
     await page.getByRole('textbox', { name: 'Name' }).press('Control+a');
     await page.getByRole('textbox', { name: 'Name' }).press('Control+c');
     await page.getByRole('button', { name: 'Save…' }).click();

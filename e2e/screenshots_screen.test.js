@@ -128,7 +128,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await entry(`local:${join(folder, 'Sketch.png')}`).waitFor();
     await page.getByText('Sign in to see and manage the screenshots you uploaded', { exact: false }).waitFor();
     // The share records alone: Roadmap and Old draft count as uploaded until the backend says otherwise.
-    assert.match(await footer(`local:${join(folder, 'Roadmap.png')}`), new RegExp(`^On this Mac · Uploaded · ${RECENT}$`));
+    assert.match(await footer(`local:${join(folder, 'Roadmap.png')}`), new RegExp(`^On this computer · Uploaded · ${RECENT}$`));
     assert.equal(sync.received.length, 0, 'nothing talks to the backend while signed out');
     await shoot(page, 'screenshots-cloud-signed-out');
   });
@@ -164,10 +164,10 @@ describe('the Screenshots screen with the backend in Chromium against the headle
       'cloud:shotTeam',
     ]);
     await page.getByText('Loading Vantorix screenshots…').waitFor({ state: 'detached' });
-    assert.match(await footer(`local:${join(folder, 'Roadmap.png')}`), new RegExp(`^On this Mac · On Vantorix · ${RECENT}$`));
+    assert.match(await footer(`local:${join(folder, 'Roadmap.png')}`), new RegExp(`^On this computer · On Vantorix · ${RECENT}$`));
     // Its upload is gone from the list: no longer "Uploaded", and it may be uploaded again.
-    assert.match(await footer(`local:${join(folder, 'Old draft.png')}`), new RegExp(`^On this Mac · ${RECENT}$`));
-    assert.match(await footer(`local:${join(folder, 'Sketch.png')}`), new RegExp(`^On this Mac · ${RECENT}$`));
+    assert.match(await footer(`local:${join(folder, 'Old draft.png')}`), new RegExp(`^On this computer · ${RECENT}$`));
+    assert.match(await footer(`local:${join(folder, 'Sketch.png')}`), new RegExp(`^On this computer · ${RECENT}$`));
     assert.equal(await footer('cloud:shotTeam'), 'On Vantorix · 3d ago');
     await team.getByText('Screenshot · 1600×900').waitFor();
 
@@ -189,7 +189,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
 
     const onlyCloud = await menuOf('Team photo');
     const teamEntries = await onlyCloud.getByRole('menuitem').allTextContents();
-    assert.equal(teamEntries[0], 'Annotate a copy on this Mac');
+    assert.equal(teamEntries[0], 'Annotate a copy on this computer');
     assert.ok(teamEntries.includes('Turn link on') && !teamEntries.includes('Copy link') && !teamEntries.includes('Move to Trash'));
     await onlyCloud.getByText('Link off').waitFor();
     await closeMenu();
@@ -220,14 +220,14 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await closeMenu();
   });
 
-  it('annotates a copy of an upload on this Mac: the picture lands in the folder with its link, pairs with the upload and opens in the editor', async () => {
+  it('annotates a copy of an upload on this computer: the picture lands in the folder with its link, pairs with the upload and opens in the editor', async () => {
     // What the core asks the backend for, over its own HTTP calls, to find the picture's address.
     cloud.functions['screenshots:list'] = () => shots;
     // The notices of the test before have gone, so the pictures show this test alone.
     await page.locator('[data-sonner-toast]').first().waitFor({ state: 'detached', timeout: 15_000 });
     const editorLines = async () => (await app.hostLines()).filter((line) => line.op === 'create' && line.label === 'screenshot-editor');
     const editorsBefore = (await editorLines()).length;
-    await (await menuOf('Team photo')).getByRole('menuitem', { name: 'Annotate a copy on this Mac' }).click();
+    await (await menuOf('Team photo')).getByRole('menuitem', { name: 'Annotate a copy on this computer' }).click();
     const opened = await waitFor('the screenshot editor window', async () => (await editorLines())[editorsBefore], 30_000);
 
     const copy = join(folder, 'Team photo.png');
@@ -244,7 +244,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     assert.deepEqual(fetched.map((request) => [request.method, request.url, request.headers.authorization]), [['GET', '/team.png', undefined]]);
 
     const copyKey = `local:${copy}`;
-    await waitFor('the copy to pair with its upload', async () => (new RegExp(`^On this Mac · On Vantorix · ${RECENT}$`).test(await footer(copyKey)) ? true : undefined));
+    await waitFor('the copy to pair with its upload', async () => (new RegExp(`^On this computer · On Vantorix · ${RECENT}$`).test(await footer(copyKey)) ? true : undefined));
     await entry('cloud:shotTeam').waitFor({ state: 'detached' });
     await shoot(page, 'screenshots-cloud-annotated-copy');
 
@@ -269,7 +269,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     };
     await (await menuOf('Team photo')).getByRole('menuitem', { name: 'Delete from Vantorix' }).click();
     const dialog = page.getByRole('dialog');
-    await dialog.getByText('Delete “Team photo” from Vantorix? Its link stops working and this cannot be undone. A copy on this Mac stays.').waitFor();
+    await dialog.getByText('Delete “Team photo” from Vantorix? Its link stops working and this cannot be undone. A copy on this computer stays.').waitFor();
     await shoot(page, 'screenshots-cloud-delete-confirmation');
     await dialog.getByRole('button', { name: 'Cancel' }).click();
     await dialog.waitFor({ state: 'detached' });
@@ -283,7 +283,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await (await menuOf('Roadmap')).getByRole('menuitem', { name: 'Delete from Vantorix' }).click();
     await page.getByRole('dialog').getByRole('button', { name: 'Delete from Vantorix' }).click();
     const roadmapKey = `local:${join(folder, 'Roadmap.png')}`;
-    await waitFor('the Roadmap to lose its upload', async () => (new RegExp(`^On this Mac · ${RECENT}$`).test(await footer(roadmapKey)) ? true : undefined));
+    await waitFor('the Roadmap to lose its upload', async () => (new RegExp(`^On this computer · ${RECENT}$`).test(await footer(roadmapKey)) ? true : undefined));
     assert.deepEqual(
       sync.of('Mutation').filter((message) => message.udfPath === 'screenshots:remove').map((message) => message.args),
       [[{ screenshotId: 'shotTeam' }], [{ screenshotId: 'shotRoadmap' }]],
@@ -293,7 +293,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     await closeMenu();
   });
 
-  it('uploads a screenshot of this Mac, keeps its link beside it and pairs it with the upload', async () => {
+  it('uploads a screenshot of this computer, keeps its link beside it and pairs it with the upload', async () => {
     const token = 'c0ffee00c0ffee00c0ffee00';
     cloud.functions['screenshots:create'] = ({ title, storageId, shared, width, height }) => {
       shots = [...shots, { _id: 'shotSketch', title, createdAt: Date.now(), shareToken: token, shared, url: '', width, height, sizeBytes: cloud.stored.get(storageId).bytes.length }];
@@ -318,7 +318,7 @@ describe('the Screenshots screen with the backend in Chromium against the headle
     assert.equal(record.shareUrl, `${cloud.web.url}/s/${token}`);
 
     const sketchKey = `local:${join(folder, 'Sketch.png')}`;
-    await waitFor('the Sketch to pair with its upload', async () => (new RegExp(`^On this Mac · On Vantorix · ${RECENT}$`).test(await footer(sketchKey)) ? true : undefined));
+    await waitFor('the Sketch to pair with its upload', async () => (new RegExp(`^On this computer · On Vantorix · ${RECENT}$`).test(await footer(sketchKey)) ? true : undefined));
     const sketch = await menuOf('Sketch');
     await sketch.getByRole('menuitem', { name: 'Copy link' }).waitFor();
     await sketch.getByText('Link on').waitFor();

@@ -97,7 +97,7 @@ describe('the settings screen with its shortcuts, About and the update banner', 
     const row = page.locator('[data-shortcut-row="capture-area"]');
     const field = row.locator('[data-shortcut-recorder]');
     await field.scrollIntoViewIfNeeded();
-    assert.equal(await field.textContent(), '⌥⇧⌘3');
+    assert.equal(await field.textContent(), 'Alt+Super+Shift+3');
     const dropped = async () => (await app.hostLines()).filter((line) => line.op === 'shortcut' && line.registered === false).length;
     const droppedBefore = await dropped();
     await field.click();
@@ -110,7 +110,7 @@ describe('the settings screen with its shortcuts, About and the update banner', 
     assert.equal(lines.at(-1).registered, false);
     await shoot('settings-shortcut-recording');
     await page.keyboard.press('Control+Alt+KeyK');
-    await row.locator('[data-shortcut-recorder]', { hasText: '⌃⌥K' }).waitFor();
+    await row.locator('[data-shortcut-recorder]', { hasText: 'Ctrl+Alt+K' }).waitFor();
     await app.hostLine('the new shortcut registered', (line) => line.op === 'shortcut' && line.accelerator === 'Ctrl+Alt+KeyK');
     assert.match(await readFile(join(app.home, '..', 'data', 'com.vantorix.desktop', 'shortcuts.json'), 'utf8'), /"captureArea": "Ctrl\+Alt\+KeyK"/);
 
@@ -119,7 +119,7 @@ describe('the settings screen with its shortcuts, About and the update banner', 
     await screenField.click();
     await page.keyboard.press('Control+Alt+KeyK');
     await page.getByText('Capture area and Capture screen use the same shortcut').waitFor();
-    assert.equal(await screenField.textContent(), '⌥⇧⌘4');
+    assert.equal(await screenField.textContent(), 'Alt+Super+Shift+4');
     // Escape inside a recorder keeps the settings open.
     await screenField.click();
     await page.keyboard.press('Escape');

@@ -5,7 +5,7 @@ import { startBrowser } from './support/browser.js';
 
 // What `platform_info` answers, byte for byte.
 const PLATFORM_RECORD =
-  '{"os":"macos","features":{"recording":true,"screenshots":true,"scrollCapture":true,' +
+  '{"os":"linux","features":{"recording":true,"screenshots":true,"scrollCapture":true,' +
   '"textRecognition":true,"localTranscription":true,"keystrokes":true,"sopCapture":true}}';
 
 // The page's own command client, imported from the page's module inside the page: the calls below

@@ -139,7 +139,7 @@ describe('sign-in without the Secret Service', () => {
     const answer = await fetch(opened.url, { redirect: 'follow' });
     assert.equal(answer.status, 200);
     const [error] = await main.received('vantorix-sign-in-error', 1);
-    assert.match(error, /^Could not save the Vantorix session in the Keychain \(-?\d+\)$/);
+    assert.match(error, /^Could not save the Vantorix session in the system keyring \(-?\d+\)$/);
     assert.equal((await main.invoke('account')).signedIn, false);
     await assertNoSecretIn([join(app.home, '..')], [cloud.state.session]);
   });

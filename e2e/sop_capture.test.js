@@ -163,7 +163,7 @@ describe('a SOP capture of clicks against the headless application', () => {
       const text = await readFile(stored, 'utf8').catch(() => '');
       return /"screenshot": "window"/.test(text) && /"captureTyping": false/.test(text) ? text : undefined;
     });
-    await section.getByText('Allow Vantorix under Accessibility so steps name the button or field you click.').waitFor();
+    await section.getByText("Turn on the desktop's accessibility support (AT-SPI) in Settings → Accessibility so steps name the button or field you click.").waitFor();
     await section.scrollIntoViewIfNeeded();
     await shoot(page, 'settings-sop-capture');
     await section.getByRole('switch', { name: 'Capture typing as steps' }).click();

@@ -103,7 +103,7 @@ describe('local transcription in the settings, the Transcripts screen and the ed
     const select = section.locator('#whisper-model');
     await select.waitFor();
     assert.deepEqual(await optionLabels(page, select), ['Fast · 141.1 MB', 'Balanced · 465.0 MB · downloaded', 'Best · 547.4 MB']);
-    await section.getByText('Whisper base. Quick on any Mac; good for clear speech. Downloaded the first time you transcribe.').waitFor();
+    await section.getByText('Whisper base. Quick on any computer; good for clear speech. Downloaded the first time you transcribe.').waitFor();
     await shoot('transcription-settings');
 
     await section.locator('#auto-transcribe').click();
@@ -111,18 +111,18 @@ describe('local transcription in the settings, the Transcripts screen and the ed
     assert.deepEqual(await waitFor('the switch saved', async () => ((await stored())?.autoTranscribe === false ? stored() : undefined)), { model: 'base', autoTranscribe: false });
     await chooseOption(page, select, 'Best · 547.4 MB');
     await waitFor('the model saved', async () => ((await stored())?.model === 'large-v3-turbo' ? true : undefined));
-    await section.getByText('Whisper large-v3 turbo (quantized). The most accurate; best on Apple silicon. Downloaded the first time you transcribe.').waitFor();
+    await section.getByText('Whisper large-v3 turbo (quantized). The most accurate; best on a fast processor. Downloaded the first time you transcribe.').waitFor();
     await chooseOption(page, select, 'Fast · 141.1 MB');
     await waitFor('the model saved again', async () => ((await stored())?.model === 'base' ? true : undefined));
   });
 
-  it('lists the recordings on this Mac, follows a download and stops it', async () => {
+  it('lists the recordings on this computer, follows a download and stops it', async () => {
     await page.keyboard.press('Escape');
     await page.locator('[data-sidebar-item="transcripts"]').click();
     const list = page.locator('[data-local-transcripts]');
     const speech = list.locator(`[data-transcript-row="${ids.speech}"]`);
     await speech.waitFor();
-    await list.getByText('Transcribed on this Mac with Whisper (Fast). Nothing is uploaded. The first one downloads the Fast model (141.1 MB).').waitFor();
+    await list.getByText('Transcribed on this computer with Whisper (Fast). Nothing is uploaded. The first one downloads the Fast model (141.1 MB).').waitFor();
     assert.deepEqual(await list.getByRole('radio').allTextContents(), ['All 2', 'Ready 0', 'Not transcribed 2']);
     await list.locator(`[data-transcript-row="${ids.silent}"]`).getByText('This video has no audio to transcribe.').waitFor();
     await shoot('transcripts-on-this-mac');

@@ -54,7 +54,7 @@ describe('updating the web video a project was downloaded from, from the editor 
     await button.getByRole('img', { name: 'Changes not synced' }).waitFor();
     // The toolbar's order: the project folder, the update, then Share.
     const order = await page
-      .locator('[aria-label="Show project folder in Finder"], [data-update-button], [data-share-button]')
+      .locator('[aria-label="Show project folder"], [data-update-button], [data-share-button]')
       .evaluateAll((nodes) => nodes.map((node) => (node.hasAttribute('data-update-button') ? 'update' : node.hasAttribute('data-share-button') ? 'share' : 'folder')));
     assert.deepEqual(order, ['folder', 'update', 'share']);
     await button.hover();

@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::string_view kSignInStopped = "Sign-in stopped";
 constexpr std::string_view kMainWindow = "main";
-constexpr std::string_view kFallbackComputerName = "Mac";
+constexpr std::string_view kFallbackComputerName = "Linux computer";
 
 // What the background half of one browser sign-in owns.
 struct BrowserSignIn {

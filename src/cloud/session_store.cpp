@@ -16,8 +16,8 @@ std::optional<std::string> load_session_keychain(const Cloud& cloud, std::string
 common::Result<void> save_session_keychain(const Cloud& cloud, std::string_view web_url, std::string_view token) {
   const int status = cloud.secrets().store(kSessionService, session_keychain_account(web_url), token);
   if (status == 0) return {};
-  return common::AppError::message("Could not save the Vantorix session in the Keychain (" + std::to_string(status) +
-                                   ")");
+  return common::AppError::message("Could not save the Vantorix session in the system keyring (" +
+                                   std::to_string(status) + ")");
 }
 
 void remove_session_keychain(const Cloud& cloud) {

@@ -226,11 +226,12 @@ std::vector<Capability> fixed_capabilities(DevelopmentServer development_server)
                                      "upload_published",
                                      "upload_screenshot"},
                                     {kCoreDefaults, kOpenerDefaults}));
-  capabilities.push_back(capability("sop-pill-window", {"sop-pill"}, {},
-                                    {"delete_last_sop_step", "discard_sop_capture", "finish_sop_capture",
-                                     "open_privacy_settings", "pause_sop_capture", "request_sop_accessibility",
-                                     "request_sop_input_monitoring", "sop_capture_state", "start_sop_capture"},
-                                    {kCoreDefaults, kStartDragging}));
+  capabilities.push_back(
+      capability("sop-pill-window", {"sop-pill"}, {},
+                 {"delete_last_sop_step", "discard_sop_capture", "finish_sop_capture", "get_shortcuts",
+                  "open_privacy_settings", "pause_sop_capture", "request_sop_accessibility",
+                  "request_sop_input_monitoring", "sop_capture_state", "start_sop_capture"},
+                 {kCoreDefaults, kStartDragging}));
   capabilities.push_back(capability("teleprompter-window", {"teleprompter"}, {},
                                     {"hide_teleprompter", "save_project_script"}, {kCoreDefaults, kStartDragging}));
   capabilities.push_back(capability(

@@ -22,8 +22,8 @@ std::uint32_t whole_points(double points) {
 }  // namespace
 
 std::string screen_capture_refused(std::string_view description) {
-  return "macOS did not allow screen capture (" + std::string(description) +
-         "). Allow Vantorix in System Settings → Privacy & Security → Screen & System Audio Recording, then reopen "
+  return "The X11 display could not be captured (" + std::string(description) +
+         "). Start Vantorix in an X11 session (DISPLAY set to a running X server this user may use), then reopen "
          "the app.";
 }
 

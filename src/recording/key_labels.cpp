@@ -12,12 +12,14 @@ namespace vantorix::recording {
 
 namespace {
 
+// The names Linux keyboards print on these keys; the arrows keep their arrows. The keypad's
+// Enter reads as Enter: a badge names the key, not where it sits.
 constexpr std::array<std::pair<std::uint16_t, std::string_view>, 30> kKeyNames{{
-    {0x24, "↩"},   {0x30, "⇥"},   {0x31, "Space"}, {0x33, "⌫"},   {0x35, "⎋"},   {0x4C, "⌤"},
-    {0x7A, "F1"},  {0x78, "F2"},  {0x63, "F3"},    {0x76, "F4"},  {0x60, "F5"},  {0x61, "F6"},
-    {0x62, "F7"},  {0x64, "F8"},  {0x65, "F9"},    {0x6D, "F10"}, {0x67, "F11"}, {0x6F, "F12"},
-    {0x69, "F13"}, {0x6B, "F14"}, {0x71, "F15"},   {0x73, "↖"},   {0x77, "↘"},   {0x74, "⇞"},
-    {0x79, "⇟"},   {0x75, "⌦"},   {0x7B, "←"},     {0x7C, "→"},   {0x7D, "↓"},   {0x7E, "↑"},
+    {0x24, "Enter"},     {0x30, "Tab"},    {0x31, "Space"}, {0x33, "Backspace"}, {0x35, "Esc"}, {0x4C, "Enter"},
+    {0x7A, "F1"},        {0x78, "F2"},     {0x63, "F3"},    {0x76, "F4"},        {0x60, "F5"},  {0x61, "F6"},
+    {0x62, "F7"},        {0x64, "F8"},     {0x65, "F9"},    {0x6D, "F10"},       {0x67, "F11"}, {0x6F, "F12"},
+    {0x69, "F13"},       {0x6B, "F14"},    {0x71, "F15"},   {0x73, "Home"},      {0x77, "End"}, {0x74, "Page Up"},
+    {0x79, "Page Down"}, {0x75, "Delete"}, {0x7B, "←"},     {0x7C, "→"},         {0x7D, "↓"},   {0x7E, "↑"},
 }};
 constexpr std::uint16_t kSpace = 0x31;
 
@@ -86,10 +88,10 @@ std::optional<KeyLabel> format_keystroke(settings::KeyCapture mode, std::uint16_
 
   if (has_control || has_option || has_command) {
     std::string label;
-    if (has_control) label += "⌃";
-    if (has_option) label += "⌥";
-    if (has_shift) label += "⇧";
-    if (has_command) label += "⌘";
+    if (has_control) label += "Ctrl+";
+    if (has_option) label += "Alt+";
+    if (has_command) label += "Super+";
+    if (has_shift) label += "Shift+";
     if (name) {
       label += *name;
     } else {
@@ -103,7 +105,7 @@ std::optional<KeyLabel> format_keystroke(settings::KeyCapture mode, std::uint16_
   if (mode != settings::KeyCapture::All) return std::nullopt;
   if (name) {
     const bool shows_shift = has_shift && key_code != kSpace;
-    return KeyLabel{KeyEventKind::Key, (shows_shift ? std::string("⇧") : std::string()) + std::string(*name)};
+    return KeyLabel{KeyEventKind::Key, (shows_shift ? std::string("Shift+") : std::string()) + std::string(*name)};
   }
   if (!typed) return std::nullopt;
   std::string text = printable_text(*typed);

@@ -35,9 +35,10 @@ AppError stream_setup_failed(const platform::StreamError& error) {
     case StreamFailure::Stream:
       return AppError::message(with_detail("Could not create the capture stream: ", error.description));
     case StreamFailure::FileRecordingUnsupported:
-      return AppError::message(with_detail("Recording to a file needs macOS 15 or later (", error.description, ")"));
+      return AppError::message(
+          with_detail("Recording to a file needs FFmpeg with libx264, AAC and MP4 (", error.description, ")"));
     case StreamFailure::RecordingOutput:
-      return AppError::message("Recording to a file needs macOS 15 or later");
+      return AppError::message(with_detail("Could not create the recording file: ", error.description));
     case StreamFailure::AttachOutput:
       return AppError::message(with_detail("Could not attach the recording file: ", error.description));
   }
@@ -65,8 +66,8 @@ common::Result<std::unique_ptr<platform::CaptureStream>, platform::StreamError> 
 
 AppError capture_did_not_start(const AppError& error) {
   return AppError::message(with_detail("Recording could not start (", error.display(),
-                                       "). Check Screen Recording and Microphone access in System Settings → "
-                                       "Privacy & Security."));
+                                       "). Check that the X11 display can be captured and that a PulseAudio "
+                                       "server answers for the microphone."));
 }
 
 // The file's path as the capture service gets it: text without NUL characters.
@@ -137,8 +138,8 @@ common::Result<RecordingSession> start_stream_recording(const CaptureServices& s
                                                         const std::filesystem::path& project_folder,
                                                         const StartOptions& options,
                                                         const std::optional<settings::KeystrokeSettings>& keys) {
-  auto resolved = resolve_capture_source(*services.capture, *services.pointer, options.source, options.display_id,
-                                         options.quick);
+  auto resolved =
+      resolve_capture_source(*services.capture, *services.pointer, options.source, options.display_id, options.quick);
   if (!resolved) return resolved.error();
   const platform::StreamSettings settings = stream_settings(*resolved, options);
   if (settings.microphone_device_id && settings.microphone_device_id->find('\0') != std::string::npos) {

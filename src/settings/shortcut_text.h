@@ -10,7 +10,8 @@
 // Thread-safe: pure functions.
 namespace vantorix::settings {
 
-inline constexpr std::string_view kShortcutNeedsModifier = "A shortcut needs ⌘, ⌥, ⌃ or ⇧ (or a function key)";
+inline constexpr std::string_view kShortcutNeedsModifier =
+    "A shortcut needs Ctrl, Alt, Super or Shift (or a function key)";
 
 // Each "+"-separated word trimmed of Unicode white space; "cmd" and "command" (in any case)
 // become "CmdOrCtrl", "win", "meta" and "super" become "Super"; every other word keeps its case.

@@ -25,11 +25,11 @@ struct WhisperModel {
 
 // The catalogue, in the order the picker lists it. Stored settings name its ids.
 inline constexpr std::array<WhisperModel, 3> kWhisperModels = {{
-    {"base", "Fast", "Whisper base. Quick on any Mac; good for clear speech.", "ggml-base.bin",
+    {"base", "Fast", "Whisper base. Quick on any computer; good for clear speech.", "ggml-base.bin",
      "60ed5bc3dd14eea856493d334349b405782ddcaf0028d4b5df4088345fba2efe", 147951465},
     {"small", "Balanced", "Whisper small. More accurate, about three times slower.", "ggml-small.bin",
      "1be3a9b2063867b937e64e2ec7483364a79917e157fa98c5d94b5c1fffea987b", 487601967},
-    {"large-v3-turbo", "Best", "Whisper large-v3 turbo (quantized). The most accurate; best on Apple silicon.",
+    {"large-v3-turbo", "Best", "Whisper large-v3 turbo (quantized). The most accurate; best on a fast processor.",
      "ggml-large-v3-turbo-q5_0.bin", "394221709cd5ad1f40c46e6031ca61bce88931e6e088c188294c6d5a55ffa7e2", 574041195},
 }};
 

@@ -267,7 +267,7 @@ TEST_F(BrowserSignIn, AFailedExchangeOrStoreReportsAndKeepsNothing) {
       {{400, R"({"message":"Code used"})"}, 0, R"("Code used")"},
       {{200, R"({"token":"s","user":{"id":"u"}})"},
        2,
-       R"j("Could not save the Vantorix session in the Keychain (2)")j"},
+       R"j("Could not save the Vantorix session in the system keyring (2)")j"},
   };
   for (const Row& row : rows) {
     exchange_answer_ = row.exchange;

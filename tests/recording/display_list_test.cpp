@@ -34,9 +34,10 @@ TEST_F(DisplayListTest, ListsCapturableDisplaysWithOriginSizeAndFlags) {
   pointer.move_to(Point{-100, 500});
   auto displays = list_capture_displays(capture, pointer);
   ASSERT_TRUE(displays.has_value()) << displays.error().display();
-  EXPECT_EQ(json::to_compact(*displays),
-            R"([{"id":1,"x":0.0,"y":0.0,"width":1512,"height":982,"isMain":true,"isBuiltin":true,"hasPointer":false},)"
-            R"({"id":7,"x":-1920.0,"y":-98.0,"width":1920,"height":1080,"isMain":false,"isBuiltin":false,"hasPointer":true}])");
+  EXPECT_EQ(
+      json::to_compact(*displays),
+      R"([{"id":1,"x":0.0,"y":0.0,"width":1512,"height":982,"isMain":true,"isBuiltin":true,"hasPointer":false},)"
+      R"({"id":7,"x":-1920.0,"y":-98.0,"width":1920,"height":1080,"isMain":false,"isBuiltin":false,"hasPointer":true}])");
 }
 
 TEST_F(DisplayListTest, PointerOnADisplayTheServiceDoesNotListMarksNone) {
@@ -51,8 +52,8 @@ TEST_F(DisplayListTest, RefusedContentFailsWithThePermissionSentenceWhileActiveD
   auto displays = list_capture_displays(capture, pointer);
   ASSERT_FALSE(displays.has_value());
   EXPECT_EQ(displays.error().display(),
-            "macOS did not allow screen capture (not allowed). Allow Vantorix in System Settings → Privacy & "
-            "Security → Screen & System Audio Recording, then reopen the app.");
+            "The X11 display could not be captured (not allowed). Start Vantorix in an X11 session (DISPLAY set "
+            "to a running X server this user may use), then reopen the app.");
   EXPECT_EQ(active_display_ids(capture), (std::vector<std::uint32_t>{1, 7, 9}));
 }
 
@@ -68,12 +69,12 @@ TEST_F(DisplayListTest, DisplayUnderCursorUsesHalfOpenBounds) {
   const Row rows[] = {
       {Point{0, 0}, &all, 1},
       {Point{1511.9, 981.9}, &all, 1},
-      {Point{1512, 0}, &all, 9},               // the right edge belongs to the display that starts there
+      {Point{1512, 0}, &all, 9},  // the right edge belongs to the display that starts there
       {Point{1512, 0}, &without_right, std::nullopt},
-      {Point{100, 982}, &all, std::nullopt},   // below the main display, where none starts
+      {Point{100, 982}, &all, std::nullopt},  // below the main display, where none starts
       {Point{-1920, -98}, &all, 7},
       {Point{-1920.5, 0}, &all, std::nullopt},
-      {std::nullopt, &all, std::nullopt},      // the pointer cannot be read
+      {std::nullopt, &all, std::nullopt},  // the pointer cannot be read
   };
   for (const auto& row : rows) {
     pointer.move_to(row.position);

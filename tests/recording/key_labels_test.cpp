@@ -18,11 +18,11 @@ constexpr std::uint32_t kCommand = platform::kCommandModifier;
 
 TEST(KeyLabels, NamedKeys) {
   const std::pair<std::uint16_t, const char*> rows[] = {
-      {0x24, "↩"},   {0x30, "⇥"},   {0x31, "Space"}, {0x33, "⌫"},   {0x35, "⎋"},   {0x4C, "⌤"},
-      {0x7A, "F1"},  {0x78, "F2"},  {0x63, "F3"},    {0x76, "F4"},  {0x60, "F5"},  {0x61, "F6"},
-      {0x62, "F7"},  {0x64, "F8"},  {0x65, "F9"},    {0x6D, "F10"}, {0x67, "F11"}, {0x6F, "F12"},
-      {0x69, "F13"}, {0x6B, "F14"}, {0x71, "F15"},   {0x73, "↖"},   {0x77, "↘"},   {0x74, "⇞"},
-      {0x79, "⇟"},   {0x75, "⌦"},   {0x7B, "←"},     {0x7C, "→"},   {0x7D, "↓"},   {0x7E, "↑"},
+      {0x24, "Enter"},     {0x30, "Tab"},    {0x31, "Space"}, {0x33, "Backspace"}, {0x35, "Esc"}, {0x4C, "Enter"},
+      {0x7A, "F1"},        {0x78, "F2"},     {0x63, "F3"},    {0x76, "F4"},        {0x60, "F5"},  {0x61, "F6"},
+      {0x62, "F7"},        {0x64, "F8"},     {0x65, "F9"},    {0x6D, "F10"},       {0x67, "F11"}, {0x6F, "F12"},
+      {0x69, "F13"},       {0x6B, "F14"},    {0x71, "F15"},   {0x73, "Home"},      {0x77, "End"}, {0x74, "Page Up"},
+      {0x79, "Page Down"}, {0x75, "Delete"}, {0x7B, "←"},     {0x7C, "→"},         {0x7D, "↓"},   {0x7E, "↑"},
   };
   for (const auto& [code, name] : rows) EXPECT_EQ(key_name(code), name) << code;
   // Keys that type text, the modifiers themselves, keypad keys and F16 have no name.
@@ -44,11 +44,11 @@ TEST(KeyLabels, LabelsInEachMode) {
   const auto key = [](const char* text) { return KeyLabel{KeyEventKind::Key, text}; };
   const auto text = [](const char* typed) { return KeyLabel{KeyEventKind::Text, typed}; };
   const Row rows[] = {
-      {KeyCapture::Shortcuts, 0x08, kCommand, "c", "c", shortcut("⌘C")},
-      {KeyCapture::Shortcuts, 0x15, kCommand | kShift, "4", "$", shortcut("⇧⌘4")},
-      {KeyCapture::Shortcuts, 0x33, kControl | kOption, std::nullopt, std::nullopt, shortcut("⌃⌥⌫")},
-      {KeyCapture::All, 0x00, kControl | kOption | kShift | kCommand, "a", "A", shortcut("⌃⌥⇧⌘A")},
-      {KeyCapture::Shortcuts, 0x31, kCommand, " ", " ", shortcut("⌘Space")},
+      {KeyCapture::Shortcuts, 0x08, kCommand, "c", "c", shortcut("Super+C")},
+      {KeyCapture::Shortcuts, 0x15, kCommand | kShift, "4", "$", shortcut("Super+Shift+4")},
+      {KeyCapture::Shortcuts, 0x33, kControl | kOption, std::nullopt, std::nullopt, shortcut("Ctrl+Alt+Backspace")},
+      {KeyCapture::All, 0x00, kControl | kOption | kShift | kCommand, "a", "A", shortcut("Ctrl+Alt+Super+Shift+A")},
+      {KeyCapture::Shortcuts, 0x31, kCommand, " ", " ", shortcut("Super+Space")},
       {KeyCapture::Shortcuts, 0x00, kShift, "a", "A", std::nullopt},
       {KeyCapture::Shortcuts, 0x00, 0, "a", "a", std::nullopt},
       {KeyCapture::Shortcuts, 0x24, 0, "\r", "\r", std::nullopt},
@@ -56,13 +56,13 @@ TEST(KeyLabels, LabelsInEachMode) {
       {KeyCapture::All, 0x0A, kControl, "\x7f", std::nullopt, std::nullopt},
       {KeyCapture::All, 0x0A, kControl, std::nullopt, std::nullopt, std::nullopt},
       // Full upper-casing: one letter may become two.
-      {KeyCapture::All, 0x01, kCommand, "ß", "ß", shortcut("⌘SS")},
+      {KeyCapture::All, 0x01, kCommand, "ß", "ß", shortcut("Super+SS")},
       {KeyCapture::All, 0x00, 0, "a", "a", text("a")},
       {KeyCapture::All, 0x00, kShift, "a", "A", text("A")},
-      {KeyCapture::All, 0x24, 0, "\r", "\r", key("↩")},
-      {KeyCapture::All, 0x24, kShift, "\r", "\r", key("⇧↩")},
+      {KeyCapture::All, 0x24, 0, "\r", "\r", key("Enter")},
+      {KeyCapture::All, 0x24, kShift, "\r", "\r", key("Shift+Enter")},
       {KeyCapture::All, 0x31, kShift, " ", " ", key("Space")},
-      {KeyCapture::All, 0x7E, kShift, std::nullopt, std::nullopt, key("⇧↑")},
+      {KeyCapture::All, 0x7E, kShift, std::nullopt, std::nullopt, key("Shift+↑")},
       {KeyCapture::All, 0x0A, 0, "\t", "\x1b", std::nullopt},
       {KeyCapture::All, 0x0A, 0, "é", "e\x01\xc2\x85", text("e")},
       {KeyCapture::Off, 0x08, kCommand, "c", "c", std::nullopt},
@@ -74,7 +74,12 @@ TEST(KeyLabels, LabelsInEachMode) {
 }
 
 TEST(KeyLabels, PrintableTextDropsControlCharactersOnly) {
-  EXPECT_EQ(printable_text("a\tb\x7f" "c\xc2\x80\xc2\x9f" "d\xc2\xa0" "é"), "abcd\xc2\xa0" "é");
+  EXPECT_EQ(printable_text("a\tb\x7f"
+                           "c\xc2\x80\xc2\x9f"
+                           "d\xc2\xa0"
+                           "é"),
+            "abcd\xc2\xa0"
+            "é");
   EXPECT_EQ(printable_text(""), "");
 }
 

@@ -39,7 +39,7 @@ TEST(KeyLog, SecureInputOpensARangeThatTheNextOrdinaryPressCloses) {
   log.record(secret, focus);  // still open at the stop
   auto contents = log.take(kStart + 900ms);
   ASSERT_TRUE(contents.has_value());
-  EXPECT_EQ(contents->events, (std::vector<KeyEvent>{{50, KeyEventKind::Key, "↩"}, {400, KeyEventKind::Text, "x"}}));
+  EXPECT_EQ(contents->events, (std::vector<KeyEvent>{{50, KeyEventKind::Key, "Enter"}, {400, KeyEventKind::Text, "x"}}));
   EXPECT_EQ(contents->secure_ranges, (std::vector<SecureRange>{{100, 400}, {600, 900}}));
 }
 
@@ -63,7 +63,7 @@ TEST(KeyLog, RepeatsPausesPasswordFieldsAndTheCapLogNothing) {
   auto contents = log.take(kStart + 1s);
   ASSERT_TRUE(contents.has_value());
   ASSERT_EQ(contents->events.size(), kMaxKeyEvents);
-  EXPECT_EQ(contents->events[0], (KeyEvent{31, KeyEventKind::Key, "↩"}));
+  EXPECT_EQ(contents->events[0], (KeyEvent{31, KeyEventKind::Key, "Enter"}));
   EXPECT_EQ(contents->events[2].t_ms, 40u);
 }
 
@@ -96,7 +96,7 @@ TEST(KeyLog, TheFileIsCompactAndForTheOwnerOnly) {
   EXPECT_TRUE(text.starts_with(R"({"version":1,"capture":"shortcuts","style":{"theme":"light","size":"large",)"
                                R"("position":"bottomLeft"},"events":[{"tMs":)"))
       << text;
-  EXPECT_TRUE(text.ends_with(R"(,"kind":"shortcut","label":"⌘C"}],"secureInput":[]})")) << text;
+  EXPECT_TRUE(text.ends_with(R"(,"kind":"shortcut","label":"Super+C"}],"secureInput":[]})")) << text;
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 

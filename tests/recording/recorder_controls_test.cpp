@@ -134,7 +134,7 @@ TEST_F(RecorderControlsTest, APauseHidesEveryApplicationAndEndsInThePausedRanges
   }
 
   ASSERT_EQ(command("pause"), "paused");
-  std::this_thread::sleep_for(20ms);  // the length of the pause that the stop ends
+  std::this_thread::sleep_for(20ms);    // the length of the pause that the stop ends
   ASSERT_EQ(command("stop"), "ready");  // the open pause ends at the stop
   const library::Project stopped = project(id);
   EXPECT_EQ(stopped.status, "ready");
@@ -154,7 +154,7 @@ TEST_F(RecorderControlsTest, AFailedFilterChangeChangesNothing) {
   EXPECT_EQ(command("pause"), "Could not pause: the capture did not answer");
   EXPECT_FALSE(recording_state(recorder_)->paused);
   capture_->fail_content("denied");
-  EXPECT_EQ(command("pause").find("macOS did not allow screen capture (denied)"), 0u);
+  EXPECT_EQ(command("pause").find("The X11 display could not be captured (denied)"), 0u);
 }
 
 // The stop's sentences come in a fixed order, and a failed stop leaves a failed project whose
@@ -242,9 +242,9 @@ TEST_F(RecorderControlsTest, KeysPressedWhilePausedAreNotLogged) {
   const library::Project saved = project(id);
   EXPECT_EQ(saved.files.keys, "keys.json");
   const std::string keys = test_support::read_file_text(root() / (id + ".vantorix") / "keys.json");
-  EXPECT_NE(keys.find(R"("label":"↩")"), std::string::npos) << keys;
-  EXPECT_EQ(keys.find(R"("label":"⇥")"), std::string::npos) << keys;
-  EXPECT_NE(keys.find(R"("label":"⎋")"), std::string::npos) << keys;
+  EXPECT_NE(keys.find(R"("label":"Enter")"), std::string::npos) << keys;
+  EXPECT_EQ(keys.find(R"("label":"Tab")"), std::string::npos) << keys;
+  EXPECT_NE(keys.find(R"("label":"Esc")"), std::string::npos) << keys;
 }
 
 }  // namespace

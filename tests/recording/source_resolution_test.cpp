@@ -55,8 +55,8 @@ class SourceResolutionTest : public ::testing::Test {
     pointer.move_to(std::nullopt);
   }
 
-  common::Result<ResolvedSource> resolve(std::optional<CaptureSource> source, std::optional<std::uint32_t> display_id = {},
-                                         bool quick = false) {
+  common::Result<ResolvedSource> resolve(std::optional<CaptureSource> source,
+                                         std::optional<std::uint32_t> display_id = {}, bool quick = false) {
     return resolve_capture_source(capture, pointer, source, display_id, quick);
   }
 
@@ -75,8 +75,8 @@ TEST_F(SourceResolutionTest, PixelSizesRoundThenClampThenClearTheLowestBit) {
     std::uint32_t expected;
   };
   const Row rows[] = {
-      {1512, 2.0, 3024}, {100.25, 2.0, 200}, {100.75, 1.0, 100}, {0.5, 1.0, 2}, {0, 2.0, 2},
-      {3, 1.0, 2},       {2.5, 1.0, 2},      {1e12, 1.0, 4294967294},
+      {1512, 2.0, 3024}, {100.25, 2.0, 200}, {100.75, 1.0, 100}, {0.5, 1.0, 2},
+      {0, 2.0, 2},       {3, 1.0, 2},        {2.5, 1.0, 2},      {1e12, 1.0, 4294967294},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(pixels_from_points(row.points, row.scale), row.expected) << row.points << " × " << row.scale;
@@ -94,8 +94,9 @@ TEST_F(SourceResolutionTest, DisplaySourceLeavesOutOurWindows) {
   EXPECT_EQ(resolved->region, main_display.bounds);
   EXPECT_FALSE(resolved->source_rect.has_value());
   EXPECT_FALSE(resolved->is_single_window);
-  EXPECT_EQ(capture.display_filters(),
-            (std::vector<DisplayContent>{{.display_id = 1, .excluded_process_ids = {kOwnPid}, .excepted_window_ids = {}}}));
+  EXPECT_EQ(
+      capture.display_filters(),
+      (std::vector<DisplayContent>{{.display_id = 1, .excluded_process_ids = {kOwnPid}, .excepted_window_ids = {}}}));
 }
 
 TEST_F(SourceResolutionTest, QuickRecordingKeepsTheCameraPreviewVisible) {
@@ -112,7 +113,7 @@ TEST_F(SourceResolutionTest, WithoutSourceTheDisplayIdThenThePointersDisplayThen
     std::uint32_t expected;
   };
   const Row rows[] = {
-      {2, Point{10, 10}, 2},            // the given id wins over the pointer
+      {2, Point{10, 10}, 2},  // the given id wins over the pointer
       {std::nullopt, Point{1600, 10}, 2},
       {std::nullopt, Point{-50, 10}, 1},  // the pointer lies on no display
       {std::nullopt, std::nullopt, 1},    // the pointer cannot be read
@@ -213,8 +214,8 @@ TEST_F(SourceResolutionTest, FailuresCarryTheServicesDescription) {
   auto content = resolve(std::nullopt);
   ASSERT_FALSE(content.has_value());
   EXPECT_EQ(content.error().display(),
-            "macOS did not allow screen capture (denied). Allow Vantorix in System Settings → Privacy & Security → "
-            "Screen & System Audio Recording, then reopen the app.");
+            "The X11 display could not be captured (denied). Start Vantorix in an X11 session (DISPLAY set to a "
+            "running X server this user may use), then reopen the app.");
 }
 
 }  // namespace

@@ -160,9 +160,10 @@ TEST_F(StartRecordingTest, FailedStreamStartLeavesNoProjectFolderAndKeepsItsSent
   const Row rows[] = {
       {[](FakeScreenCapture& c) { c.fail_content("denied"); },
        {},
-       "macOS did not allow screen capture (denied). Allow Vantorix in System Settings → Privacy & Security → "
-       "Screen & System Audio Recording, then reopen the app."},
-      {[](FakeScreenCapture&) {}, {.source = settings::CaptureSource{settings::WindowTarget{404}}},
+       "The X11 display could not be captured (denied). Start Vantorix in an X11 session (DISPLAY set to a "
+       "running X server this user may use), then reopen the app."},
+      {[](FakeScreenCapture&) {},
+       {.source = settings::CaptureSource{settings::WindowTarget{404}}},
        "That window is no longer open. Choose it again."},
       {[](FakeScreenCapture& c) { c.set_content({}); }, {}, "No display to record"},
       {[](FakeScreenCapture& c) {
@@ -180,8 +181,8 @@ TEST_F(StartRecordingTest, FailedStreamStartLeavesNoProjectFolderAndKeepsItsSent
          c.set_stream_script(script);
        },
        {},
-       "Recording could not start (no frames). Check Screen Recording and Microphone access in System Settings → "
-       "Privacy & Security."},
+       "Recording could not start (no frames). Check that the X11 display can be captured and that a PulseAudio "
+       "server answers for the microphone."},
   };
   for (const auto& row : rows) {
     auto capture = std::make_shared<FakeScreenCapture>();
@@ -226,7 +227,8 @@ TEST(RecordingState, ElapsedTimeLeavesOutPausesAndStandsStillWhilePaused) {
   session.open_pause = t0 + 10s;
   EXPECT_EQ(recording_state_at(session, t0 + 12s), (RecordingState{"p", 8000, true}));
   EXPECT_EQ(recording_state_at(session, t0 + 20s).elapsed_ms, 8000u);
-  EXPECT_EQ(json::to_compact(recording_state_at(session, t0 + 12s)), R"({"projectId":"p","elapsedMs":8000,"paused":true})");
+  EXPECT_EQ(json::to_compact(recording_state_at(session, t0 + 12s)),
+            R"({"projectId":"p","elapsedMs":8000,"paused":true})");
 
   session.open_pause.reset();
   EXPECT_EQ(recording_state_at(session, t0 + 1500ms).elapsed_ms, 0u) << "a negative result gives 0";

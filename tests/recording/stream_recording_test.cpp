@@ -98,8 +98,8 @@ TEST_F(StreamRecordingTest, EveryStartFailureHasItsSentence) {
   const Row rows[] = {
       {StreamFailure::ClickHighlights, "Click highlights are unavailable: because"},
       {StreamFailure::Stream, "Could not create the capture stream: because"},
-      {StreamFailure::FileRecordingUnsupported, "Recording to a file needs macOS 15 or later (because)"},
-      {StreamFailure::RecordingOutput, "Recording to a file needs macOS 15 or later"},
+      {StreamFailure::FileRecordingUnsupported, "Recording to a file needs FFmpeg with libx264, AAC and MP4 (because)"},
+      {StreamFailure::RecordingOutput, "Could not create the recording file: because"},
       {StreamFailure::AttachOutput, "Could not attach the recording file: because"},
   };
   for (const auto& row : rows) {
@@ -149,8 +149,8 @@ TEST_F(StreamRecordingTest, CaptureThatDoesNotStartEndsTheCursorLogAndReleasesTh
   auto session = start();
   ASSERT_FALSE(session.has_value());
   EXPECT_EQ(session.error().display(),
-            "Recording could not start (no frames). Check Screen Recording and Microphone access in System Settings "
-            "→ Privacy & Security.");
+            "Recording could not start (no frames). Check that the X11 display can be captured and that a "
+            "PulseAudio server answers for the microphone.");
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "cursor.json"));
   EXPECT_TRUE(last_stream_record()->lock_ignoring_poison()->is_destroyed);
 }
@@ -193,7 +193,7 @@ TEST_F(StreamStopTest, PausesAreMeasuredFromTheFilesStartAndAnOpenPauseEndsAtThe
   FakeStreamScript script;
   script.reports_start_after = -2000ms;
   auto [session, file_start] = started_with(script);
-  session.completed_pauses = {{file_start - 30ms, file_start - 10ms},   // before the file began: (0, 0), left out
+  session.completed_pauses = {{file_start - 30ms, file_start - 10ms},  // before the file began: (0, 0), left out
                               {file_start + 100ms, file_start + 350ms},
                               {file_start + 500ms, file_start + 400ms}};  // inverted: left out
   session.open_pause = file_start + 600ms;
@@ -210,8 +210,8 @@ TEST_F(StreamStopTest, PausesAreMeasuredFromTheFilesStartAndAnOpenPauseEndsAtThe
   EXPECT_EQ(stopped->height, 1964u);
   EXPECT_FALSE(stopped->keys_written);
   EXPECT_EQ(last_stream_record()->lock_ignoring_poison()->calls,
-            (std::vector<std::string>{"add_recording_output", "start_capture", "stop_capture", "remove_recording_output",
-                                      "destroy"}));
+            (std::vector<std::string>{"add_recording_output", "start_capture", "stop_capture",
+                                      "remove_recording_output", "destroy"}));
 }
 
 TEST_F(StreamStopTest, WithoutAStartReportNothingIsShifted) {

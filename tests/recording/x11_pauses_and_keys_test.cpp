@@ -133,7 +133,7 @@ TEST_F(X11PausesAndKeysTest, KeysReachTheLogWithTheirLabelsExceptWhilePaused) {
   auto parsed = common::json::parse(keys);
   ASSERT_TRUE(parsed.has_value()) << keys;
   for (const auto& event : parsed->find("events")->as_array()) labels.push_back(event.find("label")->as_string());
-  EXPECT_EQ(labels, (std::vector<std::string>{"↩", "⌃C", "⇧⌘4", "F5", "⇧↑"})) << keys;
+  EXPECT_EQ(labels, (std::vector<std::string>{"Enter", "Ctrl+C", "Super+Shift+4", "F5", "Shift+↑"})) << keys;
   EXPECT_EQ(fs::status(root() / (id + ".vantorix") / "keys.json").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 }

@@ -41,7 +41,7 @@ TEST(SopSession, StartFailuresLeaveNoFolderAndNoListener) {
   const std::vector<Row> rows = {
       {"recording", [](SopSessionFixture& f) { f.host->is_recording_ = true; }, std::string(kStopRecordingFirst)},
       {"screen_refused", [](SopSessionFixture& f) { f.capture->fail_content("permission denied"); },
-       "macOS did not allow screen capture (permission denied). Rizerer IZE takes screenshots: " +
+       "The X11 display could not be captured (permission denied). Rizerer IZE takes screenshots: " +
            std::string(kScreenCaptureHint)},
       {"stream_fails", [](SopSessionFixture& f) { f.capture->fail_frame_stream(1, "the display is gone"); },
        "Could not start capture: the display is gone. Rizerer IZE takes screenshots: " +
@@ -213,9 +213,8 @@ TEST(SopSession, AStreamThatCannotStartStopsTheOnesStartedBeforeIt) {
   f.capture->fail_frame_stream(2, "the display is gone");
   auto started = start_sop_capture(*f.sop, false);
   ASSERT_FALSE(started);
-  EXPECT_EQ(started.error().display(),
-            "Could not start capture: the display is gone. Rizerer IZE takes screenshots: " +
-                std::string(kScreenCaptureHint));
+  EXPECT_EQ(started.error().display(), "Could not start capture: the display is gone. Rizerer IZE takes screenshots: " +
+                                           std::string(kScreenCaptureHint));
   const std::vector<std::string> calls = f.capture->calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "stop_frame_stream 1"), calls.end());
   EXPECT_TRUE(f.drafts().empty());
@@ -256,11 +255,11 @@ TEST(SopSession, PausingTwiceStaysPausedAndTypingAfterTheResumeIsANewStep) {
   ASSERT_TRUE(f.keys->wait_until_listening());
   f.type(0, "a");
   ASSERT_TRUE(f.wait_for_steps(1));
-  for (const auto& [paused, phase] : std::vector<std::pair<bool, SopCapturePhase>>{
-           {true, SopCapturePhase::Paused},
-           {true, SopCapturePhase::Paused},
-           {false, SopCapturePhase::Capturing},
-           {false, SopCapturePhase::Capturing}}) {
+  for (const auto& [paused, phase] :
+       std::vector<std::pair<bool, SopCapturePhase>>{{true, SopCapturePhase::Paused},
+                                                     {true, SopCapturePhase::Paused},
+                                                     {false, SopCapturePhase::Capturing},
+                                                     {false, SopCapturePhase::Capturing}}) {
     auto state = pause_sop_capture(*f.sop, paused);
     ASSERT_TRUE(state) << state.error().display();
     EXPECT_EQ(state->phase, phase) << paused;

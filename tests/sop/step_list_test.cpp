@@ -152,12 +152,12 @@ TEST(StepList, ClickIntoAFieldThenTypingAndReturnIsOneCountedStep) {
   record_click_step(state, press(0, 110, 110), 5, field, {"Editor", "Doc"});
   EXPECT_EQ(start_typing_step(state, 10, 15, field, {"Editor", std::nullopt}, "h").change, StepChange::NewMerged);
   append_typed_text(state, "ello");
-  record_key_step(state, 20, 25, "Return", {"Editor", std::nullopt}, false);
+  record_key_step(state, 20, 25, "Enter", {"Editor", std::nullopt}, false);
   ASSERT_EQ(state.steps.size(), 3u);
   EXPECT_EQ(counted_steps(state), 1u);
   EXPECT_EQ(state.steps[1].value, "hello");
   EXPECT_EQ(state.steps[1].window_title, "Doc") << "the window title carries over within the app";
-  EXPECT_EQ(state.steps[2].value, "Return");
+  EXPECT_EQ(state.steps[2].value, "Enter");
   EXPECT_FALSE(state.typing_run) << "the Return ends the typing";
 }
 

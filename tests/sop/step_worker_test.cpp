@@ -22,6 +22,7 @@ using testing::SopSessionFixture;
 constexpr std::uint16_t kA = 0, kB = 11, kC = 8, kD = 2, kS = 1, kV = 9;
 constexpr std::uint16_t kTab = 48, kReturn = 36, kErase = 51, kEscape = 53, kLeft = 123, kRight = 124;
 constexpr std::uint32_t kCommand = platform::kCommandModifier;
+constexpr std::uint32_t kControl = platform::kControlModifier;
 
 platform::AccessibleElement focused(std::string role, std::string title) {
   platform::AccessibleNode node;
@@ -69,15 +70,16 @@ TEST(StepWorker, KeysBecomeTypingAndKeySteps) {
       {"typing with a correction", {{kA, "a"}, {kB, "b"}, {kC, "c"}, {kErase, "\b"}, {kD, "d"}}, {"type:abd"}},
       {"typed text not shown", {{kA, "a"}, {kB, "b"}}, {"type"}, false},
       {"arrows alone", {{kLeft, ""}, {kRight, ""}}, {}},
-      {"Option with an arrow", {{kLeft, "", platform::kOptionModifier}}, {"key:⌥←"}},
+      {"Option with an arrow", {{kLeft, "", platform::kOptionModifier}}, {"key:Alt+←"}},
       {"Tab alone, then Escape", {{kTab, "\t"}, {kEscape, "\x1b"}}, {"key:Esc"}},
       {"Escape ends typing", {{kA, "a"}, {kEscape, "\x1b"}}, {"type:a", "key:Esc"}},
-      {"Return alone", {{kReturn, "\r"}}, {"key:Return"}},
-      {"Return after typing", {{kA, "a"}, {kReturn, "\r"}}, {"type:a", "key:Return"}},
-      {"paste into a field", {{kV, "v", kCommand}}, {"type"}},
-      {"paste on a button", {{kV, "v", kCommand}}, {"key:⌘V"}, true, "AXButton"},
-      {"paste while typing", {{kA, "a"}, {kV, "v", kCommand}}, {"type:a"}},
-      {"a shortcut", {{kS, "s", kCommand}}, {"key:⌘S"}},
+      {"Return alone", {{kReturn, "\r"}}, {"key:Enter"}},
+      {"Return after typing", {{kA, "a"}, {kReturn, "\r"}}, {"type:a", "key:Enter"}},
+      {"paste into a field", {{kV, "v", kControl}}, {"type"}},
+      {"paste on a button", {{kV, "v", kControl}}, {"key:Ctrl+V"}, true, "AXButton"},
+      {"paste while typing", {{kA, "a"}, {kV, "v", kControl}}, {"type:a"}},
+      {"Super+V is no paste", {{kV, "v", kCommand}}, {"key:Super+V"}},
+      {"a shortcut", {{kS, "s", kCommand}}, {"key:Super+S"}},
   };
   for (const Row& row : rows) {
     SopSessionFixture f;
@@ -116,8 +118,8 @@ TEST(StepWorker, PolledPressesCloseInTimeAndPlaceMakeADoubleClick) {
     double moved;
     std::vector<std::string> events;
   };
-  for (const Row& row : std::vector<Row>{{300ms, 4, {"double_click"}}, {700ms, 4, {"click", "click"}},
-                                         {300ms, 9, {"click", "click"}}}) {
+  for (const Row& row :
+       std::vector<Row>{{300ms, 4, {"double_click"}}, {700ms, 4, {"click", "click"}}, {300ms, 9, {"click", "click"}}}) {
     SopSessionFixture f;
     f.keys->set_can_listen(false);
     f.keys->set_can_listen_buttons(false);

@@ -182,7 +182,7 @@ TEST_F(X11SopCaptureTest, ClicksDragsKeysAndPausesBecomeTheStepsTheyShould) {
     kinds.push_back(std::string(json::Codec<CaptureEventType>::text_of(event.type)) +
                     (event.value ? ":" + *event.value : ""));
   }
-  EXPECT_EQ(kinds, (std::vector<std::string>{"click", "double_click", "drag", "type", "key:Return"}));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"click", "double_click", "drag", "type", "key:Enter"}));
   ASSERT_TRUE(file->events[0].screenshot);
   const std::string first = file->events[0].screenshot->asset_id;
   EXPECT_EQ(pixel(first, 150, 150), (std::array<std::uint8_t, 3>{255, 255, 255})) << "the window under the click";

@@ -44,9 +44,9 @@ TEST_F(TranscriptionSettingsTest, FreshInstallationAnswersTheDefaultsAndTheWhole
   EXPECT_EQ(
       json::to_compact(list_whisper_models(transcriber)),
       R"({"model":"base","autoTranscribe":true,"models":[)"
-      R"({"id":"base","label":"Fast","description":"Whisper base. Quick on any Mac; good for clear speech.","sizeBytes":147951465,"downloaded":false},)"
+      R"({"id":"base","label":"Fast","description":"Whisper base. Quick on any computer; good for clear speech.","sizeBytes":147951465,"downloaded":false},)"
       R"({"id":"small","label":"Balanced","description":"Whisper small. More accurate, about three times slower.","sizeBytes":487601967,"downloaded":false},)"
-      R"({"id":"large-v3-turbo","label":"Best","description":"Whisper large-v3 turbo (quantized). The most accurate; best on Apple silicon.","sizeBytes":574041195,"downloaded":false}]})");
+      R"({"id":"large-v3-turbo","label":"Best","description":"Whisper large-v3 turbo (quantized). The most accurate; best on a fast processor.","sizeBytes":574041195,"downloaded":false}]})");
   EXPECT_FALSE(fs::exists(models())) << "the models folder is made by the first download";
 }
 

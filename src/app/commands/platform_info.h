@@ -29,10 +29,10 @@ constexpr auto json_record(common::json::Tag<PlatformFeatures>) {
       json::required("sopCapture", &PlatformFeatures::sop_capture));
 }
 
-// The reply of platform_info. Every window's start waits for it. "os" keeps the value the
-// interface was written against: its platform branches test for exactly this text.
+// The reply of platform_info. Every window's start waits for it. "os" names the platform this
+// build runs on: the interface's words for keys and system places follow it.
 struct PlatformInfo {
-  std::string os = "macos";
+  std::string os = "linux";
   PlatformFeatures features;
 };
 

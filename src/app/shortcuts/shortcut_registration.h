@@ -12,7 +12,8 @@ namespace vantorix::app {
 class Application;
 
 // Stored for an action whose valid shortcut the desktop refused.
-inline constexpr std::string_view kShortcutRefused = "macOS did not accept this shortcut";
+inline constexpr std::string_view kShortcutRefused =
+    "The X server did not accept this shortcut: another application may hold it";
 
 enum class Suspension { Active, Suspended };
 

@@ -78,7 +78,7 @@ class ApplicationCaptureHost final : public sop::CaptureHost {
 
   common::Result<void> open_privacy_pane(std::string_view pane) override {
     auto* services = app_.states().find<SystemServices>();
-    if (services == nullptr) return common::AppError::message("Could not open System Settings: no settings service");
+    if (services == nullptr) return common::AppError::message(std::string(kSettingsFailed) + "no settings service");
     return open_privacy_settings_pane(*services, pane);
   }
 

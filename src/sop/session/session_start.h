@@ -12,7 +12,7 @@ class SopCapture;
 
 inline constexpr std::string_view kStopRecordingFirst = "Stop the recording before capturing a SOP";
 inline constexpr std::string_view kScreenCaptureHint =
-    "allow Vantorix in System Settings → Privacy & Security → Screen & System Audio Recording.";
+    "start Vantorix in an X11 session (DISPLAY set to a running X server this user may use).";
 
 // Starts a capture, or answers the running one's state when one runs. Without accessibility and
 // without `without_accessibility` it shows the permission step instead and starts nothing. A

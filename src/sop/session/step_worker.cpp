@@ -24,6 +24,9 @@ constexpr std::uint64_t kInferredDoubleClickMs = 500;
 constexpr double kInferredDoubleClickPoints = 5.0;
 constexpr std::uint64_t kShortcutModifierMask = 0x1e0000;
 
+// The combination that pastes on Linux, as the key badges name it.
+constexpr std::string_view kPasteKeys = "Ctrl+V";
+
 enum class KeyAction { Text, Return, Tab, Escape, Erase, Paste, Other };
 struct ActionOf {
   KeyAction action;
@@ -38,17 +41,17 @@ std::optional<ActionOf> key_action(const KeyDown& key) {
     case recording::KeyEventKind::Text:
       return ActionOf{KeyAction::Text, label->label};
     case recording::KeyEventKind::Shortcut:
-      if (label->label == "⌘V") return ActionOf{KeyAction::Paste, {}};
+      if (label->label == kPasteKeys) return ActionOf{KeyAction::Paste, {}};
       return ActionOf{KeyAction::Other, label->label};
     case recording::KeyEventKind::Key:
       break;
   }
   const std::string& name = label->label;
   if (name == "Space") return ActionOf{KeyAction::Text, " "};
-  if (name == "↩" || name == "⌤") return ActionOf{KeyAction::Return, {}};
-  if (name == "⇥" || name == "⇧⇥") return ActionOf{KeyAction::Tab, {}};
-  if (name == "⎋") return ActionOf{KeyAction::Escape, {}};
-  if (name == "⌫" || name == "⌦") return ActionOf{KeyAction::Erase, {}};
+  if (name == "Enter") return ActionOf{KeyAction::Return, {}};
+  if (name == "Tab" || name == "Shift+Tab") return ActionOf{KeyAction::Tab, {}};
+  if (name == "Esc") return ActionOf{KeyAction::Escape, {}};
+  if (name == "Backspace" || name == "Delete") return ActionOf{KeyAction::Erase, {}};
   return std::nullopt;
 }
 
@@ -205,7 +208,7 @@ void handle_key(SessionShared& shared, const KeyDown& key, std::vector<DisplayFr
                           : start_typing_step(state, t_ms, at, std::move(target), std::move(app), action->text);
         break;
       case KeyAction::Return:
-        result = record_key_step(state, t_ms, at, "Return", std::move(app), !run_open);
+        result = record_key_step(state, t_ms, at, "Enter", std::move(app), !run_open);
         break;
       case KeyAction::Tab:
         if (run_open) result = record_key_step(state, t_ms, at, "Tab", std::move(app), false);
@@ -221,7 +224,7 @@ void handle_key(SessionShared& shared, const KeyDown& key, std::vector<DisplayFr
         if (target && target->role_class == RoleClass::TextField) {
           result = start_typing_step(state, t_ms, at, std::move(target), std::move(app), "");
         } else {
-          result = record_key_step(state, t_ms, at, "⌘V", std::move(app), true);
+          result = record_key_step(state, t_ms, at, std::string(kPasteKeys), std::move(app), true);
         }
         break;
       case KeyAction::Other:

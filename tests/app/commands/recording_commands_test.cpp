@@ -108,13 +108,14 @@ TEST_F(RecordingCommands, UnreadableOptionsAreRefusedBeforeAnythingIsCreated) {
 }
 
 TEST_F(RecordingCommands, DisplaysAndPermissionAnswerAsJson) {
-  EXPECT_EQ(call("list_displays", "{}"),
-            R"([{"id":1,"x":0.0,"y":0.0,"width":1512,"height":982,"isMain":true,"isBuiltin":true,"hasPointer":false}])");
+  EXPECT_EQ(
+      call("list_displays", "{}"),
+      R"([{"id":1,"x":0.0,"y":0.0,"width":1512,"height":982,"isMain":true,"isBuiltin":true,"hasPointer":false}])");
   EXPECT_EQ(call("screen_permission", "{}"), "true");
   capture_->set_request_answer(false);
   EXPECT_EQ(call("request_screen_permission", "{}"), "false");
   capture_->fail_content("denied");
-  EXPECT_TRUE(call("list_displays", "{}").starts_with("!macOS did not allow screen capture (denied)."));
+  EXPECT_TRUE(call("list_displays", "{}").starts_with("!The X11 display could not be captured (denied)."));
 }
 
 TEST(CaptureBusy, RecorderThatCannotBeLockedIsBusyAndAMissingOneIsNot) {

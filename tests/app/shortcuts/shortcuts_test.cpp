@@ -145,9 +145,9 @@ TEST_F(ShortcutsTest, RefusedAndInvalidShortcutsLeaveOnlyTheirOwnActionsInactive
             R"("captureScreen":"Alt+Cmd+Shift+Digit4","record":"KeyR","scrollCapture":"Alt+Cmd+Shift+Digit6",)"
             R"("captureText":"Cmd+Hyper","captureSop":"Alt+Cmd+Shift+Digit8","capturePreviousArea":"Alt+Cmd+Shift+Digit9",)"
             R"("captureWindow":"Alt+Cmd+Shift+Digit0","selfTimer":"Ctrl+Alt+KeyT","captureImmediately":false},)"
-            R"("errors":{"capture-screen":"macOS did not accept this shortcut",)"
+            R"("errors":{"capture-screen":"The X server did not accept this shortcut: another application may hold it",)"
             R"("capture-text":"Cmd+Hyper is not a shortcut Vantorix can use",)"
-            R"x("record":"A shortcut needs ⌘, ⌥, ⌃ or ⇧ (or a function key)"}})x");
+            R"x("record":"A shortcut needs Ctrl, Alt, Super or Shift (or a function key)"}})x");
   EXPECT_THAT(facility_->registered(),
               ElementsAre("Super+Shift+Digit2", "Alt+Super+Shift+Digit3", "Alt+Super+Shift+Digit9",
                           "Alt+Super+Shift+Digit0", "Alt+Super+Shift+Digit6", "Ctrl+Alt+KeyT", "Alt+Super+Shift+Digit8"));
@@ -159,7 +159,7 @@ TEST_F(ShortcutsTest, SuspensionRegistersNothingAndKeepsTheLastErrors) {
   EXPECT_EQ(call("suspend_shortcuts", R"({"suspended":true})"), "null");
   EXPECT_THAT(facility_->registered(), IsEmpty());
   EXPECT_FALSE(press("Cmd+Shift+Digit2"));
-  EXPECT_THAT(call("get_shortcuts", "{}"), HasSubstr(R"("errors":{"capture-screen":"macOS did not accept this shortcut"})"));
+  EXPECT_THAT(call("get_shortcuts", "{}"), HasSubstr(R"("errors":{"capture-screen":"The X server did not accept this shortcut: another application may hold it"})"));
 
   EXPECT_EQ(call("suspend_shortcuts", R"({"suspended":false})"), "null");
   EXPECT_EQ(facility_->registered().size(), 8u);
@@ -191,7 +191,7 @@ TEST_F(ShortcutsTest, AFailedSaveChangesNothing) {
   } rows[] = {
       {R"({"settings":{"captureArea":"Cmd+Shift+KeyK","captureScreen":"shift+cmd+KeyK"}})",
        "!Capture area and Capture screen use the same shortcut"},
-      {R"({"settings":{"enabled":false,"record":"KeyR"}})", "!A shortcut needs ⌘, ⌥, ⌃ or ⇧ (or a function key)"},
+      {R"({"settings":{"enabled":false,"record":"KeyR"}})", "!A shortcut needs Ctrl, Alt, Super or Shift (or a function key)"},
       {R"({"settings":{"record":"Cmd+Bogus"}})", "!Cmd+Bogus is not a shortcut Vantorix can use"},
   };
   for (const auto& row : rows) EXPECT_EQ(call("save_shortcuts", row.arguments), row.failure);

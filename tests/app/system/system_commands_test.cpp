@@ -71,7 +71,7 @@ TEST_F(SystemCommands, PrivacyPanesOpenTheSettingsOrAreRefused) {
   EXPECT_EQ(launcher_->started().size(), 1u) << "nothing starts for an unknown page";
   launcher_->fail_next("Failed to execute child process");
   EXPECT_EQ(call("open_privacy_settings", R"({"pane":"microphone"})"),
-            "!Could not open System Settings: Failed to execute child process");
+            "!Could not open Settings: Failed to execute child process");
 }
 
 TEST_F(SystemCommands, RestartWaitsForTheRecordingToStop) {

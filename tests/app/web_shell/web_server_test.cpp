@@ -244,7 +244,7 @@ TEST_F(WebServerTest, AnswersCallsWithTheirStatus) {
   EXPECT_EQ(ok.result(), http::status::ok);
   EXPECT_EQ(
       ok.body(),
-      R"({"os":"macos","features":{"recording":true,"screenshots":true,"scrollCapture":true,"textRecognition":true,)"
+      R"({"os":"linux","features":{"recording":true,"screenshots":true,"scrollCapture":true,"textRecognition":true,)"
       R"("localTranscription":true,"keystrokes":true,"sopCapture":true}})");
 
   struct Case {

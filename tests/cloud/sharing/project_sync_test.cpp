@@ -290,7 +290,7 @@ TEST_F(ProjectSyncs, RefusesWithTheSentenceOfWhatStandsInTheWay) {
            return FunctionAnswer{std::nullopt, "Could not find public function for 'desktopSync:status'"};
          });
        },
-       "This Vantorix site can't take updates from the Mac app yet. Use Share to upload it as a new video.", false},
+       "This Vantorix site can't take updates from the desktop app yet. Use Share to upload it as a new video.", false},
       {"a deleted video", [](library::Project&) {},
        [this] {
          answer("desktopSync:status", [](const json::Value&) {

@@ -9,7 +9,7 @@ namespace {
 
 TEST(SyncError, WordsWhatThePersonCanDoAboutTheBackendsText) {
   const std::string site =
-      "This Vantorix site can't take updates from the Mac app yet. Use Share to upload it as a new video.";
+      "This Vantorix site can't take updates from the desktop app yet. Use Share to upload it as a new video.";
   const std::string gone =
       "That Vantorix video is gone, or you can't change it from this account. Use Share to upload it as a new video.";
   const struct {

@@ -7,7 +7,7 @@ import {
 } from './platform_info';
 
 const CORE_RECORD = {
-  os: 'macos',
+  os: 'linux',
   features: {
     recording: true,
     screenshots: true,
@@ -35,7 +35,7 @@ describe('load_platform_info', () => {
   it.each<[string, () => Promise<unknown>]>([
     ['a failed call', () => Promise.reject('Not allowed')],
     ['a null reply', () => Promise.resolve(null)],
-    ['an unknown os', () => Promise.resolve({ os: 'linux', features: {} })],
+    ['an unknown os', () => Promise.resolve({ os: 'haiku', features: {} })],
     ['a reply without features', () => Promise.resolve({ os: 'macos' })],
     ['features that are a list', () => Promise.resolve({ os: 'macos', features: [] })],
   ])('keeps the defaults after %s', async (_case, call) => {
@@ -53,6 +53,6 @@ describe('platform features', () => {
 
   it('names the kept platform in the unavailable text', () => {
     expect(platform_unavailable_text(info)).toBe('Not available on Windows yet');
-    expect(platform_unavailable_text(DEFAULT_PLATFORM_INFO)).toBe('Not available on macOS yet');
+    expect(platform_unavailable_text(DEFAULT_PLATFORM_INFO)).toBe('Not available on Linux yet');
   });
 });

@@ -1,4 +1,6 @@
-export type PlatformOs = 'macos' | 'windows';
+import { type PlatformOs, unavailable_on } from '../common/platform_names';
+
+export type { PlatformOs } from '../common/platform_names';
 
 /** What the core says about the platform it runs on, as every window keeps it from its start. */
 export interface PlatformInfo {
@@ -16,12 +18,10 @@ const DEFAULT_FEATURES: Readonly<Record<string, boolean>> = {
   sopCapture: true,
 };
 
-export const DEFAULT_PLATFORM_INFO: PlatformInfo = { os: 'macos', features: DEFAULT_FEATURES };
-
-const OS_NAMES: Readonly<Record<PlatformOs, string>> = { macos: 'macOS', windows: 'Windows' };
+export const DEFAULT_PLATFORM_INFO: PlatformInfo = { os: 'linux', features: DEFAULT_FEATURES };
 
 function isPlatformOs(value: unknown): value is PlatformOs {
-  return value === 'macos' || value === 'windows';
+  return value === 'macos' || value === 'windows' || value === 'linux';
 }
 
 /** The platform record of a `platform_info` reply, or null when the reply is not usable. */
@@ -41,7 +41,7 @@ export async function load_platform_info(call: () => Promise<unknown>): Promise<
   try {
     return readPlatformInfo(await call()) ?? DEFAULT_PLATFORM_INFO;
   } catch {
-    // A window must still start without the core's answer; the defaults describe the reference platform.
+    // A window must still start without the core's answer; the defaults describe the platform this build runs on.
     return DEFAULT_PLATFORM_INFO;
   }
 }
@@ -51,5 +51,5 @@ export function platform_feature_on(info: PlatformInfo, name: string): boolean {
 }
 
 export function platform_unavailable_text(info: PlatformInfo): string {
-  return `Not available on ${OS_NAMES[info.os]} yet`;
+  return unavailable_on(info.os);
 }

@@ -9,6 +9,7 @@ import { Spinner } from '../common/ui/spinner';
 import { app_config } from '../desktop/app_config';
 import { type CloudVideoRow, cloud_video_details } from './cloud_videos_model';
 import { useCloudVideos } from './use_cloud_videos';
+import { PLACES } from '../common/platform_names';
 
 function Thumbnail({ address }: { readonly address: string | null }) {
   const [broken, setBroken] = useState(false);
@@ -48,7 +49,7 @@ function CloudVideoList({ onImported }: { readonly onImported: (entry: ProjectEn
   return (
     <div className="flex flex-col gap-3">
       <div className="flex items-center justify-between gap-3">
-        <p className="text-sm text-fg-subtle">The video, its edit and any transcript are downloaded to this Mac.</p>
+        <p className="text-sm text-fg-subtle">The video, its edit and any transcript are downloaded to {PLACES.this_computer}.</p>
         <Button size="xs" variant="ghost" onClick={refresh} disabled={loading}>
           <RefreshCw className={cn(loading && 'animate-spin')} aria-hidden />
           Refresh
@@ -90,7 +91,7 @@ export function CloudImportTab({ onImported }: { readonly onImported: (entry: Pr
   return (
     <div className="flex flex-col items-center gap-2 py-8 text-center">
       <p className="text-base font-semibold text-fg">{checking ? 'Checking your Vantorix account…' : 'Sign in to import your Vantorix videos'}</p>
-      <p className="text-sm text-fg-subtle">The video, its edit and its transcript are downloaded to this Mac.</p>
+      <p className="text-sm text-fg-subtle">The video, its edit and its transcript are downloaded to {PLACES.this_computer}.</p>
       {!checking && (
         <Button variant="primary" className="mt-2" onClick={signIn}>
           Sign in

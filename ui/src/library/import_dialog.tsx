@@ -11,6 +11,7 @@ import { toast } from '../common/ui/toast';
 import { useWindowServices } from '../desktop/window_context';
 import { CloudImportTab } from './cloud_import_tab';
 import { DEFAULT_IMPORT_TITLE, IMPORT_FAILED, type ImportChoice, path_stem } from './import_choice';
+import { PLACES } from '../common/platform_names';
 
 function fileName(path: string): string {
   return path.split(/[/\\]/).pop() ?? path;
@@ -118,10 +119,10 @@ export function ImportDialog({ initial, onClose, onImported }: { readonly initia
       <DialogContent closeLabel="Close" className="w-130">
         <DialogHeader>
           <DialogTitle>Import a video</DialogTitle>
-          <DialogDescription>It opens in the editor like a recording made here, and can be transcribed on this Mac.</DialogDescription>
+          <DialogDescription>It opens in the editor like a recording made here, and can be transcribed on {PLACES.this_computer}.</DialogDescription>
         </DialogHeader>
         <div className="border-b border-line">
-          <Tabs label="Import from" tabs={[{ id: 'mac', label: 'From this Mac' }, { id: 'cloud', label: 'From Vantorix' }]} value={tab} onChange={setTab} />
+          <Tabs label="Import from" tabs={[{ id: 'mac', label: `From ${PLACES.this_computer}` }, { id: 'cloud', label: 'From Vantorix' }]} value={tab} onChange={setTab} />
         </div>
         {tab === 'mac' ? <FromThisMac initial={initial} onImported={onImported} /> : <CloudImportTab onImported={onImported} />}
       </DialogContent>

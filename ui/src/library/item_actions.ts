@@ -1,6 +1,7 @@
 import { hasUnsyncedChanges, type SyncTarget } from '../common/project/sync_target';
 import type { FeatureFlags } from '../desktop/app_config';
 import type { LibraryItem } from './library_item';
+import { PLACES } from '../common/platform_names';
 
 export type ItemActionId =
   | 'open'
@@ -36,7 +37,7 @@ function action(id: ItemActionId, label: string, enabled = true, dot = false): I
 
 /** The actions of an item's menu in their order; disabled entries stay in the list. */
 export function item_actions(item: LibraryItem, link: SyncTarget | null, flags: Flags): readonly ItemAction[] {
-  const reveal = action('reveal', 'Show in Finder');
+  const reveal = action('reveal', PLACES.show_in_folder);
   const trash = action('trash', 'Move to Trash');
   switch (item.kind) {
     case 'video': {

@@ -27,7 +27,7 @@ export function LibraryActionsMenu({ onImport, onShowFolder, onScreenshot, sop }
         </MenuItem>
         {onShowFolder !== null && (
           <MenuItem icon={<FolderOpen />} onSelect={onShowFolder}>
-            Show library folder in Finder
+            Show library folder
           </MenuItem>
         )}
         {onScreenshot !== null && (

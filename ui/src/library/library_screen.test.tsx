@@ -139,7 +139,7 @@ describe('LibraryScreen', { timeout: 30_000 }, () => {
     await userEvent.click(screen.getByRole('button', { name: 'Options for Talk' }));
     await userEvent.click(await screen.findByRole('menuitem', { name: 'Share…' }));
     const dialog = await screen.findByRole('dialog', { name: 'Sign in to Vantorix' });
-    expect(within(dialog).getByText('Sign in to share it. Everything on this Mac keeps working without an account.')).toBeTruthy();
+    expect(within(dialog).getByText('Sign in to share it. Everything on this computer keeps working without an account.')).toBeTruthy();
   });
 
   it('publishes the count of the "all" view to the sidebar, and none once it closes', async () => {

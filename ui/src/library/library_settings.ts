@@ -1,4 +1,5 @@
 import type { SafeStorage } from '../common/safe_storage';
+import { PLACES } from '../common/platform_names';
 
 export const LIBRARY_TABS = ['all', 'videos', 'screenshots', 'sops', 'media'] as const;
 export type LibraryTab = (typeof LIBRARY_TABS)[number];
@@ -16,7 +17,7 @@ export type LibraryLayout = 'grid' | 'list';
 
 export const LOCATION_LABELS: Readonly<Record<LibraryLocation, string>> = {
   all: 'Everywhere',
-  local: 'On this Mac',
+  local: `On ${PLACES.this_computer}`,
   uploaded: 'On Vantorix',
 };
 

@@ -77,8 +77,8 @@ describe('card texts', () => {
 
   it('says where an item is', () => {
     expect(footer_line(shot(1, 'https://w/s/x'), true, NOW)).toBe('On Vantorix · just now');
-    expect(footer_line(draft(1), true, NOW)).toBe('On this Mac · just now');
-    expect(footer_line(video_item(project_fixture({ createdAt: NOW - 2 * DAY })), false, NOW)).toBe('On this Mac · 2d ago');
+    expect(footer_line(draft(1), true, NOW)).toBe('On this computer · just now');
+    expect(footer_line(video_item(project_fixture({ createdAt: NOW - 2 * DAY })), false, NOW)).toBe('On this computer · 2d ago');
   });
 
   it('gives the chips of each kind in their order', () => {
@@ -105,9 +105,9 @@ describe('card texts', () => {
       'Imported',
       '2 KB',
     ]);
-    expect(labels(item_chips(video_item(project_fixture({ transcript: { status: 'pending' } })), null, false))).toEqual(['Only on this Mac', 'Transcribing…']);
-    expect(labels(item_chips(shot(1, null), null, true))).toEqual(['Only on this Mac', 'Annotated', '2 KB']);
-    expect(labels(item_chips(draft(1), null, true))).toEqual(['Draft on this Mac', 'Mail', 'Notes', 'Maps']);
+    expect(labels(item_chips(video_item(project_fixture({ transcript: { status: 'pending' } })), null, false))).toEqual(['Only on this computer', 'Transcribing…']);
+    expect(labels(item_chips(shot(1, null), null, true))).toEqual(['Only on this computer', 'Annotated', '2 KB']);
+    expect(labels(item_chips(draft(1), null, true))).toEqual(['Draft on this computer', 'Mail', 'Notes', 'Maps']);
   });
 
   it('signs the first state that applies', () => {
@@ -141,9 +141,9 @@ describe('empty_text', () => {
 
 describe('trash_text', () => {
   it.each([
-    [{}, false, 'You can restore it from the Trash in Finder.'],
-    [{ cloud: { videoId: 'v', shareUrl: 'u', server: 's', editRevision: 0, uploadedAt: 0 } }, true, 'You can restore it from the Trash in Finder. The copy on Vantorix stays.'],
-    [{ versions: [{ id: 'v-aaaaaa', name: 'A', kind: 'clip' }, { id: 'v-bbbbbb', name: 'B', kind: 'version' }] }, false, 'You can restore it from the Trash in Finder.\n\nIts 3 versions go with it.'],
+    [{}, false, 'You can restore it from the Trash.'],
+    [{ cloud: { videoId: 'v', shareUrl: 'u', server: 's', editRevision: 0, uploadedAt: 0 } }, true, 'You can restore it from the Trash. The copy on Vantorix stays.'],
+    [{ versions: [{ id: 'v-aaaaaa', name: 'A', kind: 'clip' }, { id: 'v-bbbbbb', name: 'B', kind: 'version' }] }, false, 'You can restore it from the Trash.\n\nIts 3 versions go with it.'],
   ])('for a video %#', (patch, linked, text) => {
     const project = project_fixture(patch);
     expect(trash_text(video_item(project), linked ? findSyncTarget(project, null) : null)).toBe(text);

@@ -5,6 +5,7 @@ import { count, text } from '../common/record_values';
 import { type LibraryItem, medium_date } from './library_item';
 import type { LibraryLocation } from './library_settings';
 import type { LibraryView } from '../common/library_view/library_view_store';
+import { PLACES } from '../common/platform_names';
 
 const MINUTE_MS = 60_000;
 const HOUR_MS = 60 * MINUTE_MS;
@@ -72,11 +73,11 @@ export function type_line(item: LibraryItem): string {
 
 /** Where the item is and how old it is. */
 export function footer_line(item: LibraryItem, onCloud: boolean, now: number): string {
-  const place = item.kind !== 'sop' && onCloud ? 'On Vantorix' : 'On this Mac';
+  const place = item.kind !== 'sop' && onCloud ? 'On Vantorix' : `On ${PLACES.this_computer}`;
   return `${place} · ${item_time_text(item.createdAt, now)}`;
 }
 
-export const UNSYNCED_TIP = 'Edited on this Mac since Vantorix last got it. Open it and choose Update on Vantorix.';
+export const UNSYNCED_TIP = `Edited on ${PLACES.this_computer} since Vantorix last got it. Open it and choose Update on Vantorix.`;
 
 export interface StatusSign {
   readonly kind: 'failed' | 'unsynced' | 'transcribing';
@@ -101,7 +102,7 @@ export interface Chip {
 
 /** The chips that open a video's item menu. */
 export function video_chips(project: ProjectEntry, link: SyncTarget | null, versionsOn: boolean): readonly Chip[] {
-  const chips: Chip[] = [link !== null ? { label: 'On Vantorix', tone: 'primary' } : { label: 'Only on this Mac', tone: 'neutral' }];
+  const chips: Chip[] = [link !== null ? { label: 'On Vantorix', tone: 'primary' } : { label: `Only on ${PLACES.this_computer}`, tone: 'neutral' }];
   if (hasUnsyncedChanges(project, link)) chips.push({ label: UNSYNCED_LABEL, tone: 'warning' });
   if (project.published !== null && project.published.editRevision === project.editRevision) chips.push({ label: 'Published', tone: 'success' });
   if (project.status === 'failed') chips.push({ label: 'Failed', tone: 'danger' });
@@ -120,13 +121,13 @@ export function item_chips(item: LibraryItem, link: SyncTarget | null, versionsO
     case 'video':
       return video_chips(item.project, link, versionsOn);
     case 'image': {
-      const chips: Chip[] = [item.uploaded ? { label: 'Uploaded', tone: 'primary' } : { label: 'Only on this Mac', tone: 'neutral' }];
+      const chips: Chip[] = [item.uploaded ? { label: 'Uploaded', tone: 'primary' } : { label: `Only on ${PLACES.this_computer}`, tone: 'neutral' }];
       if (item.screenshot.edited) chips.push({ label: 'Annotated', tone: 'neutral' });
       if (item.sizeBytes > 0) chips.push({ label: format_size(item.sizeBytes), tone: 'neutral' });
       return chips;
     }
     case 'sop':
-      return [{ label: 'Draft on this Mac', tone: 'neutral' }, ...item.draft.apps.slice(0, 3).map((app): Chip => ({ label: app, tone: 'neutral' }))];
+      return [{ label: `Draft on ${PLACES.this_computer}`, tone: 'neutral' }, ...item.draft.apps.slice(0, 3).map((app): Chip => ({ label: app, tone: 'neutral' }))];
   }
 }
 
@@ -158,7 +159,7 @@ export function empty_text(options: {
   if (options.videosTab) {
     return {
       title: 'No recordings yet',
-      body: 'Click New recording, or use the Vantorix icon in the menu bar. Recordings open here when you stop.',
+      body: `Click New recording, or use the Vantorix icon in ${PLACES.tray}. Recordings open here when you stop.`,
     };
   }
   return {
@@ -169,7 +170,7 @@ export function empty_text(options: {
 
 /** The body of the Move to Trash confirmation. */
 export function trash_text(item: LibraryItem, link: SyncTarget | null): string {
-  const restore = 'You can restore it from the Trash in Finder.';
+  const restore = `You can restore it from ${PLACES.trash}.`;
   switch (item.kind) {
     case 'video': {
       const edits = item.project.versions.length + 1;
@@ -180,7 +181,7 @@ export function trash_text(item: LibraryItem, link: SyncTarget | null): string {
     case 'image':
       return restore;
     case 'sop':
-      return 'The draft and its screenshots go to the Trash in Finder. A copy uploaded to Vantorix stays.';
+      return `The draft and its screenshots go to ${PLACES.trash}. A copy uploaded to Vantorix stays.`;
   }
 }
 

@@ -1,5 +1,6 @@
 import { Button } from '../common/ui/button';
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../common/ui/dialog';
+import { PLACES } from '../common/platform_names';
 
 /** What the user wanted to do with a video that is not on the web application yet. */
 export type SharePurpose = 'share it' | 'add it to a client workspace' | 'request a review';
@@ -23,8 +24,8 @@ export function ShareFirstDialog({ title, purpose, signedIn, canOpen, onOpen, on
           <DialogTitle>{signedIn ? 'Share it to Vantorix first' : 'Sign in to Vantorix'}</DialogTitle>
           <DialogDescription>
             {signedIn
-              ? `“${title}” is only on this Mac. To ${purpose}, open it and choose Share in the editor's toolbar; it uploads to Vantorix and stays editable here.`
-              : `Sign in to ${purpose}. Everything on this Mac keeps working without an account.`}
+              ? `“${title}” is only on ${PLACES.this_computer}. To ${purpose}, open it and choose Share in the editor's toolbar; it uploads to Vantorix and stays editable here.`
+              : `Sign in to ${purpose}. Everything on ${PLACES.this_computer} keeps working without an account.`}
           </DialogDescription>
         </DialogHeader>
         <DialogFooter>

@@ -187,8 +187,8 @@ describe('centreResize and applyAspectRatio', () => {
 describe('sizeLabel', () => {
   it.each([
     [{ width: 1512, height: 982 }, 1, '1512 × 982 px'],
-    [{ width: 1920, height: 1080 }, 2, '1920 × 1080 px (960 × 540 pt on Retina)'],
-    [{ width: 101, height: 51 }, 2, '101 × 51 px (51 × 26 pt on Retina)'],
+    [{ width: 1920, height: 1080 }, 2, '1920 × 1080 px (960 × 540 pt on HiDPI)'],
+    [{ width: 101, height: 51 }, 2, '101 × 51 px (51 × 26 pt on HiDPI)'],
     [{ width: 10, height: 10 }, null, '10 × 10 px'],
   ])('%o at %s', (size, scale, label) => expect(sizeLabel(size, scale)).toBe(label));
 });

@@ -1,3 +1,4 @@
+import { PLACES } from '../common/platform_names';
 /**
  * The rectangle operations of the area pickers: drawing, moving, resizing, snapping and nudging an
  * area, in points. Rectangles are {x, y, width, height}; right = x + width, bottom = y + height.
@@ -268,7 +269,7 @@ export function applyAspectRatio(rect: Rect, ratio: number, bounds: Rect, minimu
 export function sizeLabel(pixels: Size, scale: number | null | undefined): string {
   const label = `${pixels.width} × ${pixels.height} px`;
   if (!(typeof scale === 'number' && scale > 1)) return label;
-  return `${label} (${whole(pixels.width / scale)} × ${whole(pixels.height / scale)} pt on Retina)`;
+  return `${label} (${whole(pixels.width / scale)} × ${whole(pixels.height / scale)} pt on ${PLACES.hidpi})`;
 }
 
 export function containsPoint(rect: Rect, point: Point): boolean {

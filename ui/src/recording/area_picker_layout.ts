@@ -3,6 +3,7 @@ import type { Rect, Size } from './area_geometry';
 import { toPixels } from './area_geometry';
 import type { AreaSettings } from './area_settings';
 import type { PickerDisplay, PickerPurpose } from './picker_query';
+import { KEYS } from '../common/platform_names';
 
 export const CONFIRM_BAR_HEIGHT = 48;
 const CONFIRM_BAR_HALF_WIDTH = 158;
@@ -34,8 +35,8 @@ export function hintLines(purpose: PickerPurpose, settings: AreaSettings): [stri
     first = `Click to place the ${exact.width} × ${exact.height} px area to ${purpose === 'record' ? 'record' : 'capture'}`;
   else first = `Drag to select the area to ${verb}`;
   const how = quickCaptureApplies(purpose, settings)
-    ? 'Hold ⇧ when releasing to adjust first'
-    : `Adjust it, then ${confirmLabel(purpose)} or ↩`;
+    ? `Hold ${KEYS.shift} when releasing to adjust first`
+    : `Adjust it, then ${confirmLabel(purpose)} or ${KEYS.enter}`;
   return [first, `On any display · ${how} · Esc to cancel`];
 }
 
@@ -59,7 +60,7 @@ export function centreHint(local: Rect, settings: AreaSettings): string | null {
   if (!(local.width > CENTRE_HINT_MIN.width && local.height > CENTRE_HINT_MIN.height)) return null;
   return settings.exactSize !== null
     ? 'Drag to move · size locked · arrows nudge'
-    : 'Drag to move · edges and corners resize · arrows nudge, ⌥ resizes';
+    : `Drag to move · edges and corners resize · arrows nudge, ${KEYS.alt} resizes`;
 }
 
 /** The confirm bar's top edge and horizontal centre in a window of `size`. */

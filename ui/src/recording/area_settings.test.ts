@@ -138,7 +138,7 @@ describe('applySettingsToArea', () => {
 describe('area state', () => {
   it('builds labels from the pixel size, the exact one first', () => {
     const state = buildAreaState(defaultAreaSettings, { displayId: 1, x: 0, y: 0, width: 960, height: 540 }, 2, true);
-    expect(state).toMatchObject({ pixelWidth: 1920, pixelHeight: 1080, label: '1920 × 1080 px (960 × 540 pt on Retina)', readout: '1920×1080', pickerOpen: true });
+    expect(state).toMatchObject({ pixelWidth: 1920, pixelHeight: 1080, label: '1920 × 1080 px (960 × 540 pt on HiDPI)', readout: '1920×1080', pickerOpen: true });
     expect(buildAreaState(defaultAreaSettings, null, null, false)).toMatchObject({ area: null, label: null, readout: null });
   });
 

@@ -16,6 +16,7 @@ import {
   unitText,
 } from './area_settings_panel_model';
 import { HudButton, HudIconButton, HudPanel } from '../common/ui/hud';
+import { KEYS } from '../common/platform_names';
 
 export const AREA_SETTINGS_TITLE = 'Area settings: aspect ratio, exact size and lock, size limits';
 
@@ -197,7 +198,7 @@ export function AreaSettingsPanel({ actions }: { readonly actions: AreaSettingsA
 
       <Checkbox
         label="Capture screenshots on release"
-        note="Skips the Capture button. Hold ⇧ when releasing to adjust first."
+        note={`Skips the Capture button. Hold ${KEYS.shift} when releasing to adjust first.`}
         checked={settings.quickCapture}
         onCheckedChange={(quickCapture) => actions.setQuickCapture(quickCapture)}
         className="border-t border-hud-line pt-3 [&_label]:text-xs [&_label]:text-hud-fg [&_p]:text-2xs [&_p]:text-hud-fg-faint"

@@ -55,7 +55,7 @@ describe('the area settings panel', () => {
     expect(unitText('px', place().state)).toBe('px · @2x');
     expect(unitText('pt', buildAreaState(defaultAreaSettings, stored, 1, false))).toBe('pt');
     expect(sizeNote(place().state)).toBe(
-      'Sizes are physical pixels; on this Retina display 1 pt = 2 px. A locked size moves but does not resize.',
+      'Sizes are physical pixels; on this HiDPI display 1 pt = 2 px. A locked size moves but does not resize.',
     );
     expect(sizeNote(null)).toBe('Sizes are physical pixels. A locked size moves but does not resize.');
   });

@@ -16,6 +16,7 @@ import {
   ratioOf,
 } from './area_settings';
 import type { DisplayEntry } from './capture_targets';
+import { PLACES } from '../common/platform_names';
 
 export const RATIO_SIDE_MAX = 100;
 
@@ -73,7 +74,7 @@ export function unitText(unit: 'px' | 'pt', state: AreaState | null): string {
 
 export function sizeNote(state: AreaState | null): string {
   const scale = displayScale(state);
-  const retina = scale === null ? '' : `; on this Retina display 1 pt = ${scale} px`;
+  const retina = scale === null ? '' : `; on this ${PLACES.hidpi} display 1 pt = ${scale} px`;
   return `Sizes are physical pixels${retina}. A locked size moves but does not resize.`;
 }
 

@@ -5,12 +5,13 @@
 import { CameraChunkSink, type CameraChunkTarget } from './camera_chunk_sink';
 import type { CameraCommand } from './camera_commands';
 import { pickCameraMimeType, type RecorderSupport, stopMediaRecorder } from './camera_media';
+import { PLACES } from '../common/platform_names';
 
 export const CAMERA_VIDEO_BITS_PER_SECOND = 4_000_000;
 export const CAMERA_TIMESLICE_MS = 1000;
 
 const NOT_ON = 'The camera is not on';
-const CANNOT_RECORD_HERE = 'This Mac cannot record the camera here';
+const CANNOT_RECORD_HERE = `${PLACES.This_computer} cannot record the camera here`;
 const NOT_RECORDING = 'The camera was not recording';
 const NO_VIDEO = 'The camera recorded no video';
 const NOT_SAVED = 'The camera recording could not be saved';

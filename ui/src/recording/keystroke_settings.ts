@@ -53,8 +53,8 @@ export const KEY_BADGE_POSITION_CHOICES: readonly Choice<KeyBadgePosition>[] = [
 
 export const KEYSTROKE_CAPTURE_HINTS: Readonly<Record<KeystrokeCapture, string>> = {
   off: 'Keys are never recorded.',
-  shortcuts: 'Records keys pressed with ⌘, ⌃ or ⌥, such as ⌘C. Plain typing is not recorded.',
-  all: 'Also records typed text and keys such as Return. Review the Keys track before sharing.',
+  shortcuts: 'Records keys pressed with Ctrl, Alt or Super, such as Ctrl+C. Plain typing is not recorded.',
+  all: 'Also records typed text and keys such as Enter. Review the Keys track before sharing.',
 };
 
 function oneOf<Value extends string>(choices: readonly Choice<Value>[], value: unknown): Value | null {
@@ -103,7 +103,11 @@ export function change_keystroke_settings(shown: KeystrokeSettings, change: Keys
   }
 }
 
-/** Whether the section asks the user to let the application watch the keyboard. */
+// X11 lets every client hear the keyboard: there is nothing to allow, only a display that sends
+// no key events to name.
+export const KEYS_NOT_HEARD = 'Keys cannot be recorded: the X server sends this app no key events (XInput2). Until then, recordings have no keys.';
+
+/** Whether the section tells the user that keys cannot be heard. */
 export function needs_input_monitoring(reply: KeystrokeSettingsReply): boolean {
   return reply.settings.capture !== 'off' && !reply.permission;
 }

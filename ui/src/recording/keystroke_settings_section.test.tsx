@@ -11,7 +11,7 @@ import type { KeystrokeCapture, KeystrokeSettings } from './keystroke_settings';
 import { KeystrokeSettingsSection } from './keystroke_settings_section';
 
 const STYLE = { theme: 'dark', size: 'medium', position: 'bottom' } as const;
-const MONITORING_NOTICE = /needs to allow Vantorix under Input Monitoring/;
+const MONITORING_NOTICE = /Keys cannot be recorded: the X server sends this app no key events/;
 
 function draw({
   capture = 'off' as KeystrokeCapture,
@@ -65,8 +65,9 @@ describe('KeystrokeSettingsSection', { timeout: 30_000 }, () => {
     await choose(select('keystroke-capture')!, 'All keys');
     expect(core.callsOf('save_keystroke_settings')).toEqual([{ settings: { capture: 'all', style: STYLE } }]);
     expect(await screen.findByText(MONITORING_NOTICE)).toBeTruthy();
-    await userEvent.click(screen.getByRole('button', { name: 'Open settings' }));
-    expect(core.callsOf('open_privacy_settings')).toEqual([{ pane: 'input' }]);
+    // X11 has no consent to give: the notice names the cause and opens nothing.
+    expect(screen.queryByRole('button', { name: 'Open settings' })).toBeNull();
+    expect(core.callsOf('open_privacy_settings')).toEqual([]);
 
     await choose(screen.getByRole('combobox', { name: 'Badge size' }), 'Large');
     await choose(select('keystroke-theme')!, 'Light');
@@ -92,7 +93,7 @@ describe('KeystrokeSettingsSection', { timeout: 30_000 }, () => {
 
   it('says only that keys are not recorded where the platform has no key log', async () => {
     const core = draw({ platform: { ...DEFAULT_PLATFORM_INFO, features: { ...DEFAULT_PLATFORM_INFO.features, keystrokes: false } } });
-    const note = await screen.findByText('Not available on macOS yet. Recordings will not have a Keys track.');
+    const note = await screen.findByText('Not available on Linux yet. Recordings will not have a Keys track.');
     expect(note.hasAttribute('data-unavailable')).toBe(true);
     expect(select('keystroke-capture')).toBeNull();
     expect(core.callsOf('keystroke_settings')).toEqual([]);

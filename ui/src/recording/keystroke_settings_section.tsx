@@ -1,7 +1,6 @@
 import { ShieldCheck, TriangleAlert } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { error_text } from '../common/error_text';
-import { Button } from '../common/ui/button';
 import { Field } from '../common/ui/field';
 import { Select } from '../common/ui/select';
 import { toast } from '../common/ui/toast';
@@ -17,9 +16,11 @@ import {
   KEYSTROKE_CAPTURE_HINTS,
   type KeystrokeSettingsChange,
   type KeystrokeSettingsReply,
+  KEYS_NOT_HEARD,
   needs_input_monitoring,
   read_keystroke_settings_reply,
 } from './keystroke_settings';
+import { PLACES } from '../common/platform_names';
 
 const SAVE_FAILED = 'Could not save the keystroke settings';
 
@@ -89,12 +90,7 @@ export function KeystrokeSettingsSection() {
         {needs_input_monitoring(shown) && (
           <div className="flex items-start gap-3 rounded-lg bg-warning-soft px-3 py-2.5 text-warning-soft-fg" data-input-monitoring="">
             <TriangleAlert className="mt-0.5 size-4 shrink-0" aria-hidden />
-            <p className="flex-1 text-xs leading-5">
-              macOS needs to allow Vantorix under Input Monitoring before keys can be recorded. Until then, recordings have no keys.
-            </p>
-            <Button variant="outline" size="xs" onClick={() => void desktop_api.openPrivacySettings('input').catch(() => undefined)}>
-              Open settings
-            </Button>
+            <p className="flex-1 text-xs leading-5">{KEYS_NOT_HEARD}</p>
           </div>
         )}
         {capture !== 'off' && (
@@ -132,7 +128,7 @@ export function KeystrokeSettingsSection() {
         )}
         <p className="flex items-start gap-2 border-t border-line pt-4 text-xs leading-5 text-fg-subtle">
           <ShieldCheck className="mt-0.5 size-4 shrink-0 text-success-soft-fg" aria-hidden />
-          Keys stay in the recording's folder on this Mac. Nothing typed in password fields or other secure input is recorded, nor anything
+          Keys stay in the recording's folder on {PLACES.this_computer}. Nothing typed in password fields or other secure input is recorded, nor anything
           while paused. Turn badges off or remove them in the editor under Clicks & keys.
         </p>
       </div>

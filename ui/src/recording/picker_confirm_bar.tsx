@@ -3,6 +3,7 @@ import type { ReactNode } from 'react';
 import { Tooltip } from '../common/ui/tooltip';
 import { CONFIRM_BAR_HEIGHT, confirmLabel } from './area_picker_layout';
 import type { PickerPurpose } from './picker_query';
+import { KEYS } from '../common/platform_names';
 
 const ICONS: Readonly<Record<PickerPurpose, ReactNode>> = {
   record: <Video />,
@@ -21,6 +22,7 @@ export interface PickerConfirmBarProps {
 
 /** The owner window's bar under the area: confirm with the purpose's label, or cancel. */
 export function PickerConfirmBar({ purpose, top, centreX, onConfirm, onCancel }: PickerConfirmBarProps) {
+  const enter = KEYS.enter;
   const label = confirmLabel(purpose);
   return (
     <div
@@ -30,7 +32,7 @@ export function PickerConfirmBar({ purpose, top, centreX, onConfirm, onCancel }:
       className="absolute flex -translate-x-1/2 items-center gap-1.5 rounded-xl bg-hud p-1.5 shadow-hud ring-1 ring-hud-line"
       style={{ top, left: centreX, height: CONFIRM_BAR_HEIGHT }}
     >
-      <Tooltip content={`${label} (↩)`}>
+      <Tooltip content={`${label} (${enter})`}>
         <button
           type="button"
           onClick={onConfirm}
@@ -39,7 +41,7 @@ export function PickerConfirmBar({ purpose, top, centreX, onConfirm, onCancel }:
           {ICONS[purpose]}
           {label}
           <kbd className="ml-1 inline-flex h-5 min-w-5 items-center justify-center rounded-xs bg-white/20 px-1 font-sans text-2xs font-medium">
-            ↩
+            {enter}
           </kbd>
         </button>
       </Tooltip>

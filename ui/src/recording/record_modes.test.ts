@@ -17,6 +17,7 @@ import {
   timerLabel,
   writeSelfTimer,
 } from './record_modes';
+import type { PlatformOs } from '../common/platform_names';
 
 function modeStorage(initial: Record<string, string> = {}) {
   const memory = new MemoryStorage(initial);
@@ -125,7 +126,7 @@ describe('Enter', () => {
   };
   const all: readonly RecordMode[] = ['studio', 'quick', 'gif'];
 
-  it.each<[string, Partial<EnterKey>, 'macos' | 'windows', RecordMode | null, RecordMode | null]>([
+  it.each<[string, Partial<EnterKey>, PlatformOs, RecordMode | null, RecordMode | null]>([
     ['⌘↩', { metaKey: true }, 'macos', null, 'studio'],
     ['⌥↩', { altKey: true }, 'macos', null, 'gif'],
     ['⌥⌘↩', { altKey: true, metaKey: true }, 'macos', null, null],
@@ -139,6 +140,10 @@ describe('Enter', () => {
     ['Ctrl+Enter on Windows', { ctrlKey: true }, 'windows', null, 'studio'],
     ['the Windows key', { metaKey: true }, 'windows', null, null],
     ['Alt+Enter on Windows', { altKey: true }, 'windows', null, 'gif'],
+    ['Ctrl+Enter on Linux', { ctrlKey: true }, 'linux', null, 'studio'],
+    ['Super+Enter on Linux', { metaKey: true }, 'linux', null, null],
+    ['Alt+Enter on Linux', { altKey: true }, 'linux', null, 'gif'],
+    ['Ctrl+Alt+Enter on Linux', { altKey: true, ctrlKey: true }, 'linux', null, null],
   ])('%s gives the right mode', (_name, keys, system, preferred, mode) => {
     expect(enterKeyMode({ ...plain, ...keys }, all, system, preferred)).toBe(mode);
   });
@@ -154,6 +159,8 @@ describe('Enter', () => {
     ['macos', 'studio', { quick: null, gif: '⌥↩', studio: '↩' }],
     ['windows', 'gif', { quick: null, gif: 'Enter', studio: 'Ctrl+Enter' }],
     ['macos', 'quick', { quick: '↩', gif: '⌥↩', studio: '⌘↩' }],
+    ['linux', null, { quick: 'Enter', gif: 'Alt+Enter', studio: 'Ctrl+Enter' }],
+    ['linux', 'gif', { quick: null, gif: 'Enter', studio: 'Ctrl+Enter' }],
   ] as const)('hints on %s with %s preferred', (system, preferred, hints) => {
     expect(enterKeyHints(system, preferred)).toEqual(hints);
   });

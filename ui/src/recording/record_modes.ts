@@ -1,6 +1,6 @@
 import type { CapturePrefKey } from '../common/capture_prefs';
 import type { SafeStorage } from '../common/safe_storage';
-import type { PlatformOs } from '../desktop/platform_info';
+import { primary_modifier_flag, type PlatformOs, window_keys } from '../common/platform_names';
 
 export type BarView = 'record' | 'screenshot';
 export type RecordMode = 'studio' | 'quick' | 'gif';
@@ -104,8 +104,8 @@ export interface EnterKey {
 }
 
 /**
- * The record mode that Enter starts: ⌥ gives "gif", the primary modifier (⌘, or Ctrl on
- * Windows) "studio", plain Enter the preferred mode, else "quick". Shift, the other modifier,
+ * The record mode that Enter starts: Alt gives "gif", the primary modifier (Ctrl, or the
+ * Command key on macOS) "studio", plain Enter the preferred mode, else "quick". Shift, the other modifier,
  * both ⌥ and the primary, a repeat or a composition give none.
  */
 export function enterKeyMode(
@@ -114,8 +114,9 @@ export function enterKeyMode(
   system: PlatformOs,
   preferred?: RecordMode | null,
 ): RecordMode | null {
-  const primary = system === 'macos' ? event.metaKey : event.ctrlKey;
-  const other = system === 'macos' ? event.ctrlKey : event.metaKey;
+  const primaryFlag = primary_modifier_flag(system);
+  const primary = event[primaryFlag];
+  const other = primaryFlag === 'metaKey' ? event.ctrlKey : event.metaKey;
   if (event.key !== 'Enter' || event.repeat || event.isComposing || event.shiftKey || other) return null;
   if (event.altKey && primary) return null;
   let mode: RecordMode;
@@ -128,14 +129,13 @@ export function enterKeyMode(
 
 export type EnterKeyHints = Readonly<Record<RecordMode, string | null>>;
 
-const HINTS: Readonly<Record<PlatformOs, EnterKeyHints>> = {
-  macos: { quick: '↩', gif: '⌥↩', studio: '⌘↩' },
-  windows: { quick: 'Enter', gif: 'Alt+Enter', studio: 'Ctrl+Enter' },
-};
-
 /** The key hint on each mode button; a preferred mode other than "quick" takes plain Enter's. */
 export function enterKeyHints(system: PlatformOs, preferred?: RecordMode | null): EnterKeyHints {
-  const hints = HINTS[system];
+  const hints: EnterKeyHints = {
+    quick: window_keys('Enter', system),
+    gif: window_keys('Alt+Enter', system),
+    studio: window_keys('CmdOrCtrl+Enter', system),
+  };
   if (preferred === undefined || preferred === null || preferred === 'quick') return hints;
   return { ...hints, [preferred]: hints.quick, quick: null };
 }

@@ -8,6 +8,7 @@ import { readSourceNotice, RecorderBarModel } from './recorder_bar_model';
 import type { BarCommands, BarServices } from './recorder_bar_services';
 import { RecordingController } from './recording_controller';
 import { ScreenshotTools } from './screenshot_tools';
+import { KEYS_NOT_HEARD } from './keystroke_settings';
 
 const display = { id: 7, x: 0, y: 0, width: 1280, height: 800, isMain: true, isBuiltin: false, hasPointer: true };
 
@@ -229,13 +230,13 @@ describe('the recorder bar', () => {
     expect(bar.state.message).toBe('Settings are unavailable');
   });
 
-  it('asks for Input Monitoring when keys cannot be heard', async () => {
+  it('names the cause, and opens nothing, when keys cannot be heard', async () => {
     const { bar, replies, calls, memory } = harness();
     await bar.refresh();
     replies.saveKeystrokeSettings = { settings: { capture: 'shortcuts' }, permission: false };
     await bar.toggleKeystrokes();
-    expect(bar.state).toMatchObject({ keystrokeMode: 'shortcuts', message: 'Allow Vantorix under Input Monitoring to record keys' });
-    expect(calls).toContain('openPrivacySettings ["input"]');
+    expect(bar.state).toMatchObject({ keystrokeMode: 'shortcuts', message: KEYS_NOT_HEARD });
+    expect(calls.filter((call) => call.startsWith('openPrivacySettings'))).toEqual([]);
     replies.saveKeystrokeSettings = { settings: { capture: 'off' }, permission: true };
     await bar.toggleKeystrokes();
     expect(memory.items.get('vantorix-last-key-capture')).toBe('shortcuts');

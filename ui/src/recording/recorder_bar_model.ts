@@ -37,6 +37,7 @@ import {
 } from './recorder_bar_state';
 import type { RecordingController, StartOptions } from './recording_controller';
 import type { RecordingStatus } from './teleprompter_events';
+import { KEYS_NOT_HEARD } from './keystroke_settings';
 
 const MESSAGE_MS = 7000;
 const LAST_KEY_CAPTURE_KEY = 'vantorix-last-key-capture';
@@ -44,7 +45,6 @@ const SELF_TIMER_FALLBACK_SECONDS = 5;
 
 export const MODE_NOT_AVAILABLE = 'That recording mode is not available yet';
 export const KEYSTROKES_UNAVAILABLE = 'Keystroke settings are unavailable';
-export const ALLOW_INPUT_MONITORING = 'Allow Vantorix under Input Monitoring to record keys';
 export const KEYSTROKES_NOT_CHANGED = 'Could not change keystroke recording';
 export const DISCARD_QUESTION = 'Discard this recording? It will not be saved.';
 export const SOUND_UNAVAILABLE = 'Sound cannot be recorded on this computer';
@@ -494,8 +494,7 @@ export class RecorderBarModel {
       const capture = saved?.settings['capture'];
       this.update({ keystrokeMode: isKeystrokeMode(capture) ? capture : next });
       if (next !== 'off' && saved?.permission === false) {
-        this.showMessage(ALLOW_INPUT_MONITORING);
-        await api.openPrivacySettings('input').catch(() => undefined);
+        this.showMessage(KEYS_NOT_HEARD);
       }
     } catch (error) {
       this.update({ keystrokeMode: current });

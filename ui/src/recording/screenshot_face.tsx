@@ -1,6 +1,8 @@
 import { AppWindow, ArrowDownToLine, Crop, Fullscreen, ListChecks, ScanText, Timer, Video, X } from 'lucide-react';
 import type { ComponentProps, ReactNode } from 'react';
+import { format_keys, type PlatformOs, unavailable_on, window_keys } from '../common/platform_names';
 import { cn } from '../common/ui/cn';
+import { useRegisteredShortcut } from '../desktop/registered_shortcut';
 import { Menu, MenuTrigger } from '../common/ui/menu';
 import { Spinner } from '../common/ui/spinner';
 import { AreaSettingsButton } from './area_settings_panel';
@@ -15,8 +17,6 @@ import type { RecorderBarModel } from './recorder_bar_model';
 import type { RecorderBarState } from './recorder_bar_state';
 import type { ScreenshotTools } from './screenshot_tools';
 import { Notice } from './video_face';
-
-const OS_NAMES = { macos: 'macOS', windows: 'Windows' } as const;
 
 type ToolName = 'area' | 'fullscreen' | 'window' | 'scrolling';
 
@@ -60,7 +60,7 @@ export interface ScreenshotFaceProps {
   readonly tools: ScreenshotTools;
   readonly areaSettings: AreaSettingsActions;
   readonly state: RecorderBarState;
-  readonly os: 'macos' | 'windows';
+  readonly os: PlatformOs;
 }
 
 interface ConfirmPanel {
@@ -102,7 +102,7 @@ function activeTool(state: RecorderBarState): ToolName | null {
 }
 
 function ConfirmPanelView({ bar, tools, areaSettings, state, os, panel }: ScreenshotFaceProps & { readonly panel: ConfirmPanel }) {
-  const key = os === 'macos' ? '↩' : 'Enter';
+  const key = window_keys('Enter', os);
   const counting = state.countdown?.kind === 'screenshot' ? state.countdown.value : null;
   const target = state.pendingTarget;
   return (
@@ -192,7 +192,8 @@ function LastAreaRow({ bar, tools, areaSettings, state }: Omit<ScreenshotFacePro
 export function ScreenshotFace({ bar, tools, areaSettings, state, os }: ScreenshotFaceProps) {
   const features = bar.services().features;
   const missing = (feature: string) => features[feature] === false;
-  const unavailable = `Not available on ${OS_NAMES[os]} yet`;
+  const unavailable = unavailable_on(os);
+  const sopShortcut = format_keys(useRegisteredShortcut('captureSop'), os);
   const noPermission = state.permission === false;
   const blocked = state.shooting || bar.busy;
   const screenshots = !missing('screenshots');
@@ -236,7 +237,7 @@ export function ScreenshotFace({ bar, tools, areaSettings, state, os }: Screensh
         )}
         <Separator />
         <Tool icon={<ScanText />} label="OCR" onPress={() => void tools.captureText()} {...tool('textRecognition', false, 'Draw an area and copy its text')} />
-        <Tool icon={<ListChecks />} label="SOP" onPress={() => void tools.captureSop()} {...tool('sopCapture', true, 'Rizerer IZE: each click becomes a written step with a screenshot (⌥⇧⌘8)')} />
+        <Tool icon={<ListChecks />} label="SOP" onPress={() => void tools.captureSop()} {...tool('sopCapture', true, `Rizerer IZE: each click becomes a written step with a screenshot${sopShortcut === '' ? '' : ` (${sopShortcut})`}`)} />
         <Separator />
         <Tool icon={<Video />} label="Recording" title="Video recording tools" disabled={bar.busy} onPress={() => bar.setView('record')} />
       </HudPanel>

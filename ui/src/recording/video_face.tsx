@@ -17,6 +17,7 @@ import {
   VolumeX,
 } from 'lucide-react';
 import type { ReactNode } from 'react';
+import { type PlatformOs, unavailable_on, window_keys } from '../common/platform_names';
 import { cn } from '../common/ui/cn';
 import { Menu, MenuContent, MenuRadioGroup, MenuRadioItem, MenuSeparator, MenuTrigger } from '../common/ui/menu';
 import { settingsLabel } from './area_settings';
@@ -30,17 +31,14 @@ import { enterKeyHints, RECORD_MODE_LABELS, type RecordMode } from './record_mod
 import type { RecorderBarModel } from './recorder_bar_model';
 import { KEYSTROKE_LABELS, type RecorderBarState } from './recorder_bar_state';
 
-const STUDIO_HELP_MAC =
-  'Studio Mode records the screen, camera, cursor, clicks and keys as separate layers, then opens the editor for zooms, cuts, backgrounds and captions. Shortcut: ⌘↩.';
-
-function studioHelp(os: string): string {
-  return os === 'windows' ? STUDIO_HELP_MAC.replace('⌘↩', 'Ctrl+Enter') : STUDIO_HELP_MAC;
+function studioHelp(os: PlatformOs): string {
+  return `Studio Mode records the screen, camera, cursor, clicks and keys as separate layers, then opens the editor for zooms, cuts, backgrounds and captions. Shortcut: ${window_keys('CmdOrCtrl+Enter', os)}.`;
 }
 
 export interface FaceProps {
   readonly bar: RecorderBarModel;
   readonly state: RecorderBarState;
-  readonly os: 'macos' | 'windows';
+  readonly os: PlatformOs;
 }
 
 function MessageLine({ message }: { readonly message: string | null }) {
@@ -365,14 +363,12 @@ export function VideoFace({ bar, state, os, areaSettings }: FaceProps & { readon
   );
 }
 
-const OS_NAMES = { macos: 'macOS', windows: 'Windows' } as const;
-
 /** The face of a capture kind this system lacks. */
-export function Notice({ title, os }: { readonly title: string; readonly os: 'macos' | 'windows' }) {
+export function Notice({ title, os }: { readonly title: string; readonly os: PlatformOs }) {
   return (
     <div className="flex flex-col items-center gap-1 rounded-lg bg-black/20 px-4 py-6 text-center">
       <span className="text-sm font-semibold">{title}</span>
-      <span className="text-xs text-hud-fg-muted">Not available on {OS_NAMES[os]} yet</span>
+      <span className="text-xs text-hud-fg-muted">{unavailable_on(os)}</span>
     </div>
   );
 }

@@ -3,6 +3,9 @@ import type { ReactNode } from 'react';
 import { HudButton, HudIconButton, HudPanel } from '../common/ui/hud';
 import { Spinner } from '../common/ui/spinner';
 import { Tooltip } from '../common/ui/tooltip';
+import { format_keys, PLACES } from '../common/platform_names';
+import { useRegisteredShortcut } from '../desktop/registered_shortcut';
+import { useWindowServices } from '../desktop/window_context';
 import {
   captureDetail,
   captureHeadline,
@@ -17,7 +20,10 @@ import {
 } from './sop_pill_model';
 import type { SopPillActions } from './use_sop_pill';
 
-const SHORTCUT = '⌥⇧⌘8';
+// The SOP shortcut as the host registered it; empty when none works, and then no hint names it.
+interface ShortcutProps {
+  readonly shortcut: string;
+}
 
 function Markup({ text }: { readonly text: string }) {
   return (
@@ -58,7 +64,7 @@ function SetupHeader({
   );
 }
 
-function PermissionStep({ view, actions }: { readonly view: PillViewState; readonly actions: SopPillActions }) {
+function PermissionStep({ view, actions, shortcut }: { readonly view: PillViewState; readonly actions: SopPillActions } & ShortcutProps) {
   const error = shownError(view);
   return (
     <>
@@ -67,7 +73,7 @@ function PermissionStep({ view, actions }: { readonly view: PillViewState; reado
         onClose={actions.discard}
         status={
           <span
-            title={`Or press ${SHORTCUT} again to capture without it`}
+            title={shortcut === '' ? 'Or choose Capture without it' : `Or press ${shortcut} again to capture without it`}
             className="flex shrink-0 items-center gap-1.5 whitespace-nowrap text-2xs text-hud-fg-faint"
           >
             <Spinner size="xs" />
@@ -77,30 +83,20 @@ function PermissionStep({ view, actions }: { readonly view: PillViewState; reado
       />
       <p className="text-[13px] leading-5 text-hud-fg-muted">
         Each click becomes a step such as <strong className="text-hud-fg">Click Save</strong>. To name what you clicked,
-        macOS must allow Vantorix under <span className="text-hud-fg">Privacy &amp; Security → Accessibility</span>.
+        the desktop's accessibility support (AT-SPI) must be on under <span className="text-hud-fg">{PLACES.accessibility_page}</span>.
       </p>
       <ul className="flex flex-col gap-1 text-xs leading-4 text-hud-fg-muted">
         <li>Only what you click is read, and only while a capture runs.</li>
         <li>Password fields are skipped. Typed text is left out of steps unless you turn it on.</li>
-        <li>
-          {view.state?.inputMonitoring === true ? (
-            'Typing steps are on (Input Monitoring is allowed).'
-          ) : (
-            <>
-              Typing steps also need Input Monitoring.{' '}
-              <button type="button" className="text-hud-fg underline underline-offset-2" onClick={actions.allowInputMonitoring}>
-                Allow it
-              </button>
-            </>
-          )}
-        </li>
       </ul>
-      <p className="text-xs text-hud-fg-faint">
-        Or press {SHORTCUT} again to capture without it: steps are then named from the text near each click.
-      </p>
+      {shortcut !== '' && (
+        <p className="text-xs text-hud-fg-faint">
+          Or press {shortcut} again to capture without it: steps are then named from the text near each click.
+        </p>
+      )}
       <div className="mt-auto flex items-center gap-2">
-        <HudButton title="Open System Settings" className="bg-hud-accent text-white hover:bg-hud-accent-hover hover:text-white" onClick={actions.openSettings}>
-          Open System Settings
+        <HudButton title={PLACES.open_settings} className="bg-hud-accent text-white hover:bg-hud-accent-hover hover:text-white" onClick={actions.openSettings}>
+          {PLACES.open_settings}
         </HudButton>
         <Tooltip content="Steps are named from the text near each click instead">
           <HudButton title="Capture without it" disabled={view.busy !== null} onClick={actions.startWithoutAccessibility}>
@@ -133,7 +129,7 @@ function FailedStart({ view, actions }: { readonly view: PillViewState; readonly
   );
 }
 
-function CaptureBar({ view, actions }: { readonly view: PillViewState; readonly actions: SopPillActions }) {
+function CaptureBar({ view, actions, shortcut }: { readonly view: PillViewState; readonly actions: SopPillActions } & ShortcutProps) {
   const state = view.state;
   const paused = state?.phase === 'paused';
   const saving = isSaving(view);
@@ -192,7 +188,7 @@ function CaptureBar({ view, actions }: { readonly view: PillViewState; readonly 
             <Trash2 />
           </HudIconButton>
           <HudButton
-            title={`Finish and review the steps (${SHORTCUT})`}
+            title={shortcut === '' ? 'Finish and review the steps' : `Finish and review the steps (${shortcut})`}
             disabled={saving}
             className="ml-1 bg-hud-accent text-white hover:bg-hud-accent-hover hover:text-white"
             onClick={actions.finish}
@@ -208,12 +204,14 @@ function CaptureBar({ view, actions }: { readonly view: PillViewState; readonly 
 
 /** The floating SOP controls: the permission step or a failed start, else the capture bar. */
 export function SopPill({ view, actions }: { readonly view: PillViewState; readonly actions: SopPillActions }) {
+  const { platform } = useWindowServices();
+  const shortcut = format_keys(useRegisteredShortcut('captureSop'), platform.os);
   if (view.state === null) return null;
   const form = pillForm(view);
-  if (form === 'capture') return <CaptureBar view={view} actions={actions} />;
+  if (form === 'capture') return <CaptureBar view={view} actions={actions} shortcut={shortcut} />;
   return (
     <HudPanel data-sop-pill="setup" className="flex h-[330px] w-[380px] flex-col gap-3 rounded-[20px] bg-sop-panel/95 p-5 text-white shadow-2xl">
-      {form === 'permission' ? <PermissionStep view={view} actions={actions} /> : <FailedStart view={view} actions={actions} />}
+      {form === 'permission' ? <PermissionStep view={view} actions={actions} shortcut={shortcut} /> : <FailedStart view={view} actions={actions} />}
     </HudPanel>
   );
 }

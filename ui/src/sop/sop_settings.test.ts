@@ -9,13 +9,13 @@ describe('sop settings', () => {
   });
 
   it.each([
-    [true, true, true, false, false],
-    [true, false, false, true, true],
-    [false, true, false, false, false],
-  ])('typing %s, accessibility %s, input monitoring %s: notices %s and %s', (typing, accessibility, monitoring, a, i) => {
-    expect(sopSettingsNotices({ ...SOP_SETTINGS_DEFAULTS, captureTyping: typing }, { accessibility, inputMonitoring: monitoring })).toEqual({
-      accessibility: a,
-      inputMonitoring: i,
-    });
+    [true, false],
+    [false, true],
+  ])('accessibility %s: accessibility notice %s', (accessibility, shown) => {
+    expect(sopSettingsNotices({ accessibility })).toEqual({ accessibility: shown });
+  });
+
+  it('shows no notice before the capture state is known', () => {
+    expect(sopSettingsNotices(null)).toEqual({ accessibility: false });
   });
 });

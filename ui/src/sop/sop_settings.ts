@@ -31,14 +31,12 @@ export function readSopSettings(value: unknown): SopSettings | null {
   };
 }
 
-/** The permission notices of the section, from the capture state loaded when it opened. */
-export function sopSettingsNotices(
-  settings: SopSettings,
-  permissions: { readonly accessibility: boolean; readonly inputMonitoring: boolean } | null,
-): { readonly accessibility: boolean; readonly inputMonitoring: boolean } {
-  if (permissions === null) return { accessibility: false, inputMonitoring: false };
-  return {
-    accessibility: !permissions.accessibility,
-    inputMonitoring: settings.captureTyping && !permissions.inputMonitoring,
-  };
+/**
+ * The permission notices of the section, from the capture state loaded when it opened. Only the
+ * desktop's accessibility support can be missing: X11 lets every client read keys, so typing
+ * steps need nothing allowed.
+ */
+export function sopSettingsNotices(permissions: { readonly accessibility: boolean } | null): { readonly accessibility: boolean } {
+  if (permissions === null) return { accessibility: false };
+  return { accessibility: !permissions.accessibility };
 }

@@ -7,6 +7,8 @@ import { Segmented } from '../common/ui/segmented';
 import { Switch } from '../common/ui/switch';
 import { toast } from '../common/ui/toast';
 import { SettingsHeading } from '../common/ui/settings_section';
+import { format_keys, PLACES } from '../common/platform_names';
+import { useRegisteredShortcut } from '../desktop/registered_shortcut';
 import { useWindowServices } from '../desktop/window_context';
 import { parseSopCaptureState } from './sop_capture_state';
 import { readSopSettings, SCREENSHOT_CHOICES, type SopSettings, sopSettingsNotices } from './sop_settings';
@@ -27,9 +29,10 @@ function Notice({ text, onAllow }: { readonly text: string; readonly onAllow: ()
 
 /** The settings screen's SOP capture section: what captures record, and missing permissions. */
 export function SopSettingsSection() {
-  const { desktop_api } = useWindowServices();
+  const { desktop_api, platform } = useWindowServices();
+  const sopShortcut = useRegisteredShortcut('captureSop');
   const [settings, setSettings] = useState<SopSettings | null>(null);
-  const [permissions, setPermissions] = useState<{ accessibility: boolean; inputMonitoring: boolean } | null>(null);
+  const [permissions, setPermissions] = useState<{ accessibility: boolean } | null>(null);
   // Saves answer in the order they were made; only the latest one's answer is shown.
   const latestSave = useRef(0);
 
@@ -41,7 +44,7 @@ export function SopSettingsSection() {
     }, () => undefined);
     desktop_api.sopCaptureState().then((reply) => {
       const state = parseSopCaptureState(reply);
-      if (live && state !== null) setPermissions({ accessibility: state.accessibility, inputMonitoring: state.inputMonitoring });
+      if (live && state !== null) setPermissions({ accessibility: state.accessibility });
     }, () => undefined);
     return () => {
       live = false;
@@ -61,7 +64,8 @@ export function SopSettingsSection() {
       (error: unknown) => toast.error(error_text(error, SAVE_FAILED)),
     );
   };
-  const notices = sopSettingsNotices(settings, permissions);
+  const notices = sopSettingsNotices(permissions);
+  const shortcut = format_keys(sopShortcut, platform.os);
   return (
     <div className="flex flex-col pb-5" data-sop-settings="">
       <SettingsHeading
@@ -69,7 +73,7 @@ export function SopSettingsSection() {
         note={
           <span className="flex items-center gap-1.5">
             <ListChecks className="size-3.5 shrink-0" aria-hidden />
-            Start from the bar's Screenshot view (SOP), the menu bar or ⌥⇧⌘8. Each click becomes a written step with a screenshot taken just before it.
+            Start from the bar's Screenshot view (SOP), {PLACES.tray}{shortcut === '' ? '' : ` or ${shortcut}`}. Each click becomes a written step with a screenshot taken just before it.
           </span>
         }
       />
@@ -97,19 +101,13 @@ export function SopSettingsSection() {
         />
         {notices.accessibility && (
           <Notice
-            text="Allow Vantorix under Accessibility so steps name the button or field you click."
+            text="Turn on the desktop's accessibility support (AT-SPI) in Settings → Accessibility so steps name the button or field you click."
             onAllow={() => void desktop_api.requestSopAccessibility().catch(() => undefined)}
-          />
-        )}
-        {notices.inputMonitoring && (
-          <Notice
-            text="Typing steps need Vantorix under Input Monitoring."
-            onAllow={() => void desktop_api.requestSopInputMonitoring().catch(() => undefined)}
           />
         )}
         <p className="flex items-start gap-2 border-t border-line pt-4 text-xs leading-5 text-fg-subtle">
           <ShieldCheck className="mt-0.5 size-4 shrink-0 text-success-soft-fg" aria-hidden />
-          SOPs stay in the library folder on this Mac. Password fields and secure input are never captured, and Vantorix's own windows never
+          SOPs stay in the library folder on {PLACES.this_computer}. Password fields and secure input are never captured, and Vantorix's own windows never
           appear in screenshots.
         </p>
       </div>

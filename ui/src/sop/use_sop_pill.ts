@@ -9,7 +9,6 @@ const PERMISSION_POLL_MS = 1000;
 
 export interface SopPillActions {
   readonly openSettings: () => void;
-  readonly allowInputMonitoring: () => void;
   readonly startWithoutAccessibility: () => void;
   readonly retry: () => void;
   readonly togglePause: () => void;
@@ -75,7 +74,6 @@ export function useSopPill(): { readonly view: PillViewState; readonly actions: 
   const actions: SopPillActions = {
     openSettings: () => void api.requestSopAccessibility().catch((error: unknown) => dispatch({ type: 'failed', message: error_text(error) })),
     // The notice's link: its failures are not shown.
-    allowInputMonitoring: () => void api.requestSopInputMonitoring().catch(() => undefined),
     startWithoutAccessibility: () => run('start', () => api.startSopCapture(true), true),
     retry: () => run('start', () => api.startSopCapture(false), true),
     togglePause: () => run('pause', () => api.pauseSopCapture(!paused), true),

@@ -33,6 +33,7 @@ import {
 } from './transcription_model';
 import { useStartServices } from './use_start_services';
 import { useTranscriptionProgress } from './use_transcription_progress';
+import { PLACES } from '../common/platform_names';
 
 const COULD_NOT_START = 'Could not start transcription';
 const BADGES: Readonly<Record<RowStatus, { readonly label: string; readonly tone: 'success' | 'primary' | 'danger' | 'neutral' }>> = {
@@ -112,7 +113,7 @@ export function LocalTranscriptsSection() {
   return (
     <section className="flex flex-col gap-4" data-local-transcripts="">
       <div className="flex flex-wrap items-center gap-3">
-        <h2 className="mr-auto text-base font-semibold text-fg">On this Mac</h2>
+        <h2 className="mr-auto text-base font-semibold text-fg">On {PLACES.this_computer}</h2>
         <Segmented<RowFilter>
           label="Show transcripts"
           className="w-[26rem]"
@@ -130,7 +131,7 @@ export function LocalTranscriptsSection() {
         </div>
       </div>
       <p className="text-xs text-fg-subtle" data-local-note="">
-        Transcribed on this Mac with Whisper{model !== null ? ` (${model.label})` : ''}. Nothing is uploaded.
+        Transcribed on {PLACES.this_computer} with Whisper{model !== null ? ` (${model.label})` : ''}. Nothing is uploaded.
         {first_download_note(model)}{' '}
         <button type="button" className="font-medium text-primary hover:underline" onClick={() => navigate({ name: 'settings', section: 'transcription' })}>
           Change the model

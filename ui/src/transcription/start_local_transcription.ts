@@ -1,9 +1,10 @@
 import { type ProjectEntry, project_file_path, read_project_entry } from '../common/project/project_entry';
 import { platform_feature_on, platform_unavailable_text, type PlatformInfo } from '../desktop/platform_info';
 import { media_names, mix_to_mono, needs_interface_decoding } from './transcription_model';
+import { PLACES } from '../common/platform_names';
 
 const NO_AUDIO = 'This video has no audio to transcribe.';
-const NOT_DECODED = "This video's audio could not be decoded on this Mac.";
+const NOT_DECODED = `This video's audio could not be decoded on ${PLACES.this_computer}.`;
 const SPEECH_RATE = 16_000;
 
 /** What starting a transcription needs of the window. */

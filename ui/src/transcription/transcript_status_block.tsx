@@ -6,6 +6,7 @@ import { Tooltip } from '../common/ui/tooltip';
 import { TranscriptionProgressBar } from './transcription_progress_bar';
 import { download_note, engine_label, language_name, transcription_stage_text } from './transcription_model';
 import { useLocalTranscription } from './use_local_transcription';
+import { PLACES } from '../common/platform_names';
 
 function locale(): string {
   return typeof navigator !== 'undefined' && navigator.language ? navigator.language : 'en';
@@ -58,7 +59,7 @@ export function TranscriptStatusBlock({ project: opened, durationMs }: { readonl
     return (
       <div className="flex flex-col gap-3 rounded-lg border border-dashed border-line-strong p-3" data-transcript-status="none">
         <p className="text-xs leading-5 text-fg-muted">
-          Transcribe this video on your Mac, then delete words to cut them from the video. Nothing is uploaded.
+          Transcribe this video on {PLACES.your_computer}, then delete words to cut them from the video. Nothing is uploaded.
           {download_note(model)}
         </p>
         <Button size="sm" variant="primary" className="self-start" onClick={transcription.start}>

@@ -45,15 +45,15 @@ describe('model labels', () => {
 
 describe('transcription_stage_text', () => {
   it.each<[TranscriptionProgress | null, string]>([
-    [null, 'Transcribing on this Mac…'],
+    [null, 'Transcribing on this computer…'],
     [event('queued', null), 'Waiting for another transcription to finish…'],
     [event('model', 0, 'Preparing the Fast model'), 'Preparing the Fast model 0%'],
     [event('model', 0.456, null), 'Downloading the transcription model 46%'],
     [event('model', 1.4, 'Downloading the Fast model'), 'Downloading the Fast model 100%'],
     [event('audio', null, 'Reading the audio'), 'Reading the audio…'],
-    [event('transcribing', 0, 'Loading the model'), 'Transcribing on this Mac 0%'],
+    [event('transcribing', 0, 'Loading the model'), 'Transcribing on this computer 0%'],
     [event('transcribing', null, 'Loading the model'), 'Loading the model…'],
-    [event('transcribing', 0.5), 'Transcribing on this Mac 50%'],
+    [event('transcribing', 0.5), 'Transcribing on this computer 50%'],
     [event('done', 1), 'Transcript ready'],
     [event('error', null, 'Transcription was stopped.'), 'Transcription was stopped.'],
     [event('error', null), 'Transcription failed'],
@@ -127,7 +127,7 @@ describe('decoding in the interface', () => {
   });
 });
 
-describe('the "On this Mac" list', () => {
+describe('the "On this computer" list', () => {
   const projects = [
     project_fixture({ id: 'a', title: 'Alpha demo', createdAt: 1, transcript: { status: 'done', wordCount: 1234 } }),
     project_fixture({ id: 'b', title: 'Beta', createdAt: 3, transcript: { status: 'error', error: 'Boom' } }),
@@ -157,8 +157,8 @@ describe('the "On this Mac" list', () => {
   it('names engines and word counts', () => {
     expect(word_count_text(1, 'en-US')).toBe('1 word');
     expect(word_count_text(1234, 'en-US')).toBe('1,234 words');
-    expect(engine_label('whisper-base', [base])).toBe('Transcribed on this Mac (Whisper Fast)');
-    expect(engine_label('whisper-medium', [base])).toBe('Transcribed on this Mac (Whisper medium)');
+    expect(engine_label('whisper-base', [base])).toBe('Transcribed on this computer (Whisper Fast)');
+    expect(engine_label('whisper-medium', [base])).toBe('Transcribed on this computer (Whisper medium)');
     expect(engine_label('vantorix', [])).toBe('From Vantorix');
     expect(engine_label(null, [])).toBe('');
   });

@@ -7,6 +7,7 @@
 import { format_size } from '../common/format';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { count, fields, list, read_records, text } from '../common/record_values';
+import { PLACES } from '../common/platform_names';
 
 export interface WhisperModelEntry {
   readonly id: string;
@@ -91,7 +92,7 @@ export function progress_percent(event: TranscriptionProgress | null): number | 
 
 /** The one line that tells where a transcription is. */
 export function transcription_stage_text(event: TranscriptionProgress | null): string {
-  if (event === null) return 'Transcribing on this Mac…';
+  if (event === null) return `Transcribing on ${PLACES.this_computer}…`;
   const percent = progress_percent(event);
   const pct = percent === null ? '' : ` ${Math.round(percent)}%`;
   switch (event.stage) {
@@ -102,7 +103,7 @@ export function transcription_stage_text(event: TranscriptionProgress | null): s
     case 'audio':
       return 'Reading the audio…';
     case 'transcribing':
-      return event.message !== null && pct === '' ? `${event.message}…` : `Transcribing on this Mac${pct}`;
+      return event.message !== null && pct === '' ? `${event.message}…` : `Transcribing on ${PLACES.this_computer}${pct}`;
     case 'done':
       return 'Transcript ready';
     case 'error':
@@ -245,7 +246,7 @@ export function engine_label(engine: string | null, models: readonly WhisperMode
   if (engine === null || engine === '') return '';
   if (engine === 'vantorix') return 'From Vantorix';
   const model = models.find((entry) => `whisper-${entry.id}` === engine);
-  return `Transcribed on this Mac (Whisper ${model?.label ?? engine.replace(/^whisper-/, '')})`;
+  return `Transcribed on ${PLACES.this_computer} (Whisper ${model?.label ?? engine.replace(/^whisper-/, '')})`;
 }
 
 /** The engine as a row of the list names it. */

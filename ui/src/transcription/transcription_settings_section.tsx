@@ -8,6 +8,7 @@ import { platform_feature_on, platform_unavailable_text } from '../desktop/platf
 import { SettingsHeading } from '../common/ui/settings_section';
 import { useWindowServices } from '../desktop/window_context';
 import { model_hint, model_option_label, read_transcription_settings_reply, type TranscriptionSettingsReply } from './transcription_model';
+import { PLACES } from '../common/platform_names';
 
 const SAVE_FAILED = 'Could not save the transcription settings';
 
@@ -62,7 +63,7 @@ export function TranscriptionSettingsSection() {
     <div className="flex flex-col pb-5" data-transcription-settings="">
       <SettingsHeading title="Transcription" />
       <div className="mx-5 flex flex-col gap-4 rounded-lg border border-line p-4">
-        <Field label="Model (runs on this Mac)" hint={chosen === undefined ? undefined : model_hint(chosen)}>
+        <Field label={`Model (runs on ${PLACES.this_computer})`} hint={chosen === undefined ? undefined : model_hint(chosen)}>
           <Select
             id="whisper-model"
             className="max-w-80"
@@ -78,7 +79,7 @@ export function TranscriptionSettingsSection() {
           onChange={(autoTranscribe) => save({ model: shown.model, autoTranscribe })}
         />
       </div>
-      <p className="mx-5 mt-3 text-xs text-fg-subtle">Audio never leaves this Mac. Automatic transcription starts once the model has been downloaded.</p>
+      <p className="mx-5 mt-3 text-xs text-fg-subtle">Audio never leaves {PLACES.this_computer}. Automatic transcription starts once the model has been downloaded.</p>
     </div>
   );
 }

@@ -8,7 +8,7 @@
 namespace vantorix::cloud {
 
 inline constexpr std::string_view kSiteTakesNoUpdates =
-    "This Vantorix site can't take updates from the Mac app yet. Use Share to upload it as a new video.";
+    "This Vantorix site can't take updates from the desktop app yet. Use Share to upload it as a new video.";
 inline constexpr std::string_view kSyncVideoGone =
     "That Vantorix video is gone, or you can't change it from this account. Use Share to upload it as a new video.";
 

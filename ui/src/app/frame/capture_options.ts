@@ -11,6 +11,13 @@ export interface CapturePlatform {
   readonly sopCaptureOn: boolean;
   /** "Not available on {name} yet". */
   readonly unavailableText: string;
+  /** The SOP and screenshot shortcuts as the host registered them, in the platform's words; empty for none. */
+  readonly sopShortcut: string;
+  readonly screenshotShortcut: string;
+}
+
+function with_keys(text: string, keys: string): string {
+  return keys === '' ? text : `${text} (${keys})`;
 }
 
 /** The top bar's other ways to capture, by the build's flags and what the platform can do. */
@@ -24,7 +31,7 @@ export function capture_options(
     options.push({
       id: 'sop',
       label: 'Start an SOP capture',
-      description: 'Do the task: each click becomes a step (⌥⇧⌘8)',
+      description: with_keys('Do the task: each click becomes a step', platform.sopShortcut),
       icon: MousePointerClick,
       disabled: !platform.sopCaptureOn,
       reason: platform.sopCaptureOn ? undefined : platform.unavailableText,
@@ -35,7 +42,7 @@ export function capture_options(
     options.push({
       id: 'screenshot',
       label: 'Take a screenshot',
-      description: 'Area, window or screen (⌥⇧⌘3)',
+      description: with_keys('Area, window or screen', platform.screenshotShortcut),
       icon: Camera,
       onSelect: actions.takeScreenshot,
     });

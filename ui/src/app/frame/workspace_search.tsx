@@ -7,9 +7,12 @@ import { Kbd } from '../../common/ui/kbd';
 import { useLibraryView, useLibraryViewStore } from '../../common/library_view/use_library_view';
 import { useRoute, useRouter } from '../../desktop/router/router_context';
 import { search_change, search_field, search_text } from './search_model';
+import { window_keys } from '../../common/platform_names';
+import { useWindowServices } from '../../desktop/window_context';
 
 /** The top bar's search, up to 480 px wide: the library's search, the docs' or the links screen's. */
 export function WorkspaceSearch() {
+  const { platform } = useWindowServices();
   const route = useRoute();
   const router = useRouter();
   const store = useLibraryViewStore();
@@ -66,7 +69,7 @@ export function WorkspaceSearch() {
             <X className="size-3.5" />
           </button>
         ) : (
-          field.hasKeyShortcut && <Kbd>⌘K</Kbd>
+          field.hasKeyShortcut && <Kbd>{window_keys('CmdOrCtrl+KeyK', platform.os)}</Kbd>
         )}
       </div>
     </div>

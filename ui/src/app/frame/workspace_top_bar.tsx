@@ -11,17 +11,26 @@ import { AccountMenu } from './account_menu';
 import { capture_options } from './capture_options';
 import { RecordSplitButton } from './record_split_button';
 import { WorkspaceSearch } from './workspace_search';
+import { format_keys } from '../../common/platform_names';
+import { useRegisteredShortcut } from '../../desktop/registered_shortcut';
 
 /** The frame's top bar, 64 px high and a window-drag region: switcher, search, record button, account. */
 export function WorkspaceTopBar({ routeName, isAdmin }: { readonly routeName: RouteName; readonly isAdmin: boolean }) {
   const { desktop_api, platform } = useWindowServices();
   const { account } = useCloud();
+  const sopShortcut = useRegisteredShortcut('captureSop');
+  const areaShortcut = useRegisteredShortcut('captureArea');
   const showRecorder = (mode: string) => {
     desktop_api.showRecorder(mode).catch((error: unknown) => toast.error(error_text(error)));
   };
   const options = capture_options(
     app_config.features,
-    { sopCaptureOn: platform_feature_on(platform, 'sopCapture'), unavailableText: platform_unavailable_text(platform) },
+    {
+      sopCaptureOn: platform_feature_on(platform, 'sopCapture'),
+      unavailableText: platform_unavailable_text(platform),
+      sopShortcut: format_keys(sopShortcut, platform.os),
+      screenshotShortcut: format_keys(areaShortcut, platform.os),
+    },
     {
       startSopCapture: () => {
         desktop_api.startSopCapture().catch((error: unknown) => toast.error(error_text(error, 'Could not start Rizerer IZE')));

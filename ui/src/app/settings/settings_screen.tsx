@@ -23,6 +23,7 @@ import { ServerSection } from './server_section';
 import { SettingsHeading, SettingsSection } from '../../common/ui/settings_section';
 import { SETTINGS_SECTIONS, settings_list_entry, settings_section_to_open } from './settings_sections';
 import { ShortcutSettingsSection } from './shortcut_settings_section';
+import { PLACES } from '../../common/platform_names';
 
 const SAVED = 'Settings saved';
 const SAVE_FAILED = 'The settings could not be saved';
@@ -173,7 +174,7 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
         <div className="h-5 w-px bg-line" />
         <h1 className="text-base font-semibold text-fg">Settings</h1>
         <p className="ml-auto hidden truncate text-xs text-fg-subtle lg:block">
-          Recordings and edits stay on this Mac. Vantorix is used only when you share a published video.
+          Recordings and edits stay on {PLACES.this_computer}. Vantorix is used only when you share a published video.
         </p>
       </header>
       <div className="flex min-h-0 flex-1">

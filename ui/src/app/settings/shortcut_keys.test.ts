@@ -48,6 +48,10 @@ describe('format_accelerator', () => {
     ['Cmd+Shift+Digit2', 'windows', 'Ctrl+Shift+2'],
     ['Alt+Super+PageDown', 'windows', 'Alt+Win+PgDn'],
     ['Control+Backquote', 'windows', 'Ctrl+`'],
+    ['Alt+Cmd+Shift+Digit8', 'linux', 'Alt+Super+Shift+8'],
+    ['Cmd+Shift+Digit2', 'linux', 'Super+Shift+2'],
+    ['CmdOrCtrl+Comma', 'linux', 'Super+,'],
+    ['Shift+Alt+Control+Super+KeyK', 'linux', 'Ctrl+Alt+Super+Shift+K'],
     ['', 'macos', ''],
     [null, 'windows', ''],
   ] as const)('%s on %s shows %s', (text, platform, shown) => {

@@ -1,4 +1,4 @@
-import type { PlatformOs } from '../../desktop/platform_info';
+import { format_keys, type PlatformOs } from '../../common/platform_names';
 
 /** The shortcut settings as the core keeps them: an accelerator text per action, or null for none. */
 export interface ShortcutSettings {
@@ -67,19 +67,6 @@ const NAMED_KEYS = [
   'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Escape',
 ] as const;
 
-const mac_key_labels: Readonly<Record<string, string>> = {
-  Backquote: '`', Backslash: '\\', BracketLeft: '[', BracketRight: ']', Comma: ',', Equal: '=', Minus: '-', Period: '.',
-  Quote: "'", Semicolon: ';', Slash: '/', Backspace: '⌫', Enter: '↩', Space: 'Space', Tab: '⇥', Delete: '⌦',
-  End: 'End', Home: 'Home', PageDown: '⇟', PageUp: '⇞', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', ArrowUp: '↑',
-  Escape: '⎋',
-};
-
-const windows_key_labels: Readonly<Record<string, string>> = {
-  ...mac_key_labels,
-  Backspace: 'Backspace', Enter: 'Enter', Tab: 'Tab', Delete: 'Del', PageDown: 'PgDn', PageUp: 'PgUp', Escape: 'Esc',
-  ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up',
-};
-
 /** Whether a key press's code names a key a shortcut may use. */
 export function is_shortcut_key_code(code: string): boolean {
   return (
@@ -106,6 +93,7 @@ export interface KeyPress {
 /** The accelerator text a key press records, or null when it cannot be a shortcut. */
 export function accelerator_from_key_event(press: KeyPress, platform: PlatformOs): string | null {
   if (is_modifier_code(press.code) || !is_shortcut_key_code(press.code)) return null;
+  // The stored words stay the host's: on Windows Cmd is Ctrl; elsewhere Cmd is the Super key (⌘ on macOS).
   const words =
     platform === 'windows'
       ? [press.altKey && 'Alt', press.ctrlKey && 'Cmd', press.metaKey && 'Super', press.shiftKey && 'Shift']
@@ -115,36 +103,9 @@ export function accelerator_from_key_event(press: KeyPress, platform: PlatformOs
   return [...modifiers, press.code].join('+');
 }
 
-function key_label(key: string, labels: Readonly<Record<string, string>>): string {
-  const named = labels[key];
-  if (named !== undefined) return named;
-  return key.replace(/^Key/, '').replace(/^Digit/, '').replace(/^Numpad/, 'Num ');
-}
-
-/** The text shown on a shortcut's field: glyphs on macOS ("⌥⇧⌘3"), words on Windows ("Ctrl+Shift+2"). */
+/** The text shown on a shortcut's field: the combination the host registered, in the platform's words. */
 export function format_accelerator(text: string | null | undefined, platform: PlatformOs): string {
-  if (text === null || text === undefined || text === '') return '';
-  const pieces = text.split('+').map((piece) => piece.trim());
-  const key = pieces[pieces.length - 1] ?? '';
-  const modifiers = new Set(pieces.slice(0, -1).map((piece) => piece.toLowerCase()));
-  const has = (...words: string[]) => words.some((word) => modifiers.has(word));
-  const command = has('cmd', 'command', 'cmdorctrl', 'commandorcontrol');
-  const control = has('ctrl', 'control');
-  const option = has('alt', 'option');
-  const shift = has('shift');
-  const superKey = has('super', 'meta', 'win');
-  if (platform === 'windows') {
-    return [
-      (control || command) && 'Ctrl',
-      option && 'Alt',
-      shift && 'Shift',
-      superKey && 'Win',
-      key_label(key, windows_key_labels),
-    ]
-      .filter((word): word is string => typeof word === 'string')
-      .join('+');
-  }
-  return `${control ? '⌃' : ''}${option ? '⌥' : ''}${shift ? '⇧' : ''}${command || superKey ? '⌘' : ''}${key_label(key, mac_key_labels)}`;
+  return format_keys(text, platform, 'global');
 }
 
 /** Whether any of the ten combinations differs from the screen's defaults. */

@@ -19,7 +19,7 @@ const CORE_DEFAULTS: ShortcutSettings = {
 
 function draw(save: (settings: ShortcutSettings) => unknown) {
   const core = new FakeCore({
-    get_shortcuts: () => ({ settings: CORE_DEFAULTS, errors: { 'capture-text': 'macOS did not accept this shortcut' } }),
+    get_shortcuts: () => ({ settings: CORE_DEFAULTS, errors: { 'capture-text': 'The X server did not accept this shortcut: another application may hold it' } }),
     save_shortcuts: ({ settings }) => save(settings as ShortcutSettings),
     suspend_shortcuts: () => null,
   });
@@ -37,36 +37,36 @@ const field = (label: string) => screen.getByRole('button', { name: new RegExp(`
 describe('ShortcutSettingsSection', { timeout: 30_000 }, () => {
   it('records a combination while the core suspends its shortcuts, and saves it', async () => {
     const core = draw((settings) => ({ settings, errors: {} }));
-    await waitFor(() => expect(field('Capture area').textContent).toBe('⌥⇧⌘3'));
-    expect(screen.getByText('macOS did not accept this shortcut')).toBeTruthy();
+    await waitFor(() => expect(field('Capture area').textContent).toBe('Alt+Super+Shift+3'));
+    expect(screen.getByText('The X server did not accept this shortcut: another application may hold it')).toBeTruthy();
     await userEvent.click(field('Capture area'));
     expect(field('Capture area').textContent).toBe('Press keys…');
     expect(core.callsOf('suspend_shortcuts')).toEqual([{ suspended: true }]);
     await userEvent.keyboard('{Shift>}'); // a lone modifier keeps recording
     await userEvent.keyboard('{/Shift}{Control>}{Alt>}k{/Alt}{/Control}');
-    await waitFor(() => expect(field('Capture area').textContent).toBe('⌃⌥K'));
+    await waitFor(() => expect(field('Capture area').textContent).toBe('Ctrl+Alt+K'));
     expect(core.callsOf('save_shortcuts').map((call) => (call.settings as ShortcutSettings).captureArea)).toEqual(['Ctrl+Alt+KeyK']);
     expect(core.callsOf('suspend_shortcuts')).toEqual([{ suspended: true }, { suspended: false }]);
-    expect(screen.queryByText('macOS did not accept this shortcut')).toBeNull();
+    expect(screen.queryByText('The X server did not accept this shortcut: another application may hold it')).toBeNull();
   });
 
   it('keeps the shown combination and tells why when the core refuses it', async () => {
     draw(() => {
       throw 'Capture area and Capture screen use the same shortcut';
     });
-    await waitFor(() => expect(field('Capture screen').textContent).toBe('⌥⇧⌘4'));
+    await waitFor(() => expect(field('Capture screen').textContent).toBe('Alt+Super+Shift+4'));
     await userEvent.click(field('Capture screen'));
     await userEvent.keyboard('{Meta>}{Alt>}{Shift>}3{/Shift}{/Alt}{/Meta}');
     expect(await screen.findByText('Capture area and Capture screen use the same shortcut')).toBeTruthy();
-    expect(field('Capture screen').textContent).toBe('⌥⇧⌘4');
+    expect(field('Capture screen').textContent).toBe('Alt+Super+Shift+4');
   });
 
   it('clears with Backspace, keeps with Escape, and offers the screen defaults', async () => {
     const core = draw((settings) => ({ settings, errors: {} }));
-    await waitFor(() => expect(field('Record screen').textContent).toBe('⌥⇧⌘5'));
+    await waitFor(() => expect(field('Record screen').textContent).toBe('Alt+Super+Shift+5'));
     await userEvent.click(field('Record screen'));
     await userEvent.keyboard('{Escape}');
-    expect(field('Record screen').textContent).toBe('⌥⇧⌘5');
+    expect(field('Record screen').textContent).toBe('Alt+Super+Shift+5');
     await userEvent.click(field('Record screen'));
     await userEvent.keyboard('{Backspace}');
     await waitFor(() => expect(field('Record screen').textContent).toBe('None'));

@@ -16,6 +16,7 @@ import {
   type ShortcutsReply,
   with_screen_defaults,
 } from './shortcut_keys';
+import { key_name } from '../../common/platform_names';
 
 const SAVE_FAILED = 'The shortcuts could not be saved';
 
@@ -56,7 +57,6 @@ export function ShortcutSettingsSection() {
 
   if (reply === null) return null;
   const { settings, errors } = reply;
-  const isMac = platform.os !== 'windows';
   return (
     <div className="flex flex-col" data-shortcut-settings="">
       <SettingsHeading title="Keyboard shortcuts" note="Start a capture while any application is in front.">
@@ -91,11 +91,11 @@ export function ShortcutSettingsSection() {
           checked={settings.captureImmediately}
           onCheckedChange={(captureImmediately) => void save({ ...settings, captureImmediately })}
           label="Capture immediately when a shortcut is pressed (skip the options toolbar)"
-          note={`Off: a capture shortcut opens the toolbar with the last area and settings; ${isMac ? '↩' : 'Enter'} or its button captures, Esc cancels.`}
+          note={`Off: a capture shortcut opens the toolbar with the last area and settings; ${key_name('Enter', platform.os)} or its button captures, Esc cancels.`}
         />
         <div className="flex items-center justify-between gap-4">
           <p className="text-xs text-fg-subtle">
-            {`Click a shortcut and press the new keys. ${isMac ? '⌫' : 'Backspace'} clears it, Esc keeps it.`}
+            {`Click a shortcut and press the new keys. ${key_name('Backspace', platform.os)} clears it, Esc keeps it.`}
           </p>
           {differs_from_screen_defaults(settings) && (
             <Button variant="outline" size="xs" onClick={() => void save(with_screen_defaults(settings))}>

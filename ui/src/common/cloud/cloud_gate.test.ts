@@ -28,7 +28,7 @@ describe('cloud_gate_view', () => {
     [{ hasClient: true, convexAuth: 'rejected', status: 'signedIn' }, `Your Vantorix sign-in has ended. Sign in again ${REASON}.`],
     [{ hasClient: false, convexAuth: 'pending', status: 'signedIn' }, 'Loading your workspace.'],
     [{ hasClient: false, convexAuth: 'pending', status: 'checking' }, 'This takes a few seconds the first time.'],
-    [{ hasClient: false, convexAuth: 'pending', status: 'signedOut' }, `Sign in ${REASON}. Everything on this Mac keeps working without an account.`],
+    [{ hasClient: false, convexAuth: 'pending', status: 'signedOut' }, `Sign in ${REASON}. Everything on this computer keeps working without an account.`],
   ])('completes the body with the reason: %j', (input, body) => {
     expect(cloud_gate_view(input, REASON)).toMatchObject({ body });
   });

@@ -1,6 +1,7 @@
 import type { BackendAuth } from './backend_client';
 import type { CloudStatus } from './cloud_context';
 import type { CloudState } from './cloud_state_panel';
+import { PLACES } from '../platform_names';
 
 /** What a cloud gate shows: its children, or a panel with or without the sign-in button. */
 export type GateView =
@@ -47,7 +48,7 @@ export function cloud_gate_view({ hasClient, convexAuth, status }: GateInput, re
     kind: 'panel',
     state: 'signed-out',
     title: 'Sign in to Vantorix',
-    body: `Sign in ${reason}. Everything on this Mac keeps working without an account.`,
+    body: `Sign in ${reason}. Everything on ${PLACES.this_computer} keeps working without an account.`,
     offersSignIn: true,
   };
 }

@@ -1,6 +1,6 @@
 import { cn } from './cn';
 
-/** A key or key combination as a small badge ("⌘K", "⌥⇧⌘8"); draws nothing for an empty text. */
+/** A key or key combination as a small badge ("Ctrl+K", "Alt+Super+Shift+8"); draws nothing for an empty text. */
 export function Kbd({ children, className }: { readonly children: string; readonly className?: string | undefined }) {
   if (children === '') return null;
   return (

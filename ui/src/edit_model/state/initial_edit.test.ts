@@ -25,7 +25,11 @@ describe('initial_recording_edit', () => {
     expect(zoomEffects).toHaveLength(1);
   });
 
-  it('gathers typed text into one growing label and places keys by the log style', () => {
+  // Logs of this build name keys in words; logs kept by earlier builds drew them as glyphs.
+  it.each([
+    ['this build', 'Backspace', 'Super+S'],
+    ['an earlier build', '⌫', '⌘S'],
+  ])('gathers typed text of a log from %s into one growing label and places keys by the log style', (_build, erase, save) => {
     const keys = {
       capture: 'all',
       style: { position: 'top', theme: 'light' },
@@ -35,8 +39,8 @@ describe('initial_recording_edit', () => {
         { tMs: 1100, kind: 'text', label: 'i' },
         { tMs: 1200, kind: 'key', label: 'Space' },
         { tMs: 1300, kind: 'text', label: 'x' },
-        { tMs: 1400, kind: 'key', label: '⌫' },
-        { tMs: 1500, kind: 'key', label: '⌘S' },
+        { tMs: 1400, kind: 'key', label: erase },
+        { tMs: 1500, kind: 'key', label: save },
         { tMs: 2700, kind: 'text', label: 'p' },
         { tMs: 5000, kind: 'text', label: '' },
       ],
@@ -48,7 +52,7 @@ describe('initial_recording_edit', () => {
       ['hi', 1200, 1300],
       ['hi x', 1300, 1400],
       ['hi', 1400, 1500],
-      ['⌘S', 1500, 2700],
+      [save, 1500, 2700],
       ['p', 2700, 3900],
     ]);
     expect(editState.interactions.keys[0]).toMatchObject({ x: 0.5, y: 0.12 });

@@ -69,6 +69,8 @@ export interface RecordedProject {
 
 const CLICK_SHOW_MS = 700;
 const KEY_SHOW_MS = 1200;
+// Backspace as the key log names it: "Backspace" now, "⌫" in logs kept by earlier builds.
+const ERASE_LABELS: ReadonlySet<string> = new Set(['Backspace', '⌫']);
 const TYPING_PAUSE_MS = 1500;
 const MAX_SHOWN_TYPING = 28;
 
@@ -145,7 +147,8 @@ function keys_from_log(key_log: unknown, duration: number): { keys: KeyItem[]; k
   let lastTyped: number | null = null;
   events.forEach((event, index) => {
     let label = event.label;
-    const typed = event.kind === 'text' || (event.kind === 'key' && (event.label === 'Space' || event.label === '⌫'));
+    const erases = event.kind === 'key' && ERASE_LABELS.has(event.label);
+    const typed = event.kind === 'text' || (event.kind === 'key' && (event.label === 'Space' || erases));
     if (gathersText && typed) {
       const continues =
         running !== '' &&
@@ -154,7 +157,7 @@ function keys_from_log(key_log: unknown, duration: number): { keys: KeyItem[]; k
         !secure.some((range) => (range[0] as number) > (lastTyped as number) && (range[0] as number) <= event.tMs);
       if (!continues) running = '';
       if (event.label === 'Space') running += ' ';
-      else if (event.label === '⌫') running = Array.from(running).slice(0, -1).join('');
+      else if (erases) running = Array.from(running).slice(0, -1).join('');
       else running += event.label;
       lastTyped = event.tMs;
       label = typed_label(running) || event.label;

@@ -105,7 +105,7 @@ export function new_click(id: string, playheadMs: number, within: TimeRange, at:
 }
 
 export function new_key(id: string, playheadMs: number, within: TimeRange, at: Point | null): KeyItem {
-  return { id, ...new_item_range(playheadMs, LENGTHS.key, END_ROOM.key, within), label: '⌘ K', x: at?.x ?? 0.5, y: at?.y ?? 0.85 };
+  return { id, ...new_item_range(playheadMs, LENGTHS.key, END_ROOM.key, within), label: 'Ctrl+K', x: at?.x ?? 0.5, y: at?.y ?? 0.85 };
 }
 
 /** The edit with one more item of a group appended to its list. */

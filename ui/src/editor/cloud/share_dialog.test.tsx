@@ -97,7 +97,7 @@ describe('the share dialog', { timeout: 30_000 }, () => {
     draw(new FakeCore(), entry({ published: null }));
     const dialog = await openDialog();
     expect(dialog.querySelector('[data-share-unpublished]')?.textContent).toBe(
-      'Publish the video first with Publish latest in the editor toolbar. That renders the finished file on this Mac.',
+      'Publish the video first with Publish latest in the editor toolbar. That renders the finished file on this computer.',
     );
     expect(within(dialog).queryByRole('button', { name: /Upload/ })).toBeNull();
     expect(within(dialog).queryByLabelText('Title')).toBeNull();

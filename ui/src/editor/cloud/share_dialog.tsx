@@ -10,6 +10,7 @@ import { Switch } from '../../common/ui/switch';
 import { AccountPending, DialogError, TenantQuestion, UploadProgressRow } from './cloud_dialog_parts';
 import { type CopySummary, type PublishedSummary, SHARE_TEXTS, SHARE_TITLE_MAX } from './share_dialog_model';
 import { type ShareDialogModel, useShareDialog } from './use_share_dialog';
+import { PLACES } from '../../common/platform_names';
 
 const PUBLISHED_AT = new Intl.DateTimeFormat(undefined, { dateStyle: 'medium', timeStyle: 'short' });
 
@@ -44,7 +45,7 @@ function ShareDialogPanel({ model }: { readonly model: ShareDialogModel }) {
         </DialogHeader>
         {view.published === null ? (
           <p className="rounded-lg border border-line bg-surface-sunken/40 px-4 py-3 text-sm text-fg-muted" data-share-unpublished>
-            Publish the video first with <strong className="font-semibold text-fg">Publish latest</strong> in the editor toolbar. That renders the finished file on this Mac.
+            Publish the video first with <strong className="font-semibold text-fg">Publish latest</strong> in the editor toolbar. That renders the finished file on {PLACES.this_computer}.
           </p>
         ) : (
           <>

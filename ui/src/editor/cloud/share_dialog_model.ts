@@ -3,6 +3,7 @@ import type { CloudStatus } from '../../common/cloud/cloud_context';
 import { is_other_tenant, tenant_place_name } from '../../common/cloud/tenant';
 import type { ProjectEntry } from '../../common/project/project_entry';
 import type { UploadProgress } from './upload_progress';
+import { PLACES } from '../../common/platform_names';
 
 export const SHARE_TITLE_MAX = 200;
 export const SHARED = 'Shared on Vantorix';
@@ -10,7 +11,7 @@ export const UPLOAD_FAILED = 'The upload failed';
 export const OPEN_FAILED = 'Could not open the link';
 export const SHARE_TEXTS = {
   heading: 'Share on Vantorix',
-  intro: 'Uploads only the published video. Your recording and edits stay on this Mac.',
+  intro: `Uploads only the published video. Your recording and edits stay on ${PLACES.this_computer}.`,
   publishedBox: 'Published video',
   stalePublished: 'You have edited since publishing. Publish again to share the latest edits, or share this version.',
   currentCopy: 'This version is on Vantorix',

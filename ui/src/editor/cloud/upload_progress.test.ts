@@ -27,7 +27,7 @@ describe('upload progress of a project', () => {
     // The uploader reports the thumbnail's bytes under its own stage: no percentage there.
     [at('thumbnail', 5, 10), 'Uploading the thumbnail', 100],
     [at('audio', 5, 10), 'Uploading the audio for the transcript', 100],
-    [at('transcript'), 'Adding the transcript made on this Mac', 100],
+    [at('transcript'), 'Adding the transcript made on this computer', 100],
     [at('creating'), 'Adding it to your Vantorix library', 100],
     [at('updating'), 'Updating the video on Vantorix', 100],
     [at('sharing'), 'Creating the share link', 100],

@@ -1,4 +1,5 @@
 import { count, fields, text } from '../../common/record_values';
+import { PLACES } from '../../common/platform_names';
 
 /** The stages of a project's upload to the web application, as "upload-progress" names them. */
 export const uploadStageLabels = {
@@ -6,7 +7,7 @@ export const uploadStageLabels = {
   video: 'Uploading the published video',
   thumbnail: 'Uploading the thumbnail',
   audio: 'Uploading the audio for the transcript',
-  transcript: 'Adding the transcript made on this Mac',
+  transcript: `Adding the transcript made on ${PLACES.this_computer}`,
   creating: 'Adding it to your Vantorix library',
   updating: 'Updating the video on Vantorix',
   sharing: 'Creating the share link',

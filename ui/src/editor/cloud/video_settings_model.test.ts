@@ -132,8 +132,8 @@ describe('what the panel says', () => {
   });
 
   it('asks before the Trash, naming the web copy that stays', () => {
-    expect(trash_question('Demo', false)).toBe('Move “Demo” to the Trash? You can restore it from the Trash in Finder.');
-    expect(trash_question('Demo', true)).toBe('Move “Demo” to the Trash? You can restore it from the Trash in Finder. The copy on Vantorix stays until you delete it there.');
+    expect(trash_question('Demo', false)).toBe('Move “Demo” to the Trash? You can restore it from the Trash.');
+    expect(trash_question('Demo', true)).toBe('Move “Demo” to the Trash? You can restore it from the Trash. The copy on Vantorix stays until you delete it there.');
   });
 
   it('shows the analytics and the page of the copy', () => {

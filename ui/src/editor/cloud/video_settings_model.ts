@@ -1,5 +1,6 @@
 import { join_web_address, video_page_path } from '../../common/cloud/web_address';
 import type { CloudVideoChange, CloudVideoStatus, Cta } from './cloud_video_status';
+import { PLACES } from '../../common/platform_names';
 
 export const TITLE_MAX = 200;
 export const DESCRIPTION_MAX = 5000;
@@ -140,7 +141,7 @@ export function site_name(address: string | null | undefined): string | null {
 
 /** The question before moving the recording to the Trash. */
 export function trash_question(title: string, hasCopy: boolean): string {
-  const question = `Move “${title}” to the Trash? You can restore it from the Trash in Finder.`;
+  const question = `Move “${title}” to the Trash? You can restore it from ${PLACES.trash}.`;
   return hasCopy ? `${question} The copy on Vantorix stays until you delete it there.` : question;
 }
 

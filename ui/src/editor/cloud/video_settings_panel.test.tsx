@@ -180,7 +180,7 @@ describe('the video settings panel', { timeout: 30_000 }, () => {
 
   it.each<[string, string | null, string, string[]]>([
     ['the main edit also goes to the web copy', null, 'Thumbnail updated here and on Vantorix', ['upload_cloud_thumbnail']],
-    ['a version keeps it on this Mac', 'v-abc123', 'Thumbnail updated', []],
+    ['a version keeps it on this computer', 'v-abc123', 'Thumbnail updated', []],
   ])('stores the current frame as the thumbnail: %s', async (_case, versionId, message, uploads) => {
     const core = new FakeCore({ cloud_video_settings: () => ready(), write_project_file: () => entry({ files: { screen: 'screen.mp4', thumbnail: 'thumbnail.jpg' } }), upload_cloud_thumbnail: () => null });
     draw(core, entry(), SIGNED_IN, versionId);
@@ -196,7 +196,7 @@ describe('the video settings panel', { timeout: 30_000 }, () => {
     const { router } = draw(core);
     await userEvent.click(screen.getByRole('button', { name: 'Move to Trash' }));
     const dialog = await screen.findByRole('dialog');
-    expect(within(dialog).getByText('Move “Demo” to the Trash? You can restore it from the Trash in Finder. The copy on Vantorix stays until you delete it there.')).toBeTruthy();
+    expect(within(dialog).getByText('Move “Demo” to the Trash? You can restore it from the Trash. The copy on Vantorix stays until you delete it there.')).toBeTruthy();
     await userEvent.click(within(dialog).getByRole('button', { name: 'Move to Trash' }));
     await waitFor(() => expect(router.current()).toEqual({ name: 'library' }));
     expect(core.callsOf('delete_project')).toEqual([{ id: ID }]);

@@ -84,7 +84,7 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
           <p className="-mt-1 text-xs text-fg-subtle">Timed manual overlay</p>
           {key !== null && (
             <Field label="Keys shown">
-              <DraftInput value={key.label} maxLength={80} placeholder="⌘ K" onCommit={(label) => setKey({ label })} />
+              <DraftInput value={key.label} maxLength={80} placeholder="Ctrl+K" onCommit={(label) => setKey({ label })} />
             </Field>
           )}
           <TimeFields range={marker} durationMs={durationMs} onChange={(range) => (click !== null ? setClick(range) : setKey(range))} />

@@ -133,8 +133,8 @@ export function EditorHeader(props: EditorHeaderProps) {
             </MenuContent>
           </Menu>
           <div className="mx-1.5 h-5 w-px bg-line" />
-          <Tooltip content="Show project folder in Finder">
-            <Button variant="ghost" size="icon-sm" aria-label="Show project folder in Finder" onClick={props.onShowFolder}>
+          <Tooltip content="Show project folder">
+            <Button variant="ghost" size="icon-sm" aria-label="Show project folder" onClick={props.onShowFolder}>
               <FolderOpen />
             </Button>
           </Tooltip>

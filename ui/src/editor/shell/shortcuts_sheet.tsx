@@ -1,8 +1,11 @@
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '../../common/ui/dialog';
 import { Kbd } from '../../common/ui/kbd';
 import { TOOLS, type ToolId } from './editor_tools';
+import { window_keys } from '../../common/platform_names';
+import { useWindowServices } from '../../desktop/window_context';
 
 interface Shortcut {
+  /** Accelerator texts of the page's own keys, or a gesture ("Drag") shown as it stands. */
   readonly keys: readonly string[];
   readonly action: string;
 }
@@ -11,25 +14,25 @@ const PLAYBACK: readonly Shortcut[] = [
   { keys: ['Space'], action: 'Play or pause' },
   { keys: ['K'], action: 'Play or pause' },
   { keys: ['←', '→'], action: 'Move the playhead 1 s' },
-  { keys: ['⇧←', '⇧→'], action: 'Move the playhead 5 s' },
+  { keys: ['Shift+ArrowLeft', 'Shift+ArrowRight'], action: 'Move the playhead 5 s' },
 ];
 const EDITING: readonly Shortcut[] = [
-  { keys: ['Ctrl Z'], action: 'Undo' },
-  { keys: ['Ctrl ⇧Z', 'Ctrl Y'], action: 'Redo' },
-  { keys: ['Ctrl S'], action: 'Save now' },
+  { keys: ['CmdOrCtrl+KeyZ'], action: 'Undo' },
+  { keys: ['CmdOrCtrl+Shift+KeyZ', 'Ctrl+KeyY'], action: 'Redo' },
+  { keys: ['CmdOrCtrl+KeyS'], action: 'Save now' },
   { keys: ['Delete'], action: 'Delete the selection' },
-  { keys: ['Esc'], action: 'Back to Select' },
+  { keys: ['Escape'], action: 'Back to Select' },
 ];
 const CANVAS: readonly Shortcut[] = [
-  { keys: ['Ctrl +'], action: 'Zoom in' },
-  { keys: ['Ctrl −'], action: 'Zoom out' },
-  { keys: ['Ctrl 0'], action: 'Fit' },
+  { keys: ['CmdOrCtrl+Plus'], action: 'Zoom in' },
+  { keys: ['CmdOrCtrl+Minus'], action: 'Zoom out' },
+  { keys: ['CmdOrCtrl+Digit0'], action: 'Fit' },
 ];
 const MENUS: readonly Shortcut[] = [{ keys: ['?'], action: 'Keyboard shortcuts' }];
 const OVERLAY_TRACKS: readonly Shortcut[] = [
-  { keys: ['⌥↑', '⌥↓'], action: 'Move the selected item to the track above · below' },
-  { keys: ['⌥←', '⌥→'], action: 'Nudge the selected item 0.1 s' },
-  { keys: ['⌥⇧←', '⌥⇧→'], action: 'Nudge the selected item 1 s' },
+  { keys: ['Alt+ArrowUp', 'Alt+ArrowDown'], action: 'Move the selected item to the track above · below' },
+  { keys: ['Alt+ArrowLeft', 'Alt+ArrowRight'], action: 'Nudge the selected item 0.1 s' },
+  { keys: ['Alt+Shift+ArrowLeft', 'Alt+Shift+ArrowRight'], action: 'Nudge the selected item 1 s' },
   { keys: ['Delete'], action: 'Delete the selected item' },
   { keys: ['Double-click'], action: 'Rename a track' },
   { keys: ['Drag'], action: 'Reorder tracks (higher is in front)' },
@@ -38,6 +41,7 @@ const OVERLAY_TRACKS: readonly Shortcut[] = [
 const TIMELINE_TOOLS: ReadonlySet<ToolId> = new Set(['cut', 'text', 'zoom', 'objects', 'interactions']);
 
 function Group({ title, shortcuts, wide = false }: { readonly title: string; readonly shortcuts: readonly Shortcut[]; readonly wide?: boolean }) {
+  const { platform } = useWindowServices();
   return (
     <section className={wide ? 'col-span-2 flex flex-col gap-1.5' : 'flex flex-col gap-1.5'} data-shortcut-group={title}>
       <h3 className="text-xs font-semibold tracking-wide text-fg-subtle uppercase">{title}</h3>
@@ -46,7 +50,7 @@ function Group({ title, shortcuts, wide = false }: { readonly title: string; rea
           <span className="text-fg-muted">{shortcut.action}</span>
           <span className="flex shrink-0 gap-1">
             {shortcut.keys.map((key) => (
-              <Kbd key={key}>{key}</Kbd>
+              <Kbd key={key}>{window_keys(key, platform.os)}</Kbd>
             ))}
           </span>
         </div>

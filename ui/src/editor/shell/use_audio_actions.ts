@@ -18,6 +18,7 @@ import { SOUND_EFFECT_PREFIX, type SoundEffect } from '../../edit_model/audio/so
 import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { MIN_CLIP_MS } from '../timeline/audio_clip_drag';
 import { TIMELINE_NOTICE, type VideoEditorModel } from './use_video_editor';
+import { KEYS } from '../../common/platform_names';
 
 export const AUDIO_CHANGE_FAILED = "That audio change couldn't be made.";
 const SFX_TRACK = 'SFX';
@@ -37,7 +38,7 @@ export interface AudioActions {
 }
 
 export function deleted_track_text(name: string, clips: number): string {
-  return clips === 0 ? `Deleted "${name}". Undo (⌘/Ctrl + Z) brings it back.` : `Deleted "${name}" and its ${clips} clip${clips === 1 ? '' : 's'}. Undo (⌘/Ctrl + Z) brings it back.`;
+  return clips === 0 ? `Deleted "${name}". Undo (${KEYS.undo}) brings it back.` : `Deleted "${name}" and its ${clips} clip${clips === 1 ? '' : 's'}. Undo (${KEYS.undo}) brings it back.`;
 }
 
 /** The audio section's changes: each tried on the current edit first, its refusal shown and nothing changed. */

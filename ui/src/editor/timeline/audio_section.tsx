@@ -15,6 +15,8 @@ import { type ClipPeaks, ClipWaveform } from './clip_waveform_canvas';
 import { CLIP_SNAP_PX, type ClipHandle, type DraggedClip, dragged_clip } from './audio_clip_drag';
 import { block_box, delta_ms, MOVE_THRESHOLD_PX, time_at } from './timeline_geometry';
 import { useWindowDrag } from './use_window_drag';
+import { window_keys } from '../../common/platform_names';
+import { useWindowServices } from '../../desktop/window_context';
 
 export const SFX_DRAG_TYPE = 'application/x-vantorix-sfx';
 export const NO_AUDIO_TRACKS_HINT = 'Add an audio track, or add music, a sound effect or a voiceover from Insert';
@@ -134,6 +136,8 @@ export function AudioSection({ editState, durationMs, map, peaks, selection, pla
 }
 
 function AudioTrackHeader({ track, index, count, actions }: { readonly track: AudioTrack; readonly index: number; readonly count: number; readonly actions: AudioActions }) {
+  const { platform } = useWindowServices();
+  const deleteTip = `Delete track (${window_keys('CmdOrCtrl+KeyZ', platform.os)} undoes)`;
   const [renaming, setRenaming] = useState(false);
   const iconButton = 'flex size-5 shrink-0 items-center justify-center rounded-xs text-fg-subtle hover:bg-surface-hover hover:text-fg [&_svg]:size-3.5';
   return (
@@ -179,8 +183,8 @@ function AudioTrackHeader({ track, index, count, actions }: { readonly track: Au
           <Headphones />
         </button>
       </Tooltip>
-      <Tooltip content="Delete track (⌘Z undoes)">
-        <button type="button" aria-label="Delete track (⌘Z undoes)" className={cn(iconButton, 'hover:text-danger')} onClick={() => actions.deleteTrack(track.id)}>
+      <Tooltip content={deleteTip}>
+        <button type="button" aria-label={deleteTip} className={cn(iconButton, 'hover:text-danger')} onClick={() => actions.deleteTrack(track.id)}>
           <Trash2 />
         </button>
       </Tooltip>

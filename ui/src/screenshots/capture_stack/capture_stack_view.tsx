@@ -7,15 +7,12 @@ import { CaptureCard } from './capture_card';
 import { COLLAPSE_TRAVEL, gained_card, gif_refusal, PILL_PULSE_MS, SLIDE_MS, type StackCard } from './stack_model';
 import { StackPill } from './stack_pill';
 import { useCaptureStack } from './use_capture_stack';
+import { reveal_label } from '../../common/platform_names';
 
 type Motion = 'still' | 'collapsing' | 'expanding';
 
 // This build carries no video-to-GIF encoder: a GIF card becomes a video card on its MP4.
 const GIF_UNAVAILABLE = 'The GIF could not be made; the MP4 is kept';
-
-function revealLabel(os: string): string {
-  return os === 'windows' ? 'Show in Explorer' : 'Show in Finder';
-}
 
 /** The window "capture-stack": the cards of the latest captures, or the pill while collapsed. */
 export function CaptureStackView() {
@@ -139,7 +136,7 @@ export function CaptureStackView() {
               key={card.capture.id}
               card={card}
               settings={view.settings}
-              revealLabel={revealLabel(platform.os)}
+              revealLabel={reveal_label(platform.os)}
               gifProgress={null}
               initialError={gifErrors[card.capture.id] ?? null}
               onClose={() => close(card.capture.id)}

@@ -66,8 +66,8 @@ describe('share_action and the card menu', () => {
   it('lists the entries in their order, each on its terms', () => {
     const texts = (facts: Parameters<typeof card_menu>[0]) => card_menu(facts).map((entry) => entry.text);
     expect(
-      texts({ kind: 'screenshot', shareLink: 'https://v.example/s/1', hasPublished: null, canEdit: true, pinned: false, hasSavedCopy: true, revealLabel: 'Show in Finder' }),
-    ).toEqual(['Copy', 'Save As…', 'Annotate', 'Copy Link', 'Open Link', 'Show in Finder', 'Show in Finder (Saved Copy)', 'Pin', 'Close']);
+      texts({ kind: 'screenshot', shareLink: 'https://v.example/s/1', hasPublished: null, canEdit: true, pinned: false, hasSavedCopy: true, revealLabel: 'Show in folder' }),
+    ).toEqual(['Copy', 'Save As…', 'Annotate', 'Copy Link', 'Open Link', 'Show in folder', 'Show in folder (Saved Copy)', 'Pin', 'Close']);
     expect(texts({ kind: 'gif', shareLink: null, hasPublished: null, canEdit: true, pinned: true, hasSavedCopy: false, revealLabel: 'Show in Explorer' })).toEqual([
       'Copy',
       'Save As…',

@@ -56,7 +56,7 @@ describe('merge_screenshots', () => {
     );
     expect(items.map((i) => i.key)).toEqual(['local:/s/paired.png', 'cloud:c2', 'local:/s/alone.png']);
     expect(items[0]!.cloud?._id).toBe('c1');
-    expect(footer_text(items[0]!, NOW)).toBe('On this Mac · On Vantorix · 9d ago');
+    expect(footer_text(items[0]!, NOW)).toBe('On this computer · On Vantorix · 9d ago');
   });
 
   it('marks a link gone only once the cloud list is known', () => {
@@ -64,10 +64,10 @@ describe('merge_screenshots', () => {
     const known = merge_screenshots([shot], [])[0]!;
     expect(known.linkGone).toBe(true);
     expect(item_share_link(known, 'https://v.example')).toBeNull();
-    expect(footer_text(known, NOW)).toBe('On this Mac · 9d ago');
+    expect(footer_text(known, NOW)).toBe('On this computer · 9d ago');
     const loading = merge_screenshots([shot], undefined)[0]!;
     expect(loading.linkGone).toBe(false);
-    expect(footer_text(loading, NOW)).toBe('On this Mac · Uploaded · 9d ago');
+    expect(footer_text(loading, NOW)).toBe('On this computer · Uploaded · 9d ago');
     expect(link_usable(loading, null)).toBe(true);
   });
 

@@ -1,3 +1,4 @@
+import { PLACES } from '../../common/platform_names';
 /** The Screenshots screen's list: the folder's screenshots and the uploaded ones, merged, apart from React. */
 
 export interface LocalScreenshot {
@@ -174,7 +175,7 @@ export function screenshot_age(createdAt: number, now: number, locale?: string):
 
 export function footer_text(item: ScreenshotItem, now: number, locale?: string): string {
   const parts: string[] = [];
-  if (item.local !== null) parts.push('On this Mac');
+  if (item.local !== null) parts.push(`On ${PLACES.this_computer}`);
   if (item.cloud !== null) parts.push('On Vantorix');
   if (uploaded_mark(item)) parts.push('Uploaded');
   parts.push(screenshot_age(item.createdAt, now, locale));
@@ -205,6 +206,6 @@ export function can_upload(item: ScreenshotItem): boolean {
 }
 
 export const TRASH_CONFIRMATION = (title: string) =>
-  `Move “${title}” to the Trash? You can restore it from the Trash in Finder. A copy on Vantorix stays.`;
+  `Move “${title}” to the Trash? You can restore it from ${PLACES.trash}. A copy on Vantorix stays.`;
 export const CLOUD_DELETE_CONFIRMATION = (title: string) =>
-  `Delete “${title}” from Vantorix? Its link stops working and this cannot be undone. A copy on this Mac stays.`;
+  `Delete “${title}” from Vantorix? Its link stops working and this cannot be undone. A copy on ${PLACES.this_computer} stays.`;

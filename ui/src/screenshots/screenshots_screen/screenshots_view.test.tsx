@@ -56,7 +56,7 @@ describe('the Screenshots view', { timeout: 30_000 }, () => {
     const drawn = draw(() => [local('Paired', { shareUrl: `https://app.example/s/${TOKEN}` })], { backend });
     await waitFor(() => expect(entry('cloud:c2')).toBeTruthy());
     expect(entry('cloud:c1')).toBeNull();
-    expect(within(entry('local:/shots/Paired.png')).getByText('On this Mac · On Vantorix · 1h ago')).toBeTruthy();
+    expect(within(entry('local:/shots/Paired.png')).getByText('On this computer · On Vantorix · 1h ago')).toBeTruthy();
     expect(drawn.count()).toBe(2);
     expect(await menuTexts('Paired')).toEqual([
       'Annotate',
@@ -66,7 +66,7 @@ describe('the Screenshots view', { timeout: 30_000 }, () => {
       'Turn link off',
       'Copy link',
       'Open the share page',
-      'Show in Finder',
+      'Show in folder',
       'Move to Trash',
       'Delete from Vantorix',
     ]);
@@ -83,7 +83,7 @@ describe('the Screenshots view', { timeout: 30_000 }, () => {
 
   it('without a connection shows local items with their upload mark and link entries', async () => {
     draw(() => [local('Shared', { shareUrl: `https://app.example/s/${TOKEN}`, edited: true })]);
-    await screen.findByText('On this Mac · Uploaded · 1h ago');
+    await screen.findByText('On this computer · Uploaded · 1h ago');
     const texts = await menuTexts('Shared');
     expect(texts).toContain('Copy link');
     expect(texts).not.toContain('Upload to Vantorix');
@@ -106,7 +106,7 @@ describe('the Screenshots view', { timeout: 30_000 }, () => {
     await userEvent.click(screen.getByRole('button', { name: 'Options for Old' }));
     await userEvent.click(await screen.findByRole('menuitem', { name: 'Move to Trash' }));
     const dialog = await screen.findByRole('dialog');
-    expect(dialog.textContent).toContain('Move “Old” to the Trash? You can restore it from the Trash in Finder. A copy on Vantorix stays.');
+    expect(dialog.textContent).toContain('Move “Old” to the Trash? You can restore it from the Trash. A copy on Vantorix stays.');
     await userEvent.click(within(dialog).getByRole('button', { name: 'Cancel' }));
     expect(core.callsOf('delete_screenshot')).toEqual([]);
     await userEvent.click(screen.getByRole('button', { name: 'Options for Old' }));
@@ -127,8 +127,8 @@ describe('the Screenshots view', { timeout: 30_000 }, () => {
   it('keeps the folder listed and says so when the uploads cannot be loaded', async () => {
     const backend = new FakeBackend().answer('screenshots:list', new Error('[Request ID: 3] Server Error'));
     draw(() => [local('Kept', { shareUrl: `https://app.example/s/${TOKEN}` })], { backend });
-    await screen.findByText('Your screenshots on Vantorix could not be loaded. Those on this Mac are all here.');
-    expect(within(entry('local:/shots/Kept.png')).getByText('On this Mac · Uploaded · 1h ago')).toBeTruthy();
+    await screen.findByText('Your screenshots on Vantorix could not be loaded. Those on this computer are all here.');
+    expect(within(entry('local:/shots/Kept.png')).getByText('On this computer · Uploaded · 1h ago')).toBeTruthy();
     expect(screen.queryByText('Loading Vantorix screenshots…')).toBeNull();
   });
 });

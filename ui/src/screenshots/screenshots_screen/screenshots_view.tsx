@@ -39,6 +39,8 @@ import {
   uploaded_mark,
 } from './screenshots_model';
 import { useBusyItems, useScreenshotFolder } from './use_screenshot_folder';
+import { PLACES, format_keys, reveal_label } from '../../common/platform_names';
+import { useRegisteredShortcut } from '../../desktop/registered_shortcut';
 
 export interface ScreenshotsViewProps {
   readonly search: string;
@@ -48,7 +50,7 @@ export interface ScreenshotsViewProps {
 }
 
 const PNG_START = [137, 80, 78, 71];
-const CLOUD_LIST_FAILED = 'Your screenshots on Vantorix could not be loaded. Those on this Mac are all here.';
+const CLOUD_LIST_FAILED = `Your screenshots on Vantorix could not be loaded. Those on ${PLACES.this_computer} are all here.`;
 
 function readSavedPath(reply: unknown): string | null {
   return typeof reply === 'object' && reply !== null && typeof (reply as Record<string, unknown>).path === 'string'
@@ -80,7 +82,8 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
     onCount(shown.length);
   }, [onCount, shown.length]);
 
-  const reveal = platform.os === 'windows' ? 'Show in Explorer' : 'Show in Finder';
+  const reveal = reveal_label(platform.os);
+  const areaShortcut = format_keys(useRegisteredShortcut('captureArea'), platform.os);
   const mutate = (name: string, args: Record<string, unknown>) => {
     if (cloud.client === null) return Promise.reject(new Error('Sign in to Vantorix first'));
     return cloud.client.mutation(name, args);
@@ -97,7 +100,7 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
     } else if (shot !== null) {
       entries.push({
         id: 'annotate-copy',
-        text: 'Annotate a copy on this Mac',
+        text: `Annotate a copy on ${PLACES.this_computer}`,
         disabled: isBusy,
         run: () =>
           void run(item.key, 'copy', async () => {
@@ -284,7 +287,7 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
             <EmptyState
               icon={<ImageOff />}
               title="No screenshots yet"
-              body="Choose New recording → Take a screenshot, or press ⌥⇧⌘3. Upload one to get its share link."
+              body={`Choose New recording → Take a screenshot${areaShortcut === '' ? '' : `, or press ${areaShortcut}`}. Upload one to get its share link.`}
               boxed
             />
           ) : (

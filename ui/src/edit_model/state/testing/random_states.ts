@@ -185,7 +185,7 @@ export function random_edit_state(random: Random, duration: number): Record<stri
     interactions: {
       clicksEnabled: random() < 0.8,
       clicks: Array.from({ length: counts.clicks }, (_, i) => ({ id: `c${i}`, ...timed(random, duration), x: random(), size: random() * 300 })),
-      keys: Array.from({ length: counts.keys }, (_, i) => ({ id: `k${i}`, label: pick(random, ['⌘C', ' Enter ', '']), ...timed(random, duration) })),
+      keys: Array.from({ length: counts.keys }, (_, i) => ({ id: `k${i}`, label: pick(random, ['Ctrl+C', ' Enter ', '']), ...timed(random, duration) })),
       keyStyle: maybe(random, () => ({ theme: 'light' })),
     },
     layoutSegments: maybe(random, () =>

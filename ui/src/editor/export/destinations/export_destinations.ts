@@ -2,9 +2,10 @@ import { openable_link } from '../../../common/openable_link';
 import { fields } from '../../../common/record_values';
 import type { OutputAspect } from '../../../edit_model/state/edit_state_types';
 import { desktop_file_name, gif_file_name, upload_title } from './file_names';
+import { PLACES } from '../../../common/platform_names';
 
 export const PROJECT_FOLDER = 'Project folder';
-export const PROJECT_FOLDER_NOTE = "Saved in this recording's exports folder on this Mac.";
+export const PROJECT_FOLDER_NOTE = `Saved in this recording's exports folder on ${PLACES.this_computer}.`;
 export const CHOOSE_FOLDER = 'Choose folder…';
 export const CLOUD_LABEL = 'Vantorix library';
 export const SIGN_IN_FIRST = 'Sign in to Vantorix with Share first, then retry this format.';

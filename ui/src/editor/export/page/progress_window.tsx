@@ -4,6 +4,7 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { size_text } from './export_jobs';
 import { CLOSE_DETAIL, CLOSE_QUESTION, KEEP_OPEN, progress_title } from './export_texts';
 import type { ExportPageModel } from './use_export_page';
+import { PLACES } from '../../../common/platform_names';
 
 function state_text(kind: string, position: number, running: number, progress: number, label: string): string {
   if (kind === 'running') return `${label !== '' ? label : 'Rendering'} ${Math.round(progress * 100)}%`;
@@ -82,7 +83,7 @@ export function ProgressWindow({ model, destinationText }: { readonly model: Exp
                     )}
                     {item.state.kind === 'done' && (
                       <Button size="xs" variant="ghost" onClick={() => model.reveal(item.state.kind === 'done' ? item.state.result.savedPath : null)}>
-                        Show in Finder
+                        {PLACES.show_in_folder}
                       </Button>
                     )}
                   </li>
@@ -101,7 +102,7 @@ export function ProgressWindow({ model, destinationText }: { readonly model: Exp
                 ) : (
                   <>
                     {lastSaved !== undefined && lastSaved.state.kind === 'done' && (
-                      <Button onClick={() => model.reveal(lastSaved.state.kind === 'done' ? lastSaved.state.result.savedPath : null)}>Show in Finder</Button>
+                      <Button onClick={() => model.reveal(lastSaved.state.kind === 'done' ? lastSaved.state.result.savedPath : null)}>{PLACES.show_in_folder}</Button>
                     )}
                     {failed > 0 && <Button onClick={() => queue.retryFailed()}>Retry failed</Button>}
                     <Button variant="primary" onClick={() => model.setProgressOpen(false)}>

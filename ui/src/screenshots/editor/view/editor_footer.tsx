@@ -6,6 +6,8 @@ import { Tooltip } from '../../../common/ui/tooltip';
 import type { Size } from '../model/document_types';
 import type { EditorStatus } from './editor_actions';
 import { ToolButton } from './tool_button';
+import { window_keys } from '../../../common/platform_names';
+import { useWindowServices } from '../../../desktop/window_context';
 
 export interface FooterProps {
   readonly chrome: 'web' | 'desktop';
@@ -23,21 +25,22 @@ export interface FooterProps {
 }
 
 export function EditorFooter(props: FooterProps) {
+  const { os } = useWindowServices().platform;
   const { status } = props;
   return (
     <footer {...(props.chrome === 'desktop' ? dragRegion('deep') : {})} className="flex h-9 shrink-0 items-center gap-1 border-t border-line bg-surface px-3 text-xs text-fg-muted">
-      <ToolButton title="Zoom out" shortcut="⌘−" onClick={props.onZoomOut}>
+      <ToolButton title="Zoom out" shortcut={window_keys('CmdOrCtrl+Minus', os)} onClick={props.onZoomOut}>
         <ZoomOut />
       </ToolButton>
-      <Tooltip content="Fit (⌘0) · Actual size (⌘1)">
+      <Tooltip content={`Fit (${window_keys('CmdOrCtrl+Digit0', os)}) · Actual size (${window_keys('CmdOrCtrl+Digit1', os)})`}>
         <button type="button" onClick={props.onToggleZoom} className="h-7 w-12 rounded-sm text-center font-mono tabular-nums hover:bg-surface-hover" data-zoom>
           {Math.round(props.zoom * 100)}%
         </button>
       </Tooltip>
-      <ToolButton title="Zoom in" shortcut="⌘+" onClick={props.onZoomIn}>
+      <ToolButton title="Zoom in" shortcut={window_keys('CmdOrCtrl+Plus', os)} onClick={props.onZoomIn}>
         <ZoomIn />
       </ToolButton>
-      <ToolButton title="Fit" shortcut="⌘0" onClick={props.onFit}>
+      <ToolButton title="Fit" shortcut={window_keys('CmdOrCtrl+Digit0', os)} onClick={props.onFit}>
         <Maximize />
       </ToolButton>
       <span className="ml-2 shrink-0 font-mono whitespace-nowrap tabular-nums text-fg-subtle" data-image-size>

@@ -13,6 +13,8 @@ import type { EditorActionId } from './editor_actions';
 import { TOOLS, type ToolId } from './editor_tools';
 import { BarDivider, ToolButton, with_shortcut } from './tool_button';
 import { TOOL_ICONS } from './tool_icons';
+import { window_keys } from '../../../common/platform_names';
+import { useWindowServices } from '../../../desktop/window_context';
 
 export interface TopBarProps {
   readonly chrome: 'web' | 'desktop';
@@ -44,11 +46,12 @@ const FORMAT_OPTIONS = [
 ] as const;
 
 function SaveAsButton(props: TopBarProps) {
+  const { os } = useWindowServices().platform;
   const [open, setOpen] = useState(false);
   const busy = props.running !== null;
   return (
     <Popover open={open} onOpenChange={setOpen}>
-      <Tooltip content={with_shortcut('Save as…', '⇧⌘S')} forDisabled={busy}>
+      <Tooltip content={with_shortcut('Save as…', window_keys('CmdOrCtrl+Shift+KeyS', os))} forDisabled={busy}>
         <PopoverTrigger asChild>
           <Button variant="ghost" size="icon-xs" disabled={busy} aria-label="Save as…" data-save-as-button>
             {props.running === 'save-as' ? <Spinner size="sm" /> : <FilePlus2 />}
@@ -83,6 +86,7 @@ function SaveAsButton(props: TopBarProps) {
 
 /** The editor's top bar: crop, background, the tools, undo and redo, then the actions. */
 export function EditorTopBar(props: TopBarProps) {
+  const { os } = useWindowServices().platform;
   const busy = props.running !== null;
   const has = (action: EditorActionId) => props.available.has(action);
   const action_button = (action: EditorActionId, title: string, icon: ReactNode, label?: string, shortcut?: string) => (
@@ -111,18 +115,18 @@ export function EditorTopBar(props: TopBarProps) {
         );
       })}
       <BarDivider />
-      <ToolButton title="Undo" shortcut="⌘Z" disabled={!props.canUndo} onClick={props.onUndo}>
+      <ToolButton title="Undo" shortcut={window_keys('CmdOrCtrl+KeyZ', os)} disabled={!props.canUndo} onClick={props.onUndo}>
         <Undo2 />
       </ToolButton>
-      <ToolButton title="Redo" shortcut="⇧⌘Z" disabled={!props.canRedo} onClick={props.onRedo}>
+      <ToolButton title="Redo" shortcut={window_keys('CmdOrCtrl+Shift+KeyZ', os)} disabled={!props.canRedo} onClick={props.onRedo}>
         <Redo2 />
       </ToolButton>
       <div className="min-w-4 flex-1 self-stretch" />
       <div className="flex items-center gap-0.5">
         {has('recognize-text') && action_button('recognize-text', 'Copy text', <ScanText />)}
-        {has('copy') && action_button('copy', 'Copy', <Copy />, undefined, '⌘C')}
+        {has('copy') && action_button('copy', 'Copy', <Copy />, undefined, window_keys('CmdOrCtrl+KeyC', os))}
         {has('save') && (
-          <Tooltip content={with_shortcut(`Save ${props.format.toUpperCase()}`, '⌘S')} forDisabled={busy}>
+          <Tooltip content={with_shortcut(`Save ${props.format.toUpperCase()}`, window_keys('CmdOrCtrl+KeyS', os))} forDisabled={busy}>
             <Button variant="outline" size="xs" disabled={busy} onClick={() => props.onRun('save')} data-save>
               {props.running === 'save' && <Spinner size="sm" />}
               Save {props.format === 'jpeg' ? 'JPEG' : 'PNG'}

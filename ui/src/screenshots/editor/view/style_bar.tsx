@@ -7,6 +7,8 @@ import type { ScreenshotAnnotation } from '../model/document_types';
 import { HIGHLIGHT_COLORS, MARKUP_COLORS } from '../model/vocabulary';
 import { type EditorStyle, nearest_size, SIZE_LABELS, type SizeScale, size_choices } from './editor_style';
 import type { ToolId } from './editor_tools';
+import { key_name } from '../../../common/platform_names';
+import { useWindowServices } from '../../../desktop/window_context';
 
 /** A change of the style bar: the new style, and the key that merges quick repeats into one undo step. */
 export interface StyleChange {
@@ -101,6 +103,7 @@ function RangeControl({ label, min, max, step, value, shown, onChange }: { reado
 
 /** The options of the tool, or of the selected markup's kind. */
 export function StyleBar(props: StyleBarProps) {
+  const { platform } = useWindowServices();
   const { tool, style, selected } = props;
   const id = selected?.id ?? '';
   const keyed = (name: string) => (selected ? `${name}:${id}` : undefined);
@@ -181,7 +184,7 @@ export function StyleBar(props: StyleBarProps) {
     <div className="flex min-w-0 flex-1 items-center gap-5">
       {parts}
       {selected && (
-        <Tooltip content="Delete (⌫)">
+        <Tooltip content={`Delete (${key_name('Backspace', platform.os)})`}>
           <Button variant="ghost" size="xs" onClick={props.onDelete} className="ml-auto">
             <Trash2 />
             Delete

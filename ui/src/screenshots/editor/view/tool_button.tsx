@@ -4,7 +4,7 @@ import { cn } from '../../../common/ui/cn';
 import { Spinner } from '../../../common/ui/spinner';
 import { Tooltip } from '../../../common/ui/tooltip';
 
-/** The tip of a button with its shortcut: "Undo (⌘Z)". */
+/** The tip of a button with its shortcut: "Undo (Ctrl+Z)". */
 export function with_shortcut(title: string, shortcut?: string | undefined): string {
   return shortcut ? `${title} (${shortcut})` : title;
 }
