@@ -13,19 +13,19 @@ export interface CreatedItem {
  * An item of `kind` made over `range` (a dragged range, a drop or Enter on a row) with the
  * defaults of a new item; `at` is a point of the picture for drops on the preview.
  */
-export function create_over_range(document: EditorDocument, kind: CreatableKind, range: TimeRange, at: Point | null = null, id = new_item_id(kind)): CreatedItem {
+export function create_over_range(document: EditorDocument, kind: CreatableKind, range: TimeRange, durationMs: number, at: Point | null = null, id = new_item_id(kind)): CreatedItem {
   const state = document.editState;
   const timed = <T extends TimeRange>(item: T): T => ({ ...item, startMs: range.startMs, endMs: range.endMs });
   const edit = (editState: WorkingEditState, selection: Selection): CreatedItem => ({ document: { ...document, editState }, selection });
   switch (kind) {
     case 'text':
-      return edit(with_text(state, timed(new_text(id, range.startMs, state.trim, at))), { kind: 'text', id });
+      return edit(with_text(state, timed(new_text(id, range.startMs, durationMs, at))), { kind: 'text', id });
     case 'object':
-      return edit(with_object(state, timed(new_object(id, 'rectangle', range.startMs, state.trim, at, state.objects))), { kind: 'object', id });
+      return edit(with_object(state, timed(new_object(id, 'rectangle', range.startMs, durationMs, at, state.objects))), { kind: 'object', id });
     case 'click':
-      return edit(with_click(state, timed(new_click(id, range.startMs, state.trim, at ?? { x: 0.5, y: 0.5 }))), { kind: 'click', id });
+      return edit(with_click(state, timed(new_click(id, range.startMs, durationMs, at ?? { x: 0.5, y: 0.5 }))), { kind: 'click', id });
     case 'key':
-      return edit(with_key(state, timed(new_key(id, range.startMs, state.trim, at))), { kind: 'key', id });
+      return edit(with_key(state, timed(new_key(id, range.startMs, durationMs, at))), { kind: 'key', id });
     case 'zoom':
       return {
         document: { ...document, zoomEffects: [...document.zoomEffects, { id, ...range, x: at?.x ?? 0.5, y: at?.y ?? 0.5, scale: 2 }] },

@@ -10,14 +10,10 @@ export const UNTITLED_VIDEO = 'Untitled video';
 const LENGTHS = { text: 3000, title: 3000, lowerThird: 4000, zoom: 2000, object: 3000, click: 800, key: 2000 } as const;
 const END_ROOM = { text: 200, object: 200, zoom: 200, cut: 100, click: 100, key: 100 } as const;
 
-/**
- * A new item's range from the playhead: rounded, not too close to the end, within the part of the
- * recording the edit keeps (its trim), where it is seen.
- */
-export function new_item_range(playheadMs: number, lengthMs: number, endRoomMs: number, within: TimeRange): TimeRange {
-  const latestStart = Math.max(within.startMs, within.endMs - endRoomMs);
-  const startMs = Math.max(within.startMs, Math.min(Math.round(playheadMs), latestStart));
-  return { startMs, endMs: Math.min(within.endMs, startMs + lengthMs) };
+/** A new item's range from the playhead: rounded, not too close to the end, within the recording. */
+export function new_item_range(playheadMs: number, lengthMs: number, endRoomMs: number, durationMs: number): TimeRange {
+  const startMs = Math.max(0, Math.min(Math.round(playheadMs), durationMs - endRoomMs));
+  return { startMs, endMs: Math.min(durationMs, startMs + lengthMs) };
 }
 
 export function new_item_id(kind: string, random: () => string = () => crypto.randomUUID()): string {
@@ -29,10 +25,10 @@ export interface Point {
   readonly y: number;
 }
 
-export function new_text(id: string, playheadMs: number, within: TimeRange, at: Point | null, look: Partial<TextOverlay> = {}): TextOverlay {
+export function new_text(id: string, playheadMs: number, durationMs: number, at: Point | null, look: Partial<TextOverlay> = {}): TextOverlay {
   return {
     id,
-    ...new_item_range(playheadMs, LENGTHS.text, END_ROOM.text, within),
+    ...new_item_range(playheadMs, LENGTHS.text, END_ROOM.text, durationMs),
     text: DEFAULT_TEXT,
     x: at?.x ?? 0.5,
     y: at?.y ?? 0.18,
@@ -53,12 +49,12 @@ export interface TitleLook {
   readonly backdrop: string;
 }
 
-export function new_title(id: string, title: string, playheadMs: number, within: TimeRange, look: TitleLook): TextOverlay {
+export function new_title(id: string, title: string, playheadMs: number, durationMs: number, look: TitleLook): TextOverlay {
   const card = look.layout === 'card';
   const backdrop = look.backdrop.length === 7 ? `${look.backdrop}e6` : look.backdrop;
   return {
     id,
-    ...new_item_range(playheadMs, card ? LENGTHS.title : LENGTHS.lowerThird, END_ROOM.text, within),
+    ...new_item_range(playheadMs, card ? LENGTHS.title : LENGTHS.lowerThird, END_ROOM.text, durationMs),
     text: title.trim() === '' ? UNTITLED_VIDEO : title,
     x: card ? 0.5 : 0.3,
     y: card ? 0.5 : 0.84,
@@ -74,18 +70,18 @@ export function new_title(id: string, title: string, playheadMs: number, within:
   };
 }
 
-export function new_zoom(id: string, playheadMs: number, within: TimeRange, focus: Point): ZoomEffect {
-  return { id, ...new_item_range(playheadMs, LENGTHS.zoom, END_ROOM.zoom, within), x: focus.x, y: focus.y, scale: 2 };
+export function new_zoom(id: string, playheadMs: number, durationMs: number, focus: Point): ZoomEffect {
+  return { id, ...new_item_range(playheadMs, LENGTHS.zoom, END_ROOM.zoom, durationMs), x: focus.x, y: focus.y, scale: 2 };
 }
 
-export function new_object(id: string, kind: ObjectKind, playheadMs: number, within: TimeRange, at: Point | null, objects: readonly OverlayObject[]): OverlayObject {
+export function new_object(id: string, kind: ObjectKind, playheadMs: number, durationMs: number, at: Point | null, objects: readonly OverlayObject[]): OverlayObject {
   const top = objects.reduce((highest, object) => Math.max(highest, object.zIndex), -1);
   const arrow = kind === 'arrow';
   const callout = kind === 'callout';
   return {
     id,
     kind,
-    ...new_item_range(playheadMs, LENGTHS.object, END_ROOM.object, within),
+    ...new_item_range(playheadMs, LENGTHS.object, END_ROOM.object, durationMs),
     x: at?.x ?? 0.5,
     y: at?.y ?? 0.5,
     width: arrow ? 0.3 : 0.24,
@@ -100,12 +96,12 @@ export function new_object(id: string, kind: ObjectKind, playheadMs: number, wit
   };
 }
 
-export function new_click(id: string, playheadMs: number, within: TimeRange, at: Point): ClickItem {
-  return { id, ...new_item_range(playheadMs, LENGTHS.click, END_ROOM.click, within), x: at.x, y: at.y, color: '#ef4444', size: 48 };
+export function new_click(id: string, playheadMs: number, durationMs: number, at: Point): ClickItem {
+  return { id, ...new_item_range(playheadMs, LENGTHS.click, END_ROOM.click, durationMs), x: at.x, y: at.y, color: '#ef4444', size: 48 };
 }
 
-export function new_key(id: string, playheadMs: number, within: TimeRange, at: Point | null): KeyItem {
-  return { id, ...new_item_range(playheadMs, LENGTHS.key, END_ROOM.key, within), label: 'Ctrl+K', x: at?.x ?? 0.5, y: at?.y ?? 0.85 };
+export function new_key(id: string, playheadMs: number, durationMs: number, at: Point | null): KeyItem {
+  return { id, ...new_item_range(playheadMs, LENGTHS.key, END_ROOM.key, durationMs), label: 'Ctrl+K', x: at?.x ?? 0.5, y: at?.y ?? 0.85 };
 }
 
 /** The edit with one more item of a group appended to its list. */

@@ -52,7 +52,7 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
             size="sm"
             onClick={() => {
               const id = new_item_id('key');
-              update((state) => with_placed_item(state, 'key', new_key(id, playheadMs(), state.trim, null)));
+              update((state) => with_placed_item(state, 'key', new_key(id, playheadMs(), durationMs, null)));
               select({ kind: 'key', id });
             }}
           >

@@ -33,7 +33,7 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
   const set = (patch: Partial<OverlayObject>) => object !== null && update((state) => ({ ...state, objects: replace_item(state.objects, object.id, patch) }));
   const add = (kind: ObjectKind) => {
     const id = new_item_id('object');
-    update((state) => with_placed_item(state, 'object', new_object(id, kind, playheadMs(), state.trim, null, state.objects)));
+    update((state) => with_placed_item(state, 'object', new_object(id, kind, playheadMs(), durationMs, null, state.objects)));
     select({ kind: 'object', id });
   };
   return (

@@ -23,7 +23,7 @@ export function TextPanel(props: PanelProps & { readonly children?: ReactNode; r
   const set = (patch: Partial<TextOverlay>) => text !== null && update((state) => ({ ...state, textOverlays: replace_item(state.textOverlays, text.id, patch) }));
   const add = () => {
     const id = new_item_id('text');
-    update((state) => with_placed_item(state, 'text', new_text(id, playheadMs(), state.trim, null)));
+    update((state) => with_placed_item(state, 'text', new_text(id, playheadMs(), durationMs, null)));
     select({ kind: 'text', id });
   };
   return (

@@ -64,7 +64,7 @@ export interface TitleTemplatesProps extends PanelProps {
   readonly video: () => HTMLVideoElement | null;
 }
 
-export function TitleTemplatesPanel({ document, selection, update, select, playheadMs, videoTitle, accent, video }: TitleTemplatesProps) {
+export function TitleTemplatesPanel({ document, durationMs, selection, update, select, playheadMs, videoTitle, accent, video }: TitleTemplatesProps) {
   const state = document.editState;
   const selected = selected_item(state.textOverlays, selection, 'text');
   const template = selected?.template;
@@ -96,7 +96,7 @@ export function TitleTemplatesPanel({ document, selection, update, select, playh
       with_placed_item(
         { ...current, titleThemes: current.titleThemes ?? choose_theme_for(undefined, 'title', choice) },
         'text',
-        new_title(id, text, playheadMs(), current.trim, { theme, layout, accent, subtitle: subtitle.trim(), textColor: colours.text, backdrop: colours.titleBackdrops[0] ?? colours.background[0] ?? '#111827' }),
+        new_title(id, text, playheadMs(), durationMs, { theme, layout, accent, subtitle: subtitle.trim(), textColor: colours.text, backdrop: colours.titleBackdrops[0] ?? colours.background[0] ?? '#111827' }),
       ),
     );
     setTyped('');

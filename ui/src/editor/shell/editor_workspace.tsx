@@ -147,7 +147,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     startPlacement(null);
     if (done.kind === 'click-position') {
       const id = new_item_id('click');
-      editor.updateEditState((current) => with_placed_item(current, 'click', new_click(id, done.atMs, current.trim, point)));
+      editor.updateEditState((current) => with_placed_item(current, 'click', new_click(id, done.atMs, durationMs, point)));
       return editor.select({ kind: 'click', id });
     }
     if (done.zoomId !== null) {
@@ -155,7 +155,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
       return editor.updateZoomEffects((zooms) => replace_item(zooms, zoomId, { x: point.x, y: point.y }));
     }
     const id = new_item_id('zoom');
-    editor.updateZoomEffects((zooms) => [...zooms, new_zoom(id, done.atMs, editState.trim, point)]);
+    editor.updateZoomEffects((zooms) => [...zooms, new_zoom(id, done.atMs, durationMs, point)]);
     editor.select({ kind: 'zoom', id });
   };
 
@@ -165,10 +165,10 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     if (kind === undefined) return;
     if (kind === 'click' && at === null) return startPlacement({ kind: 'click-position', atMs: controller.currentMs() }, CLICK_WAITS_FOR_POINT);
     const room = kind === 'click' || kind === 'key' ? 100 : 200;
-    const range = new_item_range(controller.currentMs(), DROP_LENGTH_MS[tile as keyof typeof DROP_LENGTH_MS], room, editState.trim);
+    const range = new_item_range(controller.currentMs(), DROP_LENGTH_MS[tile as keyof typeof DROP_LENGTH_MS], room, durationMs);
     let selection = null as ReturnType<typeof create_over_range>['selection'] | null;
     const applied = editor.applyTrackChange((current) => {
-      const made = create_over_range(current, kind, range, at);
+      const made = create_over_range(current, kind, range, durationMs, at);
       selection = made.selection;
       if (!features.timelineTracks) return made.document;
       const placed = place_item(made.document.editState, { group: kind, id: made.selection.id }, range, 'topmost-free');

@@ -50,7 +50,7 @@ export function useTimelineActions(
     };
     const onTrack = (group: OverlayGroup, range: { startMs: number; endMs: number }, target: string | 'new' | 'topmost-free', at = null) =>
       created((document) => {
-        const made = create_over_range(document, group, range, at);
+        const made = create_over_range(document, group, range, durationMs, at);
         const placed = place_item(made.document.editState, { group, id: made.selection.id }, range, target === 'new' || target === 'topmost-free' ? target : { trackId: target });
         return placed instanceof TrackOpError ? placed : { ...made, document: { ...made.document, editState: placed } };
       });
@@ -72,7 +72,7 @@ export function useTimelineActions(
       moveItem: (kind, id, range) => updateDocument((document) => move_item_range(document, kind, id, range)),
       createRange: (kind, range) => {
         if (kind === 'cut') return;
-        created((document) => create_over_range(document, kind, range));
+        created((document) => create_over_range(document, kind, range, durationMs));
       },
       moveOverlay: (ref, range, trackId) => {
         let newTrack = false;
@@ -98,7 +98,7 @@ export function useTimelineActions(
         const group = TILE_GROUPS[tile];
         if (group === undefined) return;
         const range = dropped_range(timeMs, DROP_LENGTH_MS[tile as keyof typeof DROP_LENGTH_MS], durationMs);
-        if (target === null) created((document) => create_over_range(document, group, range));
+        if (target === null) created((document) => create_over_range(document, group, range, durationMs));
         else onTrack(group, range, target);
       },
       addOverlayTrack: () =>
