@@ -50,7 +50,11 @@ export async function startCameraSession() {
     const created = await started.app.hostLine('the recorder bar', (line) => line.op === 'create' && line.label === 'recorder');
     started.browser = await startBrowser({ flags: FAKE_CAMERA });
     started.bar = await started.browser.context.newPage();
+    // Starting with no camera chosen, the bar takes the camera preview down; a preview a test
+    // showed before that answer would be gone, and its page refused. The tests begin after it.
+    const cameraSettled = started.bar.waitForResponse((response) => new URL(response.url()).pathname === '/ipc/hide_camera_preview');
     await started.bar.goto(created.url);
+    await cameraSettled;
     started.events = await recorderEvents(created.url);
     return started;
   } catch (error) {
