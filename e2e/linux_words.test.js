@@ -3,6 +3,7 @@ import { after, before, describe, it } from 'node:test';
 import { startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
 import { waitFor } from './support/deadline.js';
+import { openLibraryOnceReady } from './support/main_page.js';
 import { startDesktopSession } from './support/desktop_session.js';
 import { writeRecording } from './support/editor_fixture.js';
 import { invokeAsWindow, openInEditor } from './support/editor_page.js';
@@ -63,11 +64,7 @@ describe('every screen names Linux places and keys', () => {
     app = await startApplication({ env: session.env });
     await writeRecording(app.libraryDir, PROJECT, { title: 'Linux walkthrough' });
     browser = await startBrowser();
-    page = await browser.context.newPage();
-    await page.setViewportSize({ width: 1440, height: 900 });
-    await page.goto(app.mainUrl);
-    await page.locator('[data-screen="library"]').waitFor();
-    await app.hostLine('the shortcuts registered', (line) => line.op === 'shortcut' && line.registered, 30_000);
+    page = await openLibraryOnceReady(app, browser, { width: 1440, height: 900 });
   });
 
   after(async () => {

@@ -6,6 +6,7 @@ import { after, before, describe, it } from 'node:test';
 import { executablePath, startApplication } from './support/application.js';
 import { startBrowser } from './support/browser.js';
 import { waitFor } from './support/deadline.js';
+import { openLibraryOnceReady } from './support/main_page.js';
 import { chooseOption } from './support/select.js';
 import { releaseArchive, startReleaseServer } from './support/release_server.js';
 import { shoot as shootPage } from './support/screenshots.js';
@@ -36,12 +37,7 @@ describe('the settings screen with its shortcuts, About and the update banner', 
     });
     app = await startApplication({ executable: copy, env: { ...releases.environment, VANTORIX_TEST_REPORT: report() } });
     browser = await startBrowser();
-    page = await browser.context.newPage();
-    await page.setViewportSize({ width: 1280, height: 860 });
-    await page.goto(app.mainUrl);
-    await page.locator('[data-screen="library"]').waitFor();
-    // The shortcuts are registered near the end of the setup, on the main thread that serves calls.
-    await app.hostLine('the shortcuts registered', (line) => line.op === 'shortcut' && line.registered, 30_000);
+    page = await openLibraryOnceReady(app, browser, { width: 1280, height: 860 });
   });
 
   after(async () => {

@@ -26,3 +26,17 @@ export async function openMainPage(options) {
     throw error;
   }
 }
+
+/**
+ * The main window of a started application as a page of `browser` at `viewport`, once the library
+ * shows and the global shortcuts are registered (near the end of the setup, on the main thread
+ * that serves calls).
+ */
+export async function openLibraryOnceReady(app, browser, viewport) {
+  const page = await browser.context.newPage();
+  await page.setViewportSize(viewport);
+  await page.goto(app.mainUrl);
+  await page.locator('[data-screen="library"]').waitFor();
+  await app.hostLine('the shortcuts registered', (line) => line.op === 'shortcut' && line.registered, 30_000);
+  return page;
+}

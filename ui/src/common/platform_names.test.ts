@@ -29,7 +29,7 @@ describe('format_keys on Linux', () => {
 });
 
 describe("a window's own keys", () => {
-  // The pages take Ctrl as the primary modifier off macOS, so ⌘Z, ⌘S, ⌘K and ⌘↩ read Ctrl there.
+  // The pages take Ctrl as the primary modifier off macOS, so a window's own keys read Ctrl there.
   it.each([
     ['CmdOrCtrl+KeyZ', 'linux', 'Ctrl+Z'],
     ['CmdOrCtrl+Shift+KeyZ', 'linux', 'Ctrl+Shift+Z'],

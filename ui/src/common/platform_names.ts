@@ -120,7 +120,7 @@ export function window_keys(text: string, os: PlatformOs): string {
   return format_keys(text, os, 'window');
 }
 
-/** The key event flag that is a window's primary modifier: ⌘ on macOS, Ctrl elsewhere. */
+/** The key event flag that is a window's primary modifier: Meta on macOS, Ctrl elsewhere. */
 export function primary_modifier_flag(os: PlatformOs): 'metaKey' | 'ctrlKey' {
   return os === 'macos' ? 'metaKey' : 'ctrlKey';
 }

@@ -93,7 +93,7 @@ export interface KeyPress {
 /** The accelerator text a key press records, or null when it cannot be a shortcut. */
 export function accelerator_from_key_event(press: KeyPress, platform: PlatformOs): string | null {
   if (is_modifier_code(press.code) || !is_shortcut_key_code(press.code)) return null;
-  // The stored words stay the host's: on Windows Cmd is Ctrl; elsewhere Cmd is the Super key (⌘ on macOS).
+  // The stored words stay the host's: on Windows Cmd is Ctrl; elsewhere Cmd is the Super key.
   const words =
     platform === 'windows'
       ? [press.altKey && 'Alt', press.ctrlKey && 'Cmd', press.metaKey && 'Super', press.shiftKey && 'Shift']
