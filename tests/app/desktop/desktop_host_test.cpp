@@ -418,8 +418,13 @@ TEST_P(DesktopHostOnDesktops, TheRecorderBarLandsWhereAndAsLargeAsAskedInsideThe
     shown = shown_frame("Vantorix Recorder");
     asked = last_frame("recorder");
     return matches(shown, asked);
-  })) << "asked " << (asked ? std::to_string(asked->width) + "x" + std::to_string(asked->height) : "nothing")
-      << ", shown " << (shown ? std::to_string(shown->width) + "x" + std::to_string(shown->height) : "nothing")
+  })) << "asked " << (asked ? std::to_string(asked->x) + "," + std::to_string(asked->y) + " " +
+                                  std::to_string(asked->width) + "x" + std::to_string(asked->height)
+                            : "nothing")
+      << ", shown "
+      << (shown ? std::to_string(shown->x) + "," + std::to_string(shown->y) + " " + std::to_string(shown->width) +
+                      "x" + std::to_string(shown->height)
+                : "nothing")
       << "\n" << log_text();
 
   // Shrunk as the recording pill is: the window follows, and its bottom edge stays on screen. The
