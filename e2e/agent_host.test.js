@@ -69,6 +69,7 @@ describe('the library window answers local agents through its MCP host', () => {
     assert.equal(await section.locator('[data-agent-state]').getAttribute('data-agent-state'), 'running');
 
     tokens.everything = await createToken('Claude Code', async () => undefined);
+    await section.locator('[data-revealed-token]').scrollIntoViewIfNeeded();
     await shoot('agents-revealed-token');
     tokens.read = await createToken('Reader', (row) => row.getByRole('radio', { name: 'Read only' }).click());
     tokens.custom = await createToken('Librarian', async (row) => {
@@ -79,6 +80,7 @@ describe('the library window answers local agents through its MCP host', () => {
       await row.getByRole('radiogroup', { name: 'Library' }).getByRole('radio', { name: 'Read' }).click();
       // Documentation is off on this site, bug reports on: seven areas to choose.
       assert.equal(await row.locator('[data-permission-area]').count(), 7);
+      await row.locator('[data-permission-area="bugs"]').scrollIntoViewIfNeeded();
       await shoot('agents-custom-picker');
     });
     const rows = section.locator('[data-token-row]');
@@ -95,6 +97,7 @@ describe('the library window answers local agents through its MCP host', () => {
       assert.ok(!kept.includes(text));
       assert.ok(!log.includes(text));
     }
+    await section.locator('[data-token-list]').evaluate((list) => list.scrollIntoView({ block: 'center' }));
     await shoot('agents-tokens');
     await section.locator('[data-manual-setup] summary').click();
     await section.locator('[data-copy-block="Claude Code (Terminal)"] pre').getByText(tokens.custom, { exact: false }).waitFor();

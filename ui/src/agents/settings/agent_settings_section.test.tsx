@@ -85,6 +85,24 @@ describe('AgentSettingsSection', { timeout: 30_000 }, () => {
     expect(document.querySelectorAll('[data-token-row]')).toHaveLength(1);
   });
 
+  it('edits a token\'s permissions in place, narrowed to the shown areas, and closes the editor once saved', async () => {
+    const listed = { id: 't1', name: 'Agent', access: 'edit', prefix: 'vtl_aaaaaa', createdAt: 1, lastUsedAt: Date.UTC(2026, 4, 1, 9, 30) };
+    const core = draw({
+      local_mcp_status: () => status({ tokens: [listed] }),
+      set_local_mcp_token_permissions: ({ permissions }) => status({ tokens: [{ ...listed, permissions }] }),
+    });
+    await userEvent.click(await screen.findByRole('button', { name: 'Permissions for Agent' }));
+    const editor = document.querySelector<HTMLElement>('[data-token-editor]')!;
+    expect(within(editor).getByText('The token stays the same.')).toBeTruthy();
+    await userEvent.click(within(editor).getByRole('radio', { name: 'Custom' }));
+    await userEvent.click(within(within(editor).getByRole('radiogroup', { name: 'Screenshots' })).getByRole('radio', { name: 'Read' }));
+    await userEvent.click(within(editor).getByRole('button', { name: 'Save permissions' }));
+    await screen.findByText('Permissions saved. Agents using the token see the change on their next request.');
+    expect(core.callsOf('set_local_mcp_token_permissions')).toEqual([{ id: 't1', permissions: { ...ALL_EDIT, sharing: 'none', screenshots: 'read', docs: 'none' } }]);
+    expect(document.querySelector('[data-token-editor]')).toBeNull();
+    expect(document.querySelector('[data-token-use]')?.textContent).toMatch(/^vtl_aaaaaa… · used .*2026/);
+  });
+
   it('saves a valid port only, and switches the server with the status\'s port', async () => {
     const core = draw({ save_local_mcp_settings: ({ settings }) => status({ ...(settings as object), running: true, url: 'http://127.0.0.1:5000/mcp' }) });
     const port = await screen.findByRole('textbox', { name: 'Port' });
