@@ -3,6 +3,7 @@ import { create_tool_hosts } from '../agents/hosts/tool_hosts';
 import { create_local_mcp_services, run_local_mcp_host } from '../agents/local_mcp_host';
 import { CloudProvider } from '../cloud/cloud_provider';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
+import { probe_media_duration } from '../editor/preview/media_duration';
 import { WebSwitchSource } from '../common/cloud/web_switches';
 import { Toaster } from '../common/ui/toaster';
 import { TooltipProvider } from '../common/ui/tooltip';
@@ -70,6 +71,7 @@ export function MainWindow() {
           const reply = await fetch(bridge.convertFileSrc(path, 'asset'));
           return reply.ok ? ((await reply.json()) as unknown) : null;
         },
+        probeVideoDuration: (path) => probe_media_duration(bridge.convertFileSrc(path, 'asset')),
         randomUUID: () => crypto.randomUUID(),
       }),
     ),

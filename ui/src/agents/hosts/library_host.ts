@@ -24,6 +24,9 @@ export interface RestoreRequest {
 /** Reads a JSON file of a project folder through the window's file addresses; null when it cannot. */
 export type ProjectJsonReader = (path: string) => Promise<unknown>;
 
+/** The length in whole ms of a video file from its metadata in a hidden, muted element; 0 when it cannot tell. */
+export type VideoDurationProbe = (path: string) => Promise<number>;
+
 /** The library's operations for the tools: each wraps one native command and fails with its sentence. */
 export interface LibraryHost {
   listProjects(): Promise<unknown>;
@@ -35,6 +38,7 @@ export interface LibraryHost {
   transcript(id: string): Promise<unknown>;
   cursorLog(project: Pick<ProjectEntry, 'dir' | 'files'>): Promise<unknown>;
   keyLog(project: Pick<ProjectEntry, 'dir' | 'files'>): Promise<unknown>;
+  probeDurationMs(project: Pick<ProjectEntry, 'dir' | 'files'>): Promise<number>;
   saveEdits(request: SaveEditsRequest): Promise<unknown>;
   history(id: string, versionId?: string | null): Promise<unknown>;
   undo(id: string, versionId?: string | null): Promise<unknown>;
@@ -53,6 +57,7 @@ export interface LibraryHost {
 export interface LibraryHostServices {
   readonly commands: HostCommands;
   readonly readProjectJson: ProjectJsonReader;
+  readonly probeVideoDuration: VideoDurationProbe;
   readonly randomUUID: () => string;
 }
 
@@ -66,7 +71,7 @@ async function project_log(read: ProjectJsonReader, project: Pick<ProjectEntry, 
   }
 }
 
-export function create_library_host({ commands, readProjectJson, randomUUID }: LibraryHostServices): LibraryHost {
+export function create_library_host({ commands, readProjectJson, probeVideoDuration, randomUUID }: LibraryHostServices): LibraryHost {
   const run = call_host_command;
   return {
     listProjects: () => run(() => commands.listProjects()),
@@ -78,6 +83,12 @@ export function create_library_host({ commands, readProjectJson, randomUUID }: L
     transcript: (id) => run(() => commands.getTranscript(id)),
     cursorLog: (project) => project_log(readProjectJson, project, project.files.cursor),
     keyLog: (project) => project_log(readProjectJson, project, project.files.keys),
+    probeDurationMs: async (project) => {
+      const screen = project.files.screen;
+      if (screen === null) return 0;
+      const ms = await probeVideoDuration(project_file_path(project, screen)).catch(() => 0);
+      return Number.isFinite(ms) && ms > 0 ? Math.round(ms) : 0;
+    },
     saveEdits: (request) =>
       run(() => commands.agentSaveEdits(request.id, request.expectedRevision, request.editState, request.zoomEffects, request.summary, request.versionId)),
     history: (id, versionId) => run(() => commands.agentHistory(id, versionId ?? null)),

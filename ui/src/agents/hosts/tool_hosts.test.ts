@@ -55,6 +55,14 @@ describe('the tool hosts over the command layer', () => {
     expect(await hosts.library.cursorLog(project)).toEqual({ path: '/library/p1/cursor.json' });
     expect(await hosts.library.keyLog(project)).toBeNull();
   });
+
+  it('probe a recording\'s length in whole ms, and 0 without a screen file or a length', async () => {
+    const { hosts } = fake_tool_hosts({});
+    const files = { screen: 'screen.mp4', camera: null, audio: null, thumbnail: null, cursor: null, keys: null };
+    expect(await hosts.library.probeDurationMs({ dir: '/library/p1', files })).toBe(1235);
+    expect(await hosts.library.probeDurationMs({ dir: '/library/p1', files: { ...files, screen: 'broken.mp4' } })).toBe(0);
+    expect(await hosts.library.probeDurationMs({ dir: '/library/p1', files: { ...files, screen: null } })).toBe(0);
+  });
 });
 
 describe('the site checks of the hosts', () => {

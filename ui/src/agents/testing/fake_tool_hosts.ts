@@ -16,6 +16,7 @@ export function fake_tool_hosts(commands: Readonly<Record<string, CommandHandler
     commands: create_desktop_api(core.bridge),
     switches: new WebSwitchSource(fetch),
     readProjectJson: async (path) => ({ path }),
+    probeVideoDuration: async (path) => (path.endsWith('broken.mp4') ? Number.NaN : 1234.6),
     randomUUID: () => `${String(++next).padStart(8, '0')}-aaaa-4bbb-8ccc-dddddddddddd`,
   });
   return { core, hosts };
