@@ -22,4 +22,7 @@ for name in "${names[@]}"; do
   printf '\n==== %s ====\n' "$name"
   taskset -c 0 "build/release/bench/$name" "$@" || status=1
 done
+# Local agents answered by the library window's page: it needs Chromium, so it runs unpinned.
+printf '\n==== agent_host_bench ====\n'
+bench/agent_host_bench.sh || status=1
 exit "$status"

@@ -18,7 +18,7 @@ import { useWindowServices } from '../../desktop/window_context';
 import { CloudScreenshotsWatcher } from '../cloud_screenshots_watcher';
 import { convert_to_png } from '../convert_to_png';
 import { copy_recognized_text, type TextRecognitionResult } from '../copy_recognized_text';
-import { ConfirmDialog, type Confirmation } from './confirm_dialog';
+import { ConfirmDialog, type Confirmation } from '../../common/ui/confirm_dialog';
 import { type MenuChip, type MenuEntry, ScreenshotItemMenu } from './screenshot_item_menu';
 import {
   can_upload,
