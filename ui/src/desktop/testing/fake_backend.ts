@@ -44,3 +44,11 @@ export class FakeBackend implements BackendClient {
     else watcher.onAnswer(value);
   }
 }
+
+/** An application error of a backend function, as the backend's client library throws it: its sentence in `data`. */
+export class BackendFailure extends Error {
+  override name = 'ConvexError';
+  constructor(readonly data: unknown) {
+    super('[Request ID: 1] Server Error');
+  }
+}
