@@ -1,7 +1,10 @@
 import { Fragment, useCallback, useEffect, useState } from 'react';
 import { NO_MCP_TOOLS, start_agent_request_bridge } from '../agents/request_bridge';
 import { CloudProvider } from '../cloud/cloud_provider';
+import { ClientWorkspaceSubmenu } from '../cloud/sharing/client_workspace_submenu';
+import { SharingDialog } from '../cloud/sharing/sharing_dialog';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
+import { ItemSharingProvider, type ItemSharingViews } from '../common/cloud/item_sharing';
 import { WebSwitchSource } from '../common/cloud/web_switches';
 import { Toaster } from '../common/ui/toaster';
 import { TooltipProvider } from '../common/ui/tooltip';
@@ -15,6 +18,9 @@ import { Router } from '../desktop/router/router';
 import { RouterProvider, useRoute } from '../desktop/router/router_context';
 import { UpdateBanner } from './settings/update_banner';
 import { useWindowServices } from '../desktop/window_context';
+
+// The cloud's views of one item, which the library and the editor draw in their menus and dialogs.
+const ITEM_SHARING: ItemSharingViews = { SharingDialog, ClientWorkspaceSubmenu };
 
 /** The route's screen, inside the workspace frame when it is a list screen. */
 function CurrentScreen() {
@@ -37,9 +43,11 @@ function MainWindowContent({ router, switches }: { readonly router: Router; read
   return (
     <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches}>
       <DesktopLinks />
-      <UpdateBanner>
-        <CurrentScreen />
-      </UpdateBanner>
+      <ItemSharingProvider views={ITEM_SHARING}>
+        <UpdateBanner>
+          <CurrentScreen />
+        </UpdateBanner>
+      </ItemSharingProvider>
       <Toaster />
     </CloudProvider>
   );

@@ -39,6 +39,10 @@ export class FakeBackend implements BackendClient {
     return this.onMutation(name, args);
   }
 
+  action(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown> {
+    return this.mutation(name, args);
+  }
+
   private deliver(watcher: Watcher, value: unknown): void {
     if (value instanceof Error) watcher.onError(value);
     else watcher.onAnswer(value);
