@@ -13,9 +13,8 @@ export interface OrgOnlyState {
 
 export const NOT_ORG_ONLY: OrgOnlyState = { orgOnly: false, personalHasContent: null, defaultOrgId: null, personKey: null };
 
-/** One organisation of an "organizations:mine" reply. */
+/** One organisation of an "organizations:mine" reply, as the banner reads it. */
 export interface MyOrganization {
-  readonly id: string;
   readonly name: string | null;
   readonly active: boolean;
 }
@@ -49,9 +48,7 @@ export function read_my_organizations(reply: unknown): MyOrganizations | null {
     defaultOrgId: non_empty_text(answer.defaultOrgId),
     organizations: organizations.flatMap((entry: unknown) => {
       const organization = record(entry);
-      const id = non_empty_text(organization?.id);
-      if (organization === null || id === null) return [];
-      return [{ id, name: non_empty_text(organization.name), active: organization.active === true }];
+      return organization === null ? [] : [{ name: non_empty_text(organization.name), active: organization.active === true }];
     }),
   };
 }

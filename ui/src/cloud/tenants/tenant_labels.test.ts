@@ -63,8 +63,17 @@ describe('the organisation-only rules', () => {
   it('reads odd replies field by field and keys the person by their e-mail in lower case', () => {
     expect(read_my_organizations('nope')).toBeNull();
     expect(
-      read_my_organizations({ orgOnly: 'yes', personKey: 7, personal: { hasContent: 'x', movable: 1 }, organizations: [{ id: 'o1', active: true }, { name: 'no id' }, null] }),
-    ).toEqual({ orgOnly: false, personKey: null, personal: { hasContent: null, movable: false }, defaultOrgId: null, organizations: [{ id: 'o1', name: null, active: true }] });
+      read_my_organizations({ orgOnly: 'yes', personKey: 7, personal: { hasContent: 'x', movable: 1 }, organizations: [{ orgId: 'o1', active: true }, { name: 'Acme' }, null] }),
+    ).toEqual({
+      orgOnly: false,
+      personKey: null,
+      personal: { hasContent: null, movable: false },
+      defaultOrgId: null,
+      organizations: [
+        { name: null, active: true },
+        { name: 'Acme', active: false },
+      ],
+    });
     expect(person_key(MEMBER)).toBe('email:ada@example.test');
     expect(person_key({ ...MEMBER, email: '  ' })).toBeNull();
     expect(person_key(null)).toBeNull();
