@@ -1,5 +1,5 @@
 import { Copy, ExternalLink } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { type ReactNode, useState } from 'react';
 import type { BackendClient } from '../../common/cloud/backend_client';
 import { useCloud } from '../../common/cloud/cloud_context';
 import type { SharingKind } from '../../common/cloud/item_sharing';
@@ -92,14 +92,24 @@ function Loading() {
   );
 }
 
-/** Turns a link on or off, telling the outcome; a failure leaves the stored state shown. */
-async function change_link(run: () => Promise<unknown>, on: boolean): Promise<void> {
-  try {
-    await run();
-    toast.success(on ? 'Sharing on' : 'Sharing off');
-  } catch (error) {
-    toast.error(backend_error_text(error, SWITCH_FAILED));
-  }
+/**
+ * Turns a link on or off, telling the outcome; a failure leaves the stored state shown. The switch
+ * waits while a change runs, so a second press sends nothing.
+ */
+function useLinkChange() {
+  const [changing, setChanging] = useState(false);
+  const change = async (run: () => Promise<unknown>, on: boolean) => {
+    setChanging(true);
+    try {
+      await run();
+      toast.success(on ? 'Sharing on' : 'Sharing off');
+    } catch (error) {
+      toast.error(backend_error_text(error, SWITCH_FAILED));
+    } finally {
+      setChanging(false);
+    }
+  };
+  return { changing, change };
 }
 
 interface LinkProps {
@@ -113,6 +123,7 @@ function VideoLink({ id, client, usable }: LinkProps) {
   const { openWeb } = useCloud();
   const origin = usePublicOrigin();
   const query = useOptionalQuery(client, 'videos:get', { videoId: id, editStateVersion: 3 });
+  const { changing, change } = useLinkChange();
   if (query.status === 'pending') return <Loading />;
   const video = query.status === 'answered' ? fields(query.answer) : null;
   if (video === null) return <LoadFailed text={query.status === 'failed' ? backend_error_text(query.error, "Couldn't load this video's link.") : "Couldn't load this video's link."} />;
@@ -124,8 +135,8 @@ function VideoLink({ id, client, usable }: LinkProps) {
         label="Anyone with the link can watch"
         description={video.hasPassword === true ? "They'll need the video's password too." : NO_ACCOUNT}
         checked={isPublic}
-        disabled={!usable}
-        onChange={(on) => void change_link(() => client.action('videoShares:setVisibility', { videoId: id, visibility: on ? 'public' : 'private' }), on)}
+        disabled={!usable || changing}
+        onChange={(on) => void change(() => client.action('videoShares:setVisibility', { videoId: id, visibility: on ? 'public' : 'private' }), on)}
       />
       {address !== null && <AddressRow address={address} />}
       <div>
@@ -141,6 +152,7 @@ function ScreenshotLink({ id, client, usable }: LinkProps) {
   const navigate = useNavigate();
   const origin = usePublicOrigin();
   const query = useOptionalQuery(client, 'screenshots:list');
+  const { changing, change } = useLinkChange();
   if (query.status === 'pending') return <Loading />;
   if (query.status === 'failed') return <LoadFailed text={backend_error_text(query.error, "Couldn't load this screenshot's link.")} />;
   const shot = entry_with_id(query.answer, id);
@@ -161,8 +173,8 @@ function ScreenshotLink({ id, client, usable }: LinkProps) {
         label="Anyone with the link can view"
         description={NO_ACCOUNT}
         checked={shared}
-        disabled={!usable || shot.canEdit === false}
-        onChange={(on) => void change_link(() => client.mutation('screenshots:setShared', { screenshotId: id, shared: on }), on)}
+        disabled={!usable || shot.canEdit === false || changing}
+        onChange={(on) => void change(() => client.mutation('screenshots:setShared', { screenshotId: id, shared: on }), on)}
       />
       {address !== null && <AddressRow address={address} />}
     </div>

@@ -185,6 +185,19 @@ describe('the public link of each kind', { timeout: 30_000 }, () => {
     expect(router.current()).toEqual({ name: 'screenshots' });
   });
 
+  it('sends a link change once while it runs', async () => {
+    const backend = new FakeBackend(() => new Promise(() => undefined))
+      .answer('itemSharing:get', ORG_RECORD)
+      .answer('itemSharing:options', OPTIONS)
+      .answer('screenshots:list', [{ _id: 'x1', shared: false, canEdit: true }]);
+    draw('screenshot', backend);
+    const link = await screen.findByRole('switch', { name: 'Anyone with the link can view' });
+    await userEvent.click(link);
+    await userEvent.click(link);
+    expect(backend.mutations).toHaveLength(1);
+    expect(link).toHaveProperty('disabled', true);
+  });
+
   it("says a guide's link state and opens its share settings", async () => {
     const backend = new FakeBackend().answer('itemSharing:get', ORG_RECORD).answer('itemSharing:options', OPTIONS).answer('sops:list', [{ _id: 'x1', access: 'password', shareToken: 'g1' }]);
     const { router } = draw('sop', backend);
