@@ -1,6 +1,9 @@
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { readFile, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
 import { waitFor } from './support/deadline.js';
@@ -19,7 +22,7 @@ const PERSON = 'email:ada@example.com';
  * The backend as a small in-memory store: the organisations, the personal library, who sees each
  * item, the client workspaces, a video and a screenshot; every function call is logged.
  */
-function backendStore(webUrl) {
+function backendStore(pictureUrl) {
   const store = {
     organizations: [
       { orgId: 'org_acme', name: 'Acme Studio', role: 'admin', isOwner: true, slug: 'acme' },
@@ -42,7 +45,7 @@ function backendStore(webUrl) {
     ],
     assignments: [],
     video: { _id: VIDEO_ID, title: 'Product walkthrough', visibility: 'private', shareToken: 'tok52', hasPassword: false, allowComments: true, allowReactions: true, allowDownload: false },
-    shot: { _id: SHOT_ID, title: 'Pricing page', createdAt: Date.now() - 3_600_000, shareToken: 'shot52token', shared: true, canEdit: true, url: `${webUrl}/missing.png` },
+    shot: { _id: SHOT_ID, title: 'Pricing page', createdAt: Date.now() - 3_600_000, shareToken: 'shot52token', shared: true, canEdit: true, url: pictureUrl, width: 1280, height: 800, sizeBytes: 180_000 },
     activeOrg: null,
     calls: [],
   };
@@ -55,6 +58,8 @@ describe('account and sharing screens in Chromium against the headless core', ()
   let opened;
   let page;
   let store;
+  /** Serves the uploaded screenshot's picture, as the backend's file store would. */
+  let pictures;
   const calls = (path) => store.calls.filter((call) => call.path === path).map((call) => call.args);
   const logged = (handlers) =>
     Object.fromEntries(
@@ -75,7 +80,13 @@ describe('account and sharing screens in Chromium against the headless core', ()
 
   before(async () => {
     cloud = await startCloudStandIns({ sessionMode: true });
-    store = backendStore(cloud.web.url);
+    const { stdout: png } = await promisify(execFile)('convert', ['-size', '1280x800', 'gradient:#dbeafe-#1d4ed8', 'png:-'], { encoding: 'buffer' });
+    pictures = createServer((_request, response) => {
+      response.writeHead(200, { 'content-type': 'image/png' });
+      response.end(png);
+    });
+    await new Promise((done) => pictures.listen(0, '127.0.0.1', done));
+    store = backendStore(`http://127.0.0.1:${pictures.address().port}/pricing.png`);
     // The core reads the person's organisations over HTTP, the interface over the live connection; one function.
     const mine = () => ({
       orgOnly: true,
@@ -147,6 +158,7 @@ describe('account and sharing screens in Chromium against the headless core', ()
     sync?.close();
     await opened?.close();
     await cloud?.close();
+    await new Promise((done) => (pictures === undefined ? done() : pictures.close(done)));
   });
 
   it('switches from the Personal account to an organisation in the header', async () => {
