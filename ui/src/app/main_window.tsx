@@ -2,8 +2,11 @@ import { Fragment, useCallback, useEffect, useState } from 'react';
 import { create_tool_hosts } from '../agents/hosts/tool_hosts';
 import { create_local_mcp_services, run_local_mcp_host } from '../agents/local_mcp_host';
 import { CloudProvider } from '../cloud/cloud_provider';
+import { ClientWorkspaceSubmenu } from '../cloud/sharing/client_workspace_submenu';
+import { SharingDialog } from '../cloud/sharing/sharing_dialog';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
 import { probe_media_duration } from '../editor/preview/media_duration';
+import { ItemSharingProvider, type ItemSharingViews } from '../common/cloud/item_sharing';
 import { WebSwitchSource } from '../common/cloud/web_switches';
 import { Toaster } from '../common/ui/toaster';
 import { TooltipProvider } from '../common/ui/tooltip';
@@ -17,6 +20,9 @@ import { Router } from '../desktop/router/router';
 import { RouterProvider, useRoute } from '../desktop/router/router_context';
 import { UpdateBanner } from './settings/update_banner';
 import { useWindowServices } from '../desktop/window_context';
+
+// The cloud's views of one item, which the library and the editor draw in their menus and dialogs.
+const ITEM_SHARING: ItemSharingViews = { SharingDialog, ClientWorkspaceSubmenu };
 
 /** The route's screen, inside the workspace frame when it is a list screen. */
 function CurrentScreen() {
@@ -39,9 +45,11 @@ function MainWindowContent({ router, switches }: { readonly router: Router; read
   return (
     <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches}>
       <DesktopLinks />
-      <UpdateBanner>
-        <CurrentScreen />
-      </UpdateBanner>
+      <ItemSharingProvider views={ITEM_SHARING}>
+        <UpdateBanner>
+          <CurrentScreen />
+        </UpdateBanner>
+      </ItemSharingProvider>
       <Toaster />
     </CloudProvider>
   );
