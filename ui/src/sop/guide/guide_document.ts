@@ -24,3 +24,4 @@ export { new_step_block, new_video_block, set_main_video, insert_video_block, wi
 export { pending_frame_at, list_pending_frames, fill_pending_frame, fail_pending_frame, clear_pending_frame_errors } from './pending_frames';
 export { frame_step_image, marks_to_annotations } from './frame_step_image';
 export { check_guide_image_file, rerender_guide_image } from './guide_image_file';
+export { partner_export_record, partner_export_file } from './partner_export';
