@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { captured_event } from './guide/capture_event';
 import { parseSopCaptureState, type SopCaptureEvent, type SopCaptureState } from './sop_capture_state';
 import {
   captureDetail,
@@ -27,20 +28,8 @@ function view(overrides: Partial<SopCaptureState>, local: Partial<PillViewState>
 }
 
 function event(type: string, label: string | null, extra: Partial<SopCaptureEvent> = {}): SopCaptureEvent {
-  return {
-    tMs: 0,
-    type,
-    target: label === null ? null : { label, role: 'button', rect: null, app: null, windowTitle: null, url: null },
-    point: null,
-    value: null,
-    secure: false,
-    container: null,
-    containerRole: null,
-    direction: null,
-    screenshot: null,
-    at: null,
-    ...extra,
-  };
+  const target = label === null ? null : { label, role: 'button', rect: null, app: null, windowTitle: null, url: null };
+  return captured_event(0, type, { target, ...extra });
 }
 
 // Events as the core records them while someone signs in and saves.

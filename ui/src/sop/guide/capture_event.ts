@@ -33,6 +33,24 @@ export interface CapturedEvent {
   readonly at: number | null;
 }
 
+/** An event of `type` at `tMs` with nothing else known but `fields`. */
+export function captured_event(tMs: number, type: string, fields: Partial<CapturedEvent> = {}): CapturedEvent {
+  return {
+    tMs,
+    type,
+    target: null,
+    point: null,
+    value: null,
+    secure: false,
+    container: null,
+    containerRole: null,
+    direction: null,
+    screenshot: null,
+    at: null,
+    ...fields,
+  };
+}
+
 export function is_record(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }

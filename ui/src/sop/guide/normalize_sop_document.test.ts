@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { seeded_random } from '../../edit_model/state/testing/random_states';
 import { check_guide_document } from './guide_checks';
 import { guide_step_numbers, guide_outline } from './guide_numbering';
 import { guide_stats } from './guide_stats';
@@ -11,18 +12,6 @@ const read = (value: unknown) => normalize_sop_document(value) as GuideDocument;
 const withBlocks = (blocks: unknown[], extra: Record<string, unknown> = {}) => read({ version: 1, blocks, ...extra });
 const step = (id: string, extra: Record<string, unknown> = {}) => ({ id, kind: 'step', text: `Do ${id}`, ...extra });
 const image = (extra: Record<string, unknown> = {}) => ({ assetId: 'shot-1', width: 400, height: 300, ...extra });
-
-// A deterministic generator, so a failing input can be found again from its seed.
-function random_from(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const KEYS = ['version', 'title', 'blocks', 'kind', 'id', 'text', 'image', 'assetId', 'width', 'height', 'view', 'viewMode', 'target', 'rect', 'x', 'y', 'choices', 'correct', 'questions', 'prompt', 'tags', 'pendingFrame', 'timeMs', 'marks', 'video', 'videoId', 'settings', 'highlight', 'source', 'branding', 'annotations', 'sourceAssetId', 'suggestedRedactions'];
 function random_value(next: () => number, depth: number): unknown {
@@ -134,7 +123,7 @@ describe('normalize_sop_document', () => {
 
   it('never throws, and a second pass changes nothing', () => {
     for (let seed = 1; seed <= 400; seed += 1) {
-      const input = random_value(random_from(seed), 0);
+      const input = random_value(seeded_random(seed), 0);
       let once: GuideDocument | null = null;
       expect(() => {
         once = normalize_sop_document(input);

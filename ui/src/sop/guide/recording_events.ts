@@ -1,26 +1,9 @@
-import type { CapturedEvent } from './capture_event';
+import { captured_event as event, type CapturedEvent } from './capture_event';
 import { is_kept_time, VIRTUAL_FRAME, type RecordingInput } from './recording_input';
 
 const MODIFIER_SYMBOLS = /[⌘⌥⌃⇧]/;
 const MODIFIER_WORDS = /^(?:cmd|ctrl|alt|option|shift|meta|win)\b/i;
 const SPECIAL_KEYS = /^(?:enter|return|↩|⏎|tab|⇥|esc|escape|⎋|space|␣|backspace|delete|⌫|⌦|up|down|left|right|[←↑→↓]|home|end|page ?up|page ?down|f\d{1,2})$/i;
-
-function event(tMs: number, type: string, fields: Partial<CapturedEvent> = {}): CapturedEvent {
-  return {
-    tMs,
-    type,
-    target: null,
-    point: null,
-    value: null,
-    secure: false,
-    container: null,
-    containerRole: null,
-    direction: null,
-    screenshot: null,
-    at: null,
-    ...fields,
-  };
-}
 
 /** A key label that names a key press rather than typed text. */
 export function is_key_label(label: string): boolean {
