@@ -22,6 +22,7 @@
 #include "screenshots/ocr/text_capture.h"
 #include "screenshots/screenshot_dir.h"
 #include "sop/session/sop_capture.h"
+#include "sop/store/sop_path.h"
 
 #include <filesystem>
 #include <system_error>

@@ -30,6 +30,7 @@
 #include "settings/keystroke_settings_store.h"
 #include "settings/shortcuts_state.h"
 #include "sop/session/sop_capture.h"
+#include "sop/store/store_lock.h"
 #include "support/assembled_app.h"
 #include "support/file_text.h"
 #include "transcription/transcriber.h"
@@ -75,6 +76,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(transcription::Transcriber),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(sop::SopCapture),
+                                                         typeid(sop::SopStoreTurn),
                                                          typeid(agents::LocalMcpState),
                                                          typeid(library::ExportState),
                                                          typeid(library::ImportState),
