@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release configuration and runs every benchmark pinned to core 0, so that figures
-# from one run compare with each other. Arguments go to each benchmark (e.g. --benchmark_filter=Read).
+# from one run compare with each other; those that measure work spread over the processors against
+# a peer that spreads its own run on every core, the peer alongside. Arguments go to each
+# benchmark (e.g. --benchmark_filter=Read).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,10 +18,16 @@ if [[ ${#names[@]} -eq 0 ]]; then
   exit 1
 fi
 
+on_every_core=(text_recognition_bench screen_recording_bench)
+
 scripts/build.sh release "${names[@]}"
 status=0
 for name in "${names[@]}"; do
   printf '\n==== %s ====\n' "$name"
-  taskset -c 0 "build/release/bench/$name" "$@" || status=1
+  if [[ " ${on_every_core[*]} " == *" $name "* ]]; then
+    "build/release/bench/$name" "$@" || status=1
+  else
+    taskset -c 0 "build/release/bench/$name" "$@" || status=1
+  fi
 done
 exit "$status"

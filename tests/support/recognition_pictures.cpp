@@ -39,9 +39,10 @@ bool draw_text_and_code(const std::filesystem::path& path, const std::string& te
               "-gravity", "southeast", "-geometry", "+30+30",    "-composite", path.string()});
 }
 
-bool draw_page_picture(const std::filesystem::path& path, const std::string& text) {
+bool draw_page_picture(const std::filesystem::path& path, const std::string& text, int line_gap) {
   return run({"convert", "-background", "white", "-fill", "black", "-font", "DejaVu-Sans", "-pointsize", "18",
-              "-interline-spacing", "10", "label:" + text, "-bordercolor", "white", "-border", "24", path.string()});
+              "-interline-spacing", std::to_string(line_gap), "label:" + text, "-bordercolor", "white", "-border", "24",
+              path.string()});
 }
 
 bool draw_code_picture(const std::filesystem::path& path, const std::string& code) {

@@ -105,6 +105,13 @@ common::Result<TesseractEngine, RecognitionError> load_tesseract_engine() {
   return engine;
 }
 
+TesseractEngine make_layout_engine() {
+  TesseractEngine engine(new tesseract::TessBaseAPI());
+  engine->InitForAnalysePage();
+  engine->SetVariable("debug_file", "/dev/null");
+  return engine;
+}
+
 std::vector<TextObservation> recognized_lines(tesseract::TessBaseAPI& engine, const ReadPlacement& placement) {
   std::vector<TextObservation> lines;
   const std::unique_ptr<tesseract::ResultIterator> it{engine.GetIterator()};

@@ -27,6 +27,10 @@ void keep_tesseract_on_calling_thread();
 // cannot be loaded.
 common::Result<TesseractEngine, RecognitionError> load_tesseract_engine();
 
+// An engine that can only analyse a page's layout, ready in a few milliseconds: it loads no
+// language data. Its layout is the same as a loaded engine's.
+TesseractEngine make_layout_engine();
+
 // Where the picture an engine read lies in the picture the caller asked about: its top-left
 // corner there and that picture's size, in pixels.
 struct ReadPlacement {

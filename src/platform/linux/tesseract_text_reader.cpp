@@ -101,15 +101,16 @@ TesseractTextReader::TesseractTextReader(std::size_t workers)
 
 TesseractTextReader::~TesseractTextReader() = default;
 
+std::optional<TesseractEngine> TesseractTextReader::borrow_idle() {
+  std::lock_guard lock(idle_mutex_);
+  if (idle_.empty()) return std::nullopt;
+  TesseractEngine engine = std::move(idle_.back());
+  idle_.pop_back();
+  return engine;
+}
+
 common::Result<TesseractEngine, RecognitionError> TesseractTextReader::borrow() {
-  {
-    std::lock_guard lock(idle_mutex_);
-    if (!idle_.empty()) {
-      TesseractEngine engine = std::move(idle_.back());
-      idle_.pop_back();
-      return engine;
-    }
-  }
+  if (auto idle = borrow_idle()) return std::move(*idle);
   return load_tesseract_engine();
 }
 
@@ -130,16 +131,25 @@ common::Result<std::vector<TextObservation>, RecognitionError> TesseractTextRead
   // Started before the layout analysis, so that the first call's helpers load their engines
   // while it runs.
   TesseractWorkers* others = helpers();
-  auto engine = borrow();
+  std::optional<TesseractEngine> idle = borrow_idle();
+  const bool has_idle_engine = idle.has_value();
+  auto lines =
+      has_idle_engine ? separate_text_lines(**idle, picture) : separate_text_lines(*make_layout_engine(), picture);
+  auto engine = has_idle_engine ? std::move(*idle) : borrow();
   if (!engine) return engine.error();
   tesseract::TessBaseAPI& api = **engine;
-  auto lines = separate_text_lines(api, picture);
   if (!lines) {
-    // The layout found stays in the engine: recognising reads the page as the command does.
+    // The engine that analysed the layout keeps it, and recognising reads the page as the
+    // command does; another engine analyses it again.
+    if (!has_idle_engine) {
+      api.SetPageSegMode(tesseract::PSM_AUTO);
+      api.SetImage(&picture);
+    }
     const bool is_recognised = api.Recognize(nullptr) == 0;
     std::vector<TextObservation> whole;
-    if (is_recognised)
+    if (is_recognised) {
       whole = recognized_lines(api, ReadPlacement{0, 0, pixGetWidth(&picture), pixGetHeight(&picture)});
+    }
     give_back(std::move(*engine));
     if (!is_recognised) return recognition_failed();
     return whole;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,7 +24,8 @@ namespace vantorix::platform::linux {
 // engine alone.
 // Loading an engine takes longer than reading a line, so engines are kept: the caller borrows an
 // idle one (one is loaded in the background from construction on), and the other workers' are
-// loaded as the first read begins and stay loaded until the reader is destroyed.
+// loaded as the first read begins and stay loaded until the reader is destroyed. A caller that
+// finds no idle engine analyses the layout on an engine without language data while one loads.
 // Thread-safe.
 class TesseractTextReader {
  public:
@@ -37,6 +39,7 @@ class TesseractTextReader {
   common::Result<std::vector<TextObservation>, RecognitionError> read(Pix& picture);
 
  private:
+  std::optional<TesseractEngine> borrow_idle();
   common::Result<TesseractEngine, RecognitionError> borrow();
   void give_back(TesseractEngine engine);
   // The other workers' threads, started by the first call.

@@ -9,12 +9,23 @@
 namespace vantorix::platform::linux {
 namespace {
 
-bool any_overlap(std::vector<PixelArea> boxes) {
-  std::ranges::sort(boxes, {}, &PixelArea::y);
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    // Sorted by top: only boxes starting above this one's bottom can reach it.
-    for (std::size_t j = i + 1; j < boxes.size() && boxes[j].y < boxes[i].y + boxes[i].height; ++j) {
-      if (!intersection(boxes[i], boxes[j]).is_empty()) return true;
+// A line and the same line with its margin, in the picture's pixels.
+struct LineBoxes {
+  PixelArea ink;
+  PixelArea cut;
+};
+
+// Whether a line's cut would take in ink of another line. Margins may overlap each other: the
+// page read whole puts the same background into both lines' pictures.
+bool cuts_into_other_lines(std::vector<LineBoxes> lines) {
+  std::ranges::sort(lines, {}, [](const LineBoxes& line) { return line.cut.y; });
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Sorted by the cuts' tops: only cuts starting above this one's bottom can reach it.
+    for (std::size_t j = i + 1; j < lines.size() && lines[j].cut.y < lines[i].cut.y + lines[i].cut.height; ++j) {
+      if (!intersection(lines[i].cut, lines[j].ink).is_empty() ||
+          !intersection(lines[j].cut, lines[i].ink).is_empty()) {
+        return true;
+      }
     }
   }
   return false;
@@ -27,9 +38,9 @@ std::optional<std::vector<PixelArea>> separate_text_lines(tesseract::TessBaseAPI
   const int height = pixGetHeight(&picture);
   engine.SetPageSegMode(tesseract::PSM_AUTO);
   engine.SetImage(&picture);
-  std::vector<PixelArea> lines;
+  std::vector<LineBoxes> lines;
   const std::unique_ptr<tesseract::PageIterator> it{engine.AnalyseLayout()};
-  if (!it || it->Empty(tesseract::RIL_TEXTLINE)) return lines;
+  if (!it || it->Empty(tesseract::RIL_TEXTLINE)) return std::vector<PixelArea>{};
   do {
     // Pictures, rules and the like carry no text the recogniser would read.
     if (!PTIsTextType(it->BlockType())) continue;
@@ -38,14 +49,16 @@ std::optional<std::vector<PixelArea>> separate_text_lines(tesseract::TessBaseAPI
     int right = 0;
     int bottom = 0;
     if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) continue;
-    left = std::max(0, left - kLineMargin);
-    top = std::max(0, top - kLineMargin);
-    right = std::min(width, right + kLineMargin);
-    bottom = std::min(height, bottom + kLineMargin);
-    if (right > left && bottom > top) lines.push_back(PixelArea{left, top, right - left, bottom - top});
+    const PixelArea ink{left, top, right - left, bottom - top};
+    const PixelArea cut = intersection(
+        PixelArea{left - kLineMargin, top - kLineMargin, ink.width + 2 * kLineMargin, ink.height + 2 * kLineMargin},
+        PixelArea{0, 0, width, height});
+    if (!cut.is_empty()) lines.push_back(LineBoxes{ink, cut});
   } while (it->Next(tesseract::RIL_TEXTLINE));
-  if (any_overlap(lines)) return std::nullopt;
-  return lines;
+  if (cuts_into_other_lines(lines)) return std::nullopt;
+  std::vector<PixelArea> cuts;
+  for (const LineBoxes& line : lines) cuts.push_back(line.cut);
+  return cuts;
 }
 
 }  // namespace vantorix::platform::linux

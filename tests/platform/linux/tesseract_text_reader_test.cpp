@@ -89,8 +89,9 @@ class LineByLineReading : public ::testing::Test {
 };
 
 TEST_F(LineByLineReading, ReadsTheSameWithOneEngineAndWithManyAsThePageReadWhole) {
-  ASSERT_TRUE(test_support::draw_page_picture(file("page.png"), kPage));
-  ASSERT_TRUE(test_support::draw_text_picture(file("dense.png"), kPage, 22));
+  ASSERT_TRUE(test_support::draw_page_picture(file("page.png"), kPage, 10));
+  ASSERT_TRUE(test_support::draw_page_picture(file("dense.png"), kPage, -5));
+  ASSERT_TRUE(test_support::draw_text_picture(file("tight.png"), kPage, 22));
   ASSERT_TRUE(test_support::draw_code_picture(file("code.png"), kCode));
   ASSERT_TRUE(test_support::draw_text_picture(file("line.png"), "Just one line of text", 26));
   ASSERT_TRUE(test_support::draw_blank_picture(file("empty.png"), 320, 200));
@@ -120,8 +121,8 @@ TEST_F(LineByLineReading, ReadsTheSameWithOneEngineAndWithManyAsThePageReadWhole
 }
 
 TEST_F(LineByLineReading, CutsUprightLinesApartAndKeepsDenseOrTurnedPagesWhole) {
-  ASSERT_TRUE(test_support::draw_page_picture(file("page.png"), kPage));
-  ASSERT_TRUE(test_support::draw_text_picture(file("dense.png"), kPage, 22));
+  ASSERT_TRUE(test_support::draw_page_picture(file("page.png"), kPage, 10));
+  ASSERT_TRUE(test_support::draw_page_picture(file("dense.png"), kPage, -5));
   ASSERT_TRUE(test_support::turn_picture(file("page.png"), file("turned.png"), 4));
   keep_tesseract_on_calling_thread();
   auto engine = load_tesseract_engine();
@@ -145,7 +146,7 @@ TEST_F(LineByLineReading, CutsUprightLinesApartAndKeepsDenseOrTurnedPagesWhole) 
 }
 
 TEST_F(LineByLineReading, ServesConcurrentReadsOfManyLinesEachInItsOwnOrder) {
-  ASSERT_TRUE(test_support::draw_page_picture(file("page.png"), kPage));
+  ASSERT_TRUE(test_support::draw_page_picture(file("page.png"), kPage, 10));
   ASSERT_TRUE(test_support::draw_text_picture(file("other.png"), "Second picture\nwith two lines", 30));
   TesseractTextReader reader(4);
   std::vector<std::future<std::string>> calls;
