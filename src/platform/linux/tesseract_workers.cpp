@@ -1,11 +1,10 @@
 #include "platform/linux/tesseract_workers.h"
 
 #include "platform/linux/tesseract_engine.h"
+#include "platform/linux/usable_processors.h"
 #include "platform/thread_name.h"
 
 #include <tesseract/baseapi.h>
-
-#include <sched.h>
 
 #include <algorithm>
 #include <utility>
@@ -14,13 +13,6 @@ namespace vantorix::platform::linux {
 namespace {
 
 constexpr std::size_t kMostReadingWorkers = 8;
-
-std::size_t usable_processors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<std::size_t>(CPU_COUNT(&set));
-  return std::thread::hardware_concurrency();
-}
 
 }  // namespace
 

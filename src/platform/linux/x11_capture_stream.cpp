@@ -1,7 +1,9 @@
 #include "platform/linux/x11_capture_stream.h"
 
 #include "common/stoppable_wait.h"
+#include "platform/linux/usable_processors.h"
 #include "platform/linux/video_frame_converter.h"
+#include "platform/linux/x264_settings.h"
 #include "platform/thread_name.h"
 
 #include <algorithm>
@@ -25,6 +27,10 @@ std::uint32_t frame_rate(const StreamSettings& settings, const X11StreamOptions&
 }
 
 }  // namespace
+
+int recording_encoder_threads() {
+  return static_cast<int>(std::min<std::size_t>(kMostRecordingEncoderThreads, usable_processors()));
+}
 
 common::Result<std::unique_ptr<X11CaptureStream>, StreamError> X11CaptureStream::create(
     const X11StreamOptions& options, const ContentFilter& filter, const StreamSettings& settings) {
@@ -152,7 +158,7 @@ common::Result<void> X11CaptureStream::stop_capture() {
 bool X11CaptureStream::is_capturing() const { return is_capturing_; }
 
 common::Result<MonotonicClock::time_point> X11CaptureStream::update_filter(const ContentFilter& filter,
-                                                                          MonotonicClock::time_point deadline) {
+                                                                           MonotonicClock::time_point deadline) {
   auto source = X11FrameSource::create(connection_, filter, settings_.source_rect);
   if (!source) return source.error();
   if (!capture_thread_.joinable()) return AppError::message("the capture does not run");

@@ -24,6 +24,10 @@
 
 namespace vantorix::platform::linux {
 
+// The encoder threads of a recording: kMostRecordingEncoderThreads, or fewer on a machine of
+// fewer processors.
+int recording_encoder_threads();
+
 // What the Linux streams do beyond what their settings say.
 struct X11StreamOptions {
   std::string display_name{};  // empty: $DISPLAY
@@ -34,7 +38,7 @@ struct X11StreamOptions {
   // this caps the rate below what the stream settings allow.
   std::uint32_t frames_per_second_limit = 30;
   std::string encoder_preset = "veryfast";
-  int encoder_threads = 0;
+  int encoder_threads = recording_encoder_threads();  // 0: as many as the encoder likes
 };
 
 // A stream on X11: the thread "screen-capture" grabs frames at a steady rate and turns them into
