@@ -101,7 +101,8 @@ class X11CaptureStream final : public CaptureStream {
   common::Guarded<std::optional<NextSource>> next_source_;
   std::optional<X11FrameSource> source_;  // set by create(); the capture thread's while it runs
   common::ClosableQueue<WriterItem> queue_;
-  // Pictures waiting for the encoder; past kQueuedPictures new frames are dropped.
+  // Pictures waiting for the encoder; past queued_pictures_limit_ new frames are dropped.
+  const std::size_t queued_pictures_limit_;
   std::atomic<std::size_t> queued_pictures_ = 0;
   common::ClosableQueue<RecordingEvent> events_;
   std::atomic<double> written_seconds_ = -1;
