@@ -30,4 +30,7 @@ for name in "${names[@]}"; do
     taskset -c 0 "build/release/bench/$name" "$@" || status=1
   fi
 done
+# The application's own memory while it records, which no benchmark of the core's parts shows.
+printf '\n==== recording_memory_bench ====\n'
+bench/recording_memory_bench.sh || status=1
 exit "$status"
