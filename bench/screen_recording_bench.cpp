@@ -37,7 +37,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <variant>
@@ -70,7 +72,30 @@ struct Recording {
   std::int64_t frames = 0;
   double duration_seconds = 0;
   double peak_resident_megabytes = 0;
+  // Where the processor time went: the thread that grabs and converts the frames, the thread that
+  // hands them to the encoder and writes the file, and the encoder's slice threads (the rest).
+  double capture_cpu_seconds = 0;
+  double writer_cpu_seconds = 0;
 };
+
+// The processor time so far of this process's threads of that name.
+double threads_cpu_seconds(const std::string& name) {
+  double seconds = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string thread_name;
+    std::getline(comm, thread_name);
+    if (thread_name != name) continue;
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the name's closing parenthesis: state is the 3rd, utime and stime the 14th and 15th.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+    if (values.size() > 12) seconds += (std::stod(values[11]) + std::stod(values[12])) / double(sysconf(_SC_CLK_TCK));
+  }
+  return seconds;
+}
 
 // Starts the process's peak resident size afresh (the kernel's clear_refs), so that the next
 // reading of VmHWM is the peak since.
@@ -119,6 +144,9 @@ std::optional<Recording> record_with_service(const std::string& display_name, co
   // Stopped half a frame before the end, so the file holds exactly the frames of the length.
   const auto first_frame_at = std::get<platform::RecordingStarted>(*event).at;
   std::this_thread::sleep_until(first_frame_at + kLength - std::chrono::milliseconds(1000) / (2 * kFramesPerSecond));
+  // Read before the stop, which ends the capture thread.
+  const double capture_cpu = threads_cpu_seconds("screen-capture");
+  const double writer_cpu = threads_cpu_seconds("screen-encode");
   (void)(*stream)->stop_capture();
   event = (*stream)->next_recording_event(platform::MonotonicClock::now() + 30s);
   if (!event || !std::holds_alternative<platform::RecordingFinished>(*event)) {
@@ -130,7 +158,7 @@ std::optional<Recording> record_with_service(const std::string& display_name, co
   const double cpu = own_cpu_seconds() - before;
   const double peak = peak_resident_megabytes();
   const auto facts = test_support::read_media(file, 0, 0);
-  return Recording{cpu, facts.frames, facts.duration_seconds, peak};
+  return Recording{cpu, facts.frames, facts.duration_seconds, peak, capture_cpu, writer_cpu};
 }
 
 std::optional<Recording> record_with_ffmpeg(const std::string& executable, const std::string& display_name,
@@ -177,7 +205,7 @@ void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state, Motion motion, Loa
     state.counters["load_1min_before"] = vantorix::bench::load_average_1min();
     std::optional<test_support::BusyProcesses> busy;
     if (load == Load::EveryProcessorBusy) busy.emplace(linux::usable_processors());
-    std::vector<double> ratios, ours_cpu, theirs_cpu, dropped, resident;
+    std::vector<double> ratios, ours_cpu, theirs_cpu, dropped, resident, capture_cpu, writer_cpu, slices_cpu;
     double theirs_dropped = 0;
     for (int round = 0; round < kRounds; ++round) {
       std::string failure;
@@ -193,6 +221,9 @@ void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state, Motion motion, Loa
       theirs_cpu.push_back(theirs->cpu_seconds);
       dropped.push_back(dropped_frames(*ours));
       resident.push_back(ours->peak_resident_megabytes);
+      capture_cpu.push_back(ours->capture_cpu_seconds);
+      writer_cpu.push_back(ours->writer_cpu_seconds);
+      slices_cpu.push_back(ours->cpu_seconds - ours->capture_cpu_seconds - ours->writer_cpu_seconds);
       theirs_dropped = std::max(theirs_dropped, dropped_frames(*theirs));
     }
     vantorix::bench::set_round_counters(state, "ratio", ratios);
@@ -200,6 +231,9 @@ void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state, Motion motion, Loa
     vantorix::bench::set_round_counters(state, "ffmpeg_cpu_s", theirs_cpu);
     vantorix::bench::set_round_counters(state, "our_dropped", dropped);
     vantorix::bench::set_round_counters(state, "our_resident_mb", resident);
+    vantorix::bench::set_round_counters(state, "our_capture_cpu_s", capture_cpu);
+    vantorix::bench::set_round_counters(state, "our_writer_cpu_s", writer_cpu);
+    vantorix::bench::set_round_counters(state, "our_encoder_slices_cpu_s", slices_cpu);
     state.counters["ffmpeg_dropped_max"] = theirs_dropped;
     state.counters["expected_frames"] = kExpectedFrames;
     state.counters["threads"] = linux::recording_encoder_threads();
