@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +42,7 @@ class LineReading {
   void take_lines(tesseract::TessBaseAPI* engine) {
     if (engine == nullptr) return;
     for (std::size_t line = next_++; line < lines_.size(); line = next_++) {
-      auto read = read_line(*engine, lines_[line]);
+      auto read = read_line_within_thread(*engine, lines_[line]);
       std::lock_guard lock(mutex_);
       if (read) {
         read_[line] = std::move(*read);
@@ -62,6 +64,17 @@ class LineReading {
   }
 
  private:
+  // An engine out of memory throws; on a helper's thread that would end the process, and the
+  // caller would wait for the line for ever. The line fails instead.
+  common::Result<std::vector<TextObservation>, RecognitionError> read_line_within_thread(tesseract::TessBaseAPI& engine,
+                                                                                         const PixelArea& line) {
+    try {
+      return read_line(engine, line);
+    } catch (const std::exception&) {
+      return recognition_failed();
+    }
+  }
+
   common::Result<std::vector<TextObservation>, RecognitionError> read_line(tesseract::TessBaseAPI& engine,
                                                                            const PixelArea& line) {
     Picture cut;
