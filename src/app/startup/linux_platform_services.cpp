@@ -8,6 +8,7 @@
 #include "platform/linux/curl_updater.h"
 #include "platform/linux/desktop_settings_application.h"
 #include "platform/linux/ffmpeg_audio_conversion.h"
+#include "platform/linux/ffmpeg_export_encoder.h"
 #include "platform/linux/ffmpeg_media_files.h"
 #include "platform/linux/gio_trash.h"
 #include "platform/linux/libsecret_store.h"
@@ -37,7 +38,7 @@ std::string current_desktops() {
 PlatformServices linux_platform_services(HostServices host) {
   auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent));
   if (!http) fatal_stop(std::string(kBuildFailed) + ": " + http.error().display());
-  return PlatformServices{std::make_shared<platform::linux::GioTrash>(),
+  PlatformServices services{std::make_shared<platform::linux::GioTrash>(),
                           std::make_shared<platform::linux::X11ScreenCapture>(),
                           std::make_shared<platform::linux::X11Pointer>(),
                           std::make_shared<platform::linux::X11InputMonitoring>(),
@@ -62,6 +63,8 @@ PlatformServices linux_platform_services(HostServices host) {
                           std::move(host.opener),
                           std::make_shared<platform::linux::X11SyntheticInput>(),
                           std::make_shared<platform::linux::AtspiAccessibility>()};
+  services.export_encoders = std::make_shared<platform::linux::FfmpegExportEncoders>();
+  return services;
 }
 
 }  // namespace vantorix::app

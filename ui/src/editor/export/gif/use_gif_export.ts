@@ -2,6 +2,7 @@ import { useMemo, useRef, useState } from 'react';
 import { error_text } from '../../../common/error_text';
 import type { ExportDestinations } from '../destinations/export_destinations';
 import { edit_render_input, type EditSource } from '../edit_source';
+import type { CoreEncoding } from '../pipeline/core_encoding_types';
 import { record_edited_video } from '../pipeline/export_edited_video';
 import { is_cancellation } from '../pipeline/cancellation';
 import { realtime_support } from '../pipeline/realtime_record';
@@ -26,6 +27,7 @@ export interface GifExportHost {
   /** Where the editor's playhead stands in the recording when the dialog opens. */
   readonly playheadSourceMs: number;
   readonly fileAddress: (path: string) => string;
+  readonly coreEncoding?: CoreEncoding;
   readonly destinations: ExportDestinations;
   /** Saves the edit now; rejects with the reason when it cannot. */
   readonly save: () => Promise<void>;

@@ -189,6 +189,7 @@ export function useExportPage(props: ExportViewProps) {
     const request = (job: ExportJob, signal: AbortSignal, onProgress: (fraction: number) => void): ExportRequest => ({
       ...edit_render_input(jobSource(job), props.fileAddress),
       ...job_render_options(job, run.settings, run.gif.maxWidth, directEncoding),
+      ...(props.coreEncoding !== undefined ? { coreEncoding: props.coreEncoding } : {}),
       signal,
       onProgress: (record) => onProgress(record.progress),
     });
