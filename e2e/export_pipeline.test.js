@@ -138,6 +138,24 @@ describe('export pipeline in Chromium against the headless core', () => {
     }
   });
 
+  it('draws a GIF frame by frame where the web view cannot record the edit, with the frames and width asked', async () => {
+    const saved = await page.evaluate(
+      async ({ pipeline, client, projectId, dir, cut }) => {
+        const { gif_from_edit } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
+        const editState = { version: 2, trim: { startMs: 0, endMs: 6000 }, cuts: [cut], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
+        const gif = await gif_from_edit({ primarySrc: bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'), durationMs: 6000, editState, resolution: '720p' }, { fps: 10, maxWidth: 480, loop: 'forever', quality: 'best' });
+        return { type: gif.type, path: await desktop_api.saveExport(projectId, 'Drawn.gif', gif) };
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, cut: CUT },
+    );
+    assert.equal(saved.type, 'image/gif');
+    const { stdout } = await run('ffprobe', ['-v', 'error', '-count_frames', '-show_entries', 'stream=codec_name,width,height,nb_read_frames', '-of', 'json', saved.path]);
+    const [stream] = JSON.parse(stdout).streams;
+    assert.deepEqual([stream.codec_name, stream.width, stream.height, Number(stream.nb_read_frames)], ['gif', 480, 270, 50]);
+  });
+
   it('gives a forced real-time WebM its duration', async () => {
     const result = await exportInPage(page, dir, { format: 'webm', fileName: 'Realtime.webm', encoder: 'mediarecorder' });
     assert.equal(result.encoder, 'mediarecorder');

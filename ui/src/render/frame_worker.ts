@@ -44,15 +44,24 @@ export interface PlanarPictures {
   readonly primary?: PlanarPicture;
 }
 
+/** What a frame drawn to pixels is answered as: RGBA, or BT.709 YUV 4:2:0 planes, packed. */
+export type PixelOutput = 'rgba' | 'yuv420';
+
+/** The frame's pixels read from a canvas, in the form asked. */
+export function read_pixels(context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D, width: number, height: number, output: PixelOutput): Uint8Array<ArrayBuffer> {
+  const rgba = context.getImageData(0, 0, width, height).data;
+  return output === 'rgba' ? new Uint8Array(rgba.buffer as ArrayBuffer) : rgba_to_yuv420(rgba, width, height);
+}
+
 export type FrameWorkerRequest =
   | { readonly kind: 'open'; readonly width: number; readonly height: number; readonly render: RenderInputOptions; readonly options: OverlayOptions }
   | { readonly kind: 'draw'; readonly id: number; readonly request: FrameRequest; readonly pictures: HandedPictures; readonly timestampUs: number; readonly durationUs: number }
-  | { readonly kind: 'pixels'; readonly id: number; readonly request: FrameRequest; readonly pictures: PlanarPictures };
+  | { readonly kind: 'pixels'; readonly id: number; readonly request: FrameRequest; readonly pictures: PlanarPictures; readonly output: PixelOutput };
 
 export type FrameWorkerReply =
   | { readonly kind: 'ready' }
   | { readonly kind: 'frame'; readonly id: number; readonly frame: VideoFrame }
-  | { readonly kind: 'pixels'; readonly id: number; readonly yuv: ArrayBuffer }
+  | { readonly kind: 'pixels'; readonly id: number; readonly pixels: ArrayBuffer }
   | { readonly kind: 'failed'; readonly id: number | null; readonly message: string };
 
 interface WorkerScope {
@@ -133,8 +142,8 @@ function draw_pixels(request: Extract<FrameWorkerRequest, { kind: 'pixels' }>): 
     }
     draw_frame(drawing.context, drawing.input, request.request, pictures, drawing.options);
     const { width, height } = drawing.canvas;
-    const yuv = rgba_to_yuv420(drawing.context.getImageData(0, 0, width, height).data, width, height).buffer;
-    scope.postMessage({ kind: 'pixels', id: request.id, yuv }, [yuv]);
+    const pixels = read_pixels(drawing.context, width, height, request.output).buffer;
+    scope.postMessage({ kind: 'pixels', id: request.id, pixels }, [pixels]);
   } catch (error) {
     scope.postMessage({ kind: 'failed', id: request.id, message: message_of(error) });
   }

@@ -3,7 +3,7 @@
 // resampling them, work no single thread does faster; frames are independent, so a few threads
 // drawing the next frames side by side multiply the rate. Each thread keeps its own canvas and
 // its own prepared edit; the page hands it the pictures of a frame and gets the finished frame.
-import type { FrameWorkerReply, FrameWorkerRequest, HandedPictures, PlanarPictures } from './frame_worker';
+import type { FrameWorkerReply, FrameWorkerRequest, HandedPictures, PixelOutput, PlanarPictures } from './frame_worker';
 import type { OverlayOptions } from './overlays';
 import type { RenderInputOptions } from './render_input';
 import type { FrameRequest } from './render_types';
@@ -29,8 +29,8 @@ export interface FrameWorkers {
    * closes them. The finished frame belongs to the caller.
    */
   draw(request: FrameRequest, pictures: HandedPictures, timing: { readonly timestampUs: number; readonly durationUs: number }): Promise<VideoFrame>;
-  /** Draws the frame from pictures' bytes (handed over) and answers it as BT.709 YUV 4:2:0 planes, packed. */
-  draw_pixels(request: FrameRequest, pictures: PlanarPictures): Promise<Uint8Array<ArrayBuffer>>;
+  /** Draws the frame from pictures' bytes (handed over) and answers its pixels as asked. */
+  draw_pixels(request: FrameRequest, pictures: PlanarPictures, output: PixelOutput): Promise<Uint8Array<ArrayBuffer>>;
   /** Stops every thread; frames still being drawn are refused. */
   close(): void;
 }
@@ -112,7 +112,7 @@ class DrawingThread {
       if (waiting === undefined) reply.frame.close();
       else waiting.resolve(reply.frame);
     } else if (reply.kind === 'pixels') {
-      this.take(reply.id)?.resolve(new Uint8Array(reply.yuv));
+      this.take(reply.id)?.resolve(new Uint8Array(reply.pixels));
     } else if (reply.id === null) {
       this.fail(new Error(reply.message));
     } else {
@@ -178,9 +178,9 @@ export async function open_frame_workers(setup: FrameWorkersSetup, scope: typeof
       next += 1;
       return least_busy().draw(next, { kind: 'draw', id: next, request, pictures, ...timing });
     },
-    draw_pixels: (request, pictures) => {
+    draw_pixels: (request, pictures, output) => {
       next += 1;
-      return least_busy().draw_pixels(next, { kind: 'pixels', id: next, request, pictures });
+      return least_busy().draw_pixels(next, { kind: 'pixels', id: next, request, pictures, output });
     },
     close: () => {
       for (const thread of threads) thread.stop();

@@ -9,14 +9,16 @@ import { useWindowServices } from '../../../desktop/window_context';
 import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
 import { read_version_edit, type VersionEdit } from '../../versions/read_version_edit';
 import { edit_render_input } from '../edit_source';
+import { gif_from_edit } from '../gif/gif_from_edit';
 import { gif_from_video } from '../gif/gif_from_video';
+import { gif_support } from '../gif/gif_support';
 import { GIF_MAX_MS } from '../gif/gif_settings';
 import { useGifSettings } from '../gif/use_gif_settings';
 import { EXPORT_FORMATS, type ExportFormatId } from '../formats/export_formats';
 import { is_cancellation } from '../pipeline/cancellation';
-import { export_edited_video, export_run_support, record_edited_video } from '../pipeline/export_edited_video';
+import { encodes_in_core, export_edited_video, export_run_support, record_edited_video } from '../pipeline/export_edited_video';
 import type { ExportRequest } from '../pipeline/export_request';
-import { probe_export_formats, type FormatProbeResult } from '../pipeline/format_probe';
+import { core_format_probe, probe_export_formats, type FormatProbeResult } from '../pipeline/format_probe';
 import { realtime_support } from '../pipeline/realtime_record';
 import { web_view_encoder_probe } from '../pipeline/encoder_choice';
 import { export_jobs, job_base_name, SHAPES, type ExportJob, type ShapeId } from './export_jobs';
@@ -64,19 +66,24 @@ export function useExportPage(props: ExportViewProps) {
   const support = useMemo(() => export_run_support(directEncoding), [directEncoding]);
   const recorded = recorded_format(realtime.supported ? realtime.mimeType : null);
   const lengthMs = useMemo(() => edit_timeline_map(source.durationMs, editState.cuts, editState.trim).durationMs, [source.durationMs, editState]);
-  // GIFs are recorded in real time, which some web views cannot do at all.
-  const gifUnavailable = realtime.supported ? null : realtime.reason;
+  const gif = useMemo(() => gif_support(), []);
+  const gifUnavailable = gif.supported ? null : gif.reason;
   const gifOffered = lengthMs <= GIF_MAX_MS && gifUnavailable === null;
 
   // Only the format buttons need to know what the encoders take.
+  const inCore = directEncoding && encodes_in_core({ encoder: 'auto', ...(props.coreEncoding !== undefined ? { coreEncoding: props.coreEncoding } : {}) });
   useEffect(() => {
     if (!directEncoding) return;
+    if (inCore) {
+      setProbe(core_format_probe());
+      return;
+    }
     let live = true;
     void probe_export_formats(web_view_encoder_probe()).then((result) => live && setProbe(result));
     return () => {
       live = false;
     };
-  }, [directEncoding]);
+  }, [directEncoding, inCore]);
 
   const setSettings = useCallback(
     (change: Partial<ExportSettings>) => {
@@ -196,6 +203,9 @@ export function useExportPage(props: ExportViewProps) {
     const runner = make_job_runner({
       baseName: (job) => job_base_name(version?.title ?? project.title, job.version),
       render: async (job, signal, progress) => {
+        if (job.format === 'gif' && gif.supported && !gif.recorded) {
+          return { blob: await gif_from_edit(request(job, signal, () => undefined), run.gif, { onProgress: (fraction) => progress(fraction, 'Encoding GIF') }), extension: 'gif' };
+        }
         if (job.format === 'gif') {
           const video = await record_edited_video(request(job, signal, (fraction) => progress(fraction * RENDER_SHARE, 'Rendering')));
           const { editState: edit, durationMs } = jobSource(job);

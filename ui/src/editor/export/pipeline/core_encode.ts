@@ -2,11 +2,10 @@ import { audio_bitrate, type ExportFormat, type QualityLevel } from '../formats/
 import { video_bitrate } from '../formats/bitrates';
 import { codec_strings } from '../formats/codec_strings';
 import type { ScheduledFrame } from '../frame_schedule';
-import { check_canceled } from './cancellation';
 import type { CoreEncoding } from './core_encoding_types';
 import type { ProgressRecord } from './direct_encode';
 import type { ExportSound } from './export_sound';
-import type { PixelDrawing } from './pixel_drawing';
+import { pixels_in_order, type PixelDrawing } from './pixel_drawing';
 
 export interface CoreEncodeJob {
   readonly core: CoreEncoding;
@@ -91,20 +90,13 @@ export async function encode_in_core(job: CoreEncodeJob): Promise<Blob> {
       chunkIndex += 1;
     }
   };
-  const drawing: { readonly pixels: Promise<Uint8Array<ArrayBuffer>> }[] = [];
   try {
     const total = job.frames.length;
-    let started = 0;
-    for (const frame of job.frames) {
-      check_canceled(job.signal);
+    let index = 0;
+    for await (const yuv of pixels_in_order(job.drawing, job.frames.map((frame) => frame.sourceTimeMs), job.signal)) {
+      const frame = job.frames[index]!;
+      index += 1;
       raise();
-      while (started < total && drawing.length < Math.max(1, job.drawing.ahead)) {
-        const next = await job.drawing.start(job.frames[started]!.sourceTimeMs);
-        next.pixels.catch(() => undefined);
-        drawing.push(next);
-        started += 1;
-      }
-      const yuv = await drawing.shift()!.pixels;
       feed_sound(frame.timestampUs + SOUND_LEAD_US);
       send(core.frame(id, frame.index, frame.isKeyFrame, yuv));
       while (sending.size >= FRAMES_IN_FLIGHT && failure === null) await Promise.race(sending);
@@ -116,8 +108,6 @@ export async function encode_in_core(job: CoreEncodeJob): Promise<Blob> {
   } catch (error) {
     await core.cancel(id).catch(() => undefined);
     throw error;
-  } finally {
-    for (const left of drawing.splice(0)) left.pixels.catch(() => undefined);
   }
   const bytes = await core.finish(id);
   job.onProgress?.({ progress: 1, sourceTimeMs: job.frames[job.frames.length - 1]?.sourceTimeMs ?? 0, renderedMs: job.totalMs, totalMs: job.totalMs });

@@ -7,7 +7,7 @@ import { has_audible_clips } from '../mix/mix_plan';
 import { render_offline_mix, type RenderedMix } from '../mix/offline_mix';
 import { check_canceled, ExportFallbackError, is_cancellation } from './cancellation';
 import { open_export_frame_drawing, type ExportFrameDrawing } from './frame_drawing';
-import { open_export_frame_sources } from './frame_sources';
+import { frame_addresses, open_export_frame_sources } from './frame_sources';
 import { draw_at, follow_media, prepare, seek_media, type Prepared } from './prepared_edit';
 import { core_codecs, encode_in_core, type CoreEncoding } from './core_encode';
 import { encode_direct } from './direct_encode';
@@ -60,11 +60,6 @@ function edit_sound(request: ExportRequest, prepared: Prepared) {
   });
 }
 
-function frame_addresses(request: ExportRequest, prepared: Prepared) {
-  const layered = prepared.layered;
-  return { primary: request.primarySrc, screen: layered ? (request.screenSrc ?? null) : null, camera: layered ? (request.cameraSrc ?? null) : null };
-}
-
 async function encode_in_the_core(request: ExportRequest, prepared: Prepared, format: ExportFormat, core: CoreEncoding): Promise<ExportResult> {
   const { canvas } = prepared;
   const fps = await export_frame_rate(request, prepared);
@@ -74,7 +69,7 @@ async function encode_in_the_core(request: ExportRequest, prepared: Prepared, fo
   const frames = await open_export_frame_sources(prepared, frame_addresses(request, prepared), request.signal);
   let blob: Blob;
   try {
-    const drawing = await open_pixel_drawing(prepared, frames, request.signal);
+    const drawing = await open_pixel_drawing(prepared, frames, 'yuv420', request.signal);
     try {
       blob = await encode_in_core({
         core,

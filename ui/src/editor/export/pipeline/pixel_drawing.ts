@@ -1,8 +1,9 @@
 import { video_frame_of } from '../../../common/video_presentation';
-import type { PlanarPicture, PlanarPictures } from '../../../render/frame_worker';
+import { read_pixels, type PixelOutput, type PlanarPicture, type PlanarPictures } from '../../../render/frame_worker';
 import { open_frame_workers, pixel_drawing_threads, type FrameWorkers } from '../../../render/frame_workers';
-import { rgba_to_yuv420, type YuvMatrix } from '../../../render/planar_pixels';
+import type { YuvMatrix } from '../../../render/planar_pixels';
 import type { Picture, RenderSources } from '../../../render/render_types';
+import { check_canceled } from './cancellation';
 import { export_frame_wait } from './export_sources';
 import type { ExportFrameSources } from './frame_sources';
 import { draw_at, export_overlay_options, needs_the_page, seek_media, type Prepared } from './prepared_edit';
@@ -11,7 +12,7 @@ import { draw_at, export_overlay_options, needs_the_page, seek_media, type Prepa
 export interface PixelDrawing {
   /**
    * Brings the sources to `sourceTimeMs` and starts drawing; resolves once the next frame may
-   * start, with the frame to come as BT.709 YUV 4:2:0 planes, packed.
+   * start, with the frame's pixels to come in the drawing's output form.
    */
   start(sourceTimeMs: number): Promise<{ readonly pixels: Promise<Uint8Array<ArrayBuffer>> }>;
   /** How many frames may be drawing at once. */
@@ -61,7 +62,7 @@ async function as_bitmap(picture: Picture | null | undefined): Promise<Picture |
   return { image: await createImageBitmap(picture.image), width: picture.width, height: picture.height };
 }
 
-function on_the_page(prepared: Prepared, frames: ExportFrameSources, signal: AbortSignal | undefined): PixelDrawing {
+function on_the_page(prepared: Prepared, frames: ExportFrameSources, output: PixelOutput, signal: AbortSignal | undefined): PixelDrawing {
   const { canvas, context } = prepared;
   return {
     start: async (sourceTimeMs) => {
@@ -72,19 +73,19 @@ function on_the_page(prepared: Prepared, frames: ExportFrameSources, signal: Abo
       } finally {
         for (const picture of [screen, camera, primary]) if (picture?.image instanceof ImageBitmap) picture.image.close();
       }
-      return { pixels: Promise.resolve(rgba_to_yuv420(context.getImageData(0, 0, canvas.width, canvas.height).data, canvas.width, canvas.height)) };
+      return { pixels: Promise.resolve(read_pixels(context, canvas.width, canvas.height, output)) };
     },
     ahead: 1,
     close: () => undefined,
   };
 }
 
-function on_threads(prepared: Prepared, frames: ExportFrameSources, workers: FrameWorkers, signal: AbortSignal | undefined): PixelDrawing {
+function on_threads(prepared: Prepared, frames: ExportFrameSources, workers: FrameWorkers, output: PixelOutput, signal: AbortSignal | undefined): PixelDrawing {
   const { width, height } = prepared.canvas;
   return {
     start: async (sourceTimeMs) => {
       const pictures = await planar_pictures(await frames.at(sourceTimeMs), signal);
-      return { pixels: workers.draw_pixels({ width, height, sourceTimeMs }, pictures) };
+      return { pixels: workers.draw_pixels({ width, height, sourceTimeMs }, pictures, output) };
     },
     ahead: 2 * workers.threads,
     close: () => workers.close(),
@@ -92,9 +93,33 @@ function on_threads(prepared: Prepared, frames: ExportFrameSources, workers: Fra
 }
 
 /** Frames drawn to pixels on drawing threads where the edit allows, else on the page. */
-export async function open_pixel_drawing(prepared: Prepared, frames: ExportFrameSources, signal: AbortSignal | undefined): Promise<PixelDrawing> {
-  if (needs_the_page(prepared)) return on_the_page(prepared, frames, signal);
+export async function open_pixel_drawing(prepared: Prepared, frames: ExportFrameSources, output: PixelOutput, signal: AbortSignal | undefined): Promise<PixelDrawing> {
+  if (needs_the_page(prepared)) return on_the_page(prepared, frames, output, signal);
   const { width, height } = prepared.canvas;
   const workers = await open_frame_workers({ width, height, render: prepared.render, options: export_overlay_options(), threads: pixel_drawing_threads(globalThis.navigator?.hardwareConcurrency) });
-  return workers === null ? on_the_page(prepared, frames, signal) : on_threads(prepared, frames, workers, signal);
+  return workers === null ? on_the_page(prepared, frames, output, signal) : on_threads(prepared, frames, workers, output, signal);
+}
+
+/**
+ * The pixels of a frame at each source time, in order: the following frames draw while the
+ * caller handles one. Stops with the cancellation error once `signal` fires.
+ */
+export async function* pixels_in_order(drawing: PixelDrawing, sourceTimes: readonly number[], signal: AbortSignal | undefined): AsyncGenerator<Uint8Array<ArrayBuffer>> {
+  const drawn: { readonly pixels: Promise<Uint8Array<ArrayBuffer>> }[] = [];
+  let started = 0;
+  try {
+    for (let index = 0; index < sourceTimes.length; index += 1) {
+      check_canceled(signal);
+      while (started < sourceTimes.length && drawn.length < Math.max(1, drawing.ahead)) {
+        const next = await drawing.start(sourceTimes[started]!);
+        // A frame that fails is reported when its turn comes, not while others are ahead of it.
+        next.pixels.catch(() => undefined);
+        drawn.push(next);
+        started += 1;
+      }
+      yield await drawn.shift()!.pixels;
+    }
+  } finally {
+    drawn.splice(0);
+  }
 }
