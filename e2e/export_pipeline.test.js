@@ -156,6 +156,40 @@ describe('export pipeline in Chromium against the headless core', () => {
     assert.deepEqual([stream.codec_name, stream.width, stream.height, Number(stream.nb_read_frames)], ['gif', 480, 270, 50]);
   });
 
+  it('estimates each format within half of the size of the file the desktop app writes', async () => {
+    const estimates = await page.evaluate(
+      async ({ pipeline, client, dir }) => {
+        const { estimate_export_size, estimate_gif_size, file_size } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge } = create_window_client(location.href, browserNetwork());
+        const sourceBytes = await file_size(bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'));
+        const source = { durationMs: 5000, sourceWidth: 1280, sourceHeight: 720, sourceFps: 30, hasAudio: true, sourceBytes, sourceDurationMs: 6000 };
+        const settings = { resolution: 'native', frameRate: 'source', quality: 'high', preferHevc: false };
+        const formats = { mp4: { id: 'mp4' }, mov: { id: 'mov' }, webm: { id: 'webm' } };
+        const video = Object.fromEntries(Object.entries(formats).map(([id, format]) => [id, estimate_export_size(settings, format, source).bytes]));
+        return { ...video, gif: estimate_gif_size({ width: 480, height: 270, fps: 15 }, source) };
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, dir },
+    );
+    const written = {};
+    for (const format of ['mp4', 'mov', 'webm']) written[format] = (await exportInPage(page, dir, { format, fileName: `Sized.${format}`, encoder: 'core' })).size;
+    written.gif = await page.evaluate(
+      async ({ pipeline, client, dir, cut }) => {
+        const { gif_from_edit } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge } = create_window_client(location.href, browserNetwork());
+        const editState = { version: 2, trim: { startMs: 0, endMs: 6000 }, cuts: [cut], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
+        const gif = await gif_from_edit({ primarySrc: bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'), durationMs: 6000, editState, resolution: '720p' }, { fps: 15, maxWidth: 480, loop: 'forever', quality: 'best' });
+        return gif.size;
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, dir, cut: CUT },
+    );
+    for (const format of ['mp4', 'mov', 'webm', 'gif']) {
+      const ratio = estimates[format] / written[format];
+      assert.ok(ratio >= 0.5 && ratio <= 1.5, `${format}: estimated ${estimates[format]} bytes for a file of ${written[format]}`);
+    }
+  });
+
   it('gives a forced real-time WebM its duration', async () => {
     const result = await exportInPage(page, dir, { format: 'webm', fileName: 'Realtime.webm', encoder: 'mediarecorder' });
     assert.equal(result.encoder, 'mediarecorder');

@@ -147,9 +147,10 @@ std::vector<CommandSpec> export_commands() {
                       arg<std::uint64_t>("width"), arg<std::uint64_t>("height"), arg<std::uint64_t>("fps"),
                       arg<std::uint64_t>("videoBitrate"), arg<std::uint64_t>("audioBitrate"))
                      .blocking());
-  rows.push_back(task("add_export_frame", &add_export_frame, encodings, raw_request)
-                     .blocking()
-                     .reads_headers({library::kEncodingIdHeader, library::kFrameIndexHeader, library::kKeyFrameHeader}));
+  rows.push_back(
+      task("add_export_frame", &add_export_frame, encodings, raw_request)
+          .blocking()
+          .reads_headers({library::kEncodingIdHeader, library::kFrameIndexHeader, library::kKeyFrameHeader}));
   rows.push_back(task("add_export_audio", &add_export_audio, encodings, raw_request)
                      .blocking()
                      .reads_headers({library::kEncodingIdHeader, library::kChunkIndexHeader}));

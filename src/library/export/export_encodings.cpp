@@ -95,8 +95,8 @@ std::shared_ptr<common::Guarded<ExportEncodings::Session>> ExportEncodings::take
 
 // The session's lock is held while it encodes: its encoder takes one caller at a time, and the
 // callers of other encodings never wait for it.
-Result<void> ExportEncodings::add_frame(std::string_view id, std::uint64_t index,
-                                        std::span<const std::uint8_t> rgba, bool is_key_frame) {
+Result<void> ExportEncodings::add_frame(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> rgba,
+                                        bool is_key_frame) {
   auto guarded = find(id);
   if (!guarded) return AppError::message(std::string(kUnknownEncoding));
   auto session = guarded->lock_ignoring_poison();
@@ -106,7 +106,8 @@ Result<void> ExportEncodings::add_frame(std::string_view id, std::uint64_t index
     if (session->frames_ahead.size() >= kMaxFramesAhead) {
       return session->failed_with(AppError::message(std::string(kFramesTooFarAhead)));
     }
-    session->frames_ahead.insert_or_assign(index, std::pair{std::vector<std::uint8_t>(rgba.begin(), rgba.end()), is_key_frame});
+    session->frames_ahead.insert_or_assign(
+        index, std::pair{std::vector<std::uint8_t>(rgba.begin(), rgba.end()), is_key_frame});
     return {};
   }
   if (auto added = session->encoder->add_frame(rgba, is_key_frame); !added) return session->failed_with(added.error());

@@ -30,9 +30,12 @@ constexpr const char* kVp9Speed = "8";
 
 const char* muxer_name(ExportContainer container) {
   switch (container) {
-    case ExportContainer::Mp4: return "mp4";
-    case ExportContainer::Mov: return "mov";
-    case ExportContainer::Webm: return "webm";
+    case ExportContainer::Mp4:
+      return "mp4";
+    case ExportContainer::Mov:
+      return "mov";
+    case ExportContainer::Webm:
+      return "webm";
   }
   return "mp4";
 }
@@ -41,7 +44,9 @@ AppError failure(const char* what, int code) {
   return AppError::file(std::string(what) + ": " + ffmpeg_error_text(code));
 }
 
-AppError missing(const char* what) { return AppError::file(std::string("This computer's FFmpeg has no ") + what + "."); }
+AppError missing(const char* what) {
+  return AppError::file(std::string("This computer's FFmpeg has no ") + what + ".");
+}
 
 // Opens the encoder and adds its track to the file; the stream belongs to the output context.
 Result<AVStream*> open_track(AVFormatContext& output, AVCodecContext& encoder, const AVCodec& codec) {

@@ -89,7 +89,8 @@ class ExportCommands : public ::testing::Test {
   std::shared_ptr<platform::fake::FakeTrash> trash_ =
       std::make_shared<platform::fake::FakeTrash>(home_.data_home() / "Trash");
   std::shared_ptr<platform::fake::FakeDialogs> dialogs_ = std::make_shared<platform::fake::FakeDialogs>();
-  std::shared_ptr<platform::fake::FakeExportEncoders> encoders_ = std::make_shared<platform::fake::FakeExportEncoders>();
+  std::shared_ptr<platform::fake::FakeExportEncoders> encoders_ =
+      std::make_shared<platform::fake::FakeExportEncoders>();
   CommandHarness harness_{export_commands()};
 };
 
@@ -285,20 +286,24 @@ namespace vantorix::app::commands {
 namespace {
 
 TEST_F(ExportCommands, AnEncodingTakesNumberedFramesAndSoundAndAnswersTheFile) {
-  const std::string begun = call("begin_export_encoding",
-                                 R"({"format":"webm","width":2,"height":2,"fps":30,"videoBitrate":100000,"audioBitrate":96000})");
+  const std::string begun =
+      call("begin_export_encoding",
+           R"({"format":"webm","width":2,"height":2,"fps":30,"videoBitrate":100000,"audioBitrate":96000})");
   ASSERT_EQ(begun.front(), '"') << begun;
   const std::string id = begun.substr(1, begun.size() - 2);
   const std::string frame(6, '\x10');
-  EXPECT_EQ(raw("add_export_frame", {{"x-encoding-id", id}, {"x-frame-index", "1"}, {"x-key-frame", "0"}}, frame), "null");
-  EXPECT_EQ(raw("add_export_frame", {{"x-encoding-id", id}, {"x-frame-index", "0"}, {"x-key-frame", "1"}}, frame), "null");
+  EXPECT_EQ(raw("add_export_frame", {{"x-encoding-id", id}, {"x-frame-index", "1"}, {"x-key-frame", "0"}}, frame),
+            "null");
+  EXPECT_EQ(raw("add_export_frame", {{"x-encoding-id", id}, {"x-frame-index", "0"}, {"x-key-frame", "1"}}, frame),
+            "null");
   EXPECT_EQ(raw("add_export_frame", {{"x-encoding-id", id}, {"x-frame-index", "-1"}}, frame), "!Invalid x-frame-index");
   EXPECT_EQ(raw("add_export_audio", {{"x-encoding-id", id}, {"x-chunk-index", "0"}}, std::string(8, '\0')), "null");
   EXPECT_EQ(call("finish_export_encoding", R"({"id":")" + id + R"("})"), "frames 2");
   ASSERT_EQ(encoders_->files().size(), 1U);
   EXPECT_EQ(encoders_->files()[0].settings.container, platform::ExportContainer::Webm);
   EXPECT_EQ(encoders_->files()[0].key_frames, (std::vector<bool>{true, false}));
-  EXPECT_EQ(call("begin_export_encoding", R"({"format":"avi","width":2,"height":2,"fps":30,"videoBitrate":1,"audioBitrate":0})"),
+  EXPECT_EQ(call("begin_export_encoding",
+                 R"({"format":"avi","width":2,"height":2,"fps":30,"videoBitrate":1,"audioBitrate":0})"),
             "!Unknown export format: avi");
 }
 

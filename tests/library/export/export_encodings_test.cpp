@@ -31,14 +31,16 @@ class ExportEncodingsTest : public ::testing::Test {
   bool folder_is_empty() const { return fs::is_empty(folder_.path() / "encodings"); }
 
   test_support::TemporaryFolder folder_;
-  std::shared_ptr<platform::fake::FakeExportEncoders> encoders_ = std::make_shared<platform::fake::FakeExportEncoders>();
+  std::shared_ptr<platform::fake::FakeExportEncoders> encoders_ =
+      std::make_shared<platform::fake::FakeExportEncoders>();
   ExportEncodings encodings_{encoders_, folder_.path() / "encodings"};
 };
 
 TEST_F(ExportEncodingsTest, FramesArrivingOutOfOrderAreEncodedInTheirOrder) {
   const std::string id = begin();
   for (std::uint64_t index : {2, 0, 3, 1, 1}) {
-    EXPECT_TRUE(encodings_.add_frame(id, index, frame_marked(static_cast<std::uint8_t>(index)), index == 0).has_value());
+    EXPECT_TRUE(
+        encodings_.add_frame(id, index, frame_marked(static_cast<std::uint8_t>(index)), index == 0).has_value());
   }
   std::vector<float> samples(8, 0.25F);
   std::vector<std::uint8_t> bytes(samples.size() * sizeof(float));

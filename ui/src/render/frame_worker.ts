@@ -5,7 +5,7 @@ import { draw_frame } from './draw_frame';
 import { frame_context } from './frame_context';
 import type { OverlayOptions } from './overlays';
 import { prepare_render_input, type RenderInputOptions } from './render_input';
-import { rgba_to_yuv420, yuv420_to_rgba, type YuvMatrix } from './planar_pixels';
+import { read_pixels, yuv420_to_rgba, type PixelOutput, type YuvMatrix } from './planar_pixels';
 import type { FrameRequest, Picture, RenderInput } from './render_types';
 
 /** A picture handed to a drawing thread: a frame it owns and closes once drawn. */
@@ -42,15 +42,6 @@ export interface PlanarPictures {
   readonly screen?: PlanarPicture;
   readonly camera?: PlanarPicture;
   readonly primary?: PlanarPicture;
-}
-
-/** What a frame drawn to pixels is answered as: RGBA, or BT.709 YUV 4:2:0 planes, packed. */
-export type PixelOutput = 'rgba' | 'yuv420';
-
-/** The frame's pixels read from a canvas, in the form asked. */
-export function read_pixels(context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D, width: number, height: number, output: PixelOutput): Uint8Array<ArrayBuffer> {
-  const rgba = context.getImageData(0, 0, width, height).data;
-  return output === 'rgba' ? new Uint8Array(rgba.buffer as ArrayBuffer) : rgba_to_yuv420(rgba, width, height);
 }
 
 export type FrameWorkerRequest =

@@ -3,7 +3,8 @@
 // resampling them, work no single thread does faster; frames are independent, so a few threads
 // drawing the next frames side by side multiply the rate. Each thread keeps its own canvas and
 // its own prepared edit; the page hands it the pictures of a frame and gets the finished frame.
-import type { FrameWorkerReply, FrameWorkerRequest, HandedPictures, PixelOutput, PlanarPictures } from './frame_worker';
+import type { FrameWorkerReply, FrameWorkerRequest, HandedPictures, PlanarPictures } from './frame_worker';
+import type { PixelOutput } from './planar_pixels';
 import type { OverlayOptions } from './overlays';
 import type { RenderInputOptions } from './render_input';
 import type { FrameRequest } from './render_types';

@@ -79,3 +79,12 @@ export function rgba_to_yuv420(rgba: Uint8Array | Uint8ClampedArray, width: numb
   }
   return out;
 }
+
+/** What a frame drawn to pixels is answered as: RGBA, or BT.709 YUV 4:2:0 planes, packed. */
+export type PixelOutput = 'rgba' | 'yuv420';
+
+/** The frame's pixels read from a canvas, in the form asked. */
+export function read_pixels(context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D, width: number, height: number, output: PixelOutput): Uint8Array<ArrayBuffer> {
+  const rgba = context.getImageData(0, 0, width, height).data;
+  return output === 'rgba' ? new Uint8Array(rgba.buffer as ArrayBuffer) : rgba_to_yuv420(rgba, width, height);
+}

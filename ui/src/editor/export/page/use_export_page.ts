@@ -19,6 +19,7 @@ import { is_cancellation } from '../pipeline/cancellation';
 import { encodes_in_core, export_edited_video, export_run_support, record_edited_video } from '../pipeline/export_edited_video';
 import type { ExportRequest } from '../pipeline/export_request';
 import { core_format_probe, probe_export_formats, type FormatProbeResult } from '../pipeline/format_probe';
+import { file_size } from '../pipeline/ranged_reader';
 import { realtime_support } from '../pipeline/realtime_record';
 import { web_view_encoder_probe } from '../pipeline/encoder_choice';
 import { export_jobs, job_base_name, SHAPES, type ExportJob, type ShapeId } from './export_jobs';
@@ -147,6 +148,17 @@ export function useExportPage(props: ExportViewProps) {
     [settings.formats, directEncoding, recorded, gifOffered],
   );
   const recordedType = realtime.supported ? realtime.mimeType : null;
+  // The recording's size tells the estimate how much moves on screen.
+  const [sourceBytes, setSourceBytes] = useState<number | null>(null);
+  const primaryAddress = edit_render_input(source, props.fileAddress).primarySrc;
+  useEffect(() => {
+    const abort = new AbortController();
+    file_size(primaryAddress, abort.signal).then(
+      (size) => setSourceBytes(size),
+      () => undefined, // without it the estimate falls back to the bitrates alone
+    );
+    return () => abort.abort();
+  }, [primaryAddress]);
   const estimate = useMemo(
     () =>
       run_estimate({
@@ -158,8 +170,11 @@ export function useExportPage(props: ExportViewProps) {
         sourceHeight: project.height,
         hasAudio: !editState.audio.muted,
         recordedType: directEncoding ? null : recordedType,
+        sourceBytes,
+        sourceDurationMs: source.durationMs,
+        gif: gifSettings,
       }),
-    [settings, runFormats, chosenShapes, chosenVersions, lengthMs, project, editState, directEncoding, recordedType],
+    [settings, runFormats, chosenShapes, chosenVersions, lengthMs, project, editState, directEncoding, recordedType, sourceBytes, source.durationMs, gifSettings],
   );
   const jobs = useMemo(() => export_jobs({ shapes: chosenShapes, formats: runFormats, versions: chosenVersions, upload }), [chosenShapes, runFormats, chosenVersions, upload]);
   const blocked =

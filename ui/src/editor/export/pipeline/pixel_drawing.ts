@@ -1,7 +1,7 @@
 import { video_frame_of } from '../../../common/video_presentation';
-import { read_pixels, type PixelOutput, type PlanarPicture, type PlanarPictures } from '../../../render/frame_worker';
+import type { PlanarPicture, PlanarPictures } from '../../../render/frame_worker';
 import { open_frame_workers, pixel_drawing_threads, type FrameWorkers } from '../../../render/frame_workers';
-import type { YuvMatrix } from '../../../render/planar_pixels';
+import { read_pixels, type PixelOutput, type YuvMatrix } from '../../../render/planar_pixels';
 import type { Picture, RenderSources } from '../../../render/render_types';
 import { check_canceled } from './cancellation';
 import { export_frame_wait } from './export_sources';
