@@ -10,6 +10,7 @@
 #include "cloud/sharing/sharing_services.h"
 #include "common/clock.h"
 #include "library/edit/edit_state_migration.h"
+#include "library/export/export_encodings.h"
 #include "library/export/export_state.h"
 #include "library/import/import_state.h"
 #include "library/project/library.h"
@@ -79,6 +80,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(sop::SopStoreTurn),
                                                          typeid(agents::LocalMcpState),
                                                          typeid(library::ExportState),
+                                                         typeid(library::ExportEncodings),
                                                          typeid(library::ImportState),
                                                          typeid(PendingDesktopLink),
                                                          typeid(TrayState),
