@@ -26,7 +26,7 @@ export interface AccountMenuProps {
 export function AccountMenu({ isAdmin, routeName }: AccountMenuProps) {
   const cloud = useCloud();
   const openNavTarget = useOpenNavTarget();
-  const switches = useWebSwitches(cloud.settings?.webUrl);
+  const switches = useWebSwitches(routeName);
 
   if (cloud.status !== 'signedIn') {
     return (

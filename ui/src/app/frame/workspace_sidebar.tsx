@@ -20,7 +20,7 @@ import { WorkspaceWatcher } from './watchers';
 export function WorkspaceSidebar({ routeName }: { readonly routeName: RouteName }) {
   const cloud = useCloud();
   const navigate = useNavigate();
-  const switches = useWebSwitches(cloud.settings?.webUrl);
+  const switches = useWebSwitches(routeName);
   const items = useMemo(() => sidebar_items(merge_sidebar_switches(switches, app_config.features)), [switches]);
   const highlighted = sidebar_item_for_route(routeName);
   const signedIn = backend_ready(cloud);
