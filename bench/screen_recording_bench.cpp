@@ -3,7 +3,7 @@
 // encoder settings (libx264 veryfast, CRF 23, 4:2:0, the same key-frame interval, thread count and
 // options that hold no picture back). Two screens: a box with a striped face moving over a still
 // desktop, as most recordings look, where our CPU time (user + system) must stay at most 0.8 times
-// ffmpeg's with no frame lost;
+// ffmpeg's with no frame lost, and the frames per second kept must be 30 ± 1, as ffmpeg's are;
 // and stripes sliding over the whole screen, where every pixel changes on every frame and the
 // encoder's work, the same in both, is most of either's cost.
 #include "platform/linux/x11_screen_capture.h"
@@ -158,6 +158,12 @@ void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state, Motion motion) {
     // Frames the file's length calls for but that are not in it.
     state.counters["our_dropped"] =
         std::max<double>(0, std::round(ours->duration_seconds * kFramesPerSecond) - static_cast<double>(ours->frames));
+    // Frames per second kept over the recorded length, which must stay at 30 ± 1 on an idle
+    // machine, and as a ratio to ffmpeg's on the same screen.
+    const double length_seconds = std::chrono::duration<double>(kLength).count();
+    state.counters["our_fps"] = static_cast<double>(ours->frames) / length_seconds;
+    state.counters["ffmpeg_fps"] = static_cast<double>(theirs->frames) / length_seconds;
+    state.counters["fps_ratio"] = static_cast<double>(ours->frames) / static_cast<double>(theirs->frames);
     state.counters["expected_frames"] = kExpectedFrames;
     state.counters["threads"] = kEncoderThreads;
   }
