@@ -1,16 +1,22 @@
 """Every screen a new user reaches by clicking, in the real windows, kept as a screenshot a person
 looks at (build/desktop_e2e/screenshots/<condition>/walk_*.png)."""
 
+import time
+
 from support import accessibility
+from support.deadline import wait_for
 from support.desktop_case import DesktopCase
 from support.library import write_recording
-from support.screenshots import save_screenshot
+from support.screenshots import grab_screen, region_look, save_screenshot
+from support.x_windows import shown_frame
 
 PROJECT_ID = "0c6e2f1a-7d3b-4b8e-9a42-5f1d00000005"
 LIBRARY_TABS = ("All", "Videos", "Screenshots", "SOPs", "Media")
 SETTINGS_SECTIONS = ("General", "Self-timer", "Preview stack", "Keyboard shortcuts", "Transcription", "Keystrokes",
                      "SOP capture", "AI agents", "AI voice", "Account", "Server", "About")
 SIDEBAR_SCREENS = ("Clients & reviews", "Reviews", "Transcripts", "Analytics")
+# How soon a window the host shows again must show its page.
+DRAWN_WITHIN_SECONDS = 0.5
 EDITOR_TOOLS = ("Settings", "Select", "Cut", "Text", "Crop", "Zoom", "Screen", "Camera", "Style", "Audio", "Objects",
                 "Clicks", "Transcript")
 
@@ -81,6 +87,13 @@ class WalkEveryScreen(DesktopCase):
     def test_5_recorder_bar_faces_and_what_they_open(self):
         self.open_library()
         self.click("the library's record button", "push button", "New recording")
+        # Drawn as it shows: it was once blank for a second or two each time it was opened.
+        bar = wait_for("the recorder bar on screen", lambda: shown_frame(self.environment, "Vantorix Recorder"))
+        shown_at = time.monotonic()
+        looks = []
+        while time.monotonic() - shown_at < DRAWN_WITHIN_SECONDS:
+            looks.append(region_look(self.environment, grab_screen(self.environment), bar))
+        self.assertTrue(any(colours > 8 for colours, _ in looks), f"the bar's first looks: {looks}")
         accessibility.find_control("the bar's record button", "push button", name="Record Video")
         self.shoot("recorder_bar_video")
         self.click("the bar's screenshot face", "radio button", "Screenshot")
