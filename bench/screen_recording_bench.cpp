@@ -6,8 +6,9 @@
 // recordings look; stripes sliding over the whole screen, where every pixel changes on every
 // frame, our processor time (user + system) at most 0.6 times ffmpeg's; and the same with every
 // processor kept busy as by a parallel build, with no frame lost. Every recording stays within
-// 250 MB resident. A fourth figure encodes the same moving pictures with today's encoder threads
-// and with the recordings' own and compares their PSNR against the source: within 0.5 dB.
+// 250 MB resident and keeps 30 ± 1 frames per second on an idle machine, as ffmpeg's does. A
+// fourth figure encodes the same moving pictures with today's encoder threads and with the
+// recordings' own and compares their PSNR against the source: within 0.5 dB.
 #include "platform/linux/mp4_writer.h"
 #include "platform/linux/usable_processors.h"
 #include "platform/linux/x11_capture_stream.h"
@@ -206,6 +207,7 @@ void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state, Motion motion, Loa
     std::optional<test_support::BusyProcesses> busy;
     if (load == Load::EveryProcessorBusy) busy.emplace(linux::usable_processors());
     std::vector<double> ratios, ours_cpu, theirs_cpu, dropped, resident, capture_cpu, writer_cpu, slices_cpu;
+    std::vector<double> our_fps, fps_ratios;
     double theirs_dropped = 0;
     for (int round = 0; round < kRounds; ++round) {
       std::string failure;
@@ -225,11 +227,15 @@ void BM_ScreenRecordingAgainstFfmpeg(benchmark::State& state, Motion motion, Loa
       writer_cpu.push_back(ours->writer_cpu_seconds);
       slices_cpu.push_back(ours->cpu_seconds - ours->capture_cpu_seconds - ours->writer_cpu_seconds);
       theirs_dropped = std::max(theirs_dropped, dropped_frames(*theirs));
+      our_fps.push_back(static_cast<double>(ours->frames) / std::chrono::duration<double>(kLength).count());
+      fps_ratios.push_back(static_cast<double>(ours->frames) / static_cast<double>(theirs->frames));
     }
     vantorix::bench::set_round_counters(state, "ratio", ratios);
     vantorix::bench::set_round_counters(state, "our_cpu_s", ours_cpu);
     vantorix::bench::set_round_counters(state, "ffmpeg_cpu_s", theirs_cpu);
     vantorix::bench::set_round_counters(state, "our_dropped", dropped);
+    vantorix::bench::set_round_counters(state, "our_fps", our_fps);
+    vantorix::bench::set_round_counters(state, "fps_ratio", fps_ratios);
     vantorix::bench::set_round_counters(state, "our_resident_mb", resident);
     vantorix::bench::set_round_counters(state, "our_capture_cpu_s", capture_cpu);
     vantorix::bench::set_round_counters(state, "our_writer_cpu_s", writer_cpu);

@@ -44,7 +44,9 @@ def main(arguments):
     cases = ["discover", "-v", "-s", HERE, "-p", "test_*.py"] if not arguments else ["-v", *arguments]
     results = []
     started = time.monotonic()
-    for condition in CONDITIONS:
+    # VANTORIX_DESKTOP_CONDITION=<name> runs one condition alone, while a case is being written.
+    chosen = os.environ.get("VANTORIX_DESKTOP_CONDITION")
+    for condition in (c for c in CONDITIONS if chosen in (None, c.name)):
         print(f"\n---- desktop with {condition.name} ----", flush=True)
         took = time.monotonic()
         status = run_condition(condition, cases)

@@ -144,3 +144,43 @@ describe('sign-in without the Secret Service', () => {
     await assertNoSecretIn([join(app.home, '..')], [cloud.state.session]);
   });
 });
+
+describe('before the user signs in', () => {
+  let cloud;
+  let app;
+  let browser;
+
+  before(async () => {
+    cloud = await startCloudStandIns({ sessionMode: true });
+    app = await startApplication();
+    const main = await PlayedLibraryWindow.open(app.mainUrl);
+    await main.invoke('save_settings', { settings: { webUrl: cloud.web.url, convexUrl: cloud.backend.url } });
+    main.close();
+    cloud.web.requests.length = 0;
+    browser = await startBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await app?.stop();
+    await cloud?.close();
+  });
+
+  it('asks the web application nothing until a screen needs it', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(app.mainUrl);
+    await page.locator('[data-screen="library"]').waitFor();
+    await page.getByRole('button', { name: 'Sign in to Vantorix' }).waitFor();
+    // A marker sent by the page after it drew: whatever the page asked at start-up reached the
+    // stand-in before it.
+    await page.evaluate((address) => fetch(`${address}/marker`, { mode: 'no-cors' }).catch(() => undefined), cloud.web.url);
+    await waitFor('the marker', () => cloud.web.to('/marker').length > 0);
+    assert.deepEqual(cloud.web.requests.map((request) => request.url), ['/marker']);
+    assert.deepEqual(cloud.backend.requests.map((request) => request.url), []);
+
+    // A screen that lives on the web application asks for its switches.
+    await page.locator('[data-sidebar-item="reviews"]').click();
+    await waitFor('the switches asked for by a cloud screen', () => cloud.web.to('/api/features').length > 0);
+    await page.close();
+  });
+});

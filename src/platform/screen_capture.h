@@ -122,6 +122,7 @@ enum class StreamFailure {
   ClickHighlights,           // click marks cannot be drawn
   Microphone,                // this machine offers no microphone capture
   MicrophoneDevice,          // the chosen microphone cannot be used
+  SystemAudio,               // the system's sound cannot be heard (no sound server, no output monitor)
   Stream,                    // the stream cannot be created
   FileRecordingUnsupported,  // no encoder or container to record to a file
   RecordingOutput,           // the file writer cannot be created
@@ -231,7 +232,7 @@ class ScreenCapture {
   virtual common::Result<ContentFilter> display_filter(const DisplayContent& content) = 0;
   virtual common::Result<ContentFilter> window_filter(const WindowContent& content) = 0;
 
-  // Fails with ClickHighlights, Microphone, MicrophoneDevice or Stream.
+  // Fails with ClickHighlights, Microphone, MicrophoneDevice, SystemAudio or Stream.
   virtual common::Result<std::unique_ptr<CaptureStream>, StreamError> create_stream(const ContentFilter& filter,
                                                                                     const StreamSettings& settings) = 0;
   virtual common::Result<Image> capture_image(const ContentFilter& filter, const StillSettings& settings) = 0;

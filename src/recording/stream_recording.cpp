@@ -32,6 +32,8 @@ AppError stream_setup_failed(const platform::StreamError& error) {
       return AppError::message(with_detail("Microphone capture is unavailable: ", error.description));
     case StreamFailure::MicrophoneDevice:
       return AppError::message(with_detail("That microphone is unavailable: ", error.description));
+    case StreamFailure::SystemAudio:
+      return AppError::message(with_detail("The system sound is unavailable: ", error.description));
     case StreamFailure::Stream:
       return AppError::message(with_detail("Could not create the capture stream: ", error.description));
     case StreamFailure::FileRecordingUnsupported:
@@ -49,18 +51,37 @@ bool is_microphone_failure(StreamFailure failure) {
   return failure == StreamFailure::Microphone || failure == StreamFailure::MicrophoneDevice;
 }
 
-// A screen recording is worth more than its sound: when only the microphone fails, the stream is
-// made again without it and the user reads why the recording has no voice.
-common::Result<std::unique_ptr<platform::CaptureStream>, platform::StreamError> create_stream_or_without_microphone(
+// Takes the failed sound source out of `settings`; false when the failure is not a sound source's
+// that these settings asked for, and so ends the recording.
+bool leave_out_failed_source(StreamFailure failure, platform::StreamSettings& settings) {
+  if (is_microphone_failure(failure) && settings.captures_microphone) {
+    settings.captures_microphone = false;
+    settings.microphone_device_id.reset();
+    return true;
+  }
+  if (failure == StreamFailure::SystemAudio && settings.captures_system_audio) {
+    settings.captures_system_audio = false;
+    return true;
+  }
+  return false;
+}
+
+// A screen recording is worth more than its sound: when a sound source fails, the stream is made
+// again without it and the user reads why the recording lacks it.
+common::Result<std::unique_ptr<platform::CaptureStream>, platform::StreamError> create_stream_without_failed_sound(
     platform::ScreenCapture& capture, const platform::ContentFilter& filter, platform::StreamSettings settings,
     std::optional<std::string>& source_notice) {
+  std::string notice;
   auto stream = capture.create_stream(filter, settings);
-  if (stream || !settings.captures_microphone || !is_microphone_failure(stream.error().failure)) return stream;
-  const std::string reason = stream_setup_failed(stream.error()).display();
-  settings.captures_microphone = false;
-  settings.microphone_device_id.reset();
-  stream = capture.create_stream(filter, settings);
-  if (stream) source_notice = std::string(kRecordingWithoutMicrophone) + reason;
+  // Each pass leaves one source out, so there are at most as many passes as sound sources.
+  while (!stream && leave_out_failed_source(stream.error().failure, settings)) {
+    const bool is_microphone = is_microphone_failure(stream.error().failure);
+    if (!notice.empty()) notice += ". ";
+    notice += is_microphone ? kRecordingWithoutMicrophone : kRecordingWithoutSystemSound;
+    notice += stream_setup_failed(stream.error()).display();
+    stream = capture.create_stream(filter, settings);
+  }
+  if (stream && !notice.empty()) source_notice = std::move(notice);
   return stream;
 }
 
@@ -146,7 +167,7 @@ common::Result<RecordingSession> start_stream_recording(const CaptureServices& s
     return AppError::message("That microphone is unavailable: the device id contains a NUL character");
   }
   std::optional<std::string> source_notice;
-  auto stream = create_stream_or_without_microphone(*services.capture, resolved->filter, settings, source_notice);
+  auto stream = create_stream_without_failed_sound(*services.capture, resolved->filter, settings, source_notice);
   if (!stream) return stream_setup_failed(stream.error());
 
   const auto file = project_folder / kScreenFileName;

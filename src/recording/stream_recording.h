@@ -25,8 +25,10 @@ namespace vantorix::recording {
 inline constexpr std::string_view kScreenFileName = "screen.mp4";
 inline constexpr std::string_view kLibraryPathNotUsable = "The library folder path is not usable";
 inline constexpr std::string_view kRecordingFileEmpty = "The recording file is empty";
-// Begins the notice of a recording that went on without its microphone; the reason follows.
+// Begin the notice of a recording that went on without its microphone or the system sound; the
+// reason follows.
 inline constexpr std::string_view kRecordingWithoutMicrophone = "Recording without the microphone. ";
+inline constexpr std::string_view kRecordingWithoutSystemSound = "Recording without the system sound. ";
 // Sent to every window when a recording started without a source it was asked for.
 inline constexpr std::string_view kRecordingSourceNoticeEvent = "recording-source-notice";
 
@@ -77,8 +79,8 @@ struct StoppedRecording {
 };
 
 // Starts recording `options` into `project_folder`, with a key log when `keys` asks for one and
-// the keyboard can be heard. A microphone that fails is left out (the session's `source_notice`
-// says why) rather than failing the recording. Errors are the user's sentences, from the source resolution or from
+// the keyboard can be heard. A microphone or system sound that fails is left out (the session's
+// `source_notice` says why) rather than failing the recording. Errors are the user's sentences, from the source resolution or from
 // setting up and starting the stream; everything acquired is released then.
 // Blocks: call it on the blocking pool.
 common::Result<RecordingSession> start_stream_recording(const CaptureServices& services, std::string project_id,

@@ -113,23 +113,31 @@ TEST_F(StreamRecordingTest, EveryStartFailureHasItsSentence) {
   }
 }
 
-// A recording whose microphone fails goes on with the screen alone; the notice says why.
-TEST_F(StreamRecordingTest, MicrophoneThatFailsIsLeftOutWithANotice) {
+// A recording whose microphone or system sound fails goes on with the screen alone; the notice
+// says why, for each source left out.
+TEST_F(StreamRecordingTest, SoundSourcesThatFailAreLeftOutWithANotice) {
   struct Row {
-    StreamFailure failure;
+    std::vector<StreamFailure> failures;
     StartOptions options;
     std::optional<std::string> notice;
   };
   const Row rows[] = {
-      {StreamFailure::Microphone, {},
+      {{StreamFailure::Microphone}, {},
        "Recording without the microphone. Microphone capture is unavailable: because"},
-      {StreamFailure::MicrophoneDevice, {.microphone_device_id = "headset"},
+      {{StreamFailure::MicrophoneDevice}, {.microphone_device_id = "headset"},
        "Recording without the microphone. That microphone is unavailable: because"},
-      {StreamFailure::Microphone, {.microphone = false}, std::nullopt},
+      {{StreamFailure::Microphone}, {.microphone = false}, std::nullopt},
+      {{StreamFailure::SystemAudio}, {.system_audio = true, .microphone = false},
+       "Recording without the system sound. The system sound is unavailable: because"},
+      {{StreamFailure::SystemAudio}, {.system_audio = false, .microphone = false}, std::nullopt},
+      // No sound server: both go, and both are named.
+      {{StreamFailure::Microphone, StreamFailure::SystemAudio}, {.system_audio = true},
+       "Recording without the microphone. Microphone capture is unavailable: because. Recording without the system "
+       "sound. The system sound is unavailable: because"},
   };
   for (const auto& row : rows) {
     auto failing = std::make_shared<FakeScreenCapture>();
-    failing->fail_stream_step(row.failure, "because");
+    for (const auto failure : row.failures) failing->fail_stream_step(failure, "because");
     services.capture = failing;
     auto session = start(row.options);
     ASSERT_TRUE(session.has_value()) << session.error().display();
@@ -137,6 +145,7 @@ TEST_F(StreamRecordingTest, MicrophoneThatFailsIsLeftOutWithANotice) {
     const auto settings = failing->streams().back()->lock_ignoring_poison()->settings;
     EXPECT_FALSE(settings.captures_microphone);
     EXPECT_FALSE(settings.microphone_device_id.has_value());
+    EXPECT_FALSE(settings.captures_system_audio);
     EXPECT_EQ(failing->streams().back()->lock_ignoring_poison()->calls,
               (std::vector<std::string>{"add_recording_output", "start_capture"}));
   }

@@ -52,6 +52,10 @@ return true;
 // How long after its page loaded a window waits for the page's content before it shows anyway.
 constexpr guint kFirstContentLimitMs = 3000;
 
+// How many more times a window shown elsewhere than asked is asked to go there, before the
+// desktop's place is taken as the window's.
+constexpr int kPlaceAttempts = 3;
+
 // Whether a drag from another application offers files (as a list of addresses).
 bool offers_files(GdkDragContext* context) {
   const GdkAtom uri_list = gdk_atom_intern_static_string(kUriListTarget);
@@ -116,6 +120,7 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
   g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
@@ -199,9 +204,12 @@ void DesktopWindow::apply(const WindowRecord& record) {
       place = fitted_into(*area, place);
     }
     // A window manager places a window where the program asked only for a position it was
-    // given before the window is mapped, or moves it there afterwards; both are asked for.
-    gtk_window_move(window, static_cast<int>(place.x), static_cast<int>(place.y));
+    // given before the window is mapped, or moves it there afterwards; both are asked for, and
+    // settle_place() asks again while the window shows elsewhere.
+    asked_place_ = AskedPlace{static_cast<int>(place.x), static_cast<int>(place.y), kPlaceAttempts};
+    gtk_window_move(window, asked_place_->x, asked_place_->y);
   } else {
+    asked_place_.reset();
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   }
 }
@@ -291,6 +299,8 @@ void DesktopWindow::cover_display() {
 
 void DesktopWindow::begin_move_drag() {
   if (gtk_widget_get_window(window_) == nullptr) return;
+  // From here the user places the window.
+  asked_place_.reset();
   GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
   GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
   if (pointer == nullptr) return;
@@ -339,6 +349,7 @@ void DesktopWindow::make_transparent() {
   // and a web view that paints no background of its own. Without a compositing manager the X
   // server shows such a window's clear pixels as black, so it stays opaque and its page is told
   // to draw a background.
+  webkit_web_view_set_settings(view_, views_.floating_settings());
   GdkScreen* screen = gtk_widget_get_screen(window_);
   GdkVisual* visual = gdk_screen_get_rgba_visual(screen);
   if (visual == nullptr || !gdk_screen_is_composited(screen)) {
@@ -420,11 +431,41 @@ gboolean DesktopWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
+bool DesktopWindow::settle_place(int x, int y) {
+  if (!asked_place_) return true;
+  if (x == asked_place_->x && y == asked_place_->y) {
+    asked_place_.reset();
+    return true;
+  }
+  // Before it shows, GTK reports places of its own making; the window manager places it on map.
+  if (!gtk_widget_get_mapped(window_)) return false;
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (asked_place_->attempts_left == 0 || native == nullptr) {
+    asked_place_.reset();
+    return true;
+  }
+  --asked_place_->attempts_left;
+  // GTK sends no request for the place it asked for last, though the window is not there; the
+  // window's own request reaches the window manager whatever GTK remembers.
+  gdk_window_move(native, asked_place_->x, asked_place_->y);
+  return false;
+}
+
+gboolean DesktopWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<DesktopWindow*>(self);
+  int x = 0;
+  int y = 0;
+  gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);
+  (void)window->settle_place(x, y);  // a place the window keeps is reported by its configure event
+  return FALSE;
+}
+
 gboolean DesktopWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* window = static_cast<DesktopWindow*>(self);
   int x = 0;
   int y = 0;
   gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);
+  if (!window->settle_place(x, y)) return FALSE;
   if (x != window->last_x_ || y != window->last_y_) {
     window->last_x_ = x;
     window->last_y_ = y;

@@ -84,6 +84,10 @@ class DesktopWindow {
                 bool has_page_bridge);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
+  // Whether the window's place (x, y) is its own from now on: true once the window reached the
+  // place last asked for, or the desktop kept it elsewhere after a few more requests.
+  bool settle_place(int x, int y);
   static void on_realize(GtkWidget*, gpointer self);
   // Lets clicks pass through the window, or catches them again.
   void apply_input_shape();
@@ -129,6 +133,16 @@ class DesktopWindow {
   bool ignores_mouse_ = false;
   // The address list of the file being dragged out of the window.
   std::string dragged_out_;
+  // The place the host asked for last, until the window is seen there. A window manager places a
+  // window that maps by its own rules (openbox did so now and then for the undecorated recorder
+  // bar), and configure events may still carry an older place; meanwhile the host asks again,
+  // `attempts_left` more times, and reports no move, as none was the user's.
+  struct AskedPlace {
+    int x = 0;
+    int y = 0;
+    int attempts_left = 0;
+  };
+  std::optional<AskedPlace> asked_place_;
   // Where the window was last seen, so that a resize alone is not reported as a move.
   int last_x_ = -1;
   int last_y_ = -1;

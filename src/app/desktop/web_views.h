@@ -35,17 +35,23 @@ class WebViews {
   // script message handler) and `init_script`, both at the start of each top-frame page.
   // Floating like create_view().
   WebKitWebView* create_outside_view(const std::string& init_script) const;
+  // The settings for the small clear windows floating over the desktop (the recorder bar, the
+  // countdown, the pill): the shared ones without hardware acceleration. Through a software GL,
+  // as on a display without a GPU, the accelerated path left such a window blank for a second
+  // or two each time it was shown again; these pages draw little and need none of it.
+  WebKitSettings* floating_settings() const { return floating_settings_; }
   // The application's own origin ("http://127.0.0.1:P"); its pages alone get the camera.
   const std::string& origin() const { return origin_; }
   void set_origin(std::string origin) { origin_ = std::move(origin); }
 
  private:
   WebViews(WebKitWebContext* context, WebKitWebContext* outside_context, WebKitSettings* settings,
-           WebKitUserScript* script);
+           WebKitSettings* floating_settings, WebKitUserScript* script);
 
   WebKitWebContext* context_;
   WebKitWebContext* outside_context_;
   WebKitSettings* settings_;
+  WebKitSettings* floating_settings_;
   WebKitUserScript* script_;
   std::string origin_;
 };

@@ -9,10 +9,10 @@ namespace vantorix::app::web_shell {
 // the window picker, the countdown, the camera preview and the teleprompter. The core relays no
 // other name from a window, so that no page can pass for the core ("desktop-link",
 // "open-project", …). The interface declares the same list for its emit callers.
-inline constexpr std::array<std::string_view, 13> kInterfaceEvents = {
+inline constexpr std::array<std::string_view, 14> kInterfaceEvents = {
     "area-confirm",      "area-cancel",         "area-resize",        "area-state",          "area-rect",
-    "window-selected",   "countdown-value",     "camera-record",      "camera-record-reply", "teleprompter-status",
-    "teleprompter-save", "teleprompter-notice", "teleprompter-saved",
+    "window-selected",   "countdown-value",     "countdown-shown",    "camera-record",       "camera-record-reply",
+    "teleprompter-status", "teleprompter-save", "teleprompter-notice", "teleprompter-saved",
 };
 
 constexpr bool is_interface_event(std::string_view name) {

@@ -243,8 +243,9 @@ Result<std::unique_ptr<CaptureStream>, StreamError> FakeScreenCapture::create_st
   state->calls.emplace_back("create_stream");
   std::optional<StreamError> output_failure;
   for (const auto& [failure, description] : state->stream_failures) {
-    // A stream without the microphone never opens it, so it cannot fail there.
+    // A stream without the microphone or the system's sound never opens it, so it cannot fail there.
     if (is_microphone_step(failure) && !settings.captures_microphone) continue;
+    if (failure == StreamFailure::SystemAudio && !settings.captures_system_audio) continue;
     if (!is_output_step(failure)) return StreamError{failure, description};
     output_failure = StreamError{failure, description};
   }

@@ -82,8 +82,8 @@ X11CaptureStream::~X11CaptureStream() {
   end_writing();
 }
 
-// The microphone must open when asked for; the system's sound is recorded when the server offers
-// it, as there is nothing the user could do about a missing output monitor.
+// Each sound source asked for must open; which one failed is named, so that the recording can go
+// on without it and say so.
 common::Result<void, StreamError> X11CaptureStream::open_audio(const X11StreamOptions& options) {
   auto receiver_for = [this](std::size_t track) {
     return [this, track](std::span<const float> samples, MonotonicClock::time_point heard_at) {
@@ -105,7 +105,8 @@ common::Result<void, StreamError> X11CaptureStream::open_audio(const X11StreamOp
     auto system = PulseAudioCapture::open(
         {.server = options.pulse_server, .device = options.system_sound_source, .thread_name = "audio-system"},
         receiver_for(audio_.size()));
-    if (system) audio_.push_back(std::move(*system));
+    if (!system) return StreamError{StreamFailure::SystemAudio, system.error().description};
+    audio_.push_back(std::move(*system));
   }
   return {};
 }

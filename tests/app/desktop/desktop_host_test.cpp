@@ -348,14 +348,10 @@ TEST_F(DesktopHostTest, StartingReachesNoCloudAndPrintsNoWindowTokenOutsideTheLo
   ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }))
       << log_text();
   ASSERT_TRUE(eventually([&] { return log_has(R"({"op":"setup-done"})"); }));
-  // The library page checks the account as it starts; a check that reached out would ask the
-  // web application (from the core, so without an Origin) or open the hidden sign-in window on it.
-  const auto reached_out = [&] {
-    for (const auto& request : cloud_.requests()) {
-      if (request.header("origin").empty()) return true;
-    }
-    return log_has(R"("label":"vantorix-auth")");
-  };
+  // The library page checks the account as it starts; nothing may reach the web application until
+  // the user signs in or shares: not the core, not the page (its switches), not the hidden
+  // sign-in window.
+  const auto reached_out = [&] { return !cloud_.requests().empty() || log_has(R"("label":"vantorix-auth")"); };
   EXPECT_FALSE(eventually(reached_out, 8s)) << "first request: "
                                             << (cloud_.requests().empty() ? "none" : cloud_.requests()[0].target)
                                             << "\nhost log:\n"

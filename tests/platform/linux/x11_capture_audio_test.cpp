@@ -88,9 +88,12 @@ TEST_F(X11CaptureAudioTest, MicrophoneFailuresNameTheirStep) {
   EXPECT_EQ(no_server.error().failure, StreamFailure::Microphone);
   EXPECT_EQ(no_server.error().description, "no sound server answers (PulseAudio or PipeWire)");
 
-  // The system's sound is recorded when it can be; without a server the video alone is.
-  auto video_only = silent.create_stream(display(), {.width = 320, .height = 240, .captures_system_audio = true});
-  EXPECT_TRUE(video_only.has_value());
+  // The system's sound fails by its own name, so the recording can go on without it and say so.
+  auto no_system_sound =
+      silent.create_stream(display(), {.width = 320, .height = 240, .captures_system_audio = true});
+  ASSERT_FALSE(no_system_sound.has_value());
+  EXPECT_EQ(no_system_sound.error().failure, StreamFailure::SystemAudio);
+  EXPECT_EQ(no_system_sound.error().description, "no sound server answers (PulseAudio or PipeWire)");
 }
 
 }  // namespace

@@ -75,3 +75,11 @@ const ITEM_BY_ROUTE: Partial<Record<RouteName, SidebarItemId>> = {
 export function sidebar_item_for_route(route: RouteName): SidebarItemId | null {
   return ITEM_BY_ROUTE[route] ?? null;
 }
+
+const EVERY_ITEM = sidebar_items({ agencyWorkflows: true, screenshots: true, sop: true, reviews: true, recordingLinks: true, docs: true });
+
+/** Whether the route's screen is one of the sidebar's items that need the cloud. */
+export function is_cloud_route(route: RouteName): boolean {
+  const id = sidebar_item_for_route(route);
+  return EVERY_ITEM.some((item) => item.id === id && item.cloud);
+}

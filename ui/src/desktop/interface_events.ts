@@ -11,6 +11,7 @@ export const INTERFACE_EVENTS = [
   'area-rect',
   'window-selected',
   'countdown-value',
+  'countdown-shown',
   'camera-record',
   'camera-record-reply',
   'teleprompter-status',

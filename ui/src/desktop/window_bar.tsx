@@ -1,8 +1,10 @@
 import { ChevronLeft } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Button } from '../common/ui/button';
+import { cn } from '../common/ui/cn';
 import { dragRegion } from '../common/ui/drag_region';
 import { useNavigate } from './router/router_context';
+import { useWindowButtonsOverPage } from './window_buttons';
 
 /**
  * The bar across the top of a screen drawn without the workspace frame (editors, settings): a way
@@ -10,10 +12,11 @@ import { useNavigate } from './router/router_context';
  */
 export function WindowBar({ title, actions }: { readonly title: ReactNode; readonly actions?: ReactNode | undefined }) {
   const navigate = useNavigate();
+  const buttonsOverPage = useWindowButtonsOverPage();
   return (
     <header
       {...dragRegion('deep')}
-      className="flex h-13 shrink-0 items-center gap-3 border-b border-line bg-surface pr-4 pl-20"
+      className={cn('flex h-13 shrink-0 items-center gap-3 border-b border-line bg-surface pr-4', buttonsOverPage ? 'pl-20' : 'pl-4')}
     >
       <Button variant="ghost" size="sm" onClick={() => navigate({ name: 'library' })} className="-ml-2">
         <ChevronLeft />

@@ -1,13 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CountdownDriver, type CountdownState } from './countdown_driver';
 
-function harness(hide: () => Promise<unknown> = () => Promise.resolve(null)) {
+function harness(hide: () => Promise<unknown> = () => Promise.resolve(null), hasWindow = false) {
   const log: string[] = [];
   const states: (CountdownState | null)[] = [];
   const driver = new CountdownDriver({
     showCountdown: (source, seconds) => {
       log.push(`show ${JSON.stringify(source)} ${seconds}`);
-      return Promise.reject(new Error('no window'));
+      return hasWindow ? Promise.resolve(null) : Promise.reject(new Error('no window'));
     },
     hideCountdown: () => {
       log.push('hide');
@@ -29,6 +29,7 @@ describe('the countdown', () => {
   it('ticks once a second, hides its window and acts 120 ms after', async () => {
     const { driver, log, states, action } = harness();
     driver.run('record', { kind: 'display', displayId: 1 }, action, 'studio', 3);
+    await vi.advanceTimersByTimeAsync(0);
     expect(log).toEqual(['show {"kind":"display","displayId":1} 3', 'value 3']);
     expect(driver.running).toBe(true);
     await vi.advanceTimersByTimeAsync(2000);
@@ -46,6 +47,25 @@ describe('the countdown', () => {
       { value: 1, kind: 'record', mode: 'studio' },
       null,
     ]);
+  });
+
+  it.each([
+    ['once its window says it shows', 700, true],
+    ['after a while when its window never says so', 2500, false],
+  ])('begins the count %s', async (_name, begunAt, tellsShown) => {
+    const { driver, log, states, action } = harness(undefined, true);
+    driver.run('record', null, action, 'studio', 3);
+    expect(states).toEqual([{ value: 3, kind: 'record', mode: 'studio' }]);
+    await vi.advanceTimersByTimeAsync(begunAt - 1);
+    expect(log).toEqual(['show null 3']);
+    if (tellsShown) driver.shown();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(log).toEqual(['show null 3', 'value 3']);
+    // A late word from the window starts nothing twice.
+    driver.shown();
+    await vi.advanceTimersByTimeAsync(3120);
+    expect(log).toEqual(['show null 3', 'value 3', 'value 2', 'value 1', 'hide', 'action']);
+    expect(action).toHaveBeenCalledTimes(1);
   });
 
   it('acts after a hide that failed too', async () => {

@@ -21,6 +21,9 @@ export interface CountdownServices {
 }
 
 const TICK_MS = 1000;
+// A countdown window loads its page when the count is asked for, and a desktop shows it only once
+// that page drew: the count begins when the window says it shows, or after this long without a word.
+const SHOW_LIMIT_MS = 2500;
 // The countdown window must be gone before the capture starts, or it would be in it.
 const AFTER_HIDE_MS = 120;
 
@@ -33,6 +36,8 @@ export class CountdownDriver {
   // Advanced by every run and cancel, so a late answer of an ended countdown does nothing.
   private generation = 0;
   private active = false;
+  // Begins the count of the countdown waiting for its window; null while none waits.
+  private begin: (() => void) | null = null;
 
   constructor(private readonly services: CountdownServices) {}
 
@@ -49,12 +54,11 @@ export class CountdownDriver {
       return;
     }
     this.active = true;
-    // The window carries its first number in its address; without it the count still runs.
-    this.services.showCountdown(source, seconds).catch(() => undefined);
     const tick = (value: number) => {
       if (generation !== this.generation) return;
       if (value > 0) {
-        this.services.changed({ value, kind, mode });
+        // The first number was the bar's state from the start.
+        if (value !== seconds) this.services.changed({ value, kind, mode });
         this.services.sendValue(value);
         this.timer = this.services.setTimer(() => tick(value - 1), TICK_MS);
         return;
@@ -72,11 +76,27 @@ export class CountdownDriver {
       };
       this.services.hideCountdown().then(finish, finish);
     };
-    tick(seconds);
+    const begin = () => {
+      if (generation !== this.generation || this.begin !== begin) return;
+      this.begin = null;
+      this.stopTimer();
+      tick(seconds);
+    };
+    this.begin = begin;
+    this.services.changed({ value: seconds, kind, mode });
+    this.timer = this.services.setTimer(begin, SHOW_LIMIT_MS);
+    // The window carries its first number in its address; without a window the count runs at once.
+    this.services.showCountdown(source, seconds).catch(begin);
+  }
+
+  /** The countdown window shows its first number: the count begins now. */
+  shown(): void {
+    this.begin?.();
   }
 
   cancel(): void {
     this.generation++;
+    this.begin = null;
     this.stopTimer();
     this.active = false;
     this.services.changed(null);

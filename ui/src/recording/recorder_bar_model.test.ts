@@ -85,6 +85,7 @@ describe('the recorder bar', () => {
     bar.recordWithCountdown('studio');
     expect(calls).toContain('showCountdown [{"kind":"display","displayId":7},3]');
     expect(bar.state.countdown).toEqual({ value: 3, kind: 'record', mode: 'studio' });
+    bar.countdownShown();
     await vi.advanceTimersByTimeAsync(3200);
     expect(calls.find((call) => call.startsWith('start_recording'))).toBe(
       'start_recording {"source":{"kind":"display","displayId":7},"title":"Screen recording","microphone":true,"systemAudio":false,"camera":false,"clickHighlights":true,"quick":false}',
@@ -98,6 +99,7 @@ describe('the recorder bar', () => {
     await bar.refresh();
     expect(bar.state.soundUnavailable).toBe('No sound server answers (PulseAudio or PipeWire)');
     bar.recordWithCountdown('quick');
+    bar.countdownShown();
     await vi.advanceTimersByTimeAsync(3200);
     const started = calls.find((call) => call.startsWith('start_recording')) ?? '';
     expect(started).toContain('"microphone":false');

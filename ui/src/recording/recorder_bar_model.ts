@@ -145,6 +145,11 @@ export class RecorderBarModel {
     controller.subscribe(() => this.notify());
   }
 
+  /** The countdown window shows its first number. */
+  countdownShown(): void {
+    this.countdown.shown();
+  }
+
   /** The bar's own services, for the input handlers that act on its behalf. */
   services(): BarServices {
     return this.bar;

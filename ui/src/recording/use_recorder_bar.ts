@@ -8,6 +8,7 @@ import { handleBarKey, handleShortcut } from './bar_input';
 import { readArea, readWindows } from './capture_targets';
 import { type CameraChannel, sendCameraCommand } from './camera_commands';
 import { SELF_TIMER_KEY } from './record_modes';
+import { COUNTDOWN_SHOWN_EVENT } from './countdown_events';
 import { readSourceNotice, RECORDING_SOURCE_NOTICE_EVENT, RecorderBarModel } from './recorder_bar_model';
 import type { BarServices } from './recorder_bar_services';
 import { barWindowSize } from './recorder_bar_state';
@@ -123,6 +124,7 @@ export function useRecorderBar() {
         const mode = typeof message.payload === 'object' && message.payload !== null ? (message.payload as { mode?: unknown }).mode : null;
         void bar.shown(mode);
       }),
+      bridge.listen(COUNTDOWN_SHOWN_EVENT, () => bar.countdownShown()),
       bridge.listen(RECORDING_SOURCE_NOTICE_EVENT, (message) => bar.showNotice(readSourceNotice(message.payload))),
       onTeleprompterNotice(bridge, (kind) => bar.teleprompterNotice(kind)),
     ];

@@ -287,7 +287,9 @@ function ModeButton({ bar, state, mode, hint }: Omit<FaceProps, 'os'> & { readon
       disabled={bar.busy}
       onClick={() => bar.recordWithCountdown(mode)}
       className={cn(
-        'flex h-11 min-w-0 flex-1 items-center gap-2 rounded-lg px-3 text-left text-sm font-medium transition-colors',
+        // Sized by what they hold, so a pair shares its row by need: the one with a key badge
+        // ("Alt+Enter" on Linux) keeps its whole label.
+        'flex h-11 min-w-0 flex-auto items-center gap-2 rounded-lg px-3 text-left text-sm font-medium transition-colors',
         'disabled:pointer-events-none disabled:opacity-40 [&_svg]:size-4.5 [&_svg]:shrink-0',
         highlighted ? 'bg-hud-accent text-white hover:bg-hud-accent-hover' : 'text-hud-fg hover:bg-hud-hover',
         confirming && 'ring-2 ring-white/70',

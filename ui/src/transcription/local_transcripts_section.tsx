@@ -34,6 +34,7 @@ import {
 import { useStartServices } from './use_start_services';
 import { useTranscriptionProgress } from './use_transcription_progress';
 import { PLACES } from '../common/platform_names';
+import { user_locale } from '../common/user_locale';
 
 const COULD_NOT_START = 'Could not start transcription';
 const BADGES: Readonly<Record<RowStatus, { readonly label: string; readonly tone: 'success' | 'primary' | 'danger' | 'neutral' }>> = {
@@ -43,9 +44,6 @@ const BADGES: Readonly<Record<RowStatus, { readonly label: string; readonly tone
   none: { label: 'Not transcribed', tone: 'neutral' },
 };
 
-function locale(): string {
-  return typeof navigator !== 'undefined' && navigator.language ? navigator.language : 'en';
-}
 
 /** The recordings of this computer's library with their transcripts, started and stopped here. */
 export function LocalTranscriptsSection() {
@@ -180,9 +178,9 @@ function TranscriptRow({ row, event, isStarting, onOpen, onStart, onStop }: Tran
   const running = row.status === 'running' || isStarting;
   const status: RowStatus = running ? 'running' : row.status;
   const details = [
-    new Date(project.createdAt).toLocaleDateString(locale(), { year: 'numeric', month: 'short', day: 'numeric' }),
+    new Date(project.createdAt).toLocaleDateString(user_locale(), { year: 'numeric', month: 'short', day: 'numeric' }),
     ...(project.durationMs > 0 ? [format_duration(project.durationMs)] : []),
-    ...(row.status === 'ready' ? [word_count_text(row.wordCount, locale())] : []),
+    ...(row.status === 'ready' ? [word_count_text(row.wordCount, user_locale())] : []),
     ...(row.status === 'ready' && row.engine !== null ? [row_engine_text(row.engine)] : []),
   ].join(' · ');
   return (

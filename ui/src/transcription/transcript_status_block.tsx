@@ -7,10 +7,8 @@ import { TranscriptionProgressBar } from './transcription_progress_bar';
 import { download_note, engine_label, language_name, transcription_stage_text } from './transcription_model';
 import { useLocalTranscription } from './use_local_transcription';
 import { PLACES } from '../common/platform_names';
+import { user_locale } from '../common/user_locale';
 
-function locale(): string {
-  return typeof navigator !== 'undefined' && navigator.language ? navigator.language : 'en';
-}
 
 /** The transcript pane's status: running with Stop, failed with Retry, none yet, or what made it. */
 export function TranscriptStatusBlock({ project: opened, durationMs }: { readonly project: ProjectEntry; readonly durationMs: number }) {
@@ -68,7 +66,7 @@ export function TranscriptStatusBlock({ project: opened, durationMs }: { readonl
       </div>
     );
   }
-  const line = [engine_label(file.engine, models), ...(file.language !== null ? [language_name(file.language, locale())] : [])].filter((part) => part !== '').join(' · ');
+  const line = [engine_label(file.engine, models), ...(file.language !== null ? [language_name(file.language, user_locale())] : [])].filter((part) => part !== '').join(' · ');
   return (
     <div className="flex flex-wrap items-center gap-x-2 gap-y-1 text-xs text-fg-subtle" data-transcript-status="done">
       <span>

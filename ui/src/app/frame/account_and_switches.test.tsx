@@ -70,11 +70,43 @@ describe('the sidebar and the web switches', { timeout: 30_000 }, () => {
     const settings = (webUrl: string) => ({ webUrl, convexUrl: 'https://backend.test', organizations: false });
     const items = () => [...document.querySelectorAll<HTMLElement>('[data-sidebar-item]')].map((item) => item.dataset.sidebarItem);
     const { setCloud } = render_in_main_window(<WorkspaceSidebar routeName="library" />, {
-      cloud: { switches, settings: settings('https://one.test') },
+      cloud: { status: 'signedIn', switches, settings: settings('https://one.test') },
     });
     await waitFor(() => expect(items()).toContain('docs'));
     expect(items()).toEqual(['clients', 'record', 'library', 'reviews', 'recordingLinks', 'docs', 'transcripts', 'analytics']);
-    act(() => setCloud({ switches, settings: settings('https://two.test') }));
+    act(() => setCloud({ status: 'signedIn', switches, settings: settings('https://two.test') }));
     expect(items()).toEqual(['clients', 'record', 'library', 'reviews', 'transcripts', 'analytics']);
+  });
+
+  it('asks the web application nothing until the user signs in or opens a screen that needs it', async () => {
+    const asked: string[] = [];
+    const switches = new WebSwitchSource(async (url) => {
+      asked.push(url);
+      return { ok: true, json: async () => ({ docs: true }) };
+    });
+    const cloud = { switches, settings: { webUrl: 'https://one.test', convexUrl: 'https://backend.test', organizations: false } };
+    const items = () => [...document.querySelectorAll<HTMLElement>('[data-sidebar-item]')].map((item) => item.dataset.sidebarItem);
+    for (const status of ['checking', 'signedOut'] as const) {
+      const { unmount } = render_in_main_window(
+        <>
+          <WorkspaceSidebar routeName="library" />
+          <AccountMenu isAdmin={false} routeName="library" />
+        </>,
+        { cloud: { ...cloud, status } },
+      );
+      // The screens show their defaults meanwhile.
+      expect(items()).toEqual(['clients', 'record', 'library', 'reviews', 'transcripts', 'analytics']);
+      unmount();
+    }
+    await act(async () => {
+      await Promise.resolve();
+    });
+    expect(asked).toEqual([]);
+
+    const { setCloud } = render_in_main_window(<WorkspaceSidebar routeName="reviews" />, { cloud: { ...cloud, status: 'signedOut' } });
+    await waitFor(() => expect(items()).toContain('docs'));
+    expect(asked).toEqual(['https://one.test/api/features']);
+    act(() => setCloud({ ...cloud, status: 'signedIn' }));
+    expect(items()).toContain('docs');
   });
 });

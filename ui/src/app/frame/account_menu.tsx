@@ -15,7 +15,7 @@ import { app_config } from '../../desktop/app_config';
 import type { RouteName } from '../../desktop/router/route';
 import { ACCOUNT_MENU_ICONS } from './frame_icons';
 import { useOpenNavTarget } from './use_nav_target';
-import { useWebSwitches } from '../../common/cloud/use_web_switches';
+import { useFrameWebSwitches } from './use_frame_web_switches';
 
 export interface AccountMenuProps {
   readonly isAdmin: boolean;
@@ -26,7 +26,7 @@ export interface AccountMenuProps {
 export function AccountMenu({ isAdmin, routeName }: AccountMenuProps) {
   const cloud = useCloud();
   const openNavTarget = useOpenNavTarget();
-  const switches = useWebSwitches(cloud.settings?.webUrl);
+  const switches = useFrameWebSwitches(routeName);
 
   if (cloud.status !== 'signedIn') {
     return (

@@ -8,23 +8,23 @@ import { dragRegion } from '../../common/ui/drag_region';
 import { app_config } from '../../desktop/app_config';
 import type { RouteName } from '../../desktop/router/route';
 import { useNavigate } from '../../desktop/router/router_context';
-import { useWindowServices } from '../../desktop/window_context';
+import { useWindowButtonsOverPage } from '../../desktop/window_buttons';
 import { Brand } from './brand';
 import { FoldersBoundary } from '../../common/cloud/folders_boundary';
 import { LibraryViewsNav } from './library_views_nav';
 import { SidebarItem } from './sidebar_item';
-import { useWebSwitches } from '../../common/cloud/use_web_switches';
+import { useFrameWebSwitches } from './use_frame_web_switches';
 import { WorkspaceWatcher } from './watchers';
 
 /** The workspace's sections on the left of the frame, 248 px wide, with the settings at the bottom. */
 export function WorkspaceSidebar({ routeName }: { readonly routeName: RouteName }) {
   const cloud = useCloud();
   const navigate = useNavigate();
-  const switches = useWebSwitches(cloud.settings?.webUrl);
+  const switches = useFrameWebSwitches(routeName);
   const items = useMemo(() => sidebar_items(merge_sidebar_switches(switches, app_config.features)), [switches]);
   const highlighted = sidebar_item_for_route(routeName);
   const signedIn = backend_ready(cloud);
-  const { platform } = useWindowServices();
+  const buttonsOverPage = useWindowButtonsOverPage();
 
   return (
     <aside className="flex h-full w-sidebar shrink-0 flex-col border-r border-line bg-surface">
@@ -37,7 +37,7 @@ export function WorkspaceSidebar({ routeName }: { readonly routeName: RouteName 
       )}
       {/* Room for the buttons macOS draws over the window's corner, and a place to drag the window
           by; elsewhere the window manager's title bar holds both. */}
-      {platform.os === 'macos' && <div {...dragRegion()} className="h-13 shrink-0" />}
+      {buttonsOverPage && <div {...dragRegion()} className="h-13 shrink-0" />}
       <Brand />
       <nav aria-label="Workspace" className="flex min-h-0 flex-1 flex-col gap-0.5 overflow-y-auto px-3 pt-5 pb-3">
         {items.map((item) => (

@@ -1,12 +1,9 @@
-import { ArrowLeft } from 'lucide-react';
 import { type ReactNode, useCallback, useEffect, useRef, useState } from 'react';
 import { type CloudSettings, read_cloud_settings } from '../../common/cloud/cloud_settings';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { error_text } from '../../common/error_text';
 import { holds_only, is_typing_target } from '../../common/typing_target';
-import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
-import { dragRegion } from '../../common/ui/drag_region';
 import { EmptyState } from '../../common/ui/empty_state';
 import { toast } from '../../common/ui/toast';
 import { AgentSettingsSection } from '../../agents/settings/agent_settings_section';
@@ -15,6 +12,7 @@ import { KeystrokeSettingsSection } from '../../recording/keystroke_settings_sec
 import { SopSettingsSection } from '../../sop/sop_settings_section';
 import { TranscriptionSettingsSection } from '../../transcription/transcription_settings_section';
 import { useNavigate } from '../../desktop/router/router_context';
+import { WindowBar } from '../../desktop/window_bar';
 import { useWindowServices } from '../../desktop/window_context';
 import { AboutSection } from './about_section';
 import { AccountSection } from './account_section';
@@ -168,17 +166,14 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
 
   return (
     <div className="flex h-full flex-col bg-canvas" data-screen="settings" data-settings-page="" data-open-section={opened ?? ''}>
-      <header {...dragRegion('deep')} className="flex h-13 shrink-0 items-center gap-3 border-b border-line bg-surface pr-4 pl-20">
-        <Button variant="ghost" size="sm" onClick={() => navigate({ name: 'library' })} className="-ml-2">
-          <ArrowLeft aria-hidden />
-          Library
-        </Button>
-        <div className="h-5 w-px bg-line" />
-        <h1 className="text-base font-semibold text-fg">Settings</h1>
-        <p className="ml-auto hidden truncate text-xs text-fg-subtle lg:block">
-          Recordings and edits stay on {PLACES.this_computer}. Vantorix is used only when you share a published video.
-        </p>
-      </header>
+      <WindowBar
+        title="Settings"
+        actions={
+          <p className="hidden truncate text-xs text-fg-subtle lg:block">
+            Recordings and edits stay on {PLACES.this_computer}. Vantorix is used only when you share a published video.
+          </p>
+        }
+      />
       <div className="flex min-h-0 flex-1">
         <nav aria-label="Settings sections" className="hidden w-sidebar shrink-0 overflow-y-auto border-r border-line bg-surface p-3 md:block">
           <ul className="flex flex-col gap-0.5">

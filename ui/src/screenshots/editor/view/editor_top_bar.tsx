@@ -8,6 +8,7 @@ import { Popover, PopoverContent, PopoverTrigger } from '../../../common/ui/popo
 import { Segmented } from '../../../common/ui/segmented';
 import { Spinner } from '../../../common/ui/spinner';
 import { Tooltip } from '../../../common/ui/tooltip';
+import { useWindowButtonsOverPage } from '../../../desktop/window_buttons';
 import type { ScreenshotFormat } from '../render/render_screenshot';
 import type { EditorActionId } from './editor_actions';
 import { TOOLS, type ToolId } from './editor_tools';
@@ -87,6 +88,7 @@ function SaveAsButton(props: TopBarProps) {
 /** The editor's top bar: crop, background, the tools, undo and redo, then the actions. */
 export function EditorTopBar(props: TopBarProps) {
   const { os } = useWindowServices().platform;
+  const buttonsOverPage = useWindowButtonsOverPage();
   const busy = props.running !== null;
   const has = (action: EditorActionId) => props.available.has(action);
   const action_button = (action: EditorActionId, title: string, icon: ReactNode, label?: string, shortcut?: string) => (
@@ -97,7 +99,7 @@ export function EditorTopBar(props: TopBarProps) {
   return (
     <header
       {...(props.chrome === 'desktop' ? dragRegion('deep') : {})}
-      className={cn('flex h-12 shrink-0 items-center gap-0.5 border-b border-line bg-surface pr-3', props.chrome === 'desktop' ? 'pl-[84px]' : 'pl-3')}
+      className={cn('flex h-12 shrink-0 items-center gap-0.5 border-b border-line bg-surface pr-3', props.chrome === 'desktop' && buttonsOverPage ? 'pl-[84px]' : 'pl-3')}
     >
       <ToolButton title="Crop & resize" shortcut="C" pressed={props.cropping} onClick={props.onCrop}>
         <Crop />
