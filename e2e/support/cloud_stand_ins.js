@@ -161,7 +161,9 @@ export async function startCloudStandIns({ sessionMode }) {
     try {
       return { json: { status: 'success', value: (await run(args)) ?? null } };
     } catch (error) {
-      return { json: { status: 'error', errorMessage: error.message } };
+      // A function's structured error (a ConvexError) carries its data beside the message.
+      const data = error.data === undefined ? {} : { errorData: error.data };
+      return { json: { status: 'error', errorMessage: error.message, ...data } };
     }
   });
   return {
@@ -170,7 +172,8 @@ export async function startCloudStandIns({ sessionMode }) {
     state,
     /**
      * The backend's HTTP functions by path, `(args) => value` or a promise of it; a throw (or a
-     * rejection) fails the call with its message. Tests add their own.
+     * rejection) fails the call with its message, and with its `data` as the error data when it
+     * has some. Tests add their own.
      */
     functions,
     /** The files stored through the multipart upload functions, by storage id. */

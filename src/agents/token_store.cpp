@@ -2,6 +2,7 @@
 
 #include "agents/token_access.h"
 #include "common/random_text.h"
+#include "common/utf16_length.h"
 #include "common/white_space.h"
 
 #include <openssl/crypto.h>
@@ -16,16 +17,6 @@ namespace {
 using settings::Permissions;
 using settings::StoredToken;
 using settings::TokenAccess;
-
-// The first `count` characters (code points) of a UTF-8 text.
-std::string_view first_characters(std::string_view text, std::size_t count) {
-  std::size_t end = 0;
-  for (std::size_t seen = 0; end < text.size() && seen < count; ++seen) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  }
-  return text.substr(0, end);
-}
 
 bool is_token_text_form(std::string_view text) {
   return text.size() >= kMinTokenTextBytes && text.size() <= kMaxTokenTextBytes && text.starts_with(kTokenTextPrefix);
@@ -103,7 +94,7 @@ common::Result<std::string> TokenStore::create(std::string_view name, std::optio
                                                std::optional<Permissions> permissions) {
   auto tokens = tokens_.lock();
   if (tokens.is_poisoned()) return unavailable();
-  const std::string_view trimmed = first_characters(common::trim_white_space(name), kMaxTokenNameCharacters);
+  const std::string_view trimmed = common::first_characters(common::trim_white_space(name), kMaxTokenNameCharacters);
   if (trimmed.empty()) return common::AppError::message(std::string(kNameTheToken));
   if (tokens->list.size() >= kMaxTokens) {
     return common::AppError::message("You can keep up to " + std::to_string(kMaxTokens) + " tokens. Revoke one first.");

@@ -35,4 +35,12 @@ std::size_t utf16_length(std::string_view text) {
   return units;
 }
 
+std::string_view first_characters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size() && seen < count; ++seen) {
+    end += utf8_character_length(text.substr(end));
+  }
+  return text.substr(0, end);
+}
+
 }  // namespace vantorix::common

@@ -15,4 +15,7 @@ std::size_t utf8_character_length(std::string_view text);
 // any other character and for each ill-formed byte.
 std::size_t utf16_length(std::string_view text);
 
+// The text's first `count` characters (code points), never cutting one in half.
+std::string_view first_characters(std::string_view text, std::size_t count);
+
 }  // namespace vantorix::common

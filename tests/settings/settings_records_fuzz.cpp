@@ -5,6 +5,7 @@
 #include "settings/keystroke_settings.h"
 #include "settings/local_mcp_tokens.h"
 #include "settings/shortcut_settings.h"
+#include "settings/sop_cloud_link.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   read_and_round_trip<settings::KeystrokeSettings>(text);
   read_and_round_trip<settings::ShortcutSettings>(text);
   read_and_round_trip<settings::TokenFile>(text);
+  read_and_round_trip<settings::SopCloudLink>(text);
   return 0;
 }

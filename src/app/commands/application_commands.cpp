@@ -6,6 +6,7 @@
 #include "app/commands/cloud_video_commands.h"
 #include "app/commands/edit_commands.h"
 #include "app/commands/export_commands.h"
+#include "app/commands/guide_cloud_commands.h"
 #include "app/commands/import_commands.h"
 #include "app/commands/library_commands.h"
 #include "app/commands/local_mcp_commands.h"
@@ -66,6 +67,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, cloud_screenshot_commands());
   append(all, cloud_video_commands());
   append(all, sop_commands());
+  append(all, guide_cloud_commands());
   return all;
 }
 

@@ -49,16 +49,6 @@ std::vector<CommandSpec> unserved_commands() {
                      .reads_headers({"x-sop-id", "x-width", "x-height", "x-role"}));
   // Cloud account and backend client
   // Cloud sharing, publishing and sync
-  rows.push_back(row("sop_cloud_link", Runs::InPlace, {library, cloud, required("id", kText)}));
-  rows.push_back(row("sop_cloud_begin", Runs::Task, {library, cloud, required("id", kText), required("title", kText)}));
-  rows.push_back(
-      row("sop_cloud_asset", Runs::Task, {library, cloud, required("id", kText), required("assetId", kText)}));
-  rows.push_back(row("sop_cloud_save", Runs::Task,
-                     {library, cloud, required("id", kText), required("document", kAnyJson), maybe("force", kBoolean),
-                      maybe("fingerprint", kText)}));
-  rows.push_back(row("sop_site_status", Runs::Task, {cloud}));
-  rows.push_back(
-      row("cloud_sop_image", Runs::Task, {cloud, required("sopId", kText), required("url", kText)}).byte_reply());
   // AI agents and local MCP server
   rows.push_back(row("agent_create_sop", Runs::InPlace, {library}));
   rows.push_back(row("agent_save_sop", Runs::InPlace,

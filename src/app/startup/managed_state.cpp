@@ -2,6 +2,7 @@
 
 #include "app/system/system_services.h"
 #include "cloud/cloud.h"
+#include "cloud/sharing/guides/guide_turns.h"
 #include "cloud/sharing/sharing_services.h"
 #include "recording/capture_services.h"
 #include "recording/pickers/area_picker.h"
@@ -45,6 +46,7 @@ void register_managed_state(StateRegistry& states, ManagedStateSources sources, 
                              cloud::CloudServices{services.http, services.secrets, std::move(sources.cloud_shell),
                                                   std::make_shared<cloud::SteadyClock>()}));
   states.manage(cloud::SharingServices{services.audio_conversion});
+  states.manage(cloud::GuideUploadTurns{});
   const char* models_url = std::getenv("VANTORIX_SPEECH_MODELS_URL");
   states.manage(transcription::load_transcriber(
       sources.data_folder, sources.data_folder,

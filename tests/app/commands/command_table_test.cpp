@@ -233,9 +233,7 @@ const std::vector<std::string> kContract = {
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
     "enhance_call",           "editor_sop_call",       "editor_sop_frame",
-    "sop_cloud_link",
-    "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",
-    "cloud_sop_image",        "agent_create_sop",      "agent_save_sop",         "agent_delete_sop",
+    "agent_create_sop",       "agent_save_sop",        "agent_delete_sop",
     "write_sop_export",       "write_sop_export_file", "read_sop_import_file",   "write_doc_export",
     "media_cloud_call",       "bug_cloud_call",        "doc_cloud_call",         "doc_fetch_image",
 };

@@ -25,3 +25,5 @@ export { pending_frame_at, list_pending_frames, fill_pending_frame, fail_pending
 export { frame_step_image, marks_to_annotations } from './frame_step_image';
 export { check_guide_image_file, rerender_guide_image } from './guide_image_file';
 export { partner_export_record, partner_export_file } from './partner_export';
+export { cyrb53_hex, guide_fingerprint } from './guide_fingerprint';
+export { upload_guide_to_cloud, not_uploaded_message } from './upload_guide_to_cloud';
