@@ -20,7 +20,7 @@ function AnalyticsList() {
       </div>
     );
   }
-  return <AnalyticsTable videos={Array.isArray(videos) ? videos : []} onOpenVideo={(id) => openWeb(video_page_path(id))} />;
+  return <AnalyticsTable videos={videos} onOpenVideo={(id) => openWeb(video_page_path(id))} />;
 }
 
 /** Reach of the videos the user shares on Vantorix. */
