@@ -13,7 +13,8 @@ import {
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { VideoEditor } from '../editor/shell/video_editor';
-import { LibraryScreen, type ScreenshotsTabView } from '../library/library_screen';
+import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
+import { MediaTab } from '../cloud/media/media_tab';
 import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
 import { TranscriptStatusBlock } from '../transcription/transcript_status_block';
 import { TranscriptsScreen } from '../transcription/transcripts_screen';
@@ -25,6 +26,7 @@ import { SettingsScreen } from './settings/settings_screen';
 
 // The Screenshots tab of the library: the screenshots feature's own view.
 const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
+const mediaView: MediaTabView = (props) => <MediaTab {...props} />;
 
 // The editor's transcript pane: transcription's status block for the open project.
 const transcriptPane = (project: ProjectEntry, durationMs: number) => <TranscriptStatusBlock key={project.id} project={project} durationMs={durationMs} />;
@@ -137,8 +139,8 @@ const SCREENS: ScreenTable = {
   },
   settings: { inFrame: false, key: () => 'settings', draw: (route) => <SettingsScreen section={route.section} /> },
   transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <TranscriptsScreen /> },
-  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} /> },
-  sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} /> },
+  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} mediaView={mediaView} /> },
+  sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clients} /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
@@ -149,7 +151,7 @@ const SCREENS: ScreenTable = {
   admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
 };
 
-const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} /> };
+const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} mediaView={mediaView} /> };
 
 export interface RouteScreen {
   readonly inFrame: boolean;
