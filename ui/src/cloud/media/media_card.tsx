@@ -45,7 +45,7 @@ export function MediaCard({ item, menu, onMenu }: MediaCardProps) {
       <div className="flex items-start gap-2 px-3 py-2.5">
         <div className="flex min-w-0 flex-1 flex-col gap-0.5">
           <p className="truncate text-sm font-medium text-fg">{item.name}</p>
-          <p className="truncate text-xs text-fg-subtle">{media_card_line(item)}</p>
+          <p className="text-xs leading-snug text-fg-subtle">{media_card_line(item)}</p>
           <div className="flex flex-wrap items-center gap-1.5 pt-1 text-xs text-fg-subtle">
             {item.usedIn > 0 && <span>{usage_text(item.usedIn)}</span>}
             {item.onlyMe && (

@@ -111,7 +111,7 @@ function Shelf({ search, onCount }: MediaTabProps) {
     <div className="flex flex-col gap-4" data-media-shelf>
       <div className="flex flex-wrap items-center gap-3">
         <KindFilter kinds={MEDIA_KINDS} value={kind} onChange={setKind} />
-        <Segmented label="Use" value={inUse ? 'inUse' : 'all'} onChange={(value) => setInUse(value === 'inUse')} options={[{ value: 'all', label: 'Everything' }, { value: 'inUse', label: 'In use' }]} />
+        <Segmented className="w-52" label="Use" value={inUse ? 'inUse' : 'all'} onChange={(value) => setInUse(value === 'inUse')} options={[{ value: 'all', label: 'Everything' }, { value: 'inUse', label: 'In use' }]} />
         <Button className="ml-auto" variant={uploading ? 'outline' : 'primary'} onClick={() => setUploading(!uploading)}>
           {uploading ? <X /> : <Upload />}
           {uploading ? 'Close upload' : 'Upload media'}
