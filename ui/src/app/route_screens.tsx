@@ -6,7 +6,6 @@ import {
   Folder,
   Link2,
   ListChecks,
-  MessagesSquare,
   ShieldCheck,
   BriefcaseBusiness,
 } from 'lucide-react';
@@ -15,6 +14,7 @@ import type { ProjectEntry } from '../common/project/project_entry';
 import { VideoEditor } from '../editor/shell/video_editor';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
 import { MediaTab } from '../cloud/media/media_tab';
+import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
 import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
 import { TranscriptStatusBlock } from '../transcription/transcript_status_block';
 import { TranscriptsScreen } from '../transcription/transcripts_screen';
@@ -83,15 +83,6 @@ const LIST_SCREENS = {
     body: "The workspace's videos and reviews show here.",
     cloudReason: CLIENTS_REASON,
   },
-  reviews: {
-    screen: 'reviews',
-    title: 'Reviews',
-    description: 'Feedback on the videos you shared',
-    icon: <MessagesSquare />,
-    emptyTitle: 'Review requests',
-    body: 'Feedback on the videos you shared shows here.',
-    cloudReason: 'to see the reviews of your videos',
-  },
   docs: {
     screen: 'docs',
     title: 'Docs',
@@ -146,7 +137,7 @@ const SCREENS: ScreenTable = {
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
-  reviews: { inFrame: true, key: () => 'reviews', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.reviews} /> },
+  reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },
   docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },
   admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
 };

@@ -7,9 +7,10 @@ export interface ActionRunner {
   readonly busy: boolean;
   /**
    * Runs one backend call; a second press while one runs sends nothing. Shows `success` when it
-   * is done and the failure's sentence when it fails; gives the call's answer, or undefined.
+   * is done and the failure's sentence when it fails (`failure` chooses it, the runner's rule
+   * otherwise); gives the call's answer, or undefined.
    */
-  readonly run: <T>(call: () => Promise<T>, success?: string) => Promise<T | undefined>;
+  readonly run: <T>(call: () => Promise<T>, success?: string | ((answer: T) => string), failure?: (error: unknown) => string) => Promise<T | undefined>;
 }
 
 /** The one runner every button and form of a cloud screen goes through. */
@@ -17,16 +18,16 @@ export function useActionRunner(): ActionRunner {
   const [busy, setBusy] = useState(false);
   // A ref, not the state: two presses within one frame both see the state before either re-renders.
   const running = useRef(false);
-  const run = useCallback(async <T,>(call: () => Promise<T>, success?: string): Promise<T | undefined> => {
+  const run = useCallback(async <T,>(call: () => Promise<T>, success?: string | ((answer: T) => string), failure: (error: unknown) => string = action_failure_text): Promise<T | undefined> => {
     if (running.current) return undefined;
     running.current = true;
     setBusy(true);
     try {
       const answer = await call();
-      if (success !== undefined) toast.success(success);
+      if (success !== undefined) toast.success(typeof success === 'string' ? success : success(answer));
       return answer;
     } catch (error) {
-      toast.error(action_failure_text(error));
+      toast.error(failure(error));
       return undefined;
     } finally {
       running.current = false;
