@@ -7,12 +7,12 @@ import {
   Link2,
   ListChecks,
   ShieldCheck,
-  BriefcaseBusiness,
 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { VideoEditor } from '../editor/shell/video_editor';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
+import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
 import { MediaTab } from '../cloud/media/media_tab';
 import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
 import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
@@ -47,15 +47,7 @@ const LINKS_REASON = 'to see your recording links and bug reports';
 
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
-  clients: {
-    screen: 'clients',
-    title: 'Clients & reviews',
-    description: 'Workspaces you share with your clients',
-    icon: <BriefcaseBusiness />,
-    emptyTitle: 'Your client workspaces',
-    body: "Each client's videos and reviews show here.",
-    cloudReason: CLIENTS_REASON,
-  },
+
   recordingLinks: {
     screen: 'recordingLinks',
     title: 'Links',
@@ -132,7 +124,7 @@ const SCREENS: ScreenTable = {
   transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <TranscriptsScreen /> },
   screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} mediaView={mediaView} /> },
-  clients: { inFrame: true, key: () => 'clients', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clients} /> },
+  clients: { inFrame: true, key: () => 'clients', draw: () => <ClientsDashboard /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },

@@ -1,4 +1,5 @@
 import { ExternalLink } from 'lucide-react';
+import { Counter } from '../common/ui/counter';
 import { Tooltip } from '../common/ui/tooltip';
 import { reach_summary } from './analytics_model';
 
@@ -7,15 +8,6 @@ export interface AnalyticsTableProps {
   readonly videos: unknown;
   /** Opens a video's own page with its completion data. */
   readonly onOpenVideo: (id: string) => void;
-}
-
-function Counter({ label, value }: { readonly label: string; readonly value: number }) {
-  return (
-    <div className="rounded-xl border border-line bg-surface px-5 py-4 shadow-xs" data-counter={label}>
-      <p className="text-xs font-medium text-fg-subtle">{label}</p>
-      <p className="mt-1 text-2xl font-semibold tabular-nums text-fg">{value.toLocaleString()}</p>
-    </div>
-  );
 }
 
 /** The reach of the user's cloud videos: three counters and the most viewed ones. */

@@ -1,11 +1,9 @@
 import { ImageIcon, SearchX, Upload, X } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
-import { CloudGate } from '../../common/cloud/cloud_gate';
+import { CloudGates } from '../../common/cloud/cloud_gates';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { open_reply_address } from '../../common/cloud/host_adapter';
-import { LoadErrorBoundary } from '../../common/cloud/load_error_boundary';
-import { SiteFeatureGate } from '../../common/cloud/site_feature_gate';
 import { backend_error_text } from '../../common/error_text';
 import { MEDIA_KINDS, type MediaKind } from '../../common/media/media_kinds';
 import { NameDialog } from '../../common/name_dialog';
@@ -175,12 +173,12 @@ function Shelf({ search, onCount }: MediaTabProps) {
 /** The library's media tab, behind the sign-in, the site's media switch and a load-error boundary. */
 export function MediaTab(props: MediaTabProps) {
   return (
-    <CloudGate reason="to see and upload your library's media">
-      <SiteFeatureGate feature="mediaOverlays" title="Media isn't turned on for your Vantorix site" body="Whoever runs your Vantorix site can turn it on (NEXT_PUBLIC_FEATURE_MEDIA_OVERLAYS).">
-        <LoadErrorBoundary what="your media">
-          <Shelf {...props} />
-        </LoadErrorBoundary>
-      </SiteFeatureGate>
-    </CloudGate>
+    <CloudGates
+      reason="to see and upload your library's media"
+      feature={{ key: 'mediaOverlays', title: "Media isn't turned on for your Vantorix site", body: 'Whoever runs your Vantorix site can turn it on (NEXT_PUBLIC_FEATURE_MEDIA_OVERLAYS).' }}
+      what="your media"
+    >
+      <Shelf {...props} />
+    </CloudGates>
   );
 }

@@ -3,8 +3,7 @@ import '../../common/testing/dom_setup';
 import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
-import { ALICE } from '../../common/cloud/testing/accounts';
-import { WebSwitchSource } from '../../common/cloud/web_switches';
+import { signed_in_cloud } from '../../common/cloud/testing/signed_in';
 import { BackendFailure, FakeBackend } from '../../desktop/testing/fake_backend';
 import { render_in_main_window } from '../../desktop/testing/frame_harness';
 import { ReviewsScreen } from './reviews_screen';
@@ -26,15 +25,7 @@ const QUEUE = {
 function draw(backend: FakeBackend) {
   const opened: string[] = [];
   render_in_main_window(<ReviewsScreen />, {
-    cloud: {
-      status: 'signedIn',
-      account: ALICE,
-      client: backend,
-      convexAuth: 'authenticated',
-      settings: { webUrl: 'https://app.test', convexUrl: 'https://b.test', organizations: false },
-      switches: new WebSwitchSource(async () => ({ ok: true, json: async () => ({}) })),
-      openWeb: (path) => void opened.push(path),
-    },
+    cloud: signed_in_cloud(backend, {}, { openWeb: (path) => void opened.push(path) }),
   });
   return opened;
 }

@@ -1,15 +1,13 @@
-import { BellRing, ExternalLink, Inbox, Send } from 'lucide-react';
+import { BellRing, Inbox, Send } from 'lucide-react';
 import { useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
-import { CloudGate } from '../../common/cloud/cloud_gate';
+import { CloudGates } from '../../common/cloud/cloud_gates';
+import { CloudPage } from '../../common/cloud/cloud_page';
 import { useCloud } from '../../common/cloud/cloud_context';
-import { LoadErrorBoundary } from '../../common/cloud/load_error_boundary';
-import { SiteFeatureGate } from '../../common/cloud/site_feature_gate';
 import { useActionRunner } from '../../common/cloud/use_action_runner';
 import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
 import { EmptyState } from '../../common/ui/empty_state';
-import { PageHeader } from '../../common/ui/page_header';
 import { Segmented } from '../../common/ui/segmented';
 import { Tabs } from '../../common/ui/tabs';
 import { read_review_queue, type ReviewNotification, type ReviewRow, reviews_in, STAGE_FILTERS, type StageFilter, waits_on_me } from './review_queue_model';
@@ -116,39 +114,23 @@ function Queue() {
 
 /** The review queue: what waits on the user, every review by stage, notifications and the saved clients. */
 export function ReviewsScreen() {
-  const { status, openWeb } = useCloud();
+  const { openWeb } = useCloud();
   return (
-    <>
-      <PageHeader
-        title="Reviews"
-        description="Review requests for you and your team, and the clients you send to."
-        actions={
-          status === 'signedIn' ? (
-            <div className="flex gap-2">
-              <Button onClick={() => openWeb('/reviews/new')}>
-                <Send />
-                Send for review
-              </Button>
-              <Button onClick={() => openWeb('/reviews')}>
-                <ExternalLink />
-                Open on Vantorix
-              </Button>
-            </div>
-          ) : undefined
-        }
-      />
-      <div className="min-h-0 flex-1 overflow-y-auto" data-screen="reviews">
-        <div className="mx-auto w-full max-w-content px-8 py-8">
-          <CloudGate reason="to see and answer review requests">
-            <SiteFeatureGate feature="reviews" title="Reviews aren't turned on for your Vantorix site" body="Whoever runs your Vantorix site can turn them on (NEXT_PUBLIC_FEATURE_REVIEWS).">
-              <LoadErrorBoundary what="your reviews">
-                <Queue />
-              </LoadErrorBoundary>
-            </SiteFeatureGate>
-          </CloudGate>
-        </div>
-      </div>
-    </>
+    <CloudPage
+      screen="reviews"
+      title="Reviews"
+      description="Review requests for you and your team, and the clients you send to."
+      webPath="/reviews"
+      actions={
+        <Button onClick={() => openWeb('/reviews/new')}>
+          <Send />
+          Send for review
+        </Button>
+      }
+    >
+      <CloudGates reason="to see and answer review requests" feature={{ key: 'reviews', title: "Reviews aren't turned on for your Vantorix site", body: "Whoever runs your Vantorix site can turn them on (NEXT_PUBLIC_FEATURE_REVIEWS)." }} what="your reviews">
+        <Queue />
+      </CloudGates>
+    </CloudPage>
   );
 }
-
