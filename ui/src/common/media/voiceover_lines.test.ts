@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { place_voiceover_clips, speed_text, voice_speed, voiceoverLines, voiceoverTranscriptLines } from './voiceover_lines';
+import { place_voiceover_clips, script_lines, speed_text, transcript_lines, voice_speed, voiceoverLines, type TranscriptSegment } from './voiceover_lines';
 
 const texts = (script: string) => {
-  const result = voiceoverLines(script);
+  const result = script_lines(script);
   if (!result.ok) throw new Error(result.message);
   return result.lines.map((line) => line.text);
 };
@@ -41,7 +41,7 @@ describe('script lines', () => {
     ['nothing to read', ' ... \n ', 'There is nothing to read. Type or paste a script first.'],
     ['more than 100 lines', 'Go.\n'.repeat(101), 'A voiceover can have up to 100 lines (this one has 101). Split it into parts.'],
   ])('refuses %s', (_case, script, message) => {
-    expect(voiceoverLines(script)).toEqual({ ok: false, message });
+    expect(script_lines(script)).toEqual({ ok: false, message });
   });
 });
 
@@ -53,7 +53,7 @@ describe('transcript lines', () => {
   ];
 
   it('times each line by the characters it starts and ends on', () => {
-    expect(voiceoverTranscriptLines(segments)).toEqual({
+    expect(transcript_lines(segments)).toEqual({
       ok: true,
       lines: [
         { text: 'Hello there.', sourceStartMs: 0, sourceEndMs: 917 },
@@ -64,7 +64,7 @@ describe('transcript lines', () => {
   });
 
   it('reads whole segments that overlap the range', () => {
-    const result = voiceoverTranscriptLines(segments, { startMs: 3500, endMs: 5000 });
+    const result = transcript_lines(segments, { startMs: 3500, endMs: 5000 });
     expect(result).toEqual({ ok: true, lines: [{ text: 'more.', sourceStartMs: 3000, sourceEndMs: 3800 }] });
   });
 
@@ -74,7 +74,17 @@ describe('transcript lines', () => {
     ['an empty range', segments, { startMs: 5000, endMs: 5000 }, 'The transcript range must end after it starts.'],
     ['a range without words', segments, { startMs: 9000, endMs: 9500 }, 'There are no words in that part of the transcript.'],
   ])('refuses %s', (_case, given, range, message) => {
-    expect(voiceoverTranscriptLines(given, range)).toEqual({ ok: false, message });
+    expect(transcript_lines(given, range)).toEqual({ ok: false, message });
+  });
+});
+
+describe('the voiceover panel\'s lines', () => {
+  it('reads the script or the transcript by the chosen source, with each refusal as its error', () => {
+    const segments = [{ start: 0, end: 1000, text: 'From the transcript.' }];
+    expect(voiceoverLines('script', 'Typed. Lines.', segments)).toEqual({ lines: [{ text: 'Typed.' }, { text: 'Lines.' }], error: null });
+    expect(voiceoverLines('transcript', 'Typed.', segments)).toEqual({ lines: [{ text: 'From the transcript.', sourceStartMs: 0, sourceEndMs: 950 }], error: null });
+    expect(voiceoverLines('script', '   ', segments)).toEqual({ lines: [], error: 'There is nothing to read. Type or paste a script first.' });
+    expect(voiceoverLines('transcript', '', [{ start: 0, end: 1, text: null }] as unknown as TranscriptSegment[])).toEqual({ lines: [], error: "Couldn't read that." });
   });
 });
 

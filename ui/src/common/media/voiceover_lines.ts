@@ -29,7 +29,7 @@ function within_line_limit<Line>(lines: Line[], none: string): LinesResult<Line>
 }
 
 /** A typed script as the lines a voiceover reads, one a sentence; or the sentence that says why not. */
-export function voiceoverLines(script: unknown): LinesResult<ScriptLine> {
+export function script_lines(script: unknown): LinesResult<ScriptLine> {
   if (typeof script !== 'string') return { ok: false, message: 'Type or paste a script.' };
   // The limit counts what was typed, before cleaning shortens it.
   if (script.length > LONGEST_SCRIPT) return { ok: false, message: `A script can be up to ${LONGEST_SCRIPT.toLocaleString('en-US')} characters. Split it into parts.` };
@@ -59,7 +59,7 @@ function timed_line(piece: ScriptPiece, spans: readonly Span[]): TranscriptLine 
 }
 
 /** A transcript (or a range of it) as the lines a voiceover reads, each with the source time it covers. */
-export function voiceoverTranscriptLines(segments: readonly TranscriptSegment[], range?: { readonly startMs?: number; readonly endMs?: number }): LinesResult<TranscriptLine> {
+export function transcript_lines(segments: readonly TranscriptSegment[], range?: { readonly startMs?: number; readonly endMs?: number }): LinesResult<TranscriptLine> {
   if (segments.length === 0) return { ok: false, message: 'This video has no transcript yet. Transcribe it first, or type a script.' };
   if (segments.length > MOST_SEGMENTS) return { ok: false, message: TOO_LONG_TRANSCRIPT };
   const rangeStart = range?.startMs ?? -Infinity;
@@ -80,6 +80,24 @@ export function voiceoverTranscriptLines(segments: readonly TranscriptSegment[],
   }
   const lines = script_pieces(joined).map((piece) => timed_line(piece, spans));
   return within_line_limit(lines, 'There are no words in that part of the transcript.');
+}
+
+/**
+ * The lines a voiceover panel reads: the script's for "script", the transcript's otherwise; a
+ * refusal gives its sentence as the error and no lines.
+ */
+export function voiceoverLines(
+  kind: 'script' | 'transcript',
+  script: unknown,
+  segments: readonly TranscriptSegment[],
+): { readonly lines: readonly (ScriptLine | TranscriptLine)[]; readonly error: string | null } {
+  try {
+    const result = kind === 'script' ? script_lines(script) : transcript_lines(segments);
+    return result.ok ? { lines: result.lines, error: null } : { lines: [], error: result.message };
+  } catch {
+    // Segments of another shape than a transcript's fail on reading, not on a rule.
+    return { lines: [], error: "Couldn't read that." };
+  }
 }
 
 export const SLOWEST_SPEED = 0.75;
