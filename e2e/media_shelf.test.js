@@ -1,7 +1,6 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readFile, stat } from 'node:fs/promises';
-import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { mkdtemp, rm } from 'node:fs/promises';
@@ -9,32 +8,10 @@ import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
 import { makeVideo } from './support/media.js';
+import { startObjectStore } from './support/object_store.js';
 import { shoot } from './support/screenshots.js';
 import { openSignedInMainPage } from './support/signed_in_main_page.js';
 import { attachSyncBackend } from './support/sync_backend.js';
-
-/** The object store behind the upload addresses: takes PUTs from the page (with CORS) and serves what it holds. */
-async function startStorage() {
-  const files = new Map();
-  const server = createServer((request, response) => {
-    const cors = { 'access-control-allow-origin': '*', 'access-control-allow-methods': 'PUT, GET', 'access-control-allow-headers': 'content-type' };
-    if (request.method === 'OPTIONS') return void response.writeHead(204, cors).end();
-    if (request.method === 'PUT') {
-      const chunks = [];
-      request.on('data', (chunk) => chunks.push(chunk));
-      request.on('end', () => {
-        files.set(request.url, { type: request.headers['content-type'], bytes: Buffer.concat(chunks) });
-        response.writeHead(200, cors).end();
-      });
-      return;
-    }
-    const file = files.get(request.url);
-    if (file === undefined) return void response.writeHead(404, cors).end();
-    response.writeHead(200, { ...cors, 'content-type': file.type, 'content-length': file.bytes.length }).end(file.bytes);
-  });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { files, url: `http://127.0.0.1:${server.address().port}`, close: () => new Promise((done) => server.close(done)) };
-}
 
 describe('the media shelf in Chromium against the headless core', () => {
   let cloud;
@@ -53,7 +30,7 @@ describe('the media shelf in Chromium against the headless core', () => {
   before(async () => {
     scratch = await mkdtemp(join(tmpdir(), 'vantorix-media-'));
     cloud = await startCloudStandIns({ sessionMode: true });
-    storage = await startStorage();
+    storage = await startObjectStore();
     sync = attachSyncBackend(cloud.backend.server, {
       accepts: (token) => cloud.state.issued.includes(token),
       queries: logged({

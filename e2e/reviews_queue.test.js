@@ -25,6 +25,18 @@ function queueStore() {
       { _id: 'nt_1', reviewId: 'rv_pricing', title: 'Kat Johnson requested changes', body: 'The price table flickers at 0:42. Can we hold it on screen longer?', createdAt: now - 3_600_000, read: false },
       { _id: 'nt_2', reviewId: 'rv_onboard', title: 'Mary Jackson approved Onboarding basics', body: 'Looks great, ship it.', createdAt: now - 2 * DAY, read: true },
     ],
+    dashboard: {
+      workspaces: 2,
+      items: [
+        { id: 'cut_1', workspaceId: 'ws_acme', title: 'Spring launch film', workspaceName: 'Acme launch', client: 'Acme Corp', cut: 2, stage: 'client', assignee: 'Grace Hopper', dueAt: now - DAY },
+        { id: 'cut_2', workspaceId: 'ws_acme', title: 'Product teaser', workspaceName: 'Acme launch', client: 'Acme Corp', cut: 1, stage: 'approved', assignee: 'Ada Lovelace', dueAt: now - 2 * DAY },
+        { id: 'cut_3', workspaceId: 'ws_bolt', title: 'Onboarding series', workspaceName: 'Bolt onboarding', client: 'Bolt Labs', cut: 3, stage: 'changes_requested', assignee: 'Alan Turing', dueAt: now + 3 * DAY },
+      ],
+    },
+    workspaces: [
+      { _id: 'ws_acme', name: 'Acme launch', client: 'Acme Corp', brandName: 'Acme', brandColor: '#e11d48', archived: false, role: 'owner' },
+      { _id: 'ws_bolt', name: 'Bolt onboarding', client: 'Bolt Labs', brandName: 'Bolt', brandColor: '#16a34a', archived: true, role: 'manager' },
+    ],
     contacts: [{ _id: 'ct_kat', name: 'Kat Johnson', email: 'kat@acme.test', company: 'Acme', role: 'Marketing lead', lastUsedAt: now - 3 * DAY }],
     calls: [],
   };
@@ -59,8 +71,15 @@ describe('the review queue in Chromium against the headless core', () => {
         'reviews:badge': () => unread(),
         'reviews:queue': () => ({ assigned: store.assigned, all: store.all, notifications: store.notifications, unread: unread() }),
         'reviewContacts:list': () => store.contacts,
+        'agency:dashboard': () => store.dashboard,
+        'agency:workspaces': () => store.workspaces,
       }),
       mutations: logged({
+        'agency:createWorkspace': ({ args }) => {
+          store.workspaces = [...store.workspaces, { _id: 'ws_new', ...args, archived: false, role: 'owner' }];
+          store.dashboard = { ...store.dashboard, workspaces: store.dashboard.workspaces + 1 };
+          void sync.refresh();
+        },
         'reviews:markRead': ({ args }) => {
           store.notifications = store.notifications.map((notification) => (args.ids === undefined || args.ids.includes(notification._id) ? { ...notification, read: true } : notification));
           void sync.refresh();
@@ -127,5 +146,26 @@ describe('the review queue in Chromium against the headless core', () => {
     await page.getByText('Dorothy Vaughan', { exact: true }).waitFor();
     assert.deepEqual(calls('reviewContacts:importMany'), [{ text: pasted }]);
     await shoot(page, 'reviews-saved-clients');
+  });
+
+  it('counts the client cuts on the dashboard and creates a workspace', async () => {
+    await page.locator('[data-sidebar-item="clients"]').click();
+    const counters = page.locator('[data-counter]');
+    await page.locator('[data-cut="cut_1"]').waitFor();
+    assert.deepEqual(await counters.allTextContents(), ['Client workspaces2', 'Overdue feedback1', 'Changes requested1', 'Ready for delivery1']);
+    await page.locator('[data-cut="cut_1"]').getByText(/ · overdue$/).waitFor();
+    assert.equal(await page.locator('[data-cut="cut_2"]').getByText(/overdue/).count(), 0);
+    await shoot(page, 'clients-dashboard');
+    await page.getByRole('button', { name: 'New client workspace' }).click();
+    const dialog = page.getByRole('dialog', { name: 'New client workspace' });
+    await dialog.getByRole('textbox', { name: 'Workspace name' }).fill('Cobalt rebrand');
+    await dialog.getByRole('textbox', { name: 'Client' }).fill('Cobalt Inc');
+    await dialog.getByRole('textbox', { name: 'Brand name' }).fill('Cobalt');
+    await shoot(page, 'clients-new-workspace');
+    await dialog.getByRole('button', { name: 'Create workspace' }).click();
+    await page.getByText('Client workspace created').first().waitFor();
+    await page.locator('[data-workspace="ws_new"]').getByText('Cobalt rebrand').waitFor();
+    assert.deepEqual(calls('agency:createWorkspace'), [{ name: 'Cobalt rebrand', client: 'Cobalt Inc', brandName: 'Cobalt', brandColor: '#2563eb' }]);
+    await page.getByText('Client workspaces3').waitFor();
   });
 });

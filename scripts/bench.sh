@@ -25,4 +25,7 @@ done
 # Local agents answered by the library window's page: it needs Chromium, so it runs unpinned.
 printf '\n==== agent_host_bench ====\n'
 bench/agent_host_bench.sh || status=1
+# A clip put on the media shelf from the page against curl, to one object-store stand-in.
+printf '\n==== media_upload_bench ====\n'
+bench/media_upload_bench.sh || status=1
 exit "$status"

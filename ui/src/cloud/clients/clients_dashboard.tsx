@@ -99,7 +99,7 @@ function Dashboard() {
       <section className="flex flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs">
         <div className="flex items-center gap-3">
           <h2 className="flex-1 text-sm font-semibold text-fg">Review &amp; delivery</h2>
-          <Segmented className="w-120" label="Cuts" value={filter} onChange={setFilter} options={DASHBOARD_FILTERS.map((one) => ({ value: one.key, label: one.label }))} />
+          <Segmented wrap label="Cuts" value={filter} onChange={setFilter} options={DASHBOARD_FILTERS.map((one) => ({ value: one.key, label: one.label }))} />
         </div>
         {shown.length === 0 ? (
           <p className="py-8 text-center text-sm text-fg-subtle">No cuts in this view. Add a video to a client workspace and start a review.</p>
