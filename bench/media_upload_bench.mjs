@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { startCloudStandIns } from '../e2e/support/cloud_stand_ins.js';
+import { FRAME_QUERIES } from '../e2e/support/frame_queries.js';
 import { startObjectStore } from '../e2e/support/object_store.js';
 import { openSignedInMainPage } from '../e2e/support/signed_in_main_page.js';
 import { attachSyncBackend } from '../e2e/support/sync_backend.js';
@@ -34,7 +35,7 @@ try {
   let finished = null;
   sync = attachSyncBackend(cloud.backend.server, {
     accepts: (token) => cloud.state.issued.includes(token),
-    queries: { 'adminSettings:viewer': () => ({ isAdmin: false }), 'vantorixV2:workspace': () => ({ folders: [] }), 'reviews:badge': () => 0, 'media:list': () => [] },
+    queries: { ...FRAME_QUERIES, 'media:list': () => [] },
     mutations: { 'media:prepareUpload': ({ args }) => ({ uploadUrl: `${storage.url}/page`, storageId: 'st_page', contentType: args.contentType }) },
     actions: { 'media:finishUpload': ({ args }) => ((finished = args), { _id: 'm_page', kind: 'video', name: args.name }) },
   });

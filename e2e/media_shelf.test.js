@@ -7,6 +7,7 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
+import { FRAME_QUERIES } from './support/frame_queries.js';
 import { makeVideo } from './support/media.js';
 import { startObjectStore } from './support/object_store.js';
 import { shoot } from './support/screenshots.js';
@@ -34,9 +35,7 @@ describe('the media shelf in Chromium against the headless core', () => {
     sync = attachSyncBackend(cloud.backend.server, {
       accepts: (token) => cloud.state.issued.includes(token),
       queries: logged({
-        'adminSettings:viewer': () => ({ isAdmin: false }),
-        'vantorixV2:workspace': () => ({ folders: [] }),
-        'reviews:badge': () => 0,
+        ...FRAME_QUERIES,
         'media:list': listed,
         'media:gifSearch': () => ({ enabled: false }),
       }),

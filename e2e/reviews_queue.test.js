@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
+import { FRAME_QUERIES } from './support/frame_queries.js';
 import { waitFor } from './support/deadline.js';
 import { shoot } from './support/screenshots.js';
 import { openSignedInMainPage } from './support/signed_in_main_page.js';
@@ -66,8 +67,7 @@ describe('the review queue in Chromium against the headless core', () => {
     sync = attachSyncBackend(cloud.backend.server, {
       accepts: (token) => cloud.state.issued.includes(token),
       queries: logged({
-        'adminSettings:viewer': () => ({ isAdmin: false }),
-        'vantorixV2:workspace': () => ({ folders: [] }),
+        ...FRAME_QUERIES,
         'reviews:badge': () => unread(),
         'reviews:queue': () => ({ assigned: store.assigned, all: store.all, notifications: store.notifications, unread: unread() }),
         'reviewContacts:list': () => store.contacts,

@@ -28,4 +28,7 @@ bench/agent_host_bench.sh || status=1
 # A clip put on the media shelf from the page against curl, to one object-store stand-in.
 printf '\n==== media_upload_bench ====\n'
 bench/media_upload_bench.sh || status=1
+# The media shelf of 5,000 items and the review queue of 1,000 scrolled in the page against empty screens.
+printf '\n==== shelf_scroll_bench ====\n'
+bench/shelf_scroll_bench.sh || status=1
 exit "$status"

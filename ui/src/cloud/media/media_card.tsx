@@ -38,14 +38,14 @@ export interface MediaCardProps {
 export function MediaCard({ item, menu, onMenu }: MediaCardProps) {
   return (
     <li className="flex flex-col overflow-hidden rounded-xl border border-line bg-surface shadow-xs" data-media-card={item.id}>
-      <div className="relative aspect-video bg-surface-sunken">
+      <div className="relative aspect-video shrink-0 bg-surface-sunken">
         <MediaPreview item={item} />
         {item.fromGiphy && <span className="absolute bottom-1.5 left-1.5 rounded-sm bg-overlay px-1.5 py-0.5 text-[10px] font-medium text-white">Powered by GIPHY</span>}
       </div>
-      <div className="flex items-start gap-2 px-3 py-2.5">
+      <div className="flex h-[100px] items-start gap-2 overflow-hidden px-3 py-2.5">
         <div className="flex min-w-0 flex-1 flex-col gap-0.5">
           <p className="truncate text-sm font-medium text-fg">{item.name}</p>
-          <p className="text-xs leading-snug text-fg-subtle">{media_card_line(item)}</p>
+          <p className="line-clamp-2 text-xs leading-snug text-fg-subtle">{media_card_line(item)}</p>
           <div className="flex flex-wrap items-center gap-1.5 pt-1 text-xs text-fg-subtle">
             {item.usedIn > 0 && <span>{usage_text(item.usedIn)}</span>}
             {item.onlyMe && (

@@ -20,6 +20,7 @@ import { read_media_items, type MediaItem } from './media_item';
 import { media_menu, type MediaMenuEntry, replaced_text, replacement_kinds, shelf_list_args, still_in_use_text } from './media_menu_model';
 import { MediaPicker } from './media_picker';
 import { UploadPanel } from './upload_panel';
+import { WindowedGrid } from './windowed_grid';
 
 export interface MediaTabProps {
   /** The library's search text. */
@@ -129,11 +130,7 @@ function Shelf({ search, onCount }: MediaTabProps) {
           action={<Button onClick={() => setUploading(true)}>Upload media</Button>}
         />
       ) : (
-        <ul aria-label="Media" className="grid grid-cols-[repeat(auto-fill,minmax(220px,1fr))] gap-4">
-          {items.map((item) => (
-            <MediaCard key={item.id} item={item} menu={media_menu(item, app_config.features.itemVisibility)} onMenu={onMenu} />
-          ))}
-        </ul>
+        <WindowedGrid items={items} label="Media" render={(item) => <MediaCard key={item.id} item={item} menu={media_menu(item, app_config.features.itemVisibility)} onMenu={onMenu} />} />
       )}
       {pending?.kind === 'rename' && (
         <NameDialog
