@@ -1,5 +1,5 @@
 import { ImageIcon, SearchX, Upload, X } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
 import { CloudGates } from '../../common/cloud/cloud_gates';
 import { useCloud } from '../../common/cloud/cloud_context';
@@ -74,16 +74,21 @@ function Shelf({ search, onCount }: MediaTabProps) {
     onCount(shownCount);
   }, [onCount, shownCount]);
 
+  // A ref, not the state: a second press in the same frame must see the first.
+  const running = useRef(false);
   const change = (call: () => Promise<unknown>, success: string | ((answer: unknown) => string), failure: string) => {
-    if (busy) return;
+    if (running.current) return;
+    running.current = true;
     setBusy(true);
     call().then(
       (reply) => {
+        running.current = false;
         setBusy(false);
         setPending(null);
         toast.success(typeof success === 'string' ? success : success(reply));
       },
       (error: unknown) => {
+        running.current = false;
         setBusy(false);
         toast.error(backend_error_text(error, failure));
       },
