@@ -10,9 +10,9 @@ import {
 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
-import { VideoEditor } from '../editor/shell/video_editor';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
+import { EditorScreen } from './screens/editor_screen';
 import { MediaTab } from '../cloud/media/media_tab';
 import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
 import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
@@ -103,7 +103,7 @@ const SCREENS: ScreenTable = {
   editor: {
     inFrame: false,
     key: (route) => `editor:${route.id}:${route.version ?? 'main'}`,
-    draw: (route) => <VideoEditor projectId={route.id} versionId={route.version ?? 'main'} view={route.view ?? null} transcriptPane={transcriptPane} />,
+    draw: (route) => <EditorScreen projectId={route.id} versionId={route.version ?? 'main'} view={route.view ?? null} transcriptPane={transcriptPane} />,
   },
   sop: {
     inFrame: false,

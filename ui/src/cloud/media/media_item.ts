@@ -16,6 +16,8 @@ export interface MediaItem {
   readonly onlyMe: boolean;
   /** The item's page on GIPHY, for GIPHY items only. */
   readonly giphyPageUrl: string | null;
+  /** GIPHY's MP4 rendition of a GIPHY item, which plays lighter than the GIF. */
+  readonly giphyMp4Url: string | null;
   readonly fromGiphy: boolean;
   readonly canEdit: boolean;
   readonly audience: 'org' | 'private' | null;
@@ -46,6 +48,7 @@ export function read_media_item(entry: unknown): MediaItem | null {
     usedIn: Math.round(count(record.usedIn)),
     onlyMe: record.onlyMe === true,
     giphyPageUrl: text(giphy?.pageUrl),
+    giphyMp4Url: text(giphy?.mp4Url),
     fromGiphy: giphy !== null,
     canEdit: record.canEdit === true,
     audience: record.audience === 'org' || record.audience === 'private' ? record.audience : null,
