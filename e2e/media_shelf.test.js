@@ -46,6 +46,12 @@ describe('the media shelf in Chromium against the headless core', () => {
         },
         'media:rename': ({ args }) => void (store.media = store.media.map((item) => (item._id === args.assetId ? { ...item, name: args.name } : item))),
         'media:remove': ({ args }) => void (store.media = store.media.filter((item) => item._id !== args.assetId)),
+        'media:replaceEverywhere': ({ args }) => {
+          const from = store.media.find((item) => item._id === args.fromAssetId);
+          store.media = store.media.map((item) => (item._id === args.toAssetId ? { ...item, usedIn: item.usedIn + from.usedIn } : item._id === from._id ? { ...item, usedIn: 0 } : item));
+          void sync.refresh();
+          return { videoIds: ['v1', 'v2'], skipped: 0 };
+        },
       }),
       actions: logged({
         'media:finishUpload': ({ args }) => {
@@ -125,5 +131,26 @@ describe('the media shelf in Chromium against the headless core', () => {
     await page.getByText('Renamed').first().waitFor();
     await page.locator('[data-media-card="m1"]').getByText('Launch teaser').waitFor();
     assert.deepEqual(calls('media:rename'), [{ assetId: 'm1', name: 'Launch teaser' }]);
+  });
+
+  it('refuses to delete a clip in use and replaces it everywhere through the picker', async () => {
+    store.media = store.media.map((item) => (item._id === 'm1' ? { ...item, usedIn: 2 } : item));
+    await sync.refresh();
+    const card = page.locator('[data-media-card="m1"]');
+    await card.getByText('Used in 2 projects').waitFor();
+    await page.getByRole('button', { name: 'More for Launch teaser' }).click();
+    await page.getByRole('menuitem', { name: 'Delete' }).click();
+    const refusal = page.getByRole('dialog', { name: "It's still in use" });
+    await refusal.getByText('Used in 2 projects. Remove it from those projects, or replace it everywhere with another item, then delete it.').waitFor();
+    await shoot(page, 'media-still-in-use');
+    await refusal.getByRole('button', { name: 'Replace everywhere…' }).click();
+    const picker = page.getByRole('dialog', { name: 'Replace "Launch teaser" everywhere with…' });
+    await picker.getByRole('tab', { name: 'All media', selected: true }).waitFor();
+    await picker.locator('[data-media-item="m2"]').waitFor();
+    await shoot(page, 'media-picker');
+    await picker.locator('[data-media-item="m2"]').click();
+    await page.getByText('Replaced in 2 projects.').first().waitFor();
+    assert.deepEqual(calls('media:replaceEverywhere'), [{ fromAssetId: 'm1', toAssetId: 'm2' }]);
+    assert.equal(calls('media:remove').length, 0);
   });
 });
