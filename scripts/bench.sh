@@ -41,4 +41,11 @@ bench/recording_memory_bench.sh || status=1
 # The interface's pure code against its peers (Vitest's bench).
 printf '\n==== interface_bench ====\n'
 bench/interface_bench.sh || status=1
+
+# A clip put on the media shelf from the page against curl, to one object-store stand-in.
+printf '\n==== media_upload_bench ====\n'
+bench/media_upload_bench.sh || status=1
+# The media shelf of 5,000 items and the review queue of 1,000 scrolled in the page against empty screens.
+printf '\n==== shelf_scroll_bench ====\n'
+bench/shelf_scroll_bench.sh || status=1
 exit "$status"

@@ -85,4 +85,15 @@ describe('MainWindow', { timeout: 30_000 }, () => {
     await waitFor(() => expect(document.querySelector('[data-screen="editor"][data-project-id="p7"]')).not.toBeNull());
     expect(await screen.findByText('Opened your copy of “Launch”')).toBeTruthy();
   });
+
+  it('opens the link an event brings when the core has none waiting', async () => {
+    const core = new FakeCore({
+      take_desktop_link: () => null,
+      list_projects: () => [{ id: 'p8', title: 'Shared demo', status: 'ready', cloud: { videoId: 'v43' } }],
+    });
+    draw({}, core);
+    await settle();
+    act(() => core.emit('desktop-link', { action: 'edit', videoId: 'v43', server: null }));
+    await waitFor(() => expect(document.querySelector('[data-screen="editor"][data-project-id="p8"]')).not.toBeNull());
+  });
 });

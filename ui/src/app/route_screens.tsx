@@ -6,14 +6,15 @@ import {
   Folder,
   Link2,
   ListChecks,
-  MessagesSquare,
   ShieldCheck,
-  BriefcaseBusiness,
 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
-import { VideoEditor } from '../editor/shell/video_editor';
-import { LibraryScreen, type ScreenshotsTabView } from '../library/library_screen';
+import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
+import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
+import { EditorScreen } from './screens/editor_screen';
+import { MediaTab } from '../cloud/media/media_tab';
+import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
 import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
 import { TranscriptStatusBlock } from '../transcription/transcript_status_block';
 import { TranscriptsScreen } from '../transcription/transcripts_screen';
@@ -25,6 +26,7 @@ import { SettingsScreen } from './settings/settings_screen';
 
 // The Screenshots tab of the library: the screenshots feature's own view.
 const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
+const mediaView: MediaTabView = (props) => <MediaTab {...props} />;
 
 // The editor's transcript pane: transcription's status block for the open project.
 const transcriptPane = (project: ProjectEntry, durationMs: number) => <TranscriptStatusBlock key={project.id} project={project} durationMs={durationMs} />;
@@ -45,15 +47,7 @@ const LINKS_REASON = 'to see your recording links and bug reports';
 
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
-  clients: {
-    screen: 'clients',
-    title: 'Clients & reviews',
-    description: 'Workspaces you share with your clients',
-    icon: <BriefcaseBusiness />,
-    emptyTitle: 'Your client workspaces',
-    body: "Each client's videos and reviews show here.",
-    cloudReason: CLIENTS_REASON,
-  },
+
   recordingLinks: {
     screen: 'recordingLinks',
     title: 'Links',
@@ -80,15 +74,6 @@ const LIST_SCREENS = {
     emptyTitle: 'A client workspace',
     body: "The workspace's videos and reviews show here.",
     cloudReason: CLIENTS_REASON,
-  },
-  reviews: {
-    screen: 'reviews',
-    title: 'Reviews',
-    description: 'Feedback on the videos you shared',
-    icon: <MessagesSquare />,
-    emptyTitle: 'Review requests',
-    body: 'Feedback on the videos you shared shows here.',
-    cloudReason: 'to see the reviews of your videos',
   },
   docs: {
     screen: 'docs',
@@ -118,7 +103,7 @@ const SCREENS: ScreenTable = {
   editor: {
     inFrame: false,
     key: (route) => `editor:${route.id}:${route.version ?? 'main'}`,
-    draw: (route) => <VideoEditor projectId={route.id} versionId={route.version ?? 'main'} view={route.view ?? null} transcriptPane={transcriptPane} />,
+    draw: (route) => <EditorScreen projectId={route.id} versionId={route.version ?? 'main'} view={route.view ?? null} transcriptPane={transcriptPane} />,
   },
   sop: {
     inFrame: false,
@@ -137,19 +122,19 @@ const SCREENS: ScreenTable = {
   },
   settings: { inFrame: false, key: () => 'settings', draw: (route) => <SettingsScreen section={route.section} /> },
   transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <TranscriptsScreen /> },
-  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} /> },
-  sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} /> },
-  clients: { inFrame: true, key: () => 'clients', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clients} /> },
+  screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} mediaView={mediaView} /> },
+  sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} mediaView={mediaView} /> },
+  clients: { inFrame: true, key: () => 'clients', draw: () => <ClientsDashboard /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
-  reviews: { inFrame: true, key: () => 'reviews', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.reviews} /> },
+  reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },
   docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },
   admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
 };
 
-const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} /> };
+const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} mediaView={mediaView} /> };
 
 export interface RouteScreen {
   readonly inFrame: boolean;

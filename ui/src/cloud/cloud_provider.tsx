@@ -3,7 +3,8 @@ import { tenant_scope_key } from '../common/cloud/account';
 import { CloudContext, type CloudContextValue } from '../common/cloud/cloud_context';
 import { type CloudSettings, keep_cloud_settings, read_cloud_settings } from '../common/cloud/cloud_settings';
 import { OrgOnlyLatch } from '../common/cloud/org_only_latch';
-import { join_web_address } from '../common/cloud/web_address';
+import type { HostAdapter } from '../common/cloud/host_adapter';
+import { join_web_address, trim_web_address } from '../common/cloud/web_address';
 import type { WebSwitchSource } from '../common/cloud/web_switches';
 import { error_text } from '../common/error_text';
 import { toast } from '../common/ui/toast';
@@ -100,9 +101,18 @@ export function CloudProvider({ screen, setWebRouteHandler, openAddress, switche
     desktop_api.signIn().catch((error: unknown) => toast.error(error_text(error, SIGN_IN_WINDOW_FAILED) || SIGN_IN_WINDOW_FAILED));
   }, [desktop_api]);
 
+  const host = useMemo<HostAdapter>(
+    () => ({
+      publicOrigin: webUrl === '' ? null : trim_web_address(webUrl),
+      openUrl: (url) => desktop_api.openUrl(url),
+      copyText: async (text) => void (await desktop_api.copyText(text)),
+    }),
+    [webUrl, desktop_api],
+  );
+
   const value = useMemo<CloudContextValue>(
-    () => ({ status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches, orgOnlyLatch }),
-    [status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches, orgOnlyLatch],
+    () => ({ status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches, orgOnlyLatch, host }),
+    [status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches, orgOnlyLatch, host],
   );
   return <CloudContext.Provider value={value}>{children}</CloudContext.Provider>;
 }

@@ -23,6 +23,7 @@ export function open_convex_backend(url: string): BackendConnection {
   const client = new ConvexClient(url, { skipConvexDeploymentUrlCheck: true, unsavedChangesWarning: false });
   return {
     watch: (name, args, onAnswer, onError) => client.onUpdate(makeFunctionReference<'query'>(name), { ...args }, onAnswer, (error) => onError(failure(error))),
+    query: (name, args) => client.query(makeFunctionReference<'query'>(name), { ...args }).catch((error: unknown) => Promise.reject(failure(error))),
     mutation: (name, args) => client.mutation(makeFunctionReference<'mutation'>(name), { ...args }).catch((error: unknown) => Promise.reject(failure(error))),
     action: (name, args) => client.action(makeFunctionReference<'action'>(name), { ...args }).catch((error: unknown) => Promise.reject(failure(error))),
     authenticate: (tokens: TokenSource, onChange) => client.setAuth(tokens, onChange),

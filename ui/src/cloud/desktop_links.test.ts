@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { type DesktopLink, type DesktopLinkServices, open_desktop_link, read_desktop_link } from './desktop_links';
+import { type DesktopLink, type DesktopLinkServices, local_copy_of, open_desktop_link, read_desktop_link } from './desktop_links';
 
 const LINK: DesktopLink = { action: 'edit', videoId: 'v42', server: 'https://app.vantorix.test/' };
 
@@ -13,7 +13,7 @@ function fake(overrides: Partial<Pick<DesktopLinkServices, 'webUrl' | 'listProje
     openEditor: (id) => opened.push(id),
     notify: {
       info: (text) => told.push(`info: ${text}`),
-      loading: (text) => (told.push(`loading: ${text}`), 'toast-1'),
+      loading: (text, id) => (told.push(`loading ${id}: ${text}`), 'toast-1'),
       success: (text, id) => told.push(`success ${String(id)}: ${text}`),
       error: (text, id) => told.push(`error ${String(id)}: ${text}`),
     },
@@ -44,19 +44,19 @@ describe('open_desktop_link', () => {
     await open_desktop_link(LINK, services);
     expect(imported).toEqual(['v42']);
     expect(opened).toEqual(['p10']);
-    expect(told).toEqual(['loading: Downloading the video from Vantorix…', 'success toast-1: Downloaded “Demo”']);
+    expect(told).toEqual(['loading desktop-link-v42: Downloading the video from Vantorix…', 'success toast-1: Downloaded “Demo”']);
   });
 
   it.each<[string, Partial<DesktopLinkServices>, string[]]>([
     [
       'a failed download, with the core sentence',
       { importCloudVideo: () => Promise.reject('Video not found') },
-      ['loading: Downloading the video from Vantorix…', 'error toast-1: Video not found'],
+      ['loading desktop-link-v42: Downloading the video from Vantorix…', 'error toast-1: Video not found'],
     ],
     [
       'a failed download without a sentence',
       { importCloudVideo: () => Promise.reject({}) },
-      ['loading: Downloading the video from Vantorix…', 'error toast-1: Could not download the video. Sign in to Vantorix in Settings, then try again.'],
+      ['loading desktop-link-v42: Downloading the video from Vantorix…', 'error toast-1: Could not download the video. Sign in to Vantorix in Settings, then try again.'],
     ],
     ['a library that cannot be listed', { listProjects: () => Promise.reject('File error: gone') }, ['error undefined: Could not open the video']],
   ])('tells %s', async (_, overrides, told) => {
@@ -77,7 +77,7 @@ describe('open_desktop_link', () => {
     told.length = 0;
     for (webUrl of ['https://app.vantorix.test', null]) await open_desktop_link(LINK, services);
     expect(opened).toEqual(['new', 'new']);
-    const downloaded = ['loading: Downloading the video from Vantorix…', 'success toast-1: Downloaded “Demo”'];
+    const downloaded = ['loading desktop-link-v42: Downloading the video from Vantorix…', 'success toast-1: Downloaded “Demo”'];
     expect(told).toEqual([...downloaded, ...downloaded]);
   });
 
@@ -91,6 +91,31 @@ describe('open_desktop_link', () => {
     await first;
     expect(told).toEqual(['info: Opened your copy of “Copy p1”']);
     expect(services.opening.size).toBe(0);
+  });
+});
+
+describe('local_copy_of', () => {
+  const WEB = 'https://app.vantorix.test';
+  const shared = (id: string, server: string, updatedAt: number) => ({ id, title: id, status: 'ready', updatedAt, cloud: { videoId: 'v42', server } });
+  const imported = (id: string, server: string | undefined, updatedAt: number) => ({ id, title: id, updatedAt, origin: { kind: 'cloud', videoId: 'v42', ...(server === undefined ? {} : { server }) } });
+
+  it.each<[string, unknown[], string | null, string | null]>([
+    ['a project shared as the video is its copy', [shared('s1', `${WEB}/`, 1)], WEB, 's1'],
+    ['the copy changed last wins', [imported('i1', WEB, 5), shared('s1', WEB, 9), imported('i2', undefined, 7)], WEB, 's1'],
+    ['a shared copy on another server is not', [shared('s1', 'https://other.test', 9), imported('i1', WEB, 1)], WEB, 'i1'],
+    ['an import from another server is not', [imported('i1', 'https://other.test', 9)], WEB, null],
+    ['an import without a server counts on any', [imported('i1', undefined, 1)], WEB, 'i1'],
+    ['without a web address every server counts', [shared('s1', 'https://other.test', 3)], null, 's1'],
+    ['a failed copy never counts', [{ ...shared('s1', WEB, 9), status: 'failed' }], WEB, null],
+  ])('%s', (_case, projects, webUrl, id) => {
+    expect(local_copy_of(projects, 'v42', webUrl)?.id ?? null).toBe(id);
+  });
+
+  it('opens a shared project instead of downloading the video again', async () => {
+    const imported: string[] = [];
+    const { services, opened } = fake({ listProjects: async () => [shared('s1', WEB, 1)], importCloudVideo: async (videoId) => (imported.push(videoId), { id: 'new' }) });
+    await open_desktop_link(LINK, services);
+    expect([opened, imported]).toEqual([['s1'], []]);
   });
 });
 

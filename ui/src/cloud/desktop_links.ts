@@ -24,7 +24,8 @@ export interface DesktopLinkServices {
   readonly openEditor: (projectId: string) => void;
   readonly notify: {
     readonly info: (text: string) => void;
-    readonly loading: (text: string) => string | number;
+    /** Shows a loading note under `id`, so a later one for the same video replaces it. */
+    readonly loading: (text: string, id: string) => string | number;
     readonly success: (text: string, id: string | number) => void;
     readonly error: (text: string, id?: string | number) => void;
   };
@@ -40,17 +41,35 @@ interface LocalCopy {
   readonly title: string;
 }
 
-/** The newest project of the list that is a copy of the cloud video and did not fail. */
-export function local_copy_of(projects: unknown, videoId: string): LocalCopy | null {
+type Fields = Readonly<Record<string, unknown>>;
+const fields_of = (value: unknown): Fields | null => (typeof value === 'object' && value !== null ? (value as Fields) : null);
+
+function same_server(server: unknown, webUrl: string): boolean {
+  return typeof server === 'string' && trim_web_address(server) === trim_web_address(webUrl);
+}
+
+/** Whether a project copies the cloud video: imported from it, or shared as it, on this server when one is given. */
+function copies_video(project: Fields, videoId: string, webUrl: string | null): boolean {
+  const origin = fields_of(project.origin);
+  if (origin?.kind === 'cloud' && origin.videoId === videoId && (webUrl === null || origin.server === undefined || origin.server === null || same_server(origin.server, webUrl))) return true;
+  const cloud = fields_of(project.cloud);
+  return cloud?.videoId === videoId && (webUrl === null || same_server(cloud.server, webUrl));
+}
+
+/**
+ * The library's copy of the cloud video: among the projects that did not fail and were imported
+ * from it or shared as it (on this server when `webUrl` is given), the one changed last.
+ */
+export function local_copy_of(projects: unknown, videoId: string, webUrl: string | null = null): LocalCopy | null {
   if (!Array.isArray(projects)) return null;
-  for (const project of projects as unknown[]) {
-    if (typeof project !== 'object' || project === null) continue;
-    const { id, title, status, origin } = project as Record<string, unknown>;
-    const source = typeof origin === 'object' && origin !== null ? (origin as Record<string, unknown>) : null;
-    if (typeof id !== 'string' || status === 'failed' || source?.kind !== 'cloud' || source.videoId !== videoId) continue;
-    return { id, title: typeof title === 'string' ? title : '' };
+  let best: { readonly copy: LocalCopy; readonly updatedAt: number } | null = null;
+  for (const entry of projects as unknown[]) {
+    const project = fields_of(entry);
+    if (project === null || typeof project.id !== 'string' || project.status === 'failed' || !copies_video(project, videoId, webUrl)) continue;
+    const updatedAt = typeof project.updatedAt === 'number' && Number.isFinite(project.updatedAt) ? project.updatedAt : -Infinity;
+    if (best === null || updatedAt > best.updatedAt) best = { copy: { id: project.id, title: typeof project.title === 'string' ? project.title : '' }, updatedAt };
   }
-  return null;
+  return best?.copy ?? null;
 }
 
 function project_of(entry: unknown): LocalCopy | null {
@@ -74,13 +93,13 @@ export async function open_desktop_link(link: DesktopLink, services: DesktopLink
       notify.info(`That video is on ${link.server}, but this app uses ${webUrl}. Change it in Settings → Server, then try again.`);
       return;
     }
-    const copy = local_copy_of(await services.listProjects(), link.videoId);
+    const copy = local_copy_of(await services.listProjects(), link.videoId, webUrl);
     if (copy !== null) {
       services.openEditor(copy.id);
       notify.info(`Opened your copy of “${copy.title}”`);
       return;
     }
-    const loading = notify.loading('Downloading the video from Vantorix…');
+    const loading = notify.loading('Downloading the video from Vantorix…', `desktop-link-${link.videoId}`);
     let entry: unknown;
     try {
       entry = await services.importCloudVideo(link.videoId);

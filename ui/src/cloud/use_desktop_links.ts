@@ -27,7 +27,7 @@ export function useDesktopLinks(): void {
     openEditor: (id) => navigate({ name: 'editor', id }),
     notify: {
       info: (text) => toast(text),
-      loading: (text) => toast.loading(text),
+      loading: (text, id) => toast.loading(text, { id }),
       success: (text, id) => toast.success(text, { id }),
       error: (text, id) => toast.error(text, id === undefined ? {} : { id }),
     },
@@ -43,16 +43,16 @@ export function useDesktopLinks(): void {
   // Each link is taken out of the core before it is opened, so it is opened once: a link that
   // stayed waiting would open again when this window starts next. Taking also means the link is
   // opened even if this view went away meanwhile: a link must not be lost to a redraw.
-  const take = () => {
+  // The event's own link stands in when the core has none waiting (another window took it, or
+  // the core announced it without storing it), so an announced link is never dropped.
+  const take = (announced: DesktopLink | null) => {
     desktop_api.takeDesktopLink().then(
-      (reply) => open(read_desktop_link(reply)),
-      // A failure counts as no link waiting.
-      () => undefined,
+      (reply) => open(read_desktop_link(reply) ?? announced),
+      () => open(announced),
     );
   };
 
-  useEffect(take, [desktop_api]);
+  useEffect(() => take(null), [desktop_api]);
 
-  // The event only says that a link is waiting.
-  useListen(listeners.on_desktop_link, take);
+  useListen(listeners.on_desktop_link, (payload: unknown) => take(read_desktop_link(payload)));
 }

@@ -14,10 +14,12 @@ export interface NameDialogProps {
   /** The trimmed name; blank when the field was submitted empty with the Enter key. */
   readonly onSubmit: (name: string) => void;
   readonly onClose: () => void;
+  /** The submit button's word; "Rename" unless given. */
+  readonly submitLabel?: string | undefined;
 }
 
 /** A dialog that asks for one name, starting from the current one, all selected. */
-export function NameDialog({ title, description, label, name, maxLength, busy, onSubmit, onClose }: NameDialogProps) {
+export function NameDialog({ title, description, label, name, maxLength, busy, onSubmit, onClose, submitLabel = 'Rename' }: NameDialogProps) {
   const [text, setText] = useState(name);
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -39,7 +41,7 @@ export function NameDialog({ title, description, label, name, maxLength, busy, o
               Cancel
             </Button>
             <Button type="submit" variant="primary" disabled={busy || text.trim() === ''}>
-              Rename
+              {submitLabel}
             </Button>
           </DialogFooter>
         </form>

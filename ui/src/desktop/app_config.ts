@@ -83,6 +83,17 @@ export interface AppConfig {
   /** The bug-capture settings' fallback snippet key, or empty. */
   readonly captureSnippetKey: string;
   readonly features: FeatureFlags;
+  /** GIF search's API address and the hosts its pictures and pages may come from. */
+  readonly giphy: { readonly apiUrl: string; readonly mediaHosts: readonly string[]; readonly siteHosts: readonly string[] };
+}
+
+const GIPHY_API = 'https://api.giphy.com';
+const GIPHY_MEDIA_HOSTS = ['media.giphy.com', 'media0.giphy.com', 'media1.giphy.com', 'media2.giphy.com', 'media3.giphy.com', 'media4.giphy.com', 'i.giphy.com'];
+const GIPHY_SITE_HOSTS = ['giphy.com', 'www.giphy.com'];
+
+function host_list(value: string | undefined, fallback: readonly string[]): readonly string[] {
+  const hosts = (value ?? '').split(',').map((host) => host.trim().toLowerCase()).filter((host) => host !== '');
+  return hosts.length === 0 ? fallback : hosts;
 }
 
 function text(values: BuildValues, name: string): string | undefined {
@@ -103,6 +114,11 @@ export function build_app_config(values: BuildValues): AppConfig {
     brandColor: brandColor === undefined || brandColor === '' ? DEFAULT_BRAND_COLOR : brandColor,
     browserExtensionUrl: https_address(text(values, 'NEXT_PUBLIC_BROWSER_EXTENSION_URL')),
     captureSnippetKey: SNIPPET_KEY.test(snippetKey) ? snippetKey : '',
+    giphy: {
+      apiUrl: text(values, 'NEXT_PUBLIC_GIPHY_API_URL') || GIPHY_API,
+      mediaHosts: host_list(text(values, 'NEXT_PUBLIC_GIPHY_MEDIA_HOSTS'), GIPHY_MEDIA_HOSTS),
+      siteHosts: host_list(text(values, 'NEXT_PUBLIC_GIPHY_SITE_HOSTS'), GIPHY_SITE_HOSTS),
+    },
     // Built from the same table that the type is mapped from, so every flag is there.
     features: features as Record<FeatureFlag, boolean>,
   };

@@ -1,8 +1,7 @@
-import { Clapperboard, Image as ImageIcon, Library, SearchX } from 'lucide-react';
+import { Clapperboard, Library, SearchX } from 'lucide-react';
 import { type ReactNode, useEffect, useMemo, useState } from 'react';
 import { backend_ready, useCloud } from '../common/cloud/cloud_context';
 import { type ItemSharingViews, useItemSharing } from '../common/cloud/item_sharing';
-import { CloudGate } from '../common/cloud/cloud_gate';
 import { error_text } from '../common/error_text';
 import { findSyncTarget } from '../common/project/sync_target';
 import { edit_entries } from '../common/project/version_entries';
@@ -60,15 +59,20 @@ export type ScreenshotsTabView = (props: {
 
 const PLACES = { all: 'all', local: 'local', uploaded: 'cloud' } as const;
 
+/** What the Media tab draws, given by the shell: the library's search and a count callback (null while loading). */
+export type MediaTabView = (props: { readonly search: string; readonly onCount: (count: number | null) => void }) => ReactNode;
+
 export interface LibraryScreenProps {
   /** Opens the library on the screenshots or the SOP drafts. */
   readonly initialType?: 'screenshots' | 'sops' | undefined;
   /** The Screenshots tab's own view; without it the tab lists the library's items. */
   readonly screenshotsView?: ScreenshotsTabView | undefined;
+  /** The Media tab's view of the cloud library's media shelf. */
+  readonly mediaView?: MediaTabView | undefined;
 }
 
 /** The library: every recording, screenshot and SOP draft of this Mac, with their tabs, filters and menus. */
-export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenProps = {}) {
+export function LibraryScreen({ initialType, screenshotsView, mediaView }: LibraryScreenProps = {}) {
   const { desktop_api, platform, listeners } = useWindowServices();
   const cloud = useCloud();
   const webUrl = cloud.settings?.webUrl ?? null;
@@ -91,6 +95,7 @@ export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenPro
   const [importing, setImporting] = useState<{ readonly initial: ImportChoice | null } | null>(null);
   const [dragging, setDragging] = useState(false);
   const [screenshotCount, setScreenshotCount] = useState<number | null>(null);
+  const [mediaCount, setMediaCount] = useState<number | null>(null);
   const flags = app_config.features;
 
   const tabs = visibleTabs();
@@ -149,7 +154,7 @@ export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenPro
   const heading = view_heading(view, cloudLibrary);
   const ownScreenshots = tab === 'screenshots' && screenshotsView !== undefined;
   const shownCount = ownScreenshots ? screenshotCount : loaded ? shown.items.length : null;
-  const countText = tab === 'media' ? undefined : shownCount !== null ? item_count_text(shownCount) : 'Loading…';
+  const countText = tab === 'media' ? (mediaCount === null ? undefined : item_count_text(mediaCount)) : shownCount !== null ? item_count_text(shownCount) : 'Loading…';
   const sopOn = platform_feature_on(platform, 'sopCapture');
 
   const actionsMenu = (
@@ -194,9 +199,7 @@ export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenPro
           {ownScreenshots ? (
             screenshotsView({ search, place: PLACES[settings.location], layout: settings.layout, onCount: setScreenshotCount })
           ) : tab === 'media' ? (
-            <CloudGate reason="to use your media library">
-              <EmptyState icon={<ImageIcon />} title="Your media library" body="Pictures, GIFs, clips and sounds you upload to Vantorix show here." boxed />
-            </CloudGate>
+            (mediaView?.({ search, onCount: setMediaCount }) ?? null)
           ) : !loaded ? null : shown.items.length === 0 ? (
             <EmptyLibrary
               text={empty_text({ search, view, viewName: heading, location: settings.location, hasItems: items.length > 0, videosTab: tab === 'videos' })}

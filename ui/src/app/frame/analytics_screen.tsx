@@ -1,11 +1,9 @@
-import { ExternalLink } from 'lucide-react';
 import { AnalyticsTable } from '../../cloud/analytics_table';
 import { useBackendQuery } from '../../common/cloud/backend_scope';
 import { CloudGate } from '../../common/cloud/cloud_gate';
+import { CloudPage } from '../../common/cloud/cloud_page';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { video_page_path } from '../../common/cloud/web_address';
-import { Button } from '../../common/ui/button';
-import { PageHeader } from '../../common/ui/page_header';
 import { Spinner } from '../../common/ui/spinner';
 
 export const ANALYTICS_REASON = 'to see views and shares for the videos you share on Vantorix';
@@ -20,33 +18,16 @@ function AnalyticsList() {
       </div>
     );
   }
-  return <AnalyticsTable videos={Array.isArray(videos) ? videos : []} onOpenVideo={(id) => openWeb(video_page_path(id))} />;
+  return <AnalyticsTable videos={videos} onOpenVideo={(id) => openWeb(video_page_path(id))} />;
 }
 
 /** Reach of the videos the user shares on Vantorix. */
 export function AnalyticsScreen() {
-  const { status, openWeb } = useCloud();
   return (
-    <>
-      <PageHeader
-        title="Analytics"
-        description="See reach at a glance, then open any video for completion data."
-        actions={
-          status === 'signedIn' ? (
-            <Button onClick={() => openWeb('/analytics')}>
-              <ExternalLink />
-              Open on Vantorix
-            </Button>
-          ) : undefined
-        }
-      />
-      <div className="min-h-0 flex-1 overflow-y-auto">
-        <div className="mx-auto w-full max-w-content px-8 py-8">
-          <CloudGate reason={ANALYTICS_REASON}>
-            <AnalyticsList />
-          </CloudGate>
-        </div>
-      </div>
-    </>
+    <CloudPage screen="analytics" title="Analytics" description="See reach at a glance, then open any video for completion data." webPath="/analytics">
+      <CloudGate reason={ANALYTICS_REASON}>
+        <AnalyticsList />
+      </CloudGate>
+    </CloudPage>
   );
 }

@@ -1,5 +1,5 @@
 /**
- * What the interface needs of a backend client: live queries and mutations of backend functions
+ * What the interface needs of a backend client: live and one-off queries, mutations and actions of backend functions
  * named "module:function". The backend's own client library implements it; tests give a fake.
  */
 export interface BackendClient {
@@ -13,6 +13,8 @@ export interface BackendClient {
     onAnswer: (answer: unknown) => void,
     onError: (error: unknown) => void,
   ): () => void;
+  /** Runs the query once and gives its first answer. */
+  query(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown>;
   mutation(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown>;
   action(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown>;
 }

@@ -2,6 +2,7 @@ import { createContext, useContext } from 'react';
 import type { Account } from './account';
 import type { BackendAuth, BackendClient } from './backend_client';
 import type { CloudSettings } from './cloud_settings';
+import type { HostAdapter } from './host_adapter';
 import type { OrgOnlyLatch } from './org_only_latch';
 import type { WebSwitchSource } from './web_switches';
 
@@ -26,6 +27,8 @@ export interface CloudContextValue {
   readonly switches: WebSwitchSource;
   /** The window's one flag of the automatic organisation switch. */
   readonly orgOnlyLatch: OrgOnlyLatch;
+  /** The desktop as the shared cloud screens reach it. */
+  readonly host: HostAdapter;
 }
 
 export const CloudContext = createContext<CloudContextValue | null>(null);

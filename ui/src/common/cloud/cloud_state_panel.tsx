@@ -4,7 +4,7 @@ import { cn } from '../ui/cn';
 import { Spinner } from '../ui/spinner';
 
 /** Why a cloud part is not shown, as the panel's `data-cloud-state` says. */
-export type CloudState = 'checking' | 'connecting' | 'expired' | 'signed-out' | 'error';
+export type CloudState = 'checking' | 'connecting' | 'expired' | 'signed-out' | 'error' | 'feature-off';
 
 export interface CloudStatePanelProps {
   readonly state: CloudState;

@@ -8,7 +8,7 @@ type Answer = { readonly address: string; readonly switches: WebSwitches | null 
  * The web application's answer for `webUrl`: undefined while no address is configured, while it
  * loads, and right after the address changes until the new answer arrives; null when it failed.
  */
-function useWebSwitchAnswer(webUrl: string | null | undefined): WebSwitches | null | undefined {
+export function useWebSwitchAnswer(webUrl: string | null | undefined): WebSwitches | null | undefined {
   const { switches } = useCloud();
   const [answer, setAnswer] = useState<Answer | null>(null);
   useEffect(() => {

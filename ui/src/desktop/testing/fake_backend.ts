@@ -4,7 +4,8 @@ type Watcher = { readonly name: string; readonly onAnswer: (answer: unknown) => 
 
 /**
  * A backend client for tests: queries answer what `answer` set for their name (an Error fails
- * them), `push` sends a later answer to every watcher, mutations run the given handler.
+ * them), also once for one-off queries; `push` sends a later answer to every watcher, mutations
+ * and actions run the given handler.
  */
 export class FakeBackend implements BackendClient {
   readonly mutations: { readonly name: string; readonly args: Readonly<Record<string, unknown>> }[] = [];
@@ -32,6 +33,15 @@ export class FakeBackend implements BackendClient {
     this.watchers.add(watcher);
     if (this.answers.has(name)) queueMicrotask(() => this.watchers.has(watcher) && this.deliver(watcher, this.answers.get(name)));
     return () => void this.watchers.delete(watcher);
+  }
+
+  readonly queries: { readonly name: string; readonly args: Readonly<Record<string, unknown>> }[] = [];
+
+  query(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown> {
+    this.queries.push({ name, args });
+    const value = this.answers.get(name);
+    if (value instanceof Error) return Promise.reject(value);
+    return this.answers.has(name) ? Promise.resolve(value) : Promise.reject(new Error(`${name} has no answer`));
   }
 
   mutation(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown> {

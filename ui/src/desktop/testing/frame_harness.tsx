@@ -36,6 +36,7 @@ export function cloud_value(patch: Partial<CloudContextValue> = {}): CloudContex
     openWeb: () => undefined,
     switches: NO_SWITCHES,
     orgOnlyLatch: new OrgOnlyLatch(),
+    host: { publicOrigin: null, openUrl: async () => undefined, copyText: async () => undefined },
     ...patch,
   };
 }

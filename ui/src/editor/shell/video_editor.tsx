@@ -1,4 +1,5 @@
 import { useMemo, useState } from 'react';
+import type { EditorCloudMedia } from '../../common/media/editor_media';
 import { error_text } from '../../common/error_text';
 import { project_file_path } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
@@ -33,6 +34,11 @@ export interface VideoEditorProps {
   readonly view?: string | null;
   /** The transcript pane's content, which transcription brings. */
   readonly transcriptPane?: TranscriptPane | undefined;
+  /**
+   * The account's media shelf for the panels that place pictures, GIFs, clips and audio; null
+   * while no backend client is signed in, when those panels ask for the sign-in instead.
+   */
+  readonly cloudMedia?: EditorCloudMedia | null | undefined;
 }
 
 /** The video editor of one recording's edit: header, agent banner and the workspace. */
