@@ -7,6 +7,7 @@
 #include "app/tray/tray.h"
 #include "app/updates/updates_state.h"
 #include "cloud/cloud.h"
+#include "cloud/sharing/guides/guide_turns.h"
 #include "cloud/sharing/sharing_services.h"
 #include "common/clock.h"
 #include "library/edit/edit_state_migration.h"
@@ -74,6 +75,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(settings::CapturePrefsStore),
                                                          typeid(cloud::Cloud),
                                                          typeid(cloud::SharingServices),
+                                                         typeid(cloud::GuideUploadTurns),
                                                          typeid(transcription::Transcriber),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(sop::SopCapture),
