@@ -173,7 +173,7 @@ export function Timeline(props: TimelineProps) {
         onSelect={select}
         onMove={(item, range) => actions.moveItem(item.kind, item.id, range)}
         onCreate={(range) => (kind === 'cut' ? actions.createCut(range) : actions.createRange(kind, range))}
-        onKeyboardCreate={() => kind !== 'cut' && actions.createRange(kind, keyboard_range(playheadMs(), D))}
+        onKeyboardCreate={() => kind !== 'cut' && actions.createRange(kind, keyboard_range(playheadMs(), { trim: editState.trim, durationMs: D }))}
         onDrop={(tile, timeMs) => actions.dropInsert(tile, timeMs, null)}
       />
     );
@@ -263,7 +263,7 @@ export function Timeline(props: TimelineProps) {
                 onSelect={select}
                 onMove={(item, range) => actions.moveItem('layout', item.id, range)}
                 onCreate={(range) => actions.createRange('layout', range)}
-                onKeyboardCreate={() => actions.createRange('layout', keyboard_range(playheadMs(), D))}
+                onKeyboardCreate={() => actions.createRange('layout', keyboard_range(playheadMs(), { trim: editState.trim, durationMs: D }))}
                 onDrop={() => undefined}
               />
             </Row>
@@ -324,7 +324,7 @@ export function Timeline(props: TimelineProps) {
                       onSelect={select}
                       onMove={(item, range, trackId) => actions.moveOverlay({ group: item.kind as OverlayGroup, id: item.id }, range, trackId ?? track.id)}
                       onCreate={(range) => actions.createOnTrack(track.id, track.createGroup, range)}
-                      onKeyboardCreate={() => actions.createOnTrack(track.id, track.createGroup, keyboard_range(playheadMs(), D))}
+                      onKeyboardCreate={() => actions.createOnTrack(track.id, track.createGroup, keyboard_range(playheadMs(), { trim: editState.trim, durationMs: D }))}
                       onDrop={(tile, timeMs) => actions.dropInsert(tile, timeMs, track.id)}
                     />
                   </div>
