@@ -199,7 +199,9 @@ export function Timeline(props: TimelineProps) {
           <span ref={hint} className="text-fg-subtle" />
         </span>
       </header>
-      <div className="min-h-0 flex-1 overflow-y-auto px-4 pt-1 pb-2">
+      {/* The right padding keeps the last edge handles clear of the scroll bar, which the desktop's web
+          views lay over the content and which takes presses across more than it draws. */}
+      <div className="min-h-0 flex-1 overflow-x-hidden overflow-y-auto pt-1 pb-2 pl-4 pr-8">
         <div ref={lanes} className="relative flex flex-col gap-1">
           <div className="flex items-center gap-2">
             <div className="w-36 shrink-0" />
