@@ -22,4 +22,9 @@ for name in "${names[@]}"; do
   printf '\n==== %s ====\n' "$name"
   taskset -c 0 "build/release/bench/$name" "$@" || status=1
 done
+# The interface's benchmarks that run the built application in a browser, each against its peer.
+for script in bench/editor_open_bench.sh; do
+  printf '\n==== %s ====\n' "$(basename "$script" .sh)"
+  "$script" || status=1
+done
 exit "$status"
