@@ -1,7 +1,12 @@
 import { Fragment, useCallback, useEffect, useState } from 'react';
-import { NO_MCP_TOOLS, start_agent_request_bridge } from '../agents/request_bridge';
+import { create_tool_hosts } from '../agents/hosts/tool_hosts';
+import { create_local_mcp_services, run_local_mcp_host } from '../agents/local_mcp_host';
 import { CloudProvider } from '../cloud/cloud_provider';
+import { ClientWorkspaceSubmenu } from '../cloud/sharing/client_workspace_submenu';
+import { SharingDialog } from '../cloud/sharing/sharing_dialog';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
+import { probe_media_duration } from '../editor/preview/media_duration';
+import { ItemSharingProvider, type ItemSharingViews } from '../common/cloud/item_sharing';
 import { WebSwitchSource } from '../common/cloud/web_switches';
 import { Toaster } from '../common/ui/toaster';
 import { TooltipProvider } from '../common/ui/tooltip';
@@ -15,6 +20,9 @@ import { Router } from '../desktop/router/router';
 import { RouterProvider, useRoute } from '../desktop/router/router_context';
 import { UpdateBanner } from './settings/update_banner';
 import { useWindowServices } from '../desktop/window_context';
+
+// The cloud's views of one item, which the library and the editor draw in their menus and dialogs.
+const ITEM_SHARING: ItemSharingViews = { SharingDialog, ClientWorkspaceSubmenu };
 
 /** The route's screen, inside the workspace frame when it is a list screen. */
 function CurrentScreen() {
@@ -37,9 +45,11 @@ function MainWindowContent({ router, switches }: { readonly router: Router; read
   return (
     <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches}>
       <DesktopLinks />
-      <UpdateBanner>
-        <CurrentScreen />
-      </UpdateBanner>
+      <ItemSharingProvider views={ITEM_SHARING}>
+        <UpdateBanner>
+          <CurrentScreen />
+        </UpdateBanner>
+      </ItemSharingProvider>
       <Toaster />
     </CloudProvider>
   );
@@ -50,7 +60,7 @@ function MainWindowContent({ router, switches }: { readonly router: Router; read
  * open a project, a guide draft or a settings section change.
  */
 export function MainWindow() {
-  const { bridge, listeners } = useWindowServices();
+  const { bridge, listeners, desktop_api } = useWindowServices();
   const [router] = useState(() => new Router());
   const [libraryView] = useState(() => new LibraryViewStore());
   const [switches] = useState(() => new WebSwitchSource((url, init) => fetch(url, init)));
@@ -60,7 +70,21 @@ export function MainWindow() {
   useListen(listeners.on_open_settings, (section: string | null) =>
     router.navigate(section === null ? { name: 'settings' } : { name: 'settings', section }),
   );
-  useEffect(() => start_agent_request_bridge(bridge, NO_MCP_TOOLS), [bridge]);
+  const [mcpServices] = useState(() =>
+    create_local_mcp_services(
+      create_tool_hosts({
+        commands: desktop_api,
+        switches,
+        readProjectJson: async (path) => {
+          const reply = await fetch(bridge.convertFileSrc(path, 'asset'));
+          return reply.ok ? ((await reply.json()) as unknown) : null;
+        },
+        probeVideoDuration: (path) => probe_media_duration(bridge.convertFileSrc(path, 'asset')),
+        randomUUID: () => crypto.randomUUID(),
+      }),
+    ),
+  );
+  useEffect(() => run_local_mcp_host(bridge, mcpServices), [bridge, mcpServices]);
 
   return (
     <RouterProvider router={router}>

@@ -3,6 +3,7 @@ import type { ProjectEntry } from '../../../common/project/project_entry';
 import { toast } from '../../../common/ui/toast';
 import { desktop_publishing, type PublishServices, type SavedEdit } from '../destinations/publishing';
 import { edit_render_input, type EditSource } from '../edit_source';
+import type { CoreEncoding } from '../pipeline/core_encoding_types';
 import { export_edited_video, export_run_support } from '../pipeline/export_edited_video';
 import { PUBLISH_READY, run_publish, type PublishStep } from './publish_run';
 
@@ -18,6 +19,7 @@ export interface PublishHost {
   readonly versionId: string | null;
   readonly services: PublishServices;
   readonly fileAddress: (path: string) => string;
+  readonly coreEncoding?: CoreEncoding;
   readonly saveForPublish: () => Promise<SavedEdit>;
   readonly replaceProject: (project: ProjectEntry) => void;
 }
@@ -41,6 +43,7 @@ export function usePublish(host: PublishHost) {
         render: async (signal, onProgress) => {
           const result = await export_edited_video({
             ...edit_render_input(source, host.fileAddress),
+            ...(host.coreEncoding !== undefined ? { coreEncoding: host.coreEncoding } : {}),
             resolution: 'native',
             format: 'mp4',
             frameRate: 'source',

@@ -1,0 +1,9 @@
+import type { ToolHosts } from './hosts/tool_hosts';
+import { history_operations, type HistoryOperations } from './tools/history_operations';
+
+/** The object every desktop tool's call receives: the operations of each built tool family over the five hosts. */
+export type DesktopBackend = HistoryOperations;
+
+export function create_desktop_backend(hosts: ToolHosts): DesktopBackend {
+  return { ...history_operations(hosts.library) };
+}

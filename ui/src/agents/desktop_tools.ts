@@ -1,0 +1,12 @@
+import { app_config } from '../desktop/app_config';
+import { type CatalogueFamilies, desktop_catalogue } from './catalogue/desktop_catalogue';
+import type { DesktopBackend } from './desktop_backend';
+import { HISTORY_TOOLS } from './tools/history_tools';
+
+/** The tool families built so far, each at its group's place. */
+export const DESKTOP_FAMILIES: CatalogueFamilies<DesktopBackend> = {
+  history: HISTORY_TOOLS,
+};
+
+/** The desktop's tools in catalogue order; whether the social presets are among them is fixed at load. */
+export const DESKTOP_TOOLS = desktop_catalogue(DESKTOP_FAMILIES, app_config.features.socialPresets);
