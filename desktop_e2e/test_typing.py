@@ -102,3 +102,20 @@ class EditorTyping(DesktopCase):
         wait_for_value("the trim's end in project.json", lambda: (stored_trim(self.stored()) or {}).get("endMs"), 25_000)
         # The core serves the same edit to every window.
         self.assertEqual(stored_trim(self.app.invoke("get_project", {"id": PROJECT_ID}))["endMs"], 25_000)
+
+    def test_add_text_past_the_trim_end_lands_inside_the_trim(self):
+        self.open_tool("Cut")
+        end = accessibility.find_control("the trim's end field", "entry", name="End (s)")
+        self.clear_field(end)
+        self.input.type_text("20", delay_ms=60)
+        self.input.press("Return")
+        wait_for_value("the trim's end in project.json", lambda: (stored_trim(self.stored()) or {}).get("endMs"), 20_000)
+        # A click on the Zoom row at 27 s moves the playhead past the trim end, as a person does it.
+        row = accessibility.find_control("the Zoom row", "panel", name="Drag to add a zoom, or click to seek")
+        self.input.click_at(row.x + row.width * 27 / RECORDING_SECONDS, row.y + row.height / 2)
+        item_id = self.add_text()
+        trim = stored_trim(self.stored())
+        text = self.stored_text(item_id)
+        self.assertTrue(trim["startMs"] <= text["startMs"] < trim["endMs"], f"the text starts at {text['startMs']}, the trim is {trim}")
+        # It still shows on the trim end's own frame, where the playhead rests after playing to the end.
+        self.assertGreater(text["endMs"], trim["endMs"])

@@ -8,7 +8,7 @@ import { dragAlongRow, invokeAsWindow, openInEditor } from './support/editor_pag
 import { openMainPage } from './support/main_page.js';
 import { shoot as shootPage } from './support/screenshots.js';
 
-const IDS = { walkthrough: '5e1d7a0c-0000-4000-8000-0000000000b1', withCamera: '5e1d7a0c-0000-4000-8000-0000000000b2' };
+const IDS = { walkthrough: '5e1d7a0c-0000-4000-8000-0000000000b1', withCamera: '5e1d7a0c-0000-4000-8000-0000000000b2', texted: '5e1d7a0c-0000-4000-8000-0000000000b3' };
 const EDIT_MODEL = '/assets/edit_model.js';
 // A 1 × 1 PNG and the first bytes of a GIF.
 const PNG = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==', 'base64');
@@ -264,5 +264,48 @@ describe('the editor preview: placing things on it and hearing the audio tracks'
       return edit.state.camera?.x === 0.96 ? edit : undefined;
     });
     assert.equal(state.camera.y, 0.04);
+  });
+  it('keeps a text on the preview where playback rests at the trim end, as the last frame of the export has it', async () => {
+    await writeRecording(app.libraryDir, IDS.texted, { title: 'Texted' });
+    await openInEditor(page, IDS.texted);
+    await page.locator('[data-layer="screen"]').evaluate((video) => new Promise((done) => (video.readyState >= 2 ? done() : video.addEventListener('loadeddata', done, { once: true }))));
+    const ruler = await page.locator('[data-ruler]').boundingBox();
+    await page.mouse.click(ruler.x + ruler.width * (1000 / 6000), ruler.y + ruler.height / 2);
+    // A text from 1 s to 4 s, and the trim ending at 3 s, inside it.
+    await page.locator('[data-tool="text"]').click();
+    await page.getByRole('button', { name: /^Add text at/ }).click();
+    await page.locator('[data-tool="cut"]').click();
+    const end = page.getByLabel('End (s)');
+    await end.fill('3');
+    await end.press('Enter');
+    await page.locator('[data-save-state="saved"]').waitFor();
+    await page.locator('[data-play-button]').click();
+    await page.locator('[data-play-button][aria-label="Replay"]').waitFor();
+    // The painted pixels of the overlay monitor in a band of the picture: white glyphs on the text's dark box.
+    const band = (top, bottom) =>
+      page.evaluate(
+        ({ top, bottom }) => {
+          const canvas = document.querySelector('[data-compositor-canvas="overlays"]');
+          if (canvas.style.visibility === 'hidden' || canvas.width === 0) return { light: 0, dark: 0 };
+          const y = Math.round(canvas.height * top);
+          const data = canvas.getContext('2d').getImageData(Math.round(canvas.width * 0.3), y, Math.round(canvas.width * 0.4), Math.round(canvas.height * (bottom - top))).data;
+          let light = 0;
+          let dark = 0;
+          for (let index = 0; index < data.length; index += 4) {
+            if (data[index + 3] < 128) continue;
+            if (data[index] > 200 && data[index + 1] > 200 && data[index + 2] > 200) light += 1;
+            else if (data[index] < 60 && data[index + 1] < 60 && data[index + 2] < 80) dark += 1;
+          }
+          return { light, dark };
+        },
+        { top, bottom },
+      );
+    const text = await waitFor('the text to be painted on the resting picture', async () => {
+      const painted = await band(0.1, 0.26);
+      return painted.light > 50 && painted.dark > 500 ? painted : undefined;
+    }, 5000);
+    assert.ok(text.light > 50, `glyph pixels: ${text.light}`);
+    assert.deepEqual(await band(0.6, 0.9), { light: 0, dark: 0 });
+    await shoot('editor-text-at-trim-end');
   });
 });

@@ -145,6 +145,53 @@ describe('the video editor', () => {
     assert.equal(await revision(), project.editRevision);
   });
 
+  it('grabs the trim end handle and an item end handle at the end of the recording by their right edge, clear of the scroll bar', async () => {
+    // Past the trim end, a text from Insert starts on the last kept frame and runs on to the recording's end.
+    await seekOnRuler(5900);
+    await page.locator('[data-insert-tile="text"]').click();
+    const storedTextEnd = async () => {
+      const { editState } = await stored(walkthrough.file);
+      const texts = editState.tracks.filter((track) => track.type === 'overlay').flatMap((track) => track.items).filter((item) => item.kind === 'text');
+      return Math.max(...texts.map((item) => item.endMs));
+    };
+    await waitFor('the text to be saved running to the end', async () => ((await storedTextEnd()) === 6000 ? true : undefined));
+    await page.locator('[data-tool="cut"]').click();
+    await page.getByRole('button', { name: 'Reset trim' }).click();
+    await waitFor('the trim to be reset', async () => ((await storedTrim()).endMs === 6000 ? true : undefined));
+    const scroller = page.locator('[data-timeline] .overflow-y-auto');
+    const lane = await page.locator('[data-trim-lane]').boundingBox();
+    const handles = [
+      { name: 'trim end', handle: page.locator('[data-trim-handle="end"]'), value: async () => (await storedTrim()).endMs },
+      { name: 'text end', handle: page.locator('[data-item^="text:"] [data-handle="end"]').last(), value: storedTextEnd },
+    ];
+    for (const { name, handle, value } of handles) {
+      await handle.scrollIntoViewIfNeeded();
+      const box = await handle.boundingBox();
+      const edge = await scroller.evaluate((element) => element.getBoundingClientRect().right);
+      // The desktop's web views lay their scroll bar over the content and take presses in about
+      // the last 20 px of the scroll box (this Chromium hides its scroll bars).
+      assert.ok(box.x + box.width <= edge - 20, `the ${name} handle ends ${edge - box.x - box.width} px from the scroll box's edge`);
+      const before = await value();
+      const x = box.x + box.width - 1;
+      const y = box.y + box.height / 2;
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.move(x - lane.width * 0.1, y, { steps: 6 });
+      await page.mouse.up();
+      const after = await waitFor(`the ${name} dragged from its right edge to be saved`, async () => {
+        const now = await value();
+        return now < before ? now : undefined;
+      });
+      assert.ok(before - after > 400 && before - after < 800, `the ${name} moved from ${before} to ${after}`);
+    }
+    await page.locator('[data-save-state="saved"]').waitFor();
+    await shoot('editor-handles-right-edge');
+    // The trim goes back to where the tests after this one expect it, near 4.5 s.
+    for (let step = 0; step < 3; step += 1) await page.keyboard.press('Control+z');
+    await waitFor('the trim dragged before to be back', async () => ((await storedTrim()).endMs < 4800 ? true : undefined));
+    await page.locator('[data-save-state="saved"]').waitFor();
+  });
+
   it('adds items from Insert onto overlay lanes and lists the shortcuts', async () => {
     await page.locator('[data-insert-tile="text"]').click();
     await page.locator('[data-insert-tile="objects"]').click();

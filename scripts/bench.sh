@@ -38,6 +38,10 @@ bench/agent_host_bench.sh || status=1
 printf '\n==== recording_memory_bench ====\n'
 bench/recording_memory_bench.sh || status=1
 
+# Opening a recording in the editor to its first preview frame, against a bare video element.
+printf '\n==== editor_open_bench ====\n'
+bench/editor_open_bench.sh || status=1
+
 # The interface's pure code against its peers (Vitest's bench).
 printf '\n==== interface_bench ====\n'
 bench/interface_bench.sh || status=1

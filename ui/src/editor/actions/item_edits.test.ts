@@ -2,9 +2,10 @@ import { describe, expect, it } from 'vitest';
 import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import { dropped_range } from '../timeline/insert_drag';
 import { add_cut, nudge_range, TOO_MANY_CUTS } from './item_edits';
-import { new_item_range, new_object } from './new_items';
+import { new_object } from './new_items';
 
 const D = 10_000;
+const WHOLE = { trim: { startMs: 0, endMs: D }, durationMs: D };
 
 describe('adding a cut', () => {
   const state = normalize_edit_state({ cuts: [{ id: 'c1', startMs: 2000, endMs: 3000 }] }, D, false);
@@ -22,14 +23,6 @@ describe('adding a cut', () => {
 });
 
 describe('new items and drops near the end', () => {
-  it.each([
-    { name: 'a text at the end starts 200 ms before it', playhead: 10_000, length: 3000, room: 200, range: { startMs: 9800, endMs: 10_000 } },
-    { name: 'a click at the end starts 100 ms before it', playhead: 10_000, length: 800, room: 100, range: { startMs: 9900, endMs: 10_000 } },
-    { name: 'a key badge is rounded', playhead: 1234.6, length: 2000, room: 100, range: { startMs: 1235, endMs: 3235 } },
-  ])('$name', ({ playhead, length, room, range }) => {
-    expect(new_item_range(playhead, length, room, D)).toEqual(range);
-  });
-
   it('starts a 3 s text tile dropped 1 s before the end 3 s before it', () => {
     expect(dropped_range(9000, 3000, D)).toEqual({ startMs: 7000, endMs: 10_000 });
   });
@@ -41,8 +34,8 @@ describe('new items and drops near the end', () => {
 
   it('stacks a new object one above the highest', () => {
     const objects = normalize_edit_state({ objects: [{ id: 'a', kind: 'rectangle', startMs: 0, endMs: 1000, zIndex: 4 }] }, D, false).objects;
-    expect(new_object('b', 'callout', 0, D, null, objects)).toMatchObject({ zIndex: 5, fill: '#111827dd', text: 'Add your callout' });
-    expect(new_object('b', 'arrow', 0, D, null, [])).toMatchObject({ zIndex: 0, width: 0.3, height: 0.1 });
+    expect(new_object('b', 'callout', 0, WHOLE, null, objects)).toMatchObject({ zIndex: 5, fill: '#111827dd', text: 'Add your callout' });
+    expect(new_object('b', 'arrow', 0, WHOLE, null, [])).toMatchObject({ zIndex: 0, width: 0.3, height: 0.1 });
   });
 
   it('nudges within the recording', () => {

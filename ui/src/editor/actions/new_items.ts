@@ -1,6 +1,7 @@
-import type { ClickItem, KeyItem, ObjectKind, OverlayGroup, OverlayObject, TextOverlay, TimeRange, TitleLayout, TitleThemeId, WorkingEditState } from '../../edit_model/state/edit_state_types';
+import type { ClickItem, KeyItem, ObjectKind, OverlayGroup, OverlayObject, TextOverlay, TitleLayout, TitleThemeId, WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { place_item, TrackOpError } from '../../edit_model/tracks/overlay_tracks';
 import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
+import { type PlayheadBounds, range_at_playhead } from '../../edit_model/overlays/playhead_range';
 
 export const DEFAULT_TEXT = 'Add your text';
 export const DEFAULT_CALLOUT = 'Add your callout';
@@ -10,10 +11,9 @@ export const UNTITLED_VIDEO = 'Untitled video';
 const LENGTHS = { text: 3000, title: 3000, lowerThird: 4000, zoom: 2000, object: 3000, click: 800, key: 2000 } as const;
 const END_ROOM = { text: 200, object: 200, zoom: 200, cut: 100, click: 100, key: 100 } as const;
 
-/** A new item's range from the playhead: rounded, not too close to the end, within the recording. */
-export function new_item_range(playheadMs: number, lengthMs: number, endRoomMs: number, durationMs: number): TimeRange {
-  const startMs = Math.max(0, Math.min(Math.round(playheadMs), durationMs - endRoomMs));
-  return { startMs, endMs: Math.min(durationMs, startMs + lengthMs) };
+/** What bounds the items made at the playhead of an edit of a recording `durationMs` long. */
+export function playhead_bounds(state: WorkingEditState, durationMs: number): PlayheadBounds {
+  return { trim: state.trim, durationMs };
 }
 
 export function new_item_id(kind: string, random: () => string = () => crypto.randomUUID()): string {
@@ -25,10 +25,10 @@ export interface Point {
   readonly y: number;
 }
 
-export function new_text(id: string, playheadMs: number, durationMs: number, at: Point | null, look: Partial<TextOverlay> = {}): TextOverlay {
+export function new_text(id: string, playheadMs: number, bounds: PlayheadBounds, at: Point | null, look: Partial<TextOverlay> = {}): TextOverlay {
   return {
     id,
-    ...new_item_range(playheadMs, LENGTHS.text, END_ROOM.text, durationMs),
+    ...range_at_playhead(playheadMs, LENGTHS.text, END_ROOM.text, bounds),
     text: DEFAULT_TEXT,
     x: at?.x ?? 0.5,
     y: at?.y ?? 0.18,
@@ -49,12 +49,12 @@ export interface TitleLook {
   readonly backdrop: string;
 }
 
-export function new_title(id: string, title: string, playheadMs: number, durationMs: number, look: TitleLook): TextOverlay {
+export function new_title(id: string, title: string, playheadMs: number, bounds: PlayheadBounds, look: TitleLook): TextOverlay {
   const card = look.layout === 'card';
   const backdrop = look.backdrop.length === 7 ? `${look.backdrop}e6` : look.backdrop;
   return {
     id,
-    ...new_item_range(playheadMs, card ? LENGTHS.title : LENGTHS.lowerThird, END_ROOM.text, durationMs),
+    ...range_at_playhead(playheadMs, card ? LENGTHS.title : LENGTHS.lowerThird, END_ROOM.text, bounds),
     text: title.trim() === '' ? UNTITLED_VIDEO : title,
     x: card ? 0.5 : 0.3,
     y: card ? 0.5 : 0.84,
@@ -70,18 +70,18 @@ export function new_title(id: string, title: string, playheadMs: number, duratio
   };
 }
 
-export function new_zoom(id: string, playheadMs: number, durationMs: number, focus: Point): ZoomEffect {
-  return { id, ...new_item_range(playheadMs, LENGTHS.zoom, END_ROOM.zoom, durationMs), x: focus.x, y: focus.y, scale: 2 };
+export function new_zoom(id: string, playheadMs: number, bounds: PlayheadBounds, focus: Point): ZoomEffect {
+  return { id, ...range_at_playhead(playheadMs, LENGTHS.zoom, END_ROOM.zoom, bounds), x: focus.x, y: focus.y, scale: 2 };
 }
 
-export function new_object(id: string, kind: ObjectKind, playheadMs: number, durationMs: number, at: Point | null, objects: readonly OverlayObject[]): OverlayObject {
+export function new_object(id: string, kind: ObjectKind, playheadMs: number, bounds: PlayheadBounds, at: Point | null, objects: readonly OverlayObject[]): OverlayObject {
   const top = objects.reduce((highest, object) => Math.max(highest, object.zIndex), -1);
   const arrow = kind === 'arrow';
   const callout = kind === 'callout';
   return {
     id,
     kind,
-    ...new_item_range(playheadMs, LENGTHS.object, END_ROOM.object, durationMs),
+    ...range_at_playhead(playheadMs, LENGTHS.object, END_ROOM.object, bounds),
     x: at?.x ?? 0.5,
     y: at?.y ?? 0.5,
     width: arrow ? 0.3 : 0.24,
@@ -96,12 +96,12 @@ export function new_object(id: string, kind: ObjectKind, playheadMs: number, dur
   };
 }
 
-export function new_click(id: string, playheadMs: number, durationMs: number, at: Point): ClickItem {
-  return { id, ...new_item_range(playheadMs, LENGTHS.click, END_ROOM.click, durationMs), x: at.x, y: at.y, color: '#ef4444', size: 48 };
+export function new_click(id: string, playheadMs: number, bounds: PlayheadBounds, at: Point): ClickItem {
+  return { id, ...range_at_playhead(playheadMs, LENGTHS.click, END_ROOM.click, bounds), x: at.x, y: at.y, color: '#ef4444', size: 48 };
 }
 
-export function new_key(id: string, playheadMs: number, durationMs: number, at: Point | null): KeyItem {
-  return { id, ...new_item_range(playheadMs, LENGTHS.key, END_ROOM.key, durationMs), label: 'Ctrl+K', x: at?.x ?? 0.5, y: at?.y ?? 0.85 };
+export function new_key(id: string, playheadMs: number, bounds: PlayheadBounds, at: Point | null): KeyItem {
+  return { id, ...range_at_playhead(playheadMs, LENGTHS.key, END_ROOM.key, bounds), label: 'Ctrl+K', x: at?.x ?? 0.5, y: at?.y ?? 0.85 };
 }
 
 /** The edit with one more item of a group appended to its list. */

@@ -3,6 +3,9 @@ import type { ReactNode } from 'react';
 import { Button } from '../../common/ui/button';
 import { camera_view_label } from '../../render/camera_view_label';
 import { CHOSEN_VIEWS, choose_layout_view, segment_at, type ChosenView } from '../actions/layout_choice';
+import { playhead_bounds } from '../actions/new_items';
+import { range_at_playhead } from '../../edit_model/overlays/playhead_range';
+import { MIN_ITEM_MS } from '../timeline/timeline_geometry';
 import { clock_text } from '../preview/time_text';
 import { PanelSection } from './panel_frame';
 import { replace_item, selected_item, type PanelProps } from './panel_props';
@@ -46,7 +49,8 @@ export function CameraLayoutsSection({
   const choose = (view: ChosenView) => {
     let selectedId: string | null = null;
     update((state) => {
-      const choice = choose_layout_view(state.layoutSegments ?? [], playheadMs(), durationMs, view);
+      const from = range_at_playhead(playheadMs(), 0, MIN_ITEM_MS, playhead_bounds(state, durationMs)).startMs;
+      const choice = choose_layout_view(state.layoutSegments ?? [], from, durationMs, view);
       selectedId = choice.selectedId;
       return { ...state, layoutSegments: [...choice.segments] };
     });

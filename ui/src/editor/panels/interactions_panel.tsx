@@ -8,7 +8,7 @@ import { Switch } from '../../common/ui/switch';
 import { useState } from 'react';
 import { type KeyPositionId, keys_placed_at, place_all_label } from '../actions/key_positions';
 import { KEY_POSITIONS } from '../../render/interaction_draw';
-import { new_item_id, new_key, with_placed_item } from '../actions/new_items';
+import { new_item_id, new_key, playhead_bounds, with_placed_item } from '../actions/new_items';
 import { Swatches } from '../../common/ui/swatches';
 import { CLICK_WAITS_FOR_POINT } from '../preview/placement';
 import type { ClickItem, KeyItem, KeyStyle } from '../../edit_model/state/edit_state_types';
@@ -52,7 +52,7 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
             size="sm"
             onClick={() => {
               const id = new_item_id('key');
-              update((state) => with_placed_item(state, 'key', new_key(id, playheadMs(), durationMs, null)));
+              update((state) => with_placed_item(state, 'key', new_key(id, playheadMs(), playhead_bounds(state, durationMs), null)));
               select({ kind: 'key', id });
             }}
           >

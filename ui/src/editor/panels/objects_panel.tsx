@@ -7,7 +7,7 @@ import { Swatches } from '../../common/ui/swatches';
 import { toast } from '../../common/ui/toast';
 import { useRef } from 'react';
 import { graphic_problem, GRAPHIC_TYPES, UPLOADS_NOT_CONFIGURED } from '../actions/graphic_upload';
-import { new_item_id, new_object, with_placed_item } from '../actions/new_items';
+import { new_item_id, new_object, playhead_bounds, with_placed_item } from '../actions/new_items';
 import type { ObjectKind, OverlayObject } from '../../edit_model/state/edit_state_types';
 import { swap_depth } from '../actions/object_depth';
 import { DeleteButton } from './panel_buttons';
@@ -33,7 +33,7 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
   const set = (patch: Partial<OverlayObject>) => object !== null && update((state) => ({ ...state, objects: replace_item(state.objects, object.id, patch) }));
   const add = (kind: ObjectKind) => {
     const id = new_item_id('object');
-    update((state) => with_placed_item(state, 'object', new_object(id, kind, playheadMs(), durationMs, null, state.objects)));
+    update((state) => with_placed_item(state, 'object', new_object(id, kind, playheadMs(), playhead_bounds(state, durationMs), null, state.objects)));
     select({ kind: 'object', id });
   };
   return (

@@ -3,7 +3,7 @@ import { DraftTextarea } from '../../common/ui/draft_field';
 import { Field } from '../../common/ui/field';
 import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
-import { new_item_id, new_text, with_placed_item } from '../actions/new_items';
+import { new_item_id, new_text, playhead_bounds, with_placed_item } from '../actions/new_items';
 import type { TextOverlay } from '../../edit_model/state/edit_state_types';
 import { clock_text } from '../preview/time_text';
 import { AddButton, DeleteButton } from './panel_buttons';
@@ -23,7 +23,7 @@ export function TextPanel(props: PanelProps & { readonly children?: ReactNode; r
   const set = (patch: Partial<TextOverlay>) => text !== null && update((state) => ({ ...state, textOverlays: replace_item(state.textOverlays, text.id, patch) }));
   const add = () => {
     const id = new_item_id('text');
-    update((state) => with_placed_item(state, 'text', new_text(id, playheadMs(), durationMs, null)));
+    update((state) => with_placed_item(state, 'text', new_text(id, playheadMs(), playhead_bounds(state, durationMs), null)));
     select({ kind: 'text', id });
   };
   return (

@@ -2,6 +2,8 @@ import { type RefObject, useEffect, useRef } from 'react';
 import { cn } from '../../common/ui/cn';
 
 const TILE = { width: 480, height: 270 } as const;
+/** A tile waits at most this long for an idle moment of the page. */
+const IDLE_TIMEOUT_MS = 3000;
 
 export interface ThemeTileProps {
   readonly theme: string;
@@ -15,12 +17,25 @@ export interface ThemeTileProps {
   readonly kind: 'title' | 'thumbnail';
 }
 
+// Runs `work` when the page is next idle: the editor's preview and timeline draw first, and the
+// browser spreads a panel's tiles over idle periods instead of painting them all in one long task.
+function when_idle(work: () => void): () => void {
+  if (typeof requestIdleCallback === 'function') {
+    const id = requestIdleCallback(work, { timeout: IDLE_TIMEOUT_MS });
+    return () => cancelIdleCallback(id);
+  }
+  const id = setTimeout(work, 0);
+  return () => clearTimeout(id);
+}
+
 /**
  * Draws a tile's preview once per key into a picture shown by the tile's image. A picture rather
  * than a canvas on the page: the engine copies every canvas it shows again whenever it repaints
  * or rebuilds the page's layers, which a playing preview makes it do often. The picture is set on
  * the element itself, so that a late encoding never renders the panel again. Its address lives
- * until the next picture replaces it or the tile goes.
+ * until the next picture replaces it or the tile goes. The tile is drawn on a canvas kept in
+ * memory: it is only read back, and a canvas of the graphics processor costs a slow set-up where
+ * that processor is emulated.
  */
 function useTilePicture(image: RefObject<HTMLImageElement | null>, draw: ThemeTileProps['draw'], drawKey: string): void {
   const latest = useRef(draw);
@@ -28,20 +43,23 @@ function useTilePicture(image: RefObject<HTMLImageElement | null>, draw: ThemeTi
   const shown = useRef<string | null>(null);
   useEffect(() => {
     let current = true;
-    const canvas = document.createElement('canvas');
-    canvas.width = TILE.width;
-    canvas.height = TILE.height;
-    const context = canvas.getContext('2d');
-    if (context === null) return;
-    latest.current(context, TILE.width, TILE.height);
-    canvas.toBlob((blob) => {
-      if (!current || blob === null || image.current === null) return;
-      if (shown.current !== null) URL.revokeObjectURL(shown.current);
-      shown.current = URL.createObjectURL(blob);
-      image.current.src = shown.current;
-    }, 'image/png');
+    const cancel = when_idle(() => {
+      const canvas = document.createElement('canvas');
+      canvas.width = TILE.width;
+      canvas.height = TILE.height;
+      const context = canvas.getContext('2d', { willReadFrequently: true });
+      if (context === null) return;
+      latest.current(context, TILE.width, TILE.height);
+      canvas.toBlob((blob) => {
+        if (!current || blob === null || image.current === null) return;
+        if (shown.current !== null) URL.revokeObjectURL(shown.current);
+        shown.current = URL.createObjectURL(blob);
+        image.current.src = shown.current;
+      }, 'image/png');
+    });
     return () => {
       current = false;
+      cancel();
     };
   }, [image, drawKey]);
   useEffect(

@@ -5,7 +5,7 @@ import { Field, Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
 import { draw_title } from '../../render/titles/title_draw';
 import { cover_picture } from '../../render/titles/title_pieces';
-import { new_item_id, new_title, UNTITLED_VIDEO, with_placed_item } from '../actions/new_items';
+import { new_item_id, new_title, playhead_bounds, UNTITLED_VIDEO, with_placed_item } from '../actions/new_items';
 import { auto_title_theme } from '../../edit_model/look/auto_title_theme';
 import type { TextOverlay, TitleLayout, TitleThemeChoice, TitleThemeId } from '../../edit_model/state/edit_state_types';
 import { theme_colors } from '../../edit_model/look/theme_colors';
@@ -96,7 +96,7 @@ export function TitleTemplatesPanel({ document, durationMs, selection, update, s
       with_placed_item(
         { ...current, titleThemes: current.titleThemes ?? choose_theme_for(undefined, 'title', choice) },
         'text',
-        new_title(id, text, playheadMs(), durationMs, { theme, layout, accent, subtitle: subtitle.trim(), textColor: colours.text, backdrop: colours.titleBackdrops[0] ?? colours.background[0] ?? '#111827' }),
+        new_title(id, text, playheadMs(), playhead_bounds(current, durationMs), { theme, layout, accent, subtitle: subtitle.trim(), textColor: colours.text, backdrop: colours.titleBackdrops[0] ?? colours.background[0] ?? '#111827' }),
       ),
     );
     setTyped('');

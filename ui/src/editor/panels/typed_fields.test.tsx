@@ -19,7 +19,7 @@ const DURATION_MS = 30_000;
  * back a turn of the event loop later; `latest` reads the state the editor would save.
  */
 function editor_with_text() {
-  const start = normalize_edit_state({ ...default_edit_state('screen', null, DURATION_MS), textOverlays: [new_text('text-1', 1000, DURATION_MS, null)] }, DURATION_MS, false);
+  const start = normalize_edit_state({ ...default_edit_state('screen', null, DURATION_MS), textOverlays: [new_text('text-1', 1000, { trim: { startMs: 0, endMs: DURATION_MS }, durationMs: DURATION_MS }, null)] }, DURATION_MS, false);
   const saved = { current: start };
   function Editor() {
     const [document, setDocument] = useState<EditorDocument>({ editState: start, zoomEffects: [] });

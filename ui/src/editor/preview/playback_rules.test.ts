@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { edit_timeline_map, edited_to_source_ms, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
-import { nudge_playhead_ms, play_start_ms, playback_step } from './playback_rules';
+import { nudge_playhead_ms, overlay_time, play_start_ms, playback_step } from './playback_rules';
 
 // Kept: [1000, 3000) and [5000, 8000); removed: before 1000, 3000..5000 and from 8000.
 const map = edit_timeline_map(10_000, [{ id: 'c', startMs: 3000, endMs: 5000 }], { startMs: 1000, endMs: 8000 });
@@ -16,6 +16,16 @@ describe('playing the edit', () => {
     { t: 9500, step: { kind: 'stop', atMs: 8000 } },
   ])('at $t ms: $step.kind', ({ t, step }) => {
     expect(playback_step(map, t)).toEqual(step);
+  });
+
+  it.each([
+    { name: 'resting on the trim end shows the last kept frame', t: 8000, shown: 7966 },
+    { name: 'inside a kept range shows the time itself', t: 7900, shown: 7900 },
+    { name: 'past the trim end shows the time itself (nothing is drawn there)', t: 9000, shown: 9000 },
+    { name: 'at the end of a cut range shows the time itself', t: 3000, shown: 3000 },
+  ])('overlays $name', ({ t, shown }) => {
+    expect(overlay_time(map, t)).toBe(shown);
+    expect(playback_step(map, overlay_time(map, t)).kind === 'none').toBe(t !== 9000 && t !== 3000);
   });
 
   it('stops at once for an edit that keeps nothing', () => {

@@ -1,3 +1,4 @@
+import { RECORDING_FRAME_MS } from '../../edit_model/overlays/playhead_range';
 import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 
 /** How close to the end (ms) counts as the end, both for stopping and for starting over. */
@@ -28,6 +29,17 @@ export function playback_step(map: EditTimelineMap, t: number): PlaybackStep {
     if (t >= kept.endMs && t < next.startMs) return { kind: 'jump', toMs: next.startMs };
   }
   return NONE;
+}
+
+/**
+ * The time whose overlays the preview draws with the picture at source time `t`. Playback rests on
+ * the trim end once it played there, which is past the last frame the edit keeps: there the
+ * overlays of that last kept frame show, as the export's last frame has them, instead of none.
+ */
+export function overlay_time(map: EditTimelineMap, t: number): number {
+  const last = map.ranges[map.ranges.length - 1];
+  if (last === undefined || Math.abs(t - last.endMs) > END_TOLERANCE_MS) return t;
+  return Math.max(last.startMs, last.endMs - RECORDING_FRAME_MS);
 }
 
 /** Where playback starts from `t`: at the end (or once ended) it starts over at the first kept time. */

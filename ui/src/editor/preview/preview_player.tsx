@@ -44,6 +44,7 @@ import { CENTER_PLAY_BUTTON_SIZE, CenterPlayButton } from './center_play_button'
 import { PreviewClipPlayer } from './clip_player';
 import { camera_draggable, click_point, drop_point, type Placement, type PreviewDrag, with_drag, zoom_focus_point } from './placement';
 import { monitor_key, titles_key } from './overlay_keys';
+import { overlay_time } from './playback_rules';
 import type { PlaybackController, PlaybackSnapshot } from './playback_controller';
 import { type MonitorVolume, PlayerControls } from './player_controls';
 import { recording_volume } from './recording_volume';
@@ -256,7 +257,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
 
   const layers = () => visible_layers(input.state, input.layers);
   // Edit times are whole milliseconds; the element's clock is not, and an item made at the playhead must show there.
-  const edit_time = () => Math.round(controller.currentMs());
+  const edit_time = () => overlay_time(map, Math.round(controller.currentMs()));
   const { clicksEnabled, keysEnabled } = input.state.interactions;
   const camera_style = editState.camera;
   const frameStyle = editState.frameStyle;
@@ -266,7 +267,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const shownWidth = screen.screenSize !== null ? Math.min(screen.screenSize.width, screen.screenSize.height * frameAspect) : props.width;
   const shownHeight = shownWidth / frameAspect;
   // What the pointer can touch while paused, at the resting playhead.
-  const restingMs = Math.round(controller.currentMs());
+  const restingMs = edit_time();
   const restingGeometry = () => geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, controller.currentMs());
   const paused = !props.snapshot.playing;
   const W = LAYOUT_FRAME_HEIGHT * frameAspect;

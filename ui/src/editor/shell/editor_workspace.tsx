@@ -5,7 +5,8 @@ import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { app_config } from '../../desktop/app_config';
 import { useWindowServices } from '../../desktop/window_context';
 import { create_over_range } from '../actions/create_items';
-import { new_click, new_item_id, new_item_range, new_zoom, type Point, with_placed_item } from '../actions/new_items';
+import { new_click, new_item_id, new_zoom, playhead_bounds, type Point, with_placed_item } from '../actions/new_items';
+import { range_at_playhead } from '../../edit_model/overlays/playhead_range';
 import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import { edit_timeline_map } from '../../edit_model/tracks/edit_timeline';
 import { aspect_ratio, safe_area } from '../../edit_model/look/output_aspect';
@@ -147,7 +148,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     startPlacement(null);
     if (done.kind === 'click-position') {
       const id = new_item_id('click');
-      editor.updateEditState((current) => with_placed_item(current, 'click', new_click(id, done.atMs, durationMs, point)));
+      editor.updateEditState((current) => with_placed_item(current, 'click', new_click(id, done.atMs, playhead_bounds(current, durationMs), point)));
       return editor.select({ kind: 'click', id });
     }
     if (done.zoomId !== null) {
@@ -155,7 +156,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
       return editor.updateZoomEffects((zooms) => replace_item(zooms, zoomId, { x: point.x, y: point.y }));
     }
     const id = new_item_id('zoom');
-    editor.updateZoomEffects((zooms) => [...zooms, new_zoom(id, done.atMs, durationMs, point)]);
+    editor.updateZoomEffects((zooms) => [...zooms, new_zoom(id, done.atMs, playhead_bounds(editState, durationMs), point)]);
     editor.select({ kind: 'zoom', id });
   };
 
@@ -165,7 +166,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     if (kind === undefined) return;
     if (kind === 'click' && at === null) return startPlacement({ kind: 'click-position', atMs: controller.currentMs() }, CLICK_WAITS_FOR_POINT);
     const room = kind === 'click' || kind === 'key' ? 100 : 200;
-    const range = new_item_range(controller.currentMs(), DROP_LENGTH_MS[tile as keyof typeof DROP_LENGTH_MS], room, durationMs);
+    const range = range_at_playhead(controller.currentMs(), DROP_LENGTH_MS[tile as keyof typeof DROP_LENGTH_MS], room, playhead_bounds(editState, durationMs));
     let selection = null as ReturnType<typeof create_over_range>['selection'] | null;
     const applied = editor.applyTrackChange((current) => {
       const made = create_over_range(current, kind, range, durationMs, at);

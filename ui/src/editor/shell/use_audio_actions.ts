@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { toast } from '../../common/ui/toast';
-import { new_item_id } from '../actions/new_items';
+import { new_item_id, playhead_bounds } from '../actions/new_items';
+import { range_at_playhead } from '../../edit_model/overlays/playhead_range';
 import {
   add_audio_clip,
   add_audio_track,
@@ -81,8 +82,12 @@ export function useAudioActions(editor: VideoEditorModel, playheadMs: () => numb
         }),
       addSoundEffect: (effect, atMs, trackId) => {
         const id = new_item_id('clip');
-        const startMs = Math.max(0, Math.min(durationMs - MIN_CLIP_MS, Math.round(atMs ?? playheadMs())));
         const added = apply((state) => {
+          // A drop lands where it was let go; a click adds the effect at the playhead, inside the trim.
+          const startMs =
+            atMs === undefined
+              ? range_at_playhead(playheadMs(), effect.durationMs, MIN_CLIP_MS, playhead_bounds(state, durationMs)).startMs
+              : Math.max(0, Math.min(durationMs - MIN_CLIP_MS, Math.round(atMs)));
           const target = trackId === undefined ? audio_track_named(state, SFX_TRACK, (base) => base) : { state, trackId };
           return add_audio_clip(
             target.state,

@@ -173,7 +173,7 @@ export function Timeline(props: TimelineProps) {
         onSelect={select}
         onMove={(item, range) => actions.moveItem(item.kind, item.id, range)}
         onCreate={(range) => (kind === 'cut' ? actions.createCut(range) : actions.createRange(kind, range))}
-        onKeyboardCreate={() => kind !== 'cut' && actions.createRange(kind, keyboard_range(playheadMs(), D))}
+        onKeyboardCreate={() => kind !== 'cut' && actions.createRange(kind, keyboard_range(playheadMs(), { trim: editState.trim, durationMs: D }))}
         onDrop={(tile, timeMs) => actions.dropInsert(tile, timeMs, null)}
       />
     );
@@ -199,7 +199,9 @@ export function Timeline(props: TimelineProps) {
           <span ref={hint} className="text-fg-subtle" />
         </span>
       </header>
-      <div className="min-h-0 flex-1 overflow-y-auto px-4 pt-1 pb-2">
+      {/* The right padding keeps the last edge handles clear of the scroll bar, which the desktop's web
+          views lay over the content and which takes presses across more than it draws. */}
+      <div className="min-h-0 flex-1 overflow-x-hidden overflow-y-auto pt-1 pb-2 pl-4 pr-8">
         <div ref={lanes} className="relative flex flex-col gap-1">
           <div className="flex items-center gap-2">
             <div className="w-36 shrink-0" />
@@ -263,7 +265,7 @@ export function Timeline(props: TimelineProps) {
                 onSelect={select}
                 onMove={(item, range) => actions.moveItem('layout', item.id, range)}
                 onCreate={(range) => actions.createRange('layout', range)}
-                onKeyboardCreate={() => actions.createRange('layout', keyboard_range(playheadMs(), D))}
+                onKeyboardCreate={() => actions.createRange('layout', keyboard_range(playheadMs(), { trim: editState.trim, durationMs: D }))}
                 onDrop={() => undefined}
               />
             </Row>
@@ -324,7 +326,7 @@ export function Timeline(props: TimelineProps) {
                       onSelect={select}
                       onMove={(item, range, trackId) => actions.moveOverlay({ group: item.kind as OverlayGroup, id: item.id }, range, trackId ?? track.id)}
                       onCreate={(range) => actions.createOnTrack(track.id, track.createGroup, range)}
-                      onKeyboardCreate={() => actions.createOnTrack(track.id, track.createGroup, keyboard_range(playheadMs(), D))}
+                      onKeyboardCreate={() => actions.createOnTrack(track.id, track.createGroup, keyboard_range(playheadMs(), { trim: editState.trim, durationMs: D }))}
                       onDrop={(tile, timeMs) => actions.dropInsert(tile, timeMs, track.id)}
                     />
                   </div>

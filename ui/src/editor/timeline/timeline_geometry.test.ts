@@ -54,7 +54,10 @@ describe('creating from the keyboard', () => {
     { playhead: 2000.4, range: { startMs: 2000, endMs: 5000 } },
     { playhead: 9000, range: { startMs: 9000, endMs: 10_000 } },
     { playhead: 10_000, range: { startMs: 9900, endMs: 10_000 } },
-  ])('from $playhead ms makes $range.startMs–$range.endMs', ({ playhead, range }) => {
-    expect(keyboard_range(playhead, D)).toEqual(range);
+    // Past the trim end the item starts on the last kept frame and runs on past the trim.
+    { playhead: 9000, trim: { startMs: 1000, endMs: 6000 }, range: { startMs: 5966, endMs: 8966 } },
+    { playhead: 200, trim: { startMs: 1000, endMs: 6000 }, range: { startMs: 1000, endMs: 4000 } },
+  ])('from $playhead ms makes $range.startMs–$range.endMs', ({ playhead, trim, range }) => {
+    expect(keyboard_range(playhead, { trim: trim ?? { startMs: 0, endMs: D }, durationMs: D })).toEqual(range);
   });
 });

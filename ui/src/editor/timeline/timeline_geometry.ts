@@ -1,5 +1,6 @@
 import { nearest } from '../../edit_model/tracks/clip_snapping';
 import type { TimeRange } from '../../edit_model/state/edit_state_types';
+import { type PlayheadBounds, range_at_playhead } from '../../edit_model/overlays/playhead_range';
 
 export const MIN_ITEM_MS = 100;
 export const MOVE_THRESHOLD_PX = 2;
@@ -71,9 +72,7 @@ export function snapped_cut(range: TimeRange, points: readonly number[], snapMs:
   return endMs - startMs >= MIN_ITEM_MS ? { startMs, endMs } : null;
 }
 
-/** What Enter on a row creates: 3 s from the playhead, kept inside the recording. */
-export function keyboard_range(playheadMs: number, durationMs: number): TimeRange {
-  const duration = scale_ms(durationMs);
-  const startMs = Math.round(Math.max(0, Math.min(duration - MIN_ITEM_MS, playheadMs)));
-  return { startMs, endMs: Math.min(duration, startMs + KEYBOARD_ITEM_MS) };
+/** What Enter on a row creates: 3 s from the playhead, starting inside the trim. */
+export function keyboard_range(playheadMs: number, bounds: PlayheadBounds): TimeRange {
+  return range_at_playhead(playheadMs, KEYBOARD_ITEM_MS, MIN_ITEM_MS, { trim: bounds.trim, durationMs: scale_ms(bounds.durationMs) });
 }
