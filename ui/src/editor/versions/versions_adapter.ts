@@ -3,9 +3,9 @@ import { edit_entries, type EditEntry } from '../../common/project/version_entri
 import type { NewVersion } from '../../desktop/edit_save_methods';
 import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
-import { clip_edit } from './clip_edit';
-import { blank_version_edit, has_camera_layer, read_version_edit, type VersionEdit } from './read_version_edit';
-import { check_clip_range, new_version_id, next_default_version_name } from './version_rules';
+import { clip_edit } from '../../edit_model/versions/clip_edit';
+import { blank_version_edit, has_camera_layer, read_version_edit, type VersionEdit } from '../../edit_model/versions/read_version_edit';
+import { check_clip_range, new_version_id, next_default_version_name } from '../../edit_model/versions/version_rules';
 
 /** What the versions adapter needs of the editor and the core. Every command answers the project. */
 export interface VersionsBridge {

@@ -1,9 +1,9 @@
 import type { ProjectEntry } from '../../common/project/project_entry';
 import { MAIN_VERSION_ID } from '../../common/project/version_entries';
-import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
-import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
-import { add_default_camera, default_edit_state } from '../../edit_model/state/initial_edit';
-import { to_working_form } from '../../edit_model/tracks/track_form';
+import { normalize_edit_state } from '../state/edit_state_normalize';
+import type { WorkingEditState } from '../state/edit_state_types';
+import { add_default_camera, default_edit_state } from '../state/initial_edit';
+import { to_working_form } from '../tracks/track_form';
 
 /** An edit as a new version starts from it: its state in the working form and its zoom effects. */
 export interface VersionEdit {
