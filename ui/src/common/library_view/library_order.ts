@@ -1,3 +1,5 @@
+import type { ProjectEntry } from '../project/project_entry';
+
 /** The locations and orders of the library window, shared by its screen and by the agents' listing. */
 
 export const LIBRARY_LOCATIONS = ['all', 'local', 'uploaded'] as const;
@@ -5,6 +7,11 @@ export type LibraryLocation = (typeof LIBRARY_LOCATIONS)[number];
 
 export const LIBRARY_SORTS = ['newest', 'oldest', 'largest', 'smallest', 'name'] as const;
 export type LibrarySort = (typeof LIBRARY_SORTS)[number];
+
+/** A project counts as uploaded with a cloud copy of its own or when it was imported from the cloud. */
+export function project_listed_as_uploaded(project: Pick<ProjectEntry, 'cloud' | 'origin'>): boolean {
+  return project.cloud !== null || (project.origin?.kind === 'cloud' && project.origin.videoId !== null);
+}
 
 /** What ordering and locating need of an item of the library. */
 export interface OrderedItem {

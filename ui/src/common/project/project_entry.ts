@@ -80,6 +80,8 @@ export interface ProjectVersion {
 export interface PublishState {
   readonly status: string | null;
   readonly error: string | null;
+  /** The edit revision being rendered while the status is "rendering"; null otherwise. */
+  readonly renderingRevision: number | null;
 }
 
 export interface ProjectEntry {
@@ -182,7 +184,7 @@ function readPublished(value: unknown): PublishedFile | null {
 }
 
 function readPublishState(record: Readonly<Record<string, unknown>>): PublishState {
-  return { status: text(record.publishStatus), error: text(record.publishError) };
+  return { status: text(record.publishStatus), error: text(record.publishError), renderingRevision: count(record.publishingRevision) };
 }
 
 function readVersion(version: Readonly<Record<string, unknown>>): ProjectVersion | null {
