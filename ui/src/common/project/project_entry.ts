@@ -74,6 +74,9 @@ export interface ProjectVersion {
   readonly exportSettings: unknown;
   readonly published: PublishedFile | null;
   readonly publish: PublishState;
+  /** The version's own thumbnail file in the project folder, null without one. */
+  readonly thumbnail: string | null;
+  readonly createdAt: number;
 }
 
 /** Where the publish of an edit stands: "rendering", "ready" or "error", null before the first. */
@@ -204,6 +207,8 @@ function readVersion(version: Readonly<Record<string, unknown>>): ProjectVersion
     exportSettings: version.exportSettings ?? null,
     published: readPublished(version.published),
     publish: readPublishState(version),
+    thumbnail: text(version.thumbnail),
+    createdAt: count(version.createdAt) ?? 0,
   };
 }
 
