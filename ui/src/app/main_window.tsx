@@ -1,11 +1,15 @@
 import { Fragment, useCallback, useEffect, useState } from 'react';
+import { create_thumbnail_drawer } from '../agents/hosts/thumbnail_drawer';
 import { create_tool_hosts } from '../agents/hosts/tool_hosts';
 import { create_local_mcp_services, run_local_mcp_host } from '../agents/local_mcp_host';
 import { CloudProvider } from '../cloud/cloud_provider';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
+import { render_job_for_publish } from '../editor/export/publish/render_for_publish';
 import { probe_media_duration } from '../editor/preview/media_duration';
 import { WebSwitchSource } from '../common/cloud/web_switches';
+import { toast } from '../common/ui/toast';
 import { Toaster } from '../common/ui/toaster';
+import { app_config } from '../desktop/app_config';
 import { TooltipProvider } from '../common/ui/tooltip';
 import { useListen } from '../common/use_listen';
 import { LibraryViewStore } from '../common/library_view/library_view_store';
@@ -73,6 +77,9 @@ export function MainWindow() {
         },
         probeVideoDuration: (path) => probe_media_duration(bridge.convertFileSrc(path, 'asset')),
         randomUUID: () => crypto.randomUUID(),
+        drawThumbnail: create_thumbnail_drawer((path) => bridge.convertFileSrc(path, 'asset'), app_config.brandColor),
+        renderForAgent: (job, signal, onProgress) => render_job_for_publish(job, (path) => bridge.convertFileSrc(path, 'asset'), signal, onProgress),
+        notify: { info: (text, description) => toast(text, { description }), success: (text, description) => toast.success(text, { description }) },
       }),
     ),
   );

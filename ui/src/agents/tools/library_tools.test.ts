@@ -46,7 +46,7 @@ function library(extra: Record<string, CommandHandler> = {}, files: Record<strin
       ...extra,
     },
     undefined,
-    files,
+    { projectFiles: files },
   );
   const backend = create_desktop_backend(hosts);
   const call = (name: string, args: Record<string, unknown> = {}) => TOOLS.find((tool) => tool.name === name)!.call(backend, args);

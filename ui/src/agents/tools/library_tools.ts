@@ -1,6 +1,6 @@
 import { LIBRARY_LOCATIONS, LIBRARY_SORTS } from '../../common/library_view/library_order';
 import { PLACES } from '../../common/platform_names';
-import { source_time, VERSION_ID, VIDEO_ID } from '../catalogue/argument_pieces';
+import { source_time, VERSION_ID, VIDEO_AND_VERSION, VIDEO_ID } from '../catalogue/argument_pieces';
 import { IDEMPOTENT_WRITE, input_schema, READ_ONLY, type JsonSchema, type ToolRecord } from '../catalogue/tool_record';
 import { LIST_TYPES, MAX_LIST_LIMIT, MAX_QUERY_CHARS } from './library_listing';
 import type { LibraryOperations } from './library_operations';
@@ -56,7 +56,7 @@ export const CORE_READING_TOOLS: readonly ToolRecord<LibraryOperations>[] = [
     title: 'Get a video',
     description:
       'Everything needed to edit a local project: duration, layers, the current edit state (cuts, trim, text, objects, layouts, camera, aspect, frame style, audio), zoom effects, kept ranges with edited times, and the published-file and share state. All times are source-time milliseconds on the original recording; cuts never shift later times.',
-    inputSchema: input_schema({ videoId: VIDEO_ID, versionId: VERSION_ID }, ['videoId']),
+    inputSchema: input_schema(VIDEO_AND_VERSION, ['videoId']),
     annotations: READ_ONLY,
     write: false,
     call: (backend, args) => backend.getVideo(args.videoId, args.versionId),

@@ -1,0 +1,41 @@
+import type { PublishJob } from '../../../common/project/publish_job';
+import type { WorkingEditState } from '../../../edit_model/state/edit_state_types';
+import { cursor_samples, read_captions } from '../../shell/editor_load';
+import { edit_render_input, type EditSource } from '../edit_source';
+import { export_edited_video } from '../pipeline/export_edited_video';
+
+/**
+ * The published video of an edit: its native size as MP4 with the source's frame rate, as both the
+ * editor's Publish and a render asked for by an agent make it. `onProgress` gets 0–1.
+ */
+export async function render_for_publish(
+  source: EditSource,
+  fileAddress: (path: string) => string,
+  signal: AbortSignal,
+  onProgress: (progress: number) => void,
+): Promise<{ readonly blob: Blob; readonly durationMs: number }> {
+  const result = await export_edited_video({
+    ...edit_render_input(source, fileAddress),
+    resolution: 'native',
+    format: 'mp4',
+    frameRate: 'source',
+    quality: 'high',
+    signal,
+    onProgress: (record) => onProgress(record.progress),
+  });
+  return { blob: result.blob, durationMs: result.durationMs };
+}
+
+/** `render_for_publish` of a job, with the cursor and the captions read as the editor reads them. */
+export function render_job_for_publish(job: PublishJob, fileAddress: (path: string) => string, signal: AbortSignal, onProgress: (progress: number) => void) {
+  const source: EditSource = {
+    project: job.project,
+    editState: job.editState as WorkingEditState,
+    zoomEffects: job.zoomEffects,
+    durationMs: job.durationMs,
+    hasCameraLayer: job.hasCameraLayer,
+    cursorSamples: cursor_samples(job.cursorLog),
+    captions: read_captions(job.captionTrack, job.durationMs, job.captionStyle),
+  };
+  return render_for_publish(source, fileAddress, signal, onProgress);
+}
