@@ -6,6 +6,7 @@ import { freePort } from './support/application.js';
 import { ALL_TOOLS, assertToolList } from './support/agent_tools.js';
 import { connectAgent, openAgentsHarness, toolValue } from './support/agents_harness.js';
 import { waitFor } from './support/deadline.js';
+import { openInEditor } from './support/editor_page.js';
 import { probeFile } from './support/ffprobe.js';
 import { writeProject } from './support/library_fixture.js';
 import { makeVideo } from './support/media.js';
@@ -126,6 +127,14 @@ describe('agents find, read, rename, version, render and share recordings and sc
     assert.equal((await stored(EDITED)).versions.find((version) => version.id === clip.versionId).name, 'Teaser');
     const deleted = await call('delete_version', { videoId: EDITED, versionId: blank.versionId });
     assert.deepEqual(deleted.versions.map((entry) => entry.name), ['Main', 'Teaser']);
+
+    // The editor's versions menu lists the agent's clip under its new name.
+    await openInEditor(harness.page, EDITED);
+    await harness.page.getByRole('button', { name: 'Versions of this recording' }).click();
+    const menu = harness.page.getByRole('menu', { name: 'Versions' });
+    await menu.getByText('Teaser').first().waitFor();
+    await shoot('agent-clip-in-versions-menu');
+    await harness.page.keyboard.press('Escape');
     assert.equal(await refusal('delete_version', { videoId: EDITED, versionId: 'main' }), "Main is the recording's own edit and cannot be deleted.");
   });
 
