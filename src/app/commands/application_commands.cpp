@@ -1,6 +1,7 @@
 #include "app/commands/application_commands.h"
 
 #include "app/commands/agent_edit_commands.h"
+#include "app/commands/agent_file_commands.h"
 #include "app/commands/cloud_commands.h"
 #include "app/commands/cloud_screenshot_commands.h"
 #include "app/commands/cloud_video_commands.h"
@@ -66,6 +67,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, cloud_screenshot_commands());
   append(all, cloud_video_commands());
   append(all, sop_commands());
+  append(all, agent_file_commands());
   return all;
 }
 
