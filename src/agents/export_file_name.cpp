@@ -1,6 +1,8 @@
 #include "agents/export_file_name.h"
 
 #include "common/alphanumeric.h"
+#include "common/ascii_case.h"
+#include "common/white_space.h"
 
 #include <unicode/utf8.h>
 
@@ -11,14 +13,6 @@ namespace vantorix::agents {
 namespace {
 
 using common::AppError;
-
-constexpr std::string_view kSpaces = " \t\n\r\f\v";
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(kSpaces);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpaces) - first + 1);
-}
 
 bool is_ascii_allowed(char32_t character) {
   return (character >= U'a' && character <= U'z') || (character >= U'A' && character <= U'Z') ||
@@ -40,20 +34,17 @@ bool has_allowed_characters(std::string_view name) {
   return true;
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool ends_with_suffix(std::string_view name, std::span<const std::string_view> suffixes) {
   return std::ranges::any_of(suffixes, [name](std::string_view suffix) {
     if (name.size() < suffix.size()) return false;
-    const std::string_view end = name.substr(name.size() - suffix.size());
-    return std::ranges::equal(end, suffix, [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+    return common::equals_ignoring_ascii_case(name.substr(name.size() - suffix.size()), suffix);
   });
 }
 
 }  // namespace
 
 common::Result<std::string> check_export_file_name(std::string_view name, std::span<const std::string_view> suffixes) {
-  const std::string_view given = trimmed(name);
+  const std::string_view given = common::trim_white_space(name);
   if (given.empty() || given.size() > kMaxExportNameBytes || given.front() == '.' || !has_allowed_characters(given) ||
       !ends_with_suffix(given, suffixes)) {
     return AppError::message(std::string(kNotAnExportFileName));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,17 @@ struct NameCase {
   std::string_view given;
   std::optional<std::string_view> accepted;  // none: refused
 };
+
+// The name as a test's title shows it: bytes outside printable ASCII as \xNN.
+void PrintTo(const NameCase& name_case, std::ostream* out) {
+  for (const char c : name_case.given) {
+    if (c >= 0x20 && c < 0x7F) {
+      *out << c;
+    } else {
+      *out << "\\x" << std::hex << (static_cast<unsigned>(c) & 0xFFU) << std::dec;
+    }
+  }
+}
 
 class ExportFileName : public ::testing::TestWithParam<NameCase> {};
 

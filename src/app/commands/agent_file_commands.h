@@ -6,7 +6,8 @@
 
 namespace vantorix::app::commands {
 
-// The rows of the files agents write through the library window: documentation exports.
+// The rows of the files agents write and read through the library window: documentation exports
+// and guide files to import.
 std::vector<CommandSpec> agent_file_commands();
 
 }  // namespace vantorix::app::commands

@@ -78,7 +78,6 @@ std::vector<CommandSpec> unserved_commands() {
                      {library, required("id", kText), required("fileName", kText), required("contents", kText)}));
   rows.push_back(
       row("write_sop_export_file", Runs::InPlace, {library, kRawBody}).reads_headers({"sop-id", "file-name"}));
-  rows.push_back(row("read_sop_import_file", Runs::InPlace, {required("path", kText)}));
   rows.push_back(row("media_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
   rows.push_back(row("bug_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
   rows.push_back(row("doc_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));

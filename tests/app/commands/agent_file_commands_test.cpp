@@ -1,5 +1,7 @@
 #include "app/commands/agent_file_commands.h"
 
+#include "agents/local_mcp_state.h"
+#include "common/clock.h"
 #include "library/project/library.h"
 #include "platform/fake/fake_trash.h"
 
@@ -28,6 +30,13 @@ class AgentFileCommands : public ::testing::Test {
   AgentFileCommands() {
     fs::create_directories(root_);
     harness_.states().manage(library::Library(root_, trash_));
+    fs::create_directories(data_);
+    harness_.states().manage(agents::LocalMcpState::load(agents::LocalMcpState::Parts{
+        data_, [](const common::json::Value&) -> common::Result<void> { return {}; }, {}, {}, &common::now_unix_ms}));
+  }
+
+  std::string import_file(const std::string& path) {
+    return CommandHarness::marked_text(harness_.call("read_sop_import_file", R"({"path":")" + path + R"("})"));
   }
 
   std::string export_doc(const Headers& headers, std::string body) {
@@ -39,6 +48,7 @@ class AgentFileCommands : public ::testing::Test {
   fs::path root_ = home_.home() / "Videos" / "Vantorix";
   std::shared_ptr<platform::fake::FakeTrash> trash_ =
       std::make_shared<platform::fake::FakeTrash>(home_.data_home() / "Trash");
+  fs::path data_ = home_.data_home() / "com.vantorix.desktop";
   CommandHarness harness_{agent_file_commands()};
 };
 
@@ -73,6 +83,39 @@ TEST_F(AgentFileCommands, ADocExportsFolderThatLinksOutOfTheLibraryIsRefused) {
   fs::create_directory_symlink(outside, root_ / "doc-exports");
   EXPECT_EQ(export_doc({{"file-name", "Article.zip"}}, "bytes").rfind("!File error: ", 0), 0U);
   EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(AgentFileCommands, ReadsAGuideFileByItsFullPathAndNothingOfTheDataFolder) {
+  const fs::path guides = home_.home() / "Guides";
+  fs::create_directories(guides);
+  test_support::write_file_text(guides / "Onboarding.JSON", R"({"blocks":[]})");
+  EXPECT_EQ(import_file("  " + (guides / "Onboarding.JSON").string() + " "), R"("{\"blocks\":[]}")");
+  fs::create_symlink(guides / "Onboarding.JSON", home_.home() / "link.json");
+  EXPECT_EQ(import_file((home_.home() / "link.json").string()), R"("{\"blocks\":[]}")") << "links are followed";
+
+  // The tokens and settings of the data folder read as missing, whatever way the path takes there.
+  test_support::write_file_text(data_ / "local-mcp-tokens.json", R"({"tokens":[]})");
+  fs::create_symlink(data_ / "local-mcp-tokens.json", guides / "tokens.json");
+  fs::create_directory_symlink(data_, guides / "data");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"Guides/Onboarding.JSON", "!Give the full path of the file, starting with /"},
+      {(guides / "gone.json").string(), "!That file does not exist"},
+      {(data_ / "local-mcp-tokens.json").string(), "!That file does not exist"},
+      {(guides / "tokens.json").string(), "!That file does not exist"},
+      {(guides / "data" / "local-mcp-tokens.json").string(), "!That file does not exist"},
+      {(guides / ".." / "Guides" / "data" / "local-mcp-tokens.json").string(), "!That file does not exist"},
+      {guides.string(), "!Import takes a .json guide file (sop.json)"},
+  };
+  for (const auto& [path, expected] : refused) EXPECT_EQ(import_file(path), expected) << path;
+
+  test_support::write_file_text(guides / "notes.txt", "{}");
+  EXPECT_EQ(import_file((guides / "notes.txt").string()), "!Import takes a .json guide file (sop.json)");
+  test_support::write_file_text(guides / "latin1.json", "caf\xE9");
+  EXPECT_EQ(import_file((guides / "latin1.json").string()), "!That file could not be read as text");
+  test_support::write_file_text(guides / "big.json", std::string(20'971'521, ' '));
+  EXPECT_EQ(import_file((guides / "big.json").string()), "!This file is too large to import");
+  test_support::write_file_text(guides / "limit.json", std::string(20'971'520, ' '));
+  EXPECT_EQ(import_file((guides / "limit.json").string()).size(), 20'971'522U) << "exactly the bound: read";
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ const std::vector<std::string> kContract = {
     "agent_delete_sop in place {Library} (id: text)",
     "write_sop_export in place {Library} (id: text, fileName: text, contents: text)",
     "write_sop_export_file in place {Library} raw [sop-id, file-name]",
-    "read_sop_import_file in place (path: text)",
+    "read_sop_import_file in place {LocalMcpState} (path: text)",
     "write_doc_export in place {Library} raw [file-name]",
     "media_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "bug_cloud_call task {Cloud} (call: text, args?: any JSON)",
@@ -232,7 +232,7 @@ const std::set<std::string> kNotServedYet = {
     "sop_cloud_link",
     "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",
     "cloud_sop_image",        "agent_create_sop",      "agent_save_sop",         "agent_delete_sop",
-    "write_sop_export",       "write_sop_export_file", "read_sop_import_file",
+    "write_sop_export",       "write_sop_export_file",
     "media_cloud_call",       "bug_cloud_call",        "doc_cloud_call",         "doc_fetch_image",
 };
 
