@@ -2,6 +2,7 @@
 
 #include "agents/doc_export.h"
 #include "agents/local_mcp_state.h"
+#include "agents/sop_export.h"
 #include "agents/sop_import_file.h"
 #include "app/commands/library_raw_body.h"
 #include "app/dispatch/command_binding.h"
@@ -19,6 +20,10 @@ common::Result<std::string> write_doc_export(const Library& library, CommandRequ
   return agents::write_doc_export(library, library_raw_body(request, HeaderText::AsSent));
 }
 
+common::Result<std::string> write_sop_export_file(const Library& library, CommandRequest& request) {
+  return agents::write_sop_export_file(library, library_raw_body(request, HeaderText::AsSent));
+}
+
 // The data folder is the local server's: the one folder whose files no agent may read.
 common::Result<std::string> read_sop_import_file(agents::LocalMcpState& local_mcp, const std::string& path) {
   return agents::read_sop_import_file(path, local_mcp.data_folder());
@@ -30,6 +35,10 @@ std::vector<CommandSpec> agent_file_commands() {
   std::vector<CommandSpec> rows;
   rows.push_back(in_place("write_doc_export", &write_doc_export, state<Library>("Library"), raw_request)
                      .reads_headers({agents::kFileNameHeader}));
+  rows.push_back(in_place("write_sop_export", &agents::write_sop_export, state<Library>("Library"),
+                          arg<std::string>("id"), arg<std::string>("fileName"), arg<std::string>("contents")));
+  rows.push_back(in_place("write_sop_export_file", &write_sop_export_file, state<Library>("Library"), raw_request)
+                     .reads_headers({agents::kSopIdHeader, agents::kFileNameHeader}));
   rows.push_back(in_place("read_sop_import_file", &read_sop_import_file, state<agents::LocalMcpState>("LocalMcpState"),
                           arg<std::string>("path")));
   return rows;

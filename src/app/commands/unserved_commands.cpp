@@ -74,10 +74,6 @@ std::vector<CommandSpec> unserved_commands() {
                      {library, required("id", kText), required("document", kAnyJson),
                       maybe("expectedRevision", kUnsigned64), required("summary", kText)}));
   rows.push_back(row("agent_delete_sop", Runs::InPlace, {library, required("id", kText)}));
-  rows.push_back(row("write_sop_export", Runs::InPlace,
-                     {library, required("id", kText), required("fileName", kText), required("contents", kText)}));
-  rows.push_back(
-      row("write_sop_export_file", Runs::InPlace, {library, kRawBody}).reads_headers({"sop-id", "file-name"}));
   rows.push_back(row("media_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
   rows.push_back(row("bug_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
   rows.push_back(row("doc_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));

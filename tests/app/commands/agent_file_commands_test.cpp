@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "library/project/library.h"
 #include "platform/fake/fake_trash.h"
+#include "sop/file/capture_file.h"
 
 #include "support/command_harness.h"
 #include "support/file_text.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,12 @@ using test_support::CommandHarness;
 using test_support::read_file_text;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 class AgentFileCommands : public ::testing::Test {
  protected:
   AgentFileCommands() {
@@ -33,6 +41,19 @@ class AgentFileCommands : public ::testing::Test {
     fs::create_directories(data_);
     harness_.states().manage(agents::LocalMcpState::load(agents::LocalMcpState::Parts{
         data_, [](const common::json::Value&) -> common::Result<void> { return {}; }, {}, {}, &common::now_unix_ms}));
+  }
+
+  std::string export_guide(const std::string& id, const std::string& name, const std::string& contents) {
+    return CommandHarness::marked_text(harness_.call(
+        "write_sop_export", R"({"id":")" + id + R"(","fileName":")" + name + R"(","contents":")" + contents + R"("})"));
+  }
+  // A finished guide draft with the id; its folder.
+  fs::path plant_draft(const std::string& id) {
+    sop::SopCaptureFile capture;
+    capture.id = id;
+    const fs::path folder = root_ / "sops" / id;
+    EXPECT_TRUE(sop::write_sop_capture(folder, capture));
+    return folder;
   }
 
   std::string import_file(const std::string& path) {
@@ -83,6 +104,42 @@ TEST_F(AgentFileCommands, ADocExportsFolderThatLinksOutOfTheLibraryIsRefused) {
   fs::create_directory_symlink(outside, root_ / "doc-exports");
   EXPECT_EQ(export_doc({{"file-name", "Article.zip"}}, "bytes").rfind("!File error: ", 0), 0U);
   EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(AgentFileCommands, GuideExportsLandInTheDraftsExportsFolder) {
+  const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const fs::path exports = plant_draft(id) / "exports";
+  EXPECT_EQ(export_guide(id, "Guide.MD", "# Steps"), quoted(exports / "Guide.MD")) << "the suffix ignores case";
+  EXPECT_EQ(read_file_text(exports / "Guide.MD"), "# Steps");
+  EXPECT_EQ(CommandHarness::marked_text(
+                harness_.call_raw("write_sop_export_file", {{"sop-id", id}, {"file-name", "Guide.docx"}}, "PK")),
+            quoted(exports / "Guide.docx"));
+
+  const std::string other = "1f8fad5b-d9cb-469f-a165-70867728950e";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+      {{id, "Guide.txt", "x"}, "!Not an export file name"},
+      {{id, ".md", "x"}, "!Not an export file name"},
+      {{id, "a/Guide.md", "x"}, "!Not an export file name"},
+      {{"../sops", "Guide.md", "x"}, "!Not a Vantorix SOP"},
+      {{"0f8fad5bd9cb469fa16570867728950e", "Guide.md", "x"}, "!Not a Vantorix SOP"},
+      {{other, "Guide.md", "x"}, "!That SOP no longer exists"},
+  };
+  for (const auto& [arguments, expected] : refused) {
+    EXPECT_EQ(export_guide(arguments[0], arguments[1], arguments[2]), expected) << arguments[0] << " " << arguments[1];
+  }
+  const std::vector<std::pair<Headers, std::string>> refused_files = {
+      {{{"file-name", "Guide.md"}}, "!Missing the SOP id"},
+      {{{"sop-id", id}}, "!Missing the file name"},
+      {{{"sop-id", id}, {"file-name", "Guide.md"}}, "!This export is too large"},
+  };
+  for (const auto& [headers, expected] : refused_files) {
+    EXPECT_EQ(CommandHarness::marked_text(
+                  harness_.call_raw("write_sop_export_file", headers, headers.size() == 2 ? "" : "x")),
+              expected);
+  }
+  EXPECT_EQ(export_guide(id, "Big.md", std::string(33'554'433, 'a')), "!This export is too large");
+  EXPECT_EQ((std::set<std::string>{"Guide.MD", "Guide.docx"}), names_in(exports)) << "refusals wrote nothing";
+  EXPECT_FALSE(fs::exists(root_ / "sops" / other));
 }
 
 TEST_F(AgentFileCommands, ReadsAGuideFileByItsFullPathAndNothingOfTheDataFolder) {
