@@ -2,10 +2,12 @@
 
 #include "agents/doc_export.h"
 #include "agents/local_mcp_state.h"
+#include "agents/sop_drafts.h"
 #include "agents/sop_export.h"
 #include "agents/sop_import_file.h"
 #include "app/commands/library_raw_body.h"
 #include "app/dispatch/command_binding.h"
+#include "app/startup/application.h"
 #include "library/project/library.h"
 
 #include <string>
@@ -29,12 +31,22 @@ common::Result<std::string> read_sop_import_file(agents::LocalMcpState& local_mc
   return agents::read_sop_import_file(path, local_mcp.data_folder());
 }
 
+// Sending does not wait for delivery; a review screen that misses it reads the draft again later.
+common::Result<void> delete_agent_sop(Application& app, const Library& library, const std::string& id) {
+  return agents::delete_agent_sop(library, id, [&app](const agents::SopEdited& edited) {
+    app.events().emit(agents::kSopEditedEvent, common::json::to_value(edited));
+  });
+}
+
 }  // namespace
 
 std::vector<CommandSpec> agent_file_commands() {
   std::vector<CommandSpec> rows;
   rows.push_back(in_place("write_doc_export", &write_doc_export, state<Library>("Library"), raw_request)
                      .reads_headers({agents::kFileNameHeader}));
+  rows.push_back(in_place("agent_create_sop", &agents::create_agent_sop, state<Library>("Library")));
+  rows.push_back(
+      in_place("agent_delete_sop", &delete_agent_sop, application, state<Library>("Library"), arg<std::string>("id")));
   rows.push_back(in_place("write_sop_export", &agents::write_sop_export, state<Library>("Library"),
                           arg<std::string>("id"), arg<std::string>("fileName"), arg<std::string>("contents")));
   rows.push_back(in_place("write_sop_export_file", &write_sop_export_file, state<Library>("Library"), raw_request)

@@ -1,6 +1,7 @@
 #include "app/commands/agent_file_commands.h"
 
 #include "agents/local_mcp_state.h"
+#include "agents/sop_drafts.h"
 #include "common/clock.h"
 #include "library/project/library.h"
 #include "platform/fake/fake_trash.h"
@@ -173,6 +174,63 @@ TEST_F(AgentFileCommands, ReadsAGuideFileByItsFullPathAndNothingOfTheDataFolder)
   EXPECT_EQ(import_file((guides / "big.json").string()), "!This file is too large to import");
   test_support::write_file_text(guides / "limit.json", std::string(20'971'520, ' '));
   EXPECT_EQ(import_file((guides / "limit.json").string()).size(), 20'971'522U) << "exactly the bound: read";
+}
+
+TEST_F(AgentFileCommands, AgentsMakeEmptyFinishedDraftsUnderFreshIds) {
+  std::set<std::string> ids;
+  for (int i = 0; i < 2; ++i) {
+    const auto reply = harness_.call("agent_create_sop", "{}");
+    ASSERT_TRUE(reply && CommandHarness::is_success(*reply)) << CommandHarness::marked_text(reply);
+    auto created = common::json::from_text<agents::CreatedSop>(CommandHarness::text_of(*reply));
+    ASSERT_TRUE(created);
+    ids.insert(created->id);
+    const fs::path folder = root_ / "sops" / created->id;
+    EXPECT_EQ(created->dir, folder.string());
+    EXPECT_EQ(created->assets_dir, (folder / "assets").string());
+    EXPECT_FALSE(fs::exists(folder / "assets")) << "the assets folder is the first asset's to make";
+    auto capture = sop::read_sop_capture(folder);
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(capture->id, created->id);
+    EXPECT_EQ(capture->status, sop::CaptureStatus::Done);
+    EXPECT_TRUE(capture->events.empty());
+    EXPECT_EQ(capture->created_at, capture->updated_at);
+    EXPECT_NE(capture->created_at, 0U);
+    sop::CaptureInfo version_only;
+    version_only.app_version = "0.1.1";
+    EXPECT_EQ(capture->capture, version_only);
+  }
+  EXPECT_EQ(ids.size(), 2U);
+}
+
+TEST_F(AgentFileCommands, AgentsMoveADraftToTheTrashAndTellEveryWindow) {
+  std::vector<std::string> sent;
+  harness_.events().listen(std::string(agents::kSopEditedEvent), [&sent](const common::json::Value& payload) {
+    sent.push_back(common::json::to_compact(payload));
+  });
+  const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const fs::path folder = plant_draft(id);
+  fs::create_directories(home_.data_home() / "Trash");
+  const auto remove = [this](const std::string& which) {
+    return CommandHarness::marked_text(harness_.call("agent_delete_sop", R"({"id":")" + which + R"("})"));
+  };
+
+  trash_->fail_next("the disk is read-only");
+  EXPECT_EQ(remove(id), "!Could not move the SOP to the Trash: the disk is read-only");
+  EXPECT_TRUE(fs::exists(folder));
+  EXPECT_TRUE(sent.empty()) << "nothing is told of a draft still there";
+
+  EXPECT_EQ(remove(id), "null");
+  EXPECT_FALSE(fs::exists(folder));
+  ASSERT_EQ(trash_->trashed().size(), 1U);
+  EXPECT_TRUE(fs::exists(trash_->trashed()[0] / "capture.json")) << "the whole folder went";
+  EXPECT_EQ(sent, (std::vector<std::string>{R"({"deleted":true,"revision":0,"sopId":")" + id +
+                                            R"(","summary":"Moved to the Trash"})"}));
+
+  EXPECT_EQ(remove(id), "!That SOP no longer exists");
+  EXPECT_EQ(remove("../screenshots"), "!Not a Vantorix SOP");
+  fs::create_directories(root_ / "sops" / "1f8fad5b-d9cb-469f-a165-70867728950e");
+  EXPECT_EQ(remove("1f8fad5b-d9cb-469f-a165-70867728950e"), "!That SOP no longer exists") << "no capture file";
+  EXPECT_EQ(sent.size(), 1U);
 }
 
 }  // namespace
