@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,25 @@ constexpr auto json_record(json::Tag<CreatedSop>) {
 // carries only the application's version. Errors: "Could not make a new SOP. Try again." when the
 // id's folder is somehow taken, a File error. Thread-safe.
 common::Result<CreatedSop> create_agent_sop(const library::Library& library);
+
+inline constexpr std::uint64_t kMaxSopDocumentBytes = 8'388'608;
+
+// `agent_save_sop`: stores `document` as the draft's `sop.json` and the next revision, under the
+// store lock, when `expected_revision` (if given) is the current one and every image the document
+// references is on disk; then deletes the images no longer referenced and sends "sop-edited" with
+// the summary less its control characters, cut to 300 characters. Answers the new revision.
+// Errors in order: "Not a Vantorix SOP", "That SOP no longer exists", "This SOP is still being
+// captured", "Not a SOP document", "This SOP is too large to save", "SOPs are busy. Try again.",
+// the revision conflict, "Image {id} is not on this computer any more. Try again.", a File error.
+// Nothing is written before the last check. Thread-safe.
+common::Result<std::uint64_t> save_agent_sop(const library::Library& library, std::string_view id,
+                                             const common::json::Value& document,
+                                             std::optional<std::uint64_t> expected_revision, std::string_view summary,
+                                             const SopEditedSender& send);
+
+// The summary as "sop-edited" carries it: no U+0000–U+001F or U+007F–U+009F, at most 300 code
+// points. Thread-safe: pure.
+std::string sop_edit_summary(std::string_view summary);
 
 // `agent_delete_sop`: moves the draft folder of `id` to the Trash, then sends "sop-edited" with
 // `deleted` true. Errors: "Not a Vantorix SOP", "That SOP no longer exists" (no capture file),

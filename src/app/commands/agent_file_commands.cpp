@@ -10,6 +10,8 @@
 #include "app/startup/application.h"
 #include "library/project/library.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantorix::app::commands {
@@ -32,10 +34,21 @@ common::Result<std::string> read_sop_import_file(agents::LocalMcpState& local_mc
 }
 
 // Sending does not wait for delivery; a review screen that misses it reads the draft again later.
-common::Result<void> delete_agent_sop(Application& app, const Library& library, const std::string& id) {
-  return agents::delete_agent_sop(library, id, [&app](const agents::SopEdited& edited) {
+agents::SopEditedSender edited_sender(Application& app) {
+  return [&app](const agents::SopEdited& edited) {
     app.events().emit(agents::kSopEditedEvent, common::json::to_value(edited));
-  });
+  };
+}
+
+common::Result<std::uint64_t> save_agent_sop(Application& app, const Library& library, const std::string& id,
+                                             const common::json::Value& document,
+                                             std::optional<std::uint64_t> expected_revision,
+                                             const std::string& summary) {
+  return agents::save_agent_sop(library, id, document, expected_revision, summary, edited_sender(app));
+}
+
+common::Result<void> delete_agent_sop(Application& app, const Library& library, const std::string& id) {
+  return agents::delete_agent_sop(library, id, edited_sender(app));
 }
 
 }  // namespace
@@ -45,6 +58,9 @@ std::vector<CommandSpec> agent_file_commands() {
   rows.push_back(in_place("write_doc_export", &write_doc_export, state<Library>("Library"), raw_request)
                      .reads_headers({agents::kFileNameHeader}));
   rows.push_back(in_place("agent_create_sop", &agents::create_agent_sop, state<Library>("Library")));
+  rows.push_back(in_place("agent_save_sop", &save_agent_sop, application, state<Library>("Library"),
+                          arg<std::string>("id"), arg<common::json::Value>("document"),
+                          optional_arg<std::uint64_t>("expectedRevision"), arg<std::string>("summary")));
   rows.push_back(
       in_place("agent_delete_sop", &delete_agent_sop, application, state<Library>("Library"), arg<std::string>("id")));
   rows.push_back(in_place("write_sop_export", &agents::write_sop_export, state<Library>("Library"),

@@ -233,5 +233,82 @@ TEST_F(AgentFileCommands, AgentsMoveADraftToTheTrashAndTellEveryWindow) {
   EXPECT_EQ(sent.size(), 1U);
 }
 
+TEST_F(AgentFileCommands, AgentsSaveAGuideAgainstItsRevisionAndItsImages) {
+  std::vector<std::string> sent;
+  harness_.events().listen(std::string(agents::kSopEditedEvent), [&sent](const common::json::Value& payload) {
+    sent.push_back(common::json::to_compact(payload));
+  });
+  const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const fs::path draft = plant_draft(id);
+  fs::create_directories(draft / "assets");
+  for (const char* name : {"shot-1.png", "cover.png", "old.png", "Bad Id.png", "notes.txt"}) {
+    test_support::write_file_text(draft / "assets" / name, "png");
+  }
+  const auto save = [&](const std::string& document, const std::string& extra = "") {
+    return CommandHarness::marked_text(harness_.call(
+        "agent_save_sop", R"({"id":")" + id + R"(","document":)" + document + extra + R"(,"summary":"Tidy"})"));
+  };
+  // References stand at any depth, in lists and objects alike.
+  const std::string guide = R"({"title":"Onboarding","blocks":[{"kind":"step","image":{"assetId":"shot-1"}}],)"
+                            R"("theme":[{"brand":{"coverAssetId":"cover"}}]})";
+
+  EXPECT_EQ(save(guide, R"(,"expectedRevision":0)"), "1");
+  EXPECT_EQ(save(guide, R"(,"expectedRevision":0)"),
+            "!This guide changed since you read it (you have revision 0, it is now 1). Read it again with sop_get "
+            "and retry.");
+  EXPECT_EQ(save(guide), "2") << "no expected revision, no check";
+  EXPECT_EQ(read_file_text(draft / "revision.json"), R"({"revision":2})");
+  EXPECT_EQ(common::json::parse(read_file_text(draft / "sop.json")).value(), common::json::parse(guide).value());
+  EXPECT_EQ(names_in(draft / "assets"), (std::set<std::string>{"shot-1.png", "cover.png", "Bad Id.png", "notes.txt"}))
+      << "only the unreferenced image with an asset id goes";
+  ASSERT_EQ(sent.size(), 2U);
+  EXPECT_EQ(sent[1], R"({"deleted":false,"revision":2,"sopId":")" + id + R"(","summary":"Tidy"})");
+
+  const std::string before = read_file_text(draft / "sop.json");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {R"([])", "!Not a SOP document"},
+      {R"({"title":"No blocks"})", "!Not a SOP document"},
+      {R"({"blocks":{}})", "!Not a SOP document"},
+      {R"({"blocks":[{"image":{"assetId":"old"}}]})", "!Image old is not on this computer any more. Try again."},
+      {R"({"blocks":[],"logoAssetId":"../cover"})", "!Image ../cover is not on this computer any more. Try again."},
+      {R"({"blocks":[],"pad":")" + std::string(8'388'608, 'a') + R"("})", "!This SOP is too large to save"},
+  };
+  for (const auto& [document, expected] : refused) EXPECT_EQ(save(document), expected) << document.substr(0, 60);
+  EXPECT_EQ(read_file_text(draft / "sop.json"), before);
+  EXPECT_EQ(read_file_text(draft / "revision.json"), R"({"revision":2})");
+
+  sop::SopCaptureFile capturing;
+  capturing.id = "1f8fad5b-d9cb-469f-a165-70867728950e";
+  capturing.status = sop::CaptureStatus::Capturing;
+  ASSERT_TRUE(sop::write_sop_capture(root_ / "sops" / capturing.id, capturing));
+  const std::vector<std::pair<std::string, std::string>> refused_drafts = {
+      {capturing.id, "!This SOP is still being captured"},
+      {"2f8fad5b-d9cb-469f-a165-70867728950e", "!That SOP no longer exists"},
+      {"../screenshots", "!Not a Vantorix SOP"},
+  };
+  for (const auto& [other, expected] : refused_drafts) {
+    EXPECT_EQ(CommandHarness::marked_text(harness_.call(
+                  "agent_save_sop", R"({"id":")" + other + R"(","document":{"blocks":[]},"summary":""})")),
+              expected);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "sops" / capturing.id / "sop.json"));
+  EXPECT_EQ(sent.size(), 2U) << "a refusal tells no window";
+}
+
+TEST(SopEditSummary, DropsControlCharactersThenKeepsThreeHundred) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Renamed\nstep 2\t", "Renamedstep 2"},
+      {"a\x7F"
+       "b\xC2\x85"
+       "c\xC2\xA0"
+       "d",
+       "abc\xC2\xA0"
+       "d"},  // DEL and NEL go, no-break space stays
+      {std::string(200, 'x') + "\n" + std::string(200, 'y'), std::string(200, 'x') + std::string(100, 'y')},
+      {std::string(299, 'x') + "\xC3\xA9\xC3\xA9", std::string(299, 'x') + "\xC3\xA9"},  // characters, not bytes
+  };
+  for (const auto& [summary, expected] : cases) EXPECT_EQ(agents::sop_edit_summary(summary), expected) << summary;
+}
+
 }  // namespace
 }  // namespace vantorix::app::commands

@@ -231,7 +231,7 @@ const std::set<std::string> kNotServedYet = {
     "delete_sop_draft",       "editor_sop_call",       "editor_sop_frame",
     "sop_cloud_link",
     "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",
-    "cloud_sop_image",        "agent_save_sop",
+    "cloud_sop_image",
         "media_cloud_call",       "bug_cloud_call",        "doc_cloud_call",         "doc_fetch_image",
 };
 
