@@ -1,6 +1,7 @@
 #include "app/commands/application_commands.h"
 
 #include "app/commands/agent_edit_commands.h"
+#include "app/commands/agent_cloud_commands.h"
 #include "app/commands/agent_file_commands.h"
 #include "app/commands/cloud_commands.h"
 #include "app/commands/cloud_screenshot_commands.h"
@@ -68,6 +69,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, cloud_video_commands());
   append(all, sop_commands());
   append(all, agent_file_commands());
+  append(all, agent_cloud_commands());
   return all;
 }
 

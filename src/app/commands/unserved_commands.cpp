@@ -69,9 +69,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(
       row("cloud_sop_image", Runs::Task, {cloud, required("sopId", kText), required("url", kText)}).byte_reply());
   // AI agents and local MCP server
-  rows.push_back(row("media_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
-  rows.push_back(row("bug_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
-  rows.push_back(row("doc_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
   rows.push_back(row("doc_fetch_image", Runs::Task, {cloud, required("url", kText)}).byte_reply());
   return rows;
 }

@@ -232,7 +232,7 @@ const std::set<std::string> kNotServedYet = {
     "sop_cloud_link",
     "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",
     "cloud_sop_image",
-        "media_cloud_call",       "bug_cloud_call",        "doc_cloud_call",         "doc_fetch_image",
+        "doc_fetch_image",
 };
 
 std::string joined(const std::vector<std::string>& parts) {
