@@ -66,7 +66,7 @@ TEST_F(AgentCloudCommands, EveryOperationReachesItsFunctionWithOnlyItsAllowedKey
   EXPECT_EQ(operations, 37U) << "the three tables hold 13, 4 and 20 operations";
 }
 
-TEST_F(AgentCloudCommands, ArgumentsAreFilteredAsThePartsExamplesSay) {
+TEST_F(AgentCloudCommands, ArgumentsKeepOnlyTheAllowedKeysThatHoldAValue) {
   answer("docArticles:get", [](const json::Value& args) { return Answer{json::to_compact(args)}; });
   answer("aiVoiceover:recentJobs", [](const json::Value& args) { return Answer{json::to_compact(args)}; });
   answer("bugReports:agentFormats", [](const json::Value& args) { return Answer{json::to_compact(args)}; });

@@ -51,7 +51,7 @@ function studio(fields: Record<string, unknown> = {}, options: { signedIn?: bool
 }
 
 describe('list_title_themes', () => {
-  it("tells agents every theme and the Part's words for auto and usage", async () => {
+  it("tells agents every theme with the agents' own words for auto and usage", async () => {
     const list = (await studio().call('list_title_themes')) as Record<string, any>;
     expect(Object.keys(list)).toEqual(['defaultTheme', 'layouts', 'maxSubtitleChars', 'themes', 'auto', 'usage']);
     expect(list.themes.map((theme: { id: string }) => theme.id)).toEqual([...TITLE_THEME_IDS]);
