@@ -1,19 +1,20 @@
 // Reading text and codes, each against the program a user would otherwise run, in the same run on
-// the same picture. A 1440 × 900 page of 14-pixel DejaVu Sans text goes through run_vision_ocr
-// (Tesseract on a loaded engine) against the `tesseract` command as installed, and against it again
-// with OpenMP held to one thread; wall time must stay at most 0.8 times the command's, with no more
-// processor time and no more word errors. The code step alone (ZXing on the decoded picture) reads
-// a 1440 × 900 picture holding a QR code against `zbarimg --nodbus -q`, at most half its wall time.
+// the same picture. A 1920 × 1080 screenshot of 28 lines of 18-pixel DejaVu Sans goes through
+// run_vision_ocr (Tesseract, its lines read on every core) against the `tesseract` command as
+// installed, in interleaved rounds: wall time at most 0.6 times the command's, at no higher a
+// character error rate, and the first reading after the recogniser is made within 1.3 times a
+// warm one. The code step alone (ZXing on the decoded picture) reads a 1440 × 900 picture holding a
+// QR code against `zbarimg --nodbus -q`, at most half its wall time.
 #include "platform/linux/leptonica_picture.h"
 #include "platform/linux/tesseract_image_recognizer.h"
 #include "platform/linux/zxing_code_reader.h"
+#include "round_figures.h"
 #include "screenshots/ocr/run_vision_ocr.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
 #include "support/temporary_folder.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,13 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-double thread_cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 std::vector<std::string> words_of(const std::string& text) {
   std::vector<std::string> words;
   std::istringstream stream(text);
@@ -46,8 +40,9 @@ std::vector<std::string> words_of(const std::string& text) {
   return words;
 }
 
-// Word-level edit distance: substitutions, insertions and deletions against the drawn text.
-std::size_t word_errors(const std::vector<std::string>& truth, const std::vector<std::string>& read) {
+// Edit distance (substitutions, insertions and deletions) between two sequences.
+template <class Sequence>
+std::size_t edit_distance(const Sequence& truth, const Sequence& read) {
   std::vector<std::size_t> row(read.size() + 1);
   for (std::size_t j = 0; j <= read.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= truth.size(); ++i) {
@@ -60,6 +55,19 @@ std::size_t word_errors(const std::vector<std::string>& truth, const std::vector
     }
   }
   return row[read.size()];
+}
+
+// The words joined by single spaces: how lines and blanks are laid out is not what is measured.
+std::string spaced_words(const std::string& text) {
+  std::string joined;
+  for (const std::string& word : words_of(text)) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+// Characters wrong per character drawn.
+double character_error_rate(const std::string& truth, const std::string& read) {
+  const std::string expected = spaced_words(truth);
+  return double(edit_distance(expected, spaced_words(read))) / double(expected.size());
 }
 
 struct Run {
@@ -101,48 +109,82 @@ std::string page_text() {
   return text;
 }
 
-void BM_PageTextAgainstTesseract(benchmark::State& state) {
+// Twenty-eight lines of fourteen of the same words, as a screenful of an application shows them.
+std::string screenshot_text() {
+  const std::string page = page_text();
+  std::istringstream lines(page);
+  std::string text;
+  std::string line;
+  for (int kept = 0; kept < 28 && std::getline(lines, line); ++kept) {
+    const std::vector<std::string> words = words_of(line);
+    for (std::size_t i = 0; i < 14 && i < words.size(); ++i) text += (i ? " " : "") + words[i];
+    text += '\n';
+  }
+  return text;
+}
+
+constexpr int kScreenshotRounds = 7;
+
+void BM_ScreenshotTextAgainstTesseract(benchmark::State& state) {
   test_support::TemporaryFolder folder;
-  const fs::path page = folder.path() / "page.png";
-  const std::string truth = page_text();
+  const fs::path page = folder.path() / "screenshot.png";
+  const std::string truth = screenshot_text();
   const auto convert = test_support::find_program("convert");
   const auto tesseract = test_support::find_program("tesseract");
   if (!convert || !tesseract ||
-      !make_picture({*convert, "-size", "1440x900", "xc:white", "-font", "DejaVu-Sans", "-pointsize", "14", "-fill",
-                     "black", "-annotate", "+20+30", truth, page.string()})) {
+      !make_picture({*convert, "-size", "1920x1080", "xc:white", "-font", "DejaVu-Sans", "-pointsize", "18", "-fill",
+                     "black", "-annotate", "+40+40", truth, page.string()})) {
     state.SkipWithError("ImageMagick and the tesseract command are needed (install_deps.sh --bench)");
     return;
   }
   const std::string bytes = test_support::read_file_text(page);
-  vantorix::platform::linux::TesseractImageRecognizer recognizer;
-  // The application loads its engine once; the first read here stands for that.
-  (void)vantorix::screenshots::run_vision_ocr(recognizer, bytes);
-  const std::vector<std::string> truth_words = words_of(truth);
   for (auto _ : state) {
-    const double cpu_before = thread_cpu_seconds();
-    const auto start = Clock::now();
-    auto ours = vantorix::screenshots::run_vision_ocr(recognizer, bytes);
-    const Run our_run{seconds_since(start), thread_cpu_seconds() - cpu_before};
-    if (!ours) throw std::runtime_error(ours.error().display());
-    const fs::path output = folder.path() / "theirs";
-    const Run theirs = run_program({*tesseract, page.string(), output.string()});
-    const Run theirs_single = run_program(
-        {"/usr/bin/env", "OMP_THREAD_LIMIT=1", *tesseract, page.string(), (folder.path() / "theirs_single").string()});
-    state.SetIterationTime(our_run.wall);
-    state.counters["ours_s"] = our_run.wall;
-    state.counters["ours_cpu_s"] = our_run.cpu;
-    state.counters["tesseract_s"] = theirs.wall;
-    state.counters["tesseract_cpu_s"] = theirs.cpu;
-    state.counters["wall_ratio"] = our_run.wall / theirs.wall;
-    state.counters["tesseract_1_thread_s"] = theirs_single.wall;
-    state.counters["tesseract_1_thread_cpu_s"] = theirs_single.cpu;
-    state.counters["wall_ratio_1_thread"] = our_run.wall / theirs_single.wall;
-    state.counters["our_word_errors"] = double(word_errors(truth_words, words_of(ours->text)));
-    state.counters["tesseract_word_errors"] =
-        double(word_errors(truth_words, words_of(test_support::read_file_text(output.string() + ".txt"))));
+    state.counters["load_1min_before"] = vantorix::bench::load_average_1min();
+    // The application makes its recogniser as it starts; the first reading right after stands
+    // for a user's first one, before any engine has read anything.
+    const auto made_at = Clock::now();
+    vantorix::platform::linux::TesseractImageRecognizer recognizer;
+    auto first = vantorix::screenshots::run_vision_ocr(recognizer, bytes);
+    const double first_seconds = seconds_since(made_at);
+    if (!first) throw std::runtime_error(first.error().display());
+    std::vector<double> ours;
+    std::vector<double> ours_cpu;
+    std::vector<double> theirs;
+    std::vector<double> theirs_cpu;
+    std::vector<double> ratios;
+    double our_errors = 0;
+    double their_errors = 0;
+    for (int round = 0; round < kScreenshotRounds; ++round) {
+      const double cpu_before = test_support::own_cpu_time().count();
+      const auto start = Clock::now();
+      auto read = vantorix::screenshots::run_vision_ocr(recognizer, bytes);
+      ours.push_back(seconds_since(start));
+      ours_cpu.push_back(test_support::own_cpu_time().count() - cpu_before);
+      if (!read) throw std::runtime_error(read.error().display());
+      our_errors = std::max(our_errors, character_error_rate(truth, read->text));
+      const fs::path output = folder.path() / "theirs";
+      const Run their_run = run_program({*tesseract, page.string(), output.string()});
+      theirs.push_back(their_run.wall);
+      theirs_cpu.push_back(their_run.cpu);
+      ratios.push_back(ours.back() / their_run.wall);
+      their_errors =
+          std::max(their_errors, character_error_rate(truth, test_support::read_file_text(output.string() + ".txt")));
+    }
+    state.SetIterationTime(*std::ranges::min_element(ours));
+    vantorix::bench::set_round_counters(state, "wall_ratio", ratios);
+    vantorix::bench::set_round_counters(state, "ours_s", ours);
+    vantorix::bench::set_round_counters(state, "ours_cpu_s", ours_cpu);
+    vantorix::bench::set_round_counters(state, "tesseract_s", theirs);
+    vantorix::bench::set_round_counters(state, "tesseract_cpu_s", theirs_cpu);
+    std::vector<double> sorted = ours;
+    std::ranges::sort(sorted);
+    state.counters["first_over_warm"] = first_seconds / sorted[sorted.size() / 2];
+    state.counters["our_cer"] = our_errors;
+    state.counters["tesseract_cer"] = their_errors;
+    state.counters["load_1min_after"] = vantorix::bench::load_average_1min();
   }
 }
-BENCHMARK(BM_PageTextAgainstTesseract)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotTextAgainstTesseract)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_QrCodeStepAgainstZbarimg(benchmark::State& state) {
   test_support::TemporaryFolder folder;

@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { writeRecording } from './support/editor_fixture.js';
 import { probeFile } from './support/ffprobe.js';
-import { closestSourceFrame } from './support/frame_psnr.js';
+import { closestSourceFrame, framePsnr } from './support/frame_psnr.js';
 import { openMainPage } from './support/main_page.js';
 
 const run = promisify(execFile);
@@ -18,10 +18,10 @@ const CUT = { id: 'cut-1', startMs: 2000, endMs: 3000 };
 const KEPT_MS = 5000;
 
 /** Renders the planted recording in the page and saves it into the project's exports folder. */
-function exportInPage(page, dir, { format, fileName, muted = false, encoder = 'auto', cut = CUT, recording = 'screen.mp4' }) {
+function exportInPage(page, dir, { format, fileName, muted = false, encoder = 'auto', cut = CUT, recording = 'screen.mp4', zoomEffects = [] }) {
   return page.evaluate(
-    async ({ pipeline, client, projectId, dir, format, fileName, muted, encoder, cut, recording }) => {
-      const { export_edited_video } = await import(pipeline);
+    async ({ pipeline, client, projectId, dir, format, fileName, muted, encoder, cut, recording, zoomEffects }) => {
+      const { export_edited_video, core_encoding } = await import(pipeline);
       const { browserNetwork, create_window_client } = await import(client);
       const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
       const editState = {
@@ -35,15 +35,17 @@ function exportInPage(page, dir, { format, fileName, muted = false, encoder = 'a
         primarySrc: bridge.convertFileSrc(`${dir}/${recording}`, 'asset'),
         durationMs: 6000,
         editState,
+        zoomEffects,
         format,
         quality: 'high',
         encoder,
+        coreEncoding: core_encoding(desktop_api),
       });
       const path = await desktop_api.saveExport(projectId, fileName, result.blob);
       const { blob, ...rest } = result;
       return { ...rest, size: blob.size, path, ms: performance.now() - started };
     },
-    { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, format, fileName, muted, encoder, cut, recording },
+    { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, format, fileName, muted, encoder, cut, recording, zoomEffects },
   );
 }
 
@@ -107,6 +109,85 @@ describe('export pipeline in Chromium against the headless core', () => {
     assert.equal((await stat(result.path)).size, result.size);
     assert.ok(Math.abs(probe.durationMs - KEPT_MS) <= 40, `duration ${probe.durationMs}`);
     assertSchedule(probe, result.fps);
+  });
+
+  it('has the core encode each format from the drawn frames, zoom included, as the desktop app does', async () => {
+    // A zoom of 2 on the top-left quarter from 0.5 s to 1.5 s of the finished video: the source's
+    // 640 × 360 from (160, 90) fills the frame.
+    const zoomEffects = [{ id: 'zoom-1', startMs: 500, endMs: 1500, x: 0.25, y: 0.25, scale: 2 }];
+    const rows = [
+      ['mp4', [['video', 'h264'], ['audio', 'aac']]],
+      ['mov', [['video', 'h264'], ['audio', 'aac']]],
+      ['webm', [['video', 'vp9'], ['audio', 'opus']]],
+    ];
+    const screen = join(dir, 'screen.mp4');
+    for (const [format, streams] of rows) {
+      const result = await exportInPage(page, dir, { format, fileName: `Core.${format}`, encoder: 'core', zoomEffects });
+      assert.equal(result.encoder, 'core', format);
+      const probe = await probeFile(result.path);
+      assert.deepEqual(probe.streams.map((stream) => [stream.type, stream.codec]), streams, format);
+      assert.equal((await stat(result.path)).size, result.size);
+      assert.ok(Math.abs(probe.durationMs - KEPT_MS) <= 60, `${format} duration ${probe.durationMs}`);
+      assert.equal(probe.frames.length, Math.round((KEPT_MS * result.fps) / 1000), format);
+      // Frame 30 (1 s) is zoomed: the crop of the source's frame 30 is its picture, not the whole frame.
+      const zoomed = await framePsnr(result.path, 30, screen, 30, 'crop=640:360:160:90,scale=1280:720');
+      const whole = await framePsnr(result.path, 30, screen, 30);
+      assert.ok(zoomed > 20 && zoomed > whole + 8, `${format}: zoomed ${zoomed} dB, whole ${whole} dB`);
+      // Frame 75 (2.5 s, past the cut) shows the source's 3.5 s (frame 105) unzoomed.
+      assert.equal(await closestSourceFrame(result.path, 75, screen, [75, 103, 104, 105, 106, 107]), 105, format);
+    }
+  });
+
+  it('draws a GIF frame by frame where the web view cannot record the edit, with the frames and width asked', async () => {
+    const saved = await page.evaluate(
+      async ({ pipeline, client, projectId, dir, cut }) => {
+        const { gif_from_edit } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
+        const editState = { version: 2, trim: { startMs: 0, endMs: 6000 }, cuts: [cut], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
+        const gif = await gif_from_edit({ primarySrc: bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'), durationMs: 6000, editState, resolution: '720p' }, { fps: 10, maxWidth: 480, loop: 'forever', quality: 'best' });
+        return { type: gif.type, path: await desktop_api.saveExport(projectId, 'Drawn.gif', gif) };
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, cut: CUT },
+    );
+    assert.equal(saved.type, 'image/gif');
+    const { stdout } = await run('ffprobe', ['-v', 'error', '-count_frames', '-show_entries', 'stream=codec_name,width,height,nb_read_frames', '-of', 'json', saved.path]);
+    const [stream] = JSON.parse(stdout).streams;
+    assert.deepEqual([stream.codec_name, stream.width, stream.height, Number(stream.nb_read_frames)], ['gif', 480, 270, 50]);
+  });
+
+  it('estimates each format within half of the size of the file the desktop app writes', async () => {
+    const estimates = await page.evaluate(
+      async ({ pipeline, client, dir }) => {
+        const { estimate_export_size, estimate_gif_size, file_size } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge } = create_window_client(location.href, browserNetwork());
+        const sourceBytes = await file_size(bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'));
+        const source = { durationMs: 5000, sourceWidth: 1280, sourceHeight: 720, sourceFps: 30, hasAudio: true, sourceBytes, sourceDurationMs: 6000 };
+        const settings = { resolution: 'native', frameRate: 'source', quality: 'high', preferHevc: false };
+        const formats = { mp4: { id: 'mp4' }, mov: { id: 'mov' }, webm: { id: 'webm' } };
+        const video = Object.fromEntries(Object.entries(formats).map(([id, format]) => [id, estimate_export_size(settings, format, source).bytes]));
+        return { ...video, gif: estimate_gif_size({ width: 480, height: 270, fps: 15 }, source) };
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, dir },
+    );
+    const written = {};
+    for (const format of ['mp4', 'mov', 'webm']) written[format] = (await exportInPage(page, dir, { format, fileName: `Sized.${format}`, encoder: 'core' })).size;
+    written.gif = await page.evaluate(
+      async ({ pipeline, client, dir, cut }) => {
+        const { gif_from_edit } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge } = create_window_client(location.href, browserNetwork());
+        const editState = { version: 2, trim: { startMs: 0, endMs: 6000 }, cuts: [cut], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
+        const gif = await gif_from_edit({ primarySrc: bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'), durationMs: 6000, editState, resolution: '720p' }, { fps: 15, maxWidth: 480, loop: 'forever', quality: 'best' });
+        return gif.size;
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, dir, cut: CUT },
+    );
+    for (const format of ['mp4', 'mov', 'webm', 'gif']) {
+      const ratio = estimates[format] / written[format];
+      assert.ok(ratio >= 0.5 && ratio <= 1.5, `${format}: estimated ${estimates[format]} bytes for a file of ${written[format]}`);
+    }
   });
 
   it('gives a forced real-time WebM its duration', async () => {

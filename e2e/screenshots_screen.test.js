@@ -68,7 +68,6 @@ describe('the Screenshots screen with the backend in Chromium against the headle
         // What the workspace frame around the screen asks of every signed-in user.
         'adminSettings:viewer': () => ({ isAdmin: false }),
         'vantorixV2:workspace': () => ({ folders: [] }),
-        'vantorixV2:personalItemCount': () => 0,
         'reviews:badge': () => 0,
         'screenshots:list': async ({ token }) => {
           if (token === null) throw new Error('Not signed in');

@@ -28,6 +28,7 @@ describe('a SOP capture of clicks against the headless application', () => {
   let browser;
   let pill;
   let target;
+  let finished;
 
   const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display } });
   const invoke = (command, args = {}) => invokeAsWindow(main.page, command, args);
@@ -120,6 +121,7 @@ describe('a SOP capture of clicks against the headless application', () => {
   it('finishes into a draft whose screenshots show the screen at each click', async () => {
     const id = await invoke('finish_sop_capture');
     assert.equal(typeof id, 'string');
+    finished = id;
     const file = JSON.parse(await readFile(join(sops(), id, 'capture.json'), 'utf8'));
     assert.equal(file.status, 'done');
     assert.deepEqual(file.events.map((event) => event.type), ['click', 'click', 'click']);
@@ -134,6 +136,45 @@ describe('a SOP capture of clicks against the headless application', () => {
     assert.deepEqual(await main.page.evaluate(() => window.openedSops), [{ id }]);
     assert.match(main.app.output(), /\[sop\] 3 steps; click→AX p50 Some\(\d+\) p95 Some\(\d+\) ms; click→frame p50 Some\(\d+\)/);
     await waitFor('the pill to close', async () => ((await pillLines()).some((line) => line.op === 'destroy') ? true : undefined));
+  });
+
+  it('lists the finished draft, keeps its first guide as saved, and shows its card with the cover', async () => {
+    const listed = (await invoke('list_sop_drafts')).find((draft) => draft.id === finished);
+    assert.ok(listed, 'the finished capture is listed');
+    assert.deepEqual(Object.keys(listed), ['id', 'title', 'createdAt', 'updatedAt', 'stepCount', 'cover', 'apps', 'dir']);
+    assert.equal(listed.stepCount, 3);
+    const draft = await invoke('get_sop_draft', { id: finished });
+    assert.equal(draft.document, null);
+    assert.equal(draft.revision, 0);
+    assert.equal(listed.cover, join(draft.assetsDir, `${draft.capture.events[0].screenshot.assetId}.png`));
+    // The review's first document, made by the code the interface serves.
+    const document = await main.page.evaluate(async (capture) => {
+      const { guide_from_capture } = await import('/assets/guide_document.js');
+      return guide_from_capture(capture, 'en-GB');
+    }, draft.capture);
+    const steps = document.blocks.filter((block) => block.kind === 'step');
+    assert.equal(steps.length, 3);
+    assert.ok(steps.every((step) => step.image?.assetId), 'every step shows its screenshot');
+    assert.equal(await invoke('save_sop_document', { id: finished, document, baseRevision: 0 }), 1);
+    const saved = await invoke('get_sop_draft', { id: finished });
+    assert.equal(saved.revision, 1);
+    assert.deepStrictEqual(saved.document, document);
+    const again = await main.page.evaluate(async (stored) => {
+      const { normalize_sop_document } = await import('/assets/guide_document.js');
+      return normalize_sop_document(stored);
+    }, saved.document);
+    assert.deepStrictEqual(again, document, 'a second read changes nothing');
+
+    const { page } = main;
+    await page.setViewportSize({ width: 1280, height: 860 });
+    await page.reload();
+    await page.locator('[data-screen="library"]').waitFor();
+    await page.getByRole('tab', { name: /^SOPs/ }).click();
+    const card = page.locator(`[data-library-item="sop:${finished}"]`);
+    await card.waitFor();
+    const cover = card.locator('img');
+    await waitFor('the cover to load', async () => ((await cover.evaluate((img) => img.complete && img.naturalWidth)) === 800 ? true : undefined));
+    await shoot(page, 'library-sops-tab');
   });
 
   it('moves an empty capture and a discarded one to the Trash', async () => {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release configuration and runs every benchmark pinned to core 0, so that figures
-# from one run compare with each other. Arguments go to each benchmark (e.g. --benchmark_filter=Read).
+# from one run compare with each other; those that measure work spread over the processors against
+# a peer that spreads its own run on every core, the peer alongside. Arguments go to each
+# benchmark (e.g. --benchmark_filter=Read).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,15 +18,29 @@ if [[ ${#names[@]} -eq 0 ]]; then
   exit 1
 fi
 
+on_every_core=(text_recognition_bench screen_recording_bench)
+
 scripts/build.sh release "${names[@]}"
 status=0
 for name in "${names[@]}"; do
   printf '\n==== %s ====\n' "$name"
-  taskset -c 0 "build/release/bench/$name" "$@" || status=1
+  if [[ " ${on_every_core[*]} " == *" $name "* ]]; then
+    "build/release/bench/$name" "$@" || status=1
+  else
+    taskset -c 0 "build/release/bench/$name" "$@" || status=1
+  fi
 done
 # Local agents answered by the library window's page: it needs Chromium, so it runs unpinned.
 printf '\n==== agent_host_bench ====\n'
 bench/agent_host_bench.sh || status=1
 printf '\n==== agent_listing_bench ====\n'
 bench/agent_listing_bench.sh || status=1
+
+# The application's own memory while it records, which no benchmark of the core's parts shows.
+printf '\n==== recording_memory_bench ====\n'
+bench/recording_memory_bench.sh || status=1
+
+# The interface's pure code against its peers (Vitest's bench).
+printf '\n==== interface_bench ====\n'
+bench/interface_bench.sh || status=1
 exit "$status"

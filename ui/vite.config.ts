@@ -5,7 +5,7 @@ import { defineConfig } from 'vite';
 import { vendorMediapipe } from './build/vendor_mediapipe';
 import { vendorTesseract } from './build/vendor_tesseract';
 
-const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition', 'screenshot_renderer', 'camera_layout'];
+const FIXED_ENTRIES = ['window_client', 'edit_model', 'render_compositor', 'export_pipeline', 'page_recognition', 'screenshot_renderer', 'camera_layout', 'guide_document'];
 
 export default defineConfig({
   plugins: [react(), tailwindcss(), vendorTesseract(), vendorMediapipe()],
@@ -18,7 +18,7 @@ export default defineConfig({
   build: {
     rolldownOptions: {
       // The window client, the edit model, the render compositor, the export pipeline, the in-page
-      // text recogniser, the screenshot renderer and the camera layouts are also modules of their own at
+      // text recogniser, the screenshot renderer, the camera layouts and the guide document are also modules of their own at
       // fixed addresses, with their exports kept, so that a script in any window (the end-to-end
       // tests among them) can import the code the views use without the page exposing anything on
       // `window`.
@@ -31,6 +31,7 @@ export default defineConfig({
         page_recognition: 'src/screenshots/page_recognition/page_recognizer.ts',
         screenshot_renderer: 'src/screenshots/editor/render/screenshot_renderer.ts',
         camera_layout: 'src/render/camera_module.ts',
+        guide_document: 'src/sop/guide/guide_document.ts',
       },
       preserveEntrySignatures: 'exports-only',
       output: {

@@ -12,8 +12,26 @@ async function psnr(a, b) {
   return average === 'inf' ? 100 : Number(average);
 }
 
-function extractFrame(file, index, png) {
-  return run('ffmpeg', ['-v', 'error', '-y', '-i', file, '-vf', `select=eq(n\\,${index})`, '-frames:v', '1', png]);
+function extractFrame(file, index, png, filter = null) {
+  const select = `select=eq(n\\,${index})${filter !== null ? `,${filter}` : ''}`;
+  return run('ffmpeg', ['-v', 'error', '-y', '-i', file, '-vf', select, '-frames:v', '1', png]);
+}
+
+/**
+ * ffmpeg's PSNR of frame `index` of the video against frame `sourceIndex` of the source, passed
+ * through `filter` first (a crop and scale that gives the picture expected, for example).
+ */
+export async function framePsnr(video, index, source, sourceIndex, filter = null) {
+  const scratch = await mkdtemp(join(tmpdir(), 'vantorix-psnr-'));
+  try {
+    const frame = join(scratch, 'frame.png');
+    const expected = join(scratch, 'expected.png');
+    await extractFrame(video, index, frame);
+    await extractFrame(source, sourceIndex, expected, filter);
+    return await psnr(frame, expected);
+  } finally {
+    await rm(scratch, { recursive: true, force: true });
+  }
 }
 
 /**

@@ -24,12 +24,13 @@ const PING_MS = 10_000;
  *   throw fails it), evaluated again for every subscribed query after each change;
  * - `mutations[path]({ args, token })` runs a mutation: its value is the result; a
  *   `BackendFailure` fails it with data, any other throw with the message alone;
+ * - `actions[path]({ args, token })` runs an action the same way (an action has no timestamp);
  * - `accepts(token)` says whether an access token signs in; a refused one gets an AuthError.
  * Messages are handled one at a time per connection, in order, so the version stamps chain as
  * the client checks them. Every client message is recorded with its connection's number.
  */
-export function attachSyncBackend(server, { queries = {}, mutations = {}, accepts = () => true } = {}) {
-  const script = { queries, mutations, accepts };
+export function attachSyncBackend(server, { queries = {}, mutations = {}, actions = {}, accepts = () => true } = {}) {
+  const script = { queries, mutations, actions, accepts };
   const received = [];
   const connections = new Set();
   let ts = 1n;
@@ -129,6 +130,25 @@ export function attachSyncBackend(server, { queries = {}, mutations = {}, accept
             requestId: message.requestId,
             success: false,
             result: `[Request ID: m${message.requestId}] Server Error\nUncaught Error: ${error.message}\n    at handler (../convex/${message.udfPath.split(':')[0]}.ts:1:1)`,
+            logLines: [],
+            ...(error instanceof BackendFailure ? { errorData: error.data } : {}),
+          });
+        }
+      },
+      Action: async (message) => {
+        const handler = script.actions[message.udfPath];
+        try {
+          if (handler === undefined) throw new Error(`Could not find public function for '${message.udfPath}'`);
+          const value = await handler({ args: message.args[0] ?? {}, token: connection.token });
+          send({ type: 'ActionResponse', requestId: message.requestId, success: true, result: value ?? null, logLines: [] });
+          // What the action changed reaches every subscriber, as the mutations it ran would.
+          void refreshAll();
+        } catch (error) {
+          send({
+            type: 'ActionResponse',
+            requestId: message.requestId,
+            success: false,
+            result: `[Request ID: a${message.requestId}] Server Error\nUncaught Error: ${error.message}`,
             logLines: [],
             ...(error instanceof BackendFailure ? { errorData: error.data } : {}),
           });

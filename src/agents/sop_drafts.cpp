@@ -6,12 +6,10 @@
 #include "context/application_identity.h"
 #include "library/project/library_folder.h"
 #include "library/project/path_text.h"
-#include "settings/revision_file.h"
 #include "sop/file/asset_path.h"
 #include "sop/file/capture_file.h"
-#include "sop/file/draft_write.h"
-#include "sop/file/sop_path.h"
-#include "sop/file/sop_store.h"
+#include "sop/store/draft_store.h"
+#include "sop/store/sop_path.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,9 +40,8 @@ sop::SopCaptureFile empty_capture(std::string id) {
 }
 
 constexpr std::size_t kMaxSummaryCharacters = 300;
-constexpr std::string_view kSopDocumentFile = "sop.json";
 
-AppError message(std::string_view sentence) { return AppError::message(std::string(sentence)); }
+fs::path sops_folder(const library::Library& library) { return library.root() / sop::kSopsFolderName; }
 
 // The first referenced image with an invalid id or no file, if any.
 std::optional<std::string> missing_image(const fs::path& draft, const std::set<std::string>& refs) {
@@ -84,54 +81,35 @@ std::string sop_edit_summary(std::string_view summary) {
   return kept;
 }
 
-Result<std::uint64_t> save_agent_sop(const library::Library& library, std::string_view id,
-                                     const common::json::Value& document,
+Result<std::uint64_t> save_agent_sop(sop::SopStoreLock& store_lock, const library::Library& library,
+                                     std::string_view id, const common::json::Value& document,
                                      std::optional<std::uint64_t> expected_revision, std::string_view summary,
                                      const SopEditedSender& send) {
-  auto draft = sop::check_sop_path(library.root(), id);
-  if (!draft) return draft.error();
-  auto capture = sop::read_sop_capture(*draft);
-  if (!capture) return capture.error();
-  if (capture->status == sop::CaptureStatus::Capturing) return message("This SOP is still being captured");
-  const common::json::Value* blocks = document.find("blocks");
-  if (!document.is_object() || blocks == nullptr || !blocks->is_array()) return message("Not a SOP document");
-  const std::string text = common::json::to_pretty(document);
-  if (text.size() > kMaxSopDocumentBytes) return message("This SOP is too large to save");
-
-  std::uint64_t revision = 0;
-  {
-    auto lock = sop::lock_sop_store();
-    if (!lock) return lock.error();
-    const std::uint64_t current = sop::read_sop_revision(*draft);
-    if (expected_revision && *expected_revision != current) {
+  // The agent's revision check is its own, worded for an agent; the review's is left out.
+  const auto agent_checks = [expected_revision](const sop::LockedSave& locked) -> Result<void> {
+    if (expected_revision && *expected_revision != locked.current_revision) {
       return AppError::message("This guide changed since you read it (you have revision " +
-                               std::to_string(*expected_revision) + ", it is now " + std::to_string(current) +
-                               "). Read it again with sop_get and retry.");
+                               std::to_string(*expected_revision) + ", it is now " +
+                               std::to_string(locked.current_revision) + "). Read it again with sop_get and retry.");
     }
-    const std::set<std::string> refs = sop::collect_sop_asset_refs(document);
-    if (auto missing = missing_image(*draft, refs)) {
+    if (auto missing = missing_image(locked.folder, locked.refs)) {
       return AppError::message("Image " + *missing + " is not on this computer any more. Try again.");
     }
-    if (auto written = sop::write_file_atomic_mkdir(*draft / kSopDocumentFile, text); !written) {
-      return written.error();
-    }
-    revision = current + 1;
-    if (auto written = sop::write_file_atomic_mkdir(*draft / settings::kRevisionFileName, sop::revision_json(revision));
-        !written) {
-      return written.error();
-    }
-    for (const fs::path& unreferenced : sop::list_unreferenced_sop_assets(*draft, refs)) {
-      std::error_code ignored;
-      fs::remove(unreferenced, ignored);
-    }
-  }
-  send(SopEdited{std::string(id), revision, sop_edit_summary(summary), false});
-  return revision;
+    return {};
+  };
+  auto revision = sop::save_sop_document(sops_folder(library), store_lock,
+                                         {.id = id,
+                                          .document = document,
+                                          .base_revision = std::nullopt,
+                                          .check_before_write = agent_checks});
+  if (!revision) return revision.error();
+  send(SopEdited{std::string(id), *revision, sop_edit_summary(summary), false});
+  return *revision;
 }
 
 Result<CreatedSop> create_agent_sop(const library::Library& library) {
   std::string id = common::random_uuid();
-  auto draft = sop::check_sop_path(library.root(), id);
+  auto draft = sop::check_sop_path(sops_folder(library), id);
   if (!draft) return draft.error();
   if (auto sops = library::prepare_library_folder(library, draft->parent_path(), library::MissingLevels::Create);
       !sops) {
@@ -149,13 +127,7 @@ Result<CreatedSop> create_agent_sop(const library::Library& library) {
 }
 
 Result<void> delete_agent_sop(const library::Library& library, std::string_view id, const SopEditedSender& send) {
-  auto draft = sop::check_sop_path(library.root(), id);
-  if (!draft) return draft.error();
-  if (auto capture = sop::read_sop_capture(*draft); !capture) return capture.error();
-  const fs::path paths[] = {*draft};
-  if (auto moved = library.trash().move_to_trash(paths); !moved) {
-    return AppError::message("Could not move the SOP to the Trash: " + moved.error().display());
-  }
+  if (auto deleted = sop::delete_sop_draft(sops_folder(library), library.trash(), id); !deleted) return deleted.error();
   send(SopEdited{std::string(id), 0, std::string(kMovedToTheTrash), true});
   return {};
 }

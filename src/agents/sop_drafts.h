@@ -3,6 +3,7 @@
 #include "common/json/json.h"
 #include "common/result.h"
 #include "library/project/library.h"
+#include "sop/store/store_lock.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,18 +56,14 @@ constexpr auto json_record(json::Tag<CreatedSop>) {
 // id's folder is somehow taken, a File error. Thread-safe.
 common::Result<CreatedSop> create_agent_sop(const library::Library& library);
 
-inline constexpr std::uint64_t kMaxSopDocumentBytes = 8'388'608;
-
-// `agent_save_sop`: stores `document` as the draft's `sop.json` and the next revision, under the
-// store lock, when `expected_revision` (if given) is the current one and every image the document
-// references is on disk; then deletes the images no longer referenced and sends "sop-edited" with
-// the summary less its control characters, cut to 300 characters. Answers the new revision.
-// Errors in order: "Not a Vantorix SOP", "That SOP no longer exists", "This SOP is still being
-// captured", "Not a SOP document", "This SOP is too large to save", "SOPs are busy. Try again.",
-// the revision conflict, "Image {id} is not on this computer any more. Try again.", a File error.
-// Nothing is written before the last check. Thread-safe.
-common::Result<std::uint64_t> save_agent_sop(const library::Library& library, std::string_view id,
-                                             const common::json::Value& document,
+// `agent_save_sop`: saves `document` as the review's save does (save_sop_document, under the same
+// store lock) when `expected_revision`, if given, is the current revision and every image the
+// document references is on disk; then sends "sop-edited" with the summary less its control
+// characters, cut to 300 characters. Answers the new revision. Errors in order: those of
+// save_sop_document up to the store lock, then "This guide changed since you read it (…)",
+// "Image {id} is not on this computer any more. Try again.", a File error. Thread-safe.
+common::Result<std::uint64_t> save_agent_sop(sop::SopStoreLock& store_lock, const library::Library& library,
+                                             std::string_view id, const common::json::Value& document,
                                              std::optional<std::uint64_t> expected_revision, std::string_view summary,
                                              const SopEditedSender& send);
 
@@ -74,9 +71,8 @@ common::Result<std::uint64_t> save_agent_sop(const library::Library& library, st
 // points. Thread-safe: pure.
 std::string sop_edit_summary(std::string_view summary);
 
-// `agent_delete_sop`: moves the draft folder of `id` to the Trash, then sends "sop-edited" with
-// `deleted` true. Errors: "Not a Vantorix SOP", "That SOP no longer exists" (no capture file),
-// "Could not move the SOP to the Trash: {error}". Thread-safe.
+// `agent_delete_sop`: moves the draft folder of `id` to the Trash as the review's delete does
+// (delete_sop_draft), then sends "sop-edited" with `deleted` true. Thread-safe.
 common::Result<void> delete_agent_sop(const library::Library& library, std::string_view id,
                                       const SopEditedSender& send);
 

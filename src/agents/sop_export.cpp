@@ -6,7 +6,7 @@
 #include "library/project/library_folder.h"
 #include "library/project/path_text.h"
 #include "sop/file/capture_file.h"
-#include "sop/file/sop_path.h"
+#include "sop/store/sop_path.h"
 
 #include <filesystem>
 
@@ -21,7 +21,7 @@ AppError message(std::string_view sentence) { return AppError::message(std::stri
 // Writes the bytes once every check has passed: the draft exists and the name is an export name.
 Result<std::string> write_checked(const library::Library& library, std::string_view id, std::string_view file_name,
                                   std::string_view bytes) {
-  auto draft = sop::check_sop_path(library.root(), id);
+  auto draft = sop::check_sop_path(library.root() / sop::kSopsFolderName, id);
   if (!draft) return draft.error();
   if (auto capture = sop::read_sop_capture(*draft); !capture) return capture.error();
   auto name = check_export_file_name(file_name, kGuideExportSuffixes);

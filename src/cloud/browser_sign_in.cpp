@@ -16,6 +16,7 @@
 
 #include <boost/asio/ip/host_name.hpp>
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -87,8 +88,17 @@ common::Result<void> sign_in_with_browser(const Cloud& cloud, std::chrono::secon
   }
   auto background = std::make_shared<BrowserSignIn>(BrowserSignIn{
       attempt, std::move(pkce->code_verifier), std::move(pkce->state), settings.web_url, std::move(*listener)});
-  cloud.shell().run_in_background(
-      [&cloud, background, limit] { finish_sign_in(cloud, std::move(*background), limit); });
+  cloud.shell().run_in_background([&cloud, background, limit, attempt] {
+    try {
+      finish_sign_in(cloud, std::move(*background), limit);
+    } catch (const std::exception&) {
+      // A failure the work could not turn into an outcome (out of memory, a thread refused) must
+      // still end the sign-in the page is waiting on rather than take the pool's thread down.
+      if (is_current(cloud, attempt)) {
+        cloud.shell().emit(kSignInErrorEvent, common::json::Value(std::string(kSignInStopped)));
+      }
+    }
+  });
   return {};
 }
 

@@ -137,8 +137,8 @@ std::string window_token(const std::string& address) {
   return address.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
-HttpAnswer post_json(std::uint16_t port, const std::string& target, const std::string& header_name,
-                     const std::string& header_value, const std::string& body) {
+HttpAnswer post(std::uint16_t port, const std::string& target, const std::vector<HttpHeader>& headers,
+                std::string_view content_type, std::string body) {
   try {
     asio::io_context io;
     asio::ip::tcp::socket socket(io);
@@ -146,18 +146,24 @@ HttpAnswer post_json(std::uint16_t port, const std::string& target, const std::s
     http::request<http::string_body> request(http::verb::post, target, 11);
     request.set(http::field::host, "127.0.0.1:" + std::to_string(port));
     request.set(http::field::origin, "http://127.0.0.1:" + std::to_string(port));
-    request.set(header_name, header_value);
-    request.set(http::field::content_type, "application/json");
-    request.body() = body;
+    for (const auto& [name, value] : headers) request.set(name, value);
+    request.set(http::field::content_type, content_type);
+    request.body() = std::move(body);
     request.prepare_payload();
     http::write(socket, request);
     boost::beast::flat_buffer buffer;
-    http::response<http::string_body> response;
+    http::response_parser<http::string_body> response;
+    response.body_limit(boost::none);  // byte replies may be images of many MiB
     http::read(socket, buffer, response);
-    return {response.result_int(), response.body()};
+    return {response.get().result_int(), response.get().body()};
   } catch (const std::exception&) {
     return {};  // the process ended or refused the connection: the caller judges
   }
+}
+
+HttpAnswer post_json(std::uint16_t port, const std::string& target, const std::string& header_name,
+                     const std::string& header_value, const std::string& body) {
+  return post(port, target, {{header_name, header_value}}, "application/json", body);
 }
 
 }  // namespace vantorix::test_support

@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantorix::test_support {
@@ -67,6 +69,11 @@ struct HttpAnswer {
   unsigned status = 0;
   std::string body;
 };
+using HttpHeader = std::pair<std::string, std::string>;
+// POSTs `body` with the given type and headers to 127.0.0.1:`port` at `target`, and reads the
+// answer whatever its size; status 0 when the connection failed.
+HttpAnswer post(std::uint16_t port, const std::string& target, const std::vector<HttpHeader>& headers,
+                std::string_view content_type, std::string body);
 // POSTs `body` as JSON to 127.0.0.1:`port` at `target` with the given header, and reads the
 // answer; status 0 when the connection failed.
 HttpAnswer post_json(std::uint16_t port, const std::string& target, const std::string& header_name,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace vantorix::test_support {
 
@@ -67,10 +68,15 @@ MediaFacts read_media(const std::filesystem::path& file, int probe_x, int probe_
 
   Packet packet(av_packet_alloc());
   Frame frame(av_frame_alloc());
+  std::optional<std::int64_t> last_timestamp;
   auto take_frames = [&](int index) {
     AVCodecContext* decoder = decoders[index].get();
     while (avcodec_receive_frame(decoder, frame.get()) == 0) {
       if (index == video) {
+        ++facts.decoded_frames;
+        const std::int64_t timestamp = frame->best_effort_timestamp;
+        if (last_timestamp && !(timestamp > *last_timestamp)) facts.has_rising_timestamps = false;
+        last_timestamp = timestamp;
         facts.last_frame_yuv = std::array<int, 3>{frame->data[0][probe_y * frame->linesize[0] + probe_x],
                                                   frame->data[1][probe_y / 2 * frame->linesize[1] + probe_x / 2],
                                                   frame->data[2][probe_y / 2 * frame->linesize[2] + probe_x / 2]};

@@ -23,7 +23,10 @@ struct MediaFacts {
   int width = 0;
   int height = 0;
   double duration_seconds = 0;
-  std::int64_t frames = 0;
+  std::int64_t frames = 0;          // video packets in the file
+  std::int64_t decoded_frames = 0;  // video frames its decoder gave back from them
+  // Whether every decoded video frame's timestamp lies after the one before.
+  bool has_rising_timestamps = true;
   // Y, U and V of the first decoded video frame at the probe point; none when nothing decoded.
   std::optional<std::array<int, 3>> first_frame_yuv;
   std::optional<std::array<int, 3>> last_frame_yuv;  // the same of the last decoded video frame

@@ -39,6 +39,21 @@ bool draw_text_and_code(const std::filesystem::path& path, const std::string& te
               "-gravity", "southeast", "-geometry", "+30+30",    "-composite", path.string()});
 }
 
+bool draw_page_picture(const std::filesystem::path& path, const std::string& text, int line_gap) {
+  return run({"convert", "-background", "white", "-fill", "black", "-font", "DejaVu-Sans", "-pointsize", "18",
+              "-interline-spacing", std::to_string(line_gap), "label:" + text, "-bordercolor", "white", "-border", "24",
+              path.string()});
+}
+
+bool draw_code_picture(const std::filesystem::path& path, const std::string& code) {
+  return run({"convert", "-background", "#1e1e1e", "-fill", "#d4d4d4", "-font", "DejaVu-Sans-Mono", "-pointsize", "16",
+              "label:" + code, "-bordercolor", "#1e1e1e", "-border", "20", path.string()});
+}
+
+bool turn_picture(const std::filesystem::path& source, const std::filesystem::path& target, double degrees) {
+  return run({"convert", source.string(), "-background", "white", "-rotate", std::to_string(degrees), target.string()});
+}
+
 bool draw_blank_picture(const std::filesystem::path& path, int width, int height) {
   return run({"convert", "-size", std::to_string(width) + "x" + std::to_string(height), "xc:white", path.string()});
 }

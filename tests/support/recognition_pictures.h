@@ -22,6 +22,17 @@ bool draw_text_and_code(const std::filesystem::path& path, const std::string& te
 // The bytes of a binary PGM picture of a Code 128 symbol of `payload`, with quiet zones.
 std::string code128_picture(const std::string& payload);
 
+// A PNG at `path` of black 18-pixel text on a white page, `line_gap` pixels added between its lines
+// (a negative gap sets them closer than the font does).
+bool draw_page_picture(const std::filesystem::path& path, const std::string& text, int line_gap);
+
+// A PNG at `path` of source code as an editor in a dark theme shows it: light grey 16-pixel DejaVu
+// Sans Mono on near-black, its lines as given.
+bool draw_code_picture(const std::filesystem::path& path, const std::string& code);
+
+// The picture at `source` turned clockwise by `degrees`, the corners filled white, at `target`.
+bool turn_picture(const std::filesystem::path& source, const std::filesystem::path& target, double degrees);
+
 // A white picture of this size, encoded as PNG.
 bool draw_blank_picture(const std::filesystem::path& path, int width, int height);
 

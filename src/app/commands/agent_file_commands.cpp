@@ -9,6 +9,7 @@
 #include "app/dispatch/command_binding.h"
 #include "app/startup/application.h"
 #include "library/project/library.h"
+#include "sop/store/store_lock.h"
 
 #include <cstdint>
 #include <optional>
@@ -44,7 +45,9 @@ common::Result<std::uint64_t> save_agent_sop(Application& app, const Library& li
                                              const common::json::Value& document,
                                              std::optional<std::uint64_t> expected_revision,
                                              const std::string& summary) {
-  return agents::save_agent_sop(library, id, document, expected_revision, summary, edited_sender(app));
+  // The review's save takes the same lock from the registry, so the two never pass one revision check.
+  return agents::save_agent_sop(*app.states().find<sop::SopStoreTurn>(), library, id, document, expected_revision,
+                                summary, edited_sender(app));
 }
 
 common::Result<void> delete_agent_sop(Application& app, const Library& library, const std::string& id) {

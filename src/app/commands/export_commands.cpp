@@ -6,14 +6,18 @@
 #include "app/dispatch/request_helpers.h"
 #include "app/startup/application.h"
 #include "common/app_folders.h"
+#include "library/export/export_encodings.h"
 #include "library/export/export_files.h"
 #include "library/export/export_state.h"
 #include "library/export/raw_body_request.h"
 #include "library/export/save_export_file.h"
 #include "library/project/library.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace vantorix::app::commands {
 namespace {
@@ -50,6 +54,80 @@ Result<std::optional<std::string>> save_export_file(Application& app, std::strin
   return library::save_export_file((*exports)->dialogs(), common::home_folder(), *cleaned, *body);
 }
 
+constexpr std::string_view kExportEncodingsName = "ExportEncodings";
+constexpr std::string_view kUnknownContainer = "Unknown export format: ";
+constexpr std::string_view kBadNumberHeader = "Invalid ";
+
+Result<platform::ExportContainer> export_container(std::string_view format) {
+  if (format == "mp4") return platform::ExportContainer::Mp4;
+  if (format == "mov") return platform::ExportContainer::Mov;
+  if (format == "webm") return platform::ExportContainer::Webm;
+  return common::AppError::message(std::string(kUnknownContainer) + std::string(format));
+}
+
+Result<std::string> begin_export_encoding(library::ExportEncodings& encodings, const std::string& format,
+                                          std::uint64_t width, std::uint64_t height, std::uint64_t fps,
+                                          std::uint64_t video_bitrate, std::uint64_t audio_bitrate) {
+  auto container = export_container(format);
+  if (!container) return container.error();
+  constexpr std::uint64_t kLargest = 16384;
+  if (width > kLargest || height > kLargest || fps > 240 || audio_bitrate > 1'000'000) {
+    return common::AppError::message("The export's picture size or frame rate cannot be encoded.");
+  }
+  return encodings.begin({*container, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                          static_cast<std::uint32_t>(fps), video_bitrate, static_cast<std::uint32_t>(audio_bitrate)});
+}
+
+Result<std::uint64_t> number_header(const library::RawBodyRequest& body, std::string_view name) {
+  auto text = body.header(name);
+  if (!text) return text.error();
+  auto number = library::parse_unsigned_header(*text);
+  if (!number) return common::AppError::message(std::string(kBadNumberHeader) + std::string(name));
+  return *number;
+}
+
+std::span<const std::uint8_t> body_bytes(const library::RawBodyRequest& body) {
+  const std::string_view bytes = body.bytes.value_or(std::string_view());
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// A numbered piece of an encoding: the encoding's id and the piece's number from the headers.
+struct EncodingPiece {
+  std::string id;
+  std::uint64_t index = 0;
+};
+
+Result<EncodingPiece> encoding_piece(const library::RawBodyRequest& body, std::string_view index_header) {
+  auto id = body.header(library::kEncodingIdHeader);
+  if (!id) return id.error();
+  auto index = number_header(body, index_header);
+  if (!index) return index.error();
+  return EncodingPiece{*std::move(id), *index};
+}
+
+Result<void> add_export_frame(library::ExportEncodings& encodings, CommandRequest& request) {
+  const auto body = library_raw_body(request, HeaderText::AsSent);
+  auto piece = encoding_piece(body, library::kFrameIndexHeader);
+  if (!piece) return piece.error();
+  const bool is_key_frame = body.optional_header(library::kKeyFrameHeader) == "1";
+  return encodings.add_frame(piece->id, piece->index, body_bytes(body), is_key_frame);
+}
+
+Result<void> add_export_audio(library::ExportEncodings& encodings, CommandRequest& request) {
+  const auto body = library_raw_body(request, HeaderText::AsSent);
+  auto piece = encoding_piece(body, library::kChunkIndexHeader);
+  if (!piece) return piece.error();
+  return encodings.add_audio(piece->id, piece->index, body_bytes(body));
+}
+
+Result<RawBytes> finish_export_encoding(library::ExportEncodings& encodings, const std::string& id) {
+  auto file = encodings.finish(id);
+  if (!file) return file.error();
+  return RawBytes{std::string(file->begin(), file->end())};
+}
+
+void cancel_export_encoding(library::ExportEncodings& encodings, const std::string& id) { encodings.cancel(id); }
+
 }  // namespace
 
 std::vector<CommandSpec> export_commands() {
@@ -64,6 +142,22 @@ std::vector<CommandSpec> export_commands() {
   rows.push_back(task("save_export_file", &save_export_file, application, calling_window, raw_request)
                      .blocking()
                      .reads_headers({library::kFileNameHeader}));
+  constexpr auto encodings = state<library::ExportEncodings>(kExportEncodingsName);
+  rows.push_back(task("begin_export_encoding", &begin_export_encoding, encodings, arg<std::string>("format"),
+                      arg<std::uint64_t>("width"), arg<std::uint64_t>("height"), arg<std::uint64_t>("fps"),
+                      arg<std::uint64_t>("videoBitrate"), arg<std::uint64_t>("audioBitrate"))
+                     .blocking());
+  rows.push_back(
+      task("add_export_frame", &add_export_frame, encodings, raw_request)
+          .blocking()
+          .reads_headers({library::kEncodingIdHeader, library::kFrameIndexHeader, library::kKeyFrameHeader}));
+  rows.push_back(task("add_export_audio", &add_export_audio, encodings, raw_request)
+                     .blocking()
+                     .reads_headers({library::kEncodingIdHeader, library::kChunkIndexHeader}));
+  rows.push_back(task("finish_export_encoding", &finish_export_encoding, encodings, arg<std::string>("id"))
+                     .blocking()
+                     .byte_reply());
+  rows.push_back(in_place("cancel_export_encoding", &cancel_export_encoding, encodings, arg<std::string>("id")));
   return rows;
 }
 

@@ -6,7 +6,8 @@
 
 namespace vantorix::app::commands {
 
-// The rows of the SOP capture commands: the pill's and the SOP settings screen's.
+// The rows of the SOP capture commands (the pill's and the SOP settings screen's) and of the
+// guide draft store's.
 std::vector<CommandSpec> sop_commands();
 
 }  // namespace vantorix::app::commands

@@ -44,15 +44,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("enhance_call", Runs::Task,
                      {library, cloud, required("id", kText), required("call", kText), maybe("args", kAnyJson)}));
   // SOP capture and guides
-  rows.push_back(row("list_sop_drafts", Runs::InPlace, {library}));
-  rows.push_back(row("get_sop_draft", Runs::InPlace, {library, required("id", kText)}));
-  rows.push_back(row("save_sop_document", Runs::InPlace,
-                     {library, required("id", kText), required("document", kAnyJson),
-                      maybe("baseRevision", kUnsigned64), maybe("overwrite", kBoolean)}));
-  rows.push_back(row("write_sop_asset", Runs::InPlace, {library, kRawBody}).reads_headers({"sop-id", "asset-id"}));
-  rows.push_back(
-      row("read_sop_asset", Runs::InPlace, {library, required("id", kText), required("assetId", kText)}).byte_reply());
-  rows.push_back(row("delete_sop_draft", Runs::InPlace, {library, required("id", kText)}));
   rows.push_back(row("editor_sop_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
   rows.push_back(row("editor_sop_frame", Runs::Task, {cloud, kRawBody})
                      .reads_headers({"x-sop-id", "x-width", "x-height", "x-role"}));

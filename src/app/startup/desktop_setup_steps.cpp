@@ -7,6 +7,7 @@
 #include "library/project/project_recovery.h"
 #include "library/project/write_leftovers.h"
 #include "screenshots/screenshot_dir.h"
+#include "sop/store/sop_path.h"
 
 #include <system_error>
 
@@ -50,6 +51,8 @@ void DesktopSetupSteps::remove_write_leftovers(const library::Library& library, 
   library::remove_project_write_leftovers(library);
   // New screenshots are written under hidden temporary names there before they are named.
   common::remove_atomic_write_leftovers(library.root() / screenshots::kScreenshotsFolderName);
+  // A save of a guide draft cut short leaves a temporary document of up to 8 MiB.
+  common::remove_atomic_write_leftovers(library.root() / sop::kSopsFolderName);
 }
 
 }  // namespace vantorix::app

@@ -8,6 +8,7 @@
 #include "platform/linux/curl_updater.h"
 #include "platform/linux/desktop_settings_application.h"
 #include "platform/linux/ffmpeg_audio_conversion.h"
+#include "platform/linux/ffmpeg_export_encoder.h"
 #include "platform/linux/ffmpeg_media_files.h"
 #include "platform/linux/gio_trash.h"
 #include "platform/linux/libsecret_store.h"
@@ -37,31 +38,33 @@ std::string current_desktops() {
 PlatformServices linux_platform_services(HostServices host) {
   auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent));
   if (!http) fatal_stop(std::string(kBuildFailed) + ": " + http.error().display());
-  return PlatformServices{std::make_shared<platform::linux::GioTrash>(),
-                          std::make_shared<platform::linux::X11ScreenCapture>(),
-                          std::make_shared<platform::linux::X11Pointer>(),
-                          std::make_shared<platform::linux::X11InputMonitoring>(),
-                          std::move(host.dialogs),
-                          std::move(host.global_shortcuts),
-                          std::move(host.tray),
-                          std::make_shared<platform::linux::FfmpegMediaFiles>(),
-                          std::make_shared<platform::linux::X11KeyEvents>(),
-                          std::move(host.clipboard),
-                          std::make_shared<platform::linux::PulseAudioInputs>(),
-                          std::make_shared<platform::linux::DesktopSettingsApplication>(
-                              std::move(host.processes), current_desktops(), &platform::linux::is_program_on_path),
-                          &platform::linux::CurlUpdater::create,
-                          platform::linux::running_executable(),
-                          &platform::linux::can_replace_executable,
-                          std::make_shared<platform::linux::TesseractImageRecognizer>(),
-                          std::make_shared<transcription::WhisperEngine>(),
-                          std::make_shared<platform::linux::FfmpegAudioConversion>(),
-                          std::make_shared<platform::linux::CurlHttpDownloads>(),
-                          std::move(*http),
-                          std::make_shared<platform::linux::LibsecretStore>(),
-                          std::move(host.opener),
-                          std::make_shared<platform::linux::X11SyntheticInput>(),
-                          std::make_shared<platform::linux::AtspiAccessibility>()};
+  PlatformServices services{std::make_shared<platform::linux::GioTrash>(),
+                            std::make_shared<platform::linux::X11ScreenCapture>(),
+                            std::make_shared<platform::linux::X11Pointer>(),
+                            std::make_shared<platform::linux::X11InputMonitoring>(),
+                            std::move(host.dialogs),
+                            std::move(host.global_shortcuts),
+                            std::move(host.tray),
+                            std::make_shared<platform::linux::FfmpegMediaFiles>(),
+                            std::make_shared<platform::linux::X11KeyEvents>(),
+                            std::move(host.clipboard),
+                            std::make_shared<platform::linux::PulseAudioInputs>(),
+                            std::make_shared<platform::linux::DesktopSettingsApplication>(
+                                std::move(host.processes), current_desktops(), &platform::linux::is_program_on_path),
+                            &platform::linux::CurlUpdater::create,
+                            platform::linux::running_executable(),
+                            &platform::linux::can_replace_executable,
+                            std::make_shared<platform::linux::TesseractImageRecognizer>(),
+                            std::make_shared<transcription::WhisperEngine>(),
+                            std::make_shared<platform::linux::FfmpegAudioConversion>(),
+                            std::make_shared<platform::linux::CurlHttpDownloads>(),
+                            std::move(*http),
+                            std::make_shared<platform::linux::LibsecretStore>(),
+                            std::move(host.opener),
+                            std::make_shared<platform::linux::X11SyntheticInput>(),
+                            std::make_shared<platform::linux::AtspiAccessibility>()};
+  services.export_encoders = std::make_shared<platform::linux::FfmpegExportEncoders>();
+  return services;
 }
 
 }  // namespace vantorix::app

@@ -11,6 +11,7 @@
 #include "platform/image_recognition.h"
 #include "platform/input_monitoring.h"
 #include "platform/key_events.h"
+#include "platform/export_encoder.h"
 #include "platform/media_files.h"
 #include "platform/opener.h"
 #include "platform/pointer.h"
@@ -67,6 +68,8 @@ struct PlatformServices {
   std::shared_ptr<platform::Accessibility> accessibility{};
   sop::PngFileWriter write_png{};
   sop::TextRecognizer recognize_text{};
+  // Exported videos whose frames the interface renders.
+  std::shared_ptr<platform::ExportEncoders> export_encoders{};
 };
 
 // What the host gives of the desktop.

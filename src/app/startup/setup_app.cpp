@@ -15,6 +15,7 @@
 #include "app/windows/recorder_window.h"
 #include "common/clock.h"
 #include "context/application_identity.h"
+#include "library/export/export_encodings.h"
 #include "library/export/export_state.h"
 #include "library/import/import_state.h"
 #include "library/project/library.h"
@@ -22,6 +23,7 @@
 #include "screenshots/ocr/text_capture.h"
 #include "screenshots/screenshot_dir.h"
 #include "sop/session/sop_capture.h"
+#include "sop/store/sop_path.h"
 
 #include <filesystem>
 #include <system_error>
@@ -84,6 +86,8 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   register_sop_capture(app, *data, *root / sop::kSopsFolderName, services);
   register_local_mcp_state(app, *data);
   states.manage(library::ExportState(services.dialogs));
+  // Files being encoded are temporary: they belong in the cache folder.
+  states.manage(library::ExportEncodings(services.export_encoders, *cache / library::kExportEncodingsFolder));
   states.manage(library::ImportState(services.dialogs, services.media_files));
   states.manage(PendingDesktopLink{});
   handle_launch_desktop_links(app, launch_arguments);

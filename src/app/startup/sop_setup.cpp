@@ -16,6 +16,7 @@
 #include "sop/file/step_image_file.h"
 #include "sop/session/capture_finish.h"
 #include "sop/session/sop_capture.h"
+#include "sop/store/store_lock.h"
 
 #include <chrono>
 #include <future>
@@ -145,6 +146,7 @@ void register_sop_capture(Application& app, const std::filesystem::path& data_fo
   app.states().manage(sop::SopCapture(data_folder / settings::kSopSettingsFileName, sops_folder,
                                       settings::load_sop_settings(data_folder), application_capture_host(app),
                                       std::move(sop_services)));
+  app.states().manage(sop::SopStoreTurn{});
 }
 
 }  // namespace vantorix::app

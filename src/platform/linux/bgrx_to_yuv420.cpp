@@ -70,9 +70,13 @@ void convert_portable(const RowPair& rows, std::uint32_t first, std::uint32_t wi
 
 #if defined(__x86_64__)
 
-// Everything down to pop_options may use AVX2; it runs only where the processor has it.
+// Everything down to the matching pop may use AVX2; it runs only where the processor has it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 // Unpacking bytes to words works within 128-bit lanes: `low` holds pixels 0, 1 | 4, 5 of a
 // register of eight, `high` pixels 2, 3 | 6, 7, as 16-bit B, G, R, X.
@@ -153,7 +157,11 @@ std::uint32_t convert_avx2(const RowPair& rows, std::uint32_t width) {
   return x;
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 bool has_avx2() { return __builtin_cpu_supports("avx2"); }
 

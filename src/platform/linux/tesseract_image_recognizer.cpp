@@ -9,7 +9,7 @@
 
 namespace vantorix::platform::linux {
 
-TesseractImageRecognizer::TesseractImageRecognizer() {
+TesseractImageRecognizer::TesseractImageRecognizer(std::size_t reading_workers) : text_reader_(reading_workers) {
   // Leptonica reports every picture it cannot read on the error stream as well as in its return
   // value; the return value is what the caller hears about.
   setMsgSeverity(L_SEVERITY_NONE);

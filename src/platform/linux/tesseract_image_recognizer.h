@@ -3,13 +3,16 @@
 #include "platform/image_recognition.h"
 #include "platform/linux/tesseract_text_reader.h"
 
+#include <cstddef>
+
 namespace vantorix::platform::linux {
 
 // Text through Tesseract and codes through ZXing-C++, both on one decode of the picture by
-// Leptonica. Thread-safe: concurrent calls each borrow an engine of their own.
+// Leptonica. Thread-safe: concurrent calls each borrow engines of their own.
 class TesseractImageRecognizer final : public ImageRecognizer {
  public:
-  TesseractImageRecognizer();
+  // `reading_workers`: how many engines read the lines of one picture at once.
+  explicit TesseractImageRecognizer(std::size_t reading_workers = default_reading_workers());
 
   common::Result<Recognition, RecognitionError> recognize(std::span<const std::uint8_t> encoded) override;
 

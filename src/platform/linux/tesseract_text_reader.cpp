@@ -1,140 +1,182 @@
 #include "platform/linux/tesseract_text_reader.h"
 
-#include "common/utf16_length.h"
+#include "platform/linux/leptonica_picture.h"
+#include "platform/linux/text_line_layout.h"
 
 #include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
 
-#include <cstddef>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-// From the OpenMP runtime that Debian's Tesseract is built with (libgomp); declared here because
-// its header belongs to the compiler, not to the system.
-extern "C" void omp_set_max_active_levels(int max_levels);
-
 namespace vantorix::platform::linux {
 namespace {
 
-constexpr char kLanguage[] = "eng";
-constexpr std::string_view kNoEnglishData = "The English text data of Tesseract could not be loaded";
 constexpr std::string_view kRecognitionFailed = "Tesseract could not read the picture";
 
-struct TextDeleter {
-  void operator()(char* text) const { delete[] text; }
+RecognitionError recognition_failed() {
+  return RecognitionError{RecognitionFailure::Failed, std::string(kRecognitionFailed)};
+}
+
+struct BoxDestroyer {
+  void operator()(Box* box) const { boxDestroy(&box); }
 };
-using EngineText = std::unique_ptr<char, TextDeleter>;
+using PictureBox = std::unique_ptr<Box, BoxDestroyer>;
 
-// The iterator's element text, or empty when it has none.
-std::string element_text(const tesseract::ResultIterator& it, tesseract::PageIteratorLevel level) {
-  const EngineText text(it.GetUTF8Text(level));
-  return text ? std::string(text.get()) : std::string();
-}
+// The lines of one picture being read by several engines: each engine takes the next line not
+// yet taken until none is left, so the lines are shared out however fast each engine goes.
+class LineReading {
+ public:
+  LineReading(Pix& picture, std::vector<PixelArea> lines)
+      : picture_(picture), lines_(std::move(lines)), read_(lines_.size()) {}
 
-// A box of the iterator's element in pixels turned into fractions with the origin at the
-// picture's bottom-left corner.
-std::optional<RecognitionRect> element_box(const tesseract::ResultIterator& it, tesseract::PageIteratorLevel level,
-                                           double width, double height) {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  if (!it.BoundingBox(level, &left, &top, &right, &bottom)) return std::nullopt;
-  return RecognitionRect{left / width, (height - bottom) / height, (right - left) / width, (bottom - top) / height};
-}
+  std::size_t line_count() const { return lines_.size(); }
 
-// The line at the iterator, which it leaves on the line's last word. The line's text ends with a
-// line feed that belongs to the layout, not to the line.
-TextObservation read_line(tesseract::ResultIterator& it, double width, double height) {
-  std::string text = element_text(it, tesseract::RIL_TEXTLINE);
-  while (text.ends_with('\n')) text.pop_back();
-  TextReading reading{text, it.Confidence(tesseract::RIL_TEXTLINE) / 100.0f, {}};
-  const RecognitionRect line_box = element_box(it, tesseract::RIL_TEXTLINE, width, height).value_or(RecognitionRect{});
-
-  std::size_t searched_to = 0;   // bytes of the line already matched to words
-  std::size_t units_before = 0;  // UTF-16 units of text[0, searched_to)
-  do {
-    const std::string word = element_text(it, tesseract::RIL_WORD);
-    const auto box = element_box(it, tesseract::RIL_WORD, width, height);
-    const std::size_t found = word.empty() ? std::string::npos : text.find(word, searched_to);
-    if (found != std::string::npos && box) {
-      const std::size_t start =
-          units_before + common::utf16_length(std::string_view(text).substr(searched_to, found - searched_to));
-      const std::size_t end = start + common::utf16_length(word);
-      reading.pieces.push_back(ReadingPiece{start, end, *box});
-      searched_to = found + word.size();
-      units_before = end;
+  // Reads lines until every line is taken; an engine of null takes none.
+  void take_lines(tesseract::TessBaseAPI* engine) {
+    if (engine == nullptr) return;
+    for (std::size_t line = next_++; line < lines_.size(); line = next_++) {
+      auto read = read_line_within_thread(*engine, lines_[line]);
+      std::lock_guard lock(mutex_);
+      if (read) {
+        read_[line] = std::move(*read);
+      } else {
+        has_failed_ = true;
+      }
+      if (++done_ == lines_.size()) all_done_.notify_all();
     }
-  } while (!it.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && it.Next(tesseract::RIL_WORD));
-  return TextObservation{std::move(reading), line_box};
-}
+  }
+
+  // Waits for every line, then gives them in reading order.
+  common::Result<std::vector<TextObservation>, RecognitionError> result() {
+    std::unique_lock lock(mutex_);
+    all_done_.wait(lock, [&] { return done_ == lines_.size(); });
+    if (has_failed_) return recognition_failed();
+    std::vector<TextObservation> merged;
+    for (auto& lines : read_) std::ranges::move(lines, std::back_inserter(merged));
+    return merged;
+  }
+
+ private:
+  // An engine out of memory throws; on a helper's thread that would end the process, and the
+  // caller would wait for the line for ever. The line fails instead.
+  common::Result<std::vector<TextObservation>, RecognitionError> read_line_within_thread(tesseract::TessBaseAPI& engine,
+                                                                                         const PixelArea& line) {
+    try {
+      return read_line(engine, line);
+    } catch (const std::exception&) {
+      return recognition_failed();
+    }
+  }
+
+  common::Result<std::vector<TextObservation>, RecognitionError> read_line(tesseract::TessBaseAPI& engine,
+                                                                           const PixelArea& line) {
+    Picture cut;
+    {
+      // Leptonica keeps its reference counts without atomics; the caller's picture is read by
+      // one engine at a time.
+      std::lock_guard lock(picture_mutex_);
+      const PictureBox box(boxCreate(line.x, line.y, line.width, line.height));
+      if (box) cut.reset(pixClipRectangle(&picture_, box.get(), nullptr));
+    }
+    if (!cut) return recognition_failed();
+    engine.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    engine.SetImage(cut.get());
+    if (engine.Recognize(nullptr) != 0) return recognition_failed();
+    return recognized_lines(engine, ReadPlacement{line.x, line.y, pixGetWidth(&picture_), pixGetHeight(&picture_)});
+  }
+
+  Pix& picture_;  // the caller's, who waits in result() for every line before it lets go of it
+  std::mutex picture_mutex_;
+  const std::vector<PixelArea> lines_;
+  std::atomic<std::size_t> next_ = 0;
+  std::mutex mutex_;
+  std::condition_variable all_done_;
+  std::vector<std::vector<TextObservation>> read_;  // guarded by mutex_, one entry per line
+  std::size_t done_ = 0;                            // guarded by mutex_
+  bool has_failed_ = false;                         // guarded by mutex_
+};
 
 }  // namespace
 
-void TesseractTextReader::EngineDeleter::operator()(tesseract::TessBaseAPI* engine) const {
-  engine->End();
-  delete engine;
-}
+TesseractTextReader::TesseractTextReader(std::size_t workers)
+    : workers_(std::max<std::size_t>(workers, 1)), warm_up_([this] {
+        // The first read then finds an engine for its layout analysis ready; a failure to load
+        // is the first read's to report.
+        if (auto engine = load_tesseract_engine()) give_back(std::move(*engine));
+      }) {}
 
-TesseractTextReader::TesseractTextReader() = default;
 TesseractTextReader::~TesseractTextReader() = default;
 
-common::Result<TesseractTextReader::Engine, RecognitionError> TesseractTextReader::borrow() {
-  {
-    std::lock_guard lock(idle_mutex_);
-    if (!idle_.empty()) {
-      Engine engine = std::move(idle_.back());
-      idle_.pop_back();
-      return engine;
-    }
-  }
-  Engine engine(new tesseract::TessBaseAPI());
-  // The data folder Tesseract was built with, where Debian's language packages put their files.
-  if (engine->Init(nullptr, kLanguage, tesseract::OEM_DEFAULT) != 0) {
-    return RecognitionError{RecognitionFailure::Failed, std::string(kNoEnglishData)};
-  }
-  // Its warnings (a picture without a resolution, for one) would go to the application's error
-  // stream on every call; what matters reaches the caller as a result.
-  engine->SetVariable("debug_file", "/dev/null");
+std::optional<TesseractEngine> TesseractTextReader::borrow_idle() {
+  std::lock_guard lock(idle_mutex_);
+  if (idle_.empty()) return std::nullopt;
+  TesseractEngine engine = std::move(idle_.back());
+  idle_.pop_back();
   return engine;
 }
 
-void TesseractTextReader::give_back(Engine engine) {
+common::Result<TesseractEngine, RecognitionError> TesseractTextReader::borrow() {
+  if (auto idle = borrow_idle()) return std::move(*idle);
+  return load_tesseract_engine();
+}
+
+void TesseractTextReader::give_back(TesseractEngine engine) {
   engine->Clear();
   std::lock_guard lock(idle_mutex_);
   idle_.push_back(std::move(engine));
 }
 
+TesseractWorkers* TesseractTextReader::helpers() {
+  if (workers_ == 1) return nullptr;
+  std::call_once(helpers_started_, [this] { helpers_ = std::make_unique<TesseractWorkers>(workers_ - 1); });
+  return helpers_.get();
+}
+
 common::Result<std::vector<TextObservation>, RecognitionError> TesseractTextReader::read(Pix& picture) {
-  auto engine = borrow();
+  keep_tesseract_on_calling_thread();
+  // Started before the layout analysis, so that the first call's helpers load their engines
+  // while it runs.
+  TesseractWorkers* others = helpers();
+  std::optional<TesseractEngine> idle = borrow_idle();
+  const bool has_idle_engine = idle.has_value();
+  auto lines =
+      has_idle_engine ? separate_text_lines(**idle, picture) : separate_text_lines(*make_layout_engine(), picture);
+  auto engine = has_idle_engine ? std::move(*idle) : borrow();
   if (!engine) return engine.error();
-  // Tesseract splits its neural network's work over OpenMP teams whose threads spin at every
-  // step's barrier. On a busy machine that turns a read of a second into minutes (a team waits for
-  // its slowest, descheduled thread) and several readers at once oversubscribe the processors.
-  // With no active parallel level every team is the calling thread alone; concurrency comes from
-  // the engines of concurrent calls instead. libgomp keeps the setting for the whole process; it
-  // is made on the calling thread too, where a runtime keeps it per thread.
-  omp_set_max_active_levels(0);
   tesseract::TessBaseAPI& api = **engine;
-  api.SetPageSegMode(tesseract::PSM_AUTO);
-  api.SetImage(&picture);
-  if (api.Recognize(nullptr) != 0) {
-    give_back(std::move(*engine));
-    return RecognitionError{RecognitionFailure::Failed, std::string(kRecognitionFailed)};
-  }
-  const double width = pixGetWidth(&picture);
-  const double height = pixGetHeight(&picture);
-  std::vector<TextObservation> lines;
-  if (std::unique_ptr<tesseract::ResultIterator> it{api.GetIterator()}) {
-    if (!it->Empty(tesseract::RIL_TEXTLINE)) {
-      do {
-        lines.push_back(read_line(*it, width, height));
-      } while (it->Next(tesseract::RIL_TEXTLINE));
+  if (!lines) {
+    // The engine that analysed the layout keeps it, and recognising reads the page as the
+    // command does; another engine analyses it again.
+    if (!has_idle_engine) {
+      api.SetPageSegMode(tesseract::PSM_AUTO);
+      api.SetImage(&picture);
     }
+    const bool is_recognised = api.Recognize(nullptr) == 0;
+    std::vector<TextObservation> whole;
+    if (is_recognised) {
+      whole = recognized_lines(api, ReadPlacement{0, 0, pixGetWidth(&picture), pixGetHeight(&picture)});
+    }
+    give_back(std::move(*engine));
+    if (!is_recognised) return recognition_failed();
+    return whole;
   }
+  api.Clear();
+  auto reading = std::make_shared<LineReading>(picture, std::move(*lines));
+  const std::size_t line_count = reading->line_count();
+  for (std::size_t i = 1; others != nullptr && i < std::min(workers_, line_count); ++i) {
+    others->post([reading](tesseract::TessBaseAPI* helper) { reading->take_lines(helper); });
+  }
+  reading->take_lines(&api);
+  auto result = reading->result();
   give_back(std::move(*engine));
-  return lines;
+  return result;
 }
 
 }  // namespace vantorix::platform::linux

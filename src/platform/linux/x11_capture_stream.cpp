@@ -1,7 +1,9 @@
 #include "platform/linux/x11_capture_stream.h"
 
 #include "common/stoppable_wait.h"
+#include "platform/linux/usable_processors.h"
 #include "platform/linux/video_frame_converter.h"
+#include "platform/linux/x264_settings.h"
 #include "platform/thread_name.h"
 
 #include <algorithm>
@@ -13,9 +15,20 @@ namespace {
 
 using common::AppError;
 
-// Frames waiting for the encoder; when it falls this far behind, new frames are dropped rather
-// than memory growing without end.
-constexpr std::size_t kQueuedPictures = 8;
+// Frames waiting for the encoder: as many as half a second brings, so that a busy machine that
+// holds the encoder back for a moment costs no frame, but no more pictures than fit in 48 MiB (a
+// 1080p picture takes 3 MiB), so that memory stays bounded. Past that, new frames are dropped.
+constexpr double kQueuedSeconds = 0.5;
+constexpr std::size_t kMostQueuedPictureBytes = std::size_t{48} << 20;
+constexpr std::size_t kFewestQueuedPictures = 2;
+
+std::size_t queued_pictures_limit(std::uint32_t width, std::uint32_t height, std::uint32_t frames_per_second) {
+  // YUV 4:2:0: a byte of luma a pixel and half a byte of chroma.
+  const std::size_t picture_bytes = std::size_t{coded_size(width)} * coded_size(height) * 3 / 2;
+  const auto for_time = static_cast<std::size_t>(kQueuedSeconds * frames_per_second);
+  return std::max(kFewestQueuedPictures, std::min(for_time, kMostQueuedPictureBytes / picture_bytes));
+}
+
 // Longest wait for the first frame before start_capture() gives up.
 constexpr std::chrono::seconds kFirstFrameTimeout{5};
 constexpr std::uint32_t kLargestSide = 16384;
@@ -25,6 +38,10 @@ std::uint32_t frame_rate(const StreamSettings& settings, const X11StreamOptions&
 }
 
 }  // namespace
+
+int recording_encoder_threads() {
+  return static_cast<int>(std::min<std::size_t>(kMostRecordingEncoderThreads, usable_processors()));
+}
 
 common::Result<std::unique_ptr<X11CaptureStream>, StreamError> X11CaptureStream::create(
     const X11StreamOptions& options, const ContentFilter& filter, const StreamSettings& settings) {
@@ -53,7 +70,8 @@ X11CaptureStream::X11CaptureStream(X11Connection connection, const X11StreamOpti
                 .height = settings.height,
                 .frames_per_second = frame_rate(settings, options),
                 .preset = options.encoder_preset,
-                .threads = options.encoder_threads} {}
+                .threads = options.encoder_threads},
+      queued_pictures_limit_(queued_pictures_limit(settings.width, settings.height, frame_rate(settings, options))) {}
 
 X11CaptureStream::~X11CaptureStream() {
   if (capture_thread_.joinable()) {
@@ -152,7 +170,7 @@ common::Result<void> X11CaptureStream::stop_capture() {
 bool X11CaptureStream::is_capturing() const { return is_capturing_; }
 
 common::Result<MonotonicClock::time_point> X11CaptureStream::update_filter(const ContentFilter& filter,
-                                                                          MonotonicClock::time_point deadline) {
+                                                                           MonotonicClock::time_point deadline) {
   auto source = X11FrameSource::create(connection_, filter, settings_.source_rect);
   if (!source) return source.error();
   if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
@@ -221,7 +239,7 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
     }
     // A missed frame (a window being remapped, an encoder too far behind) only makes the
     // previous one last longer in the file.
-    if (picture && has_output_ && queued_pictures_ < kQueuedPictures) {
+    if (picture && has_output_ && queued_pictures_ < queued_pictures_limit_) {
       ++queued_pictures_;
       if (queue_.push(Picture{std::move(*picture), taken_at})) {
         needs_key_frame = false;
@@ -232,8 +250,11 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
 
     next_frame_at += frame_interval_;
     const auto now = MonotonicClock::now();
-    // After a stall, skip the frames that are already late instead of grabbing them in a burst.
-    if (next_frame_at < now) next_frame_at = now + frame_interval_ - (now - next_frame_at) % frame_interval_;
+    // A frame due less than a frame interval ago is grabbed at once and stamped with its due
+    // instant: on a busy machine the scheduler's delays of a few milliseconds would otherwise
+    // cost a frame each time. After a stall of a whole interval or more, the frames missed are
+    // skipped instead of being grabbed in a burst of the same picture.
+    if (next_frame_at < now) next_frame_at += (now - next_frame_at) / frame_interval_ * frame_interval_;
     common::wait_until_stop_or(stop, next_frame_at);
   }
 }

@@ -24,6 +24,10 @@
 
 namespace vantorix::platform::linux {
 
+// The encoder threads of a recording: kMostRecordingEncoderThreads, or fewer on a machine of
+// fewer processors.
+int recording_encoder_threads();
+
 // What the Linux streams do beyond what their settings say.
 struct X11StreamOptions {
   std::string display_name{};  // empty: $DISPLAY
@@ -34,7 +38,7 @@ struct X11StreamOptions {
   // this caps the rate below what the stream settings allow.
   std::uint32_t frames_per_second_limit = 30;
   std::string encoder_preset = "veryfast";
-  int encoder_threads = 0;
+  int encoder_threads = recording_encoder_threads();  // 0: as many as the encoder likes
 };
 
 // A stream on X11: the thread "screen-capture" grabs frames at a steady rate and turns them into
@@ -97,7 +101,8 @@ class X11CaptureStream final : public CaptureStream {
   common::Guarded<std::optional<NextSource>> next_source_;
   std::optional<X11FrameSource> source_;  // set by create(); the capture thread's while it runs
   common::ClosableQueue<WriterItem> queue_;
-  // Pictures waiting for the encoder; past kQueuedPictures new frames are dropped.
+  // Pictures waiting for the encoder; past queued_pictures_limit_ new frames are dropped.
+  const std::size_t queued_pictures_limit_;
   std::atomic<std::size_t> queued_pictures_ = 0;
   common::ClosableQueue<RecordingEvent> events_;
   std::atomic<double> written_seconds_ = -1;

@@ -9,6 +9,11 @@ inline constexpr const char* kX264Preset = "veryfast";
 inline constexpr const char* kX264Crf = "23";
 // 0: as many threads as the encoder likes.
 inline constexpr int kX264Threads = 0;
+// Recordings only: at most this many threads, each coding a slice of every picture. Left to
+// itself the encoder cuts a picture into one and a half slices per processor (over twenty on a
+// machine of many cores), where each slice costs processor time of its own and a 1080p picture
+// at 30 frames a second needs no more than four to keep up on a loaded machine.
+inline constexpr int kMostRecordingEncoderThreads = 4;
 // A key frame every two seconds keeps seeking in the editor quick.
 inline constexpr double kKeyFrameSeconds = 2.0;
 // Recordings only: the encoder holds no picture back, with no look-ahead and threads that share

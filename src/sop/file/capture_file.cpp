@@ -1,6 +1,6 @@
 #include "sop/file/capture_file.h"
 
-#include "settings/settings_file.h"
+#include "common/whole_file.h"
 #include "sop/file/draft_write.h"
 
 #include <cmath>
@@ -80,7 +80,8 @@ common::Result<SopCaptureFile> parse_sop_capture(std::string_view text) {
 }
 
 common::Result<SopCaptureFile> read_sop_capture(const std::filesystem::path& draft_folder) {
-  auto text = settings::read_text_file(draft_folder / kCaptureFileName);
+  // A folder named like the file fails at its first read, so it counts as missing too.
+  auto text = common::read_whole_file(draft_folder / kCaptureFileName);
   if (!text) return common::AppError::message(std::string(kSopNoLongerExists));
   return parse_sop_capture(*text);
 }

@@ -10,6 +10,7 @@
 #include "sop/session/sop_capture.h"
 #include "sop/session/step_images.h"
 #include "sop/session/step_worker.h"
+#include "sop/store/sop_path.h"
 
 #include <cstdio>
 #include <system_error>
@@ -65,7 +66,9 @@ common::Result<SopCaptureState> start_sop_capture_session(SopCapture& capture, b
   const settings::SopSettings settings = current_sop_settings(capture);
   const std::string id = common::random_uuid();
   StartedParts parts;
-  const fs::path draft_folder = capture.sops_folder() / id;
+  auto checked = check_sop_path(capture.sops_folder(), id);
+  if (!checked) return checked.error();
+  const fs::path draft_folder = *std::move(checked);
   std::error_code error;
   fs::create_directories(draft_folder, error);
   if (error) return common::AppError::file(error);

@@ -18,7 +18,6 @@ namespace vantorix::sop {
 inline constexpr std::string_view kCaptureStateEvent = "sop-capture-state";
 inline constexpr std::string_view kSopUnavailable = "Rizerer IZE is unavailable";
 inline constexpr std::string_view kNoSopCapture = "No SOP is being captured";
-inline constexpr std::string_view kSopsFolderName = "sops";
 
 // The one place that knows whether a SOP capture runs: the SOP capture settings, the state the
 // interface shows, and the running session. Each of the three has its own lock, and they are

@@ -1,11 +1,14 @@
 #include "app/commands/agent_file_commands.h"
 
+#include "app/commands/sop_commands.h"
+
 #include "agents/local_mcp_state.h"
 #include "agents/sop_drafts.h"
 #include "common/clock.h"
 #include "library/project/library.h"
 #include "platform/fake/fake_trash.h"
 #include "sop/file/capture_file.h"
+#include "sop/store/store_lock.h"
 
 #include "support/command_harness.h"
 #include "support/file_text.h"
@@ -13,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <utility>
@@ -39,6 +44,7 @@ class AgentFileCommands : public ::testing::Test {
   AgentFileCommands() {
     fs::create_directories(root_);
     harness_.states().manage(library::Library(root_, trash_));
+    harness_.states().manage(sop::SopStoreTurn{});
     fs::create_directories(data_);
     harness_.states().manage(agents::LocalMcpState::load(agents::LocalMcpState::Parts{
         data_, [](const common::json::Value&) -> common::Result<void> { return {}; }, {}, {}, &common::now_unix_ms}));
@@ -71,7 +77,13 @@ class AgentFileCommands : public ::testing::Test {
   std::shared_ptr<platform::fake::FakeTrash> trash_ =
       std::make_shared<platform::fake::FakeTrash>(home_.data_home() / "Trash");
   fs::path data_ = home_.data_home() / "com.vantorix.desktop";
-  CommandHarness harness_{agent_file_commands()};
+  CommandHarness harness_{with_the_reviews_commands(agent_file_commands())};
+
+ private:
+  static std::vector<CommandSpec> with_the_reviews_commands(std::vector<CommandSpec> rows) {
+    for (CommandSpec& row : sop_commands()) rows.push_back(std::move(row));
+    return rows;
+  }
 };
 
 TEST_F(AgentFileCommands, DocExportsLandInTheLibrarysDocExportsFolderReplacingTheirNamesake) {
@@ -122,7 +134,7 @@ TEST_F(AgentFileCommands, GuideExportsLandInTheDraftsExportsFolder) {
       {{id, ".md", "x"}, "!Not an export file name"},
       {{id, "a/Guide.md", "x"}, "!Not an export file name"},
       {{"../sops", "Guide.md", "x"}, "!Not a Vantorix SOP"},
-      {{"0f8fad5bd9cb469fa16570867728950e", "Guide.md", "x"}, "!Not a Vantorix SOP"},
+      {{"0f8fad5b-d9cb-469f-a165-70867728950g", "Guide.md", "x"}, "!Not a Vantorix SOP"},
       {{other, "Guide.md", "x"}, "!That SOP no longer exists"},
   };
   for (const auto& [arguments, expected] : refused) {
@@ -244,6 +256,9 @@ TEST_F(AgentFileCommands, AgentsSaveAGuideAgainstItsRevisionAndItsImages) {
   for (const char* name : {"shot-1.png", "cover.png", "old.png", "Bad Id.png", "notes.txt"}) {
     test_support::write_file_text(draft / "assets" / name, "png");
   }
+  // The clean-up spares an image written in the last minute, which a save may not name yet.
+  fs::last_write_time(draft / "assets" / "old.png", fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  test_support::write_file_text(draft / "assets" / "fresh.png", "png");
   const auto save = [&](const std::string& document, const std::string& extra = "") {
     return CommandHarness::marked_text(harness_.call(
         "agent_save_sop", R"({"id":")" + id + R"(","document":)" + document + extra + R"(,"summary":"Tidy"})"));
@@ -259,8 +274,9 @@ TEST_F(AgentFileCommands, AgentsSaveAGuideAgainstItsRevisionAndItsImages) {
   EXPECT_EQ(save(guide), "2") << "no expected revision, no check";
   EXPECT_EQ(read_file_text(draft / "revision.json"), R"({"revision":2})");
   EXPECT_EQ(common::json::parse(read_file_text(draft / "sop.json")).value(), common::json::parse(guide).value());
-  EXPECT_EQ(names_in(draft / "assets"), (std::set<std::string>{"shot-1.png", "cover.png", "Bad Id.png", "notes.txt"}))
-      << "only the unreferenced image with an asset id goes";
+  EXPECT_EQ(names_in(draft / "assets"),
+            (std::set<std::string>{"shot-1.png", "cover.png", "fresh.png", "Bad Id.png", "notes.txt"}))
+      << "only the unreferenced image with an asset id, older than a minute, goes";
   ASSERT_EQ(sent.size(), 2U);
   EXPECT_EQ(sent[1], R"({"deleted":false,"revision":2,"sopId":")" + id + R"(","summary":"Tidy"})");
 
@@ -293,6 +309,31 @@ TEST_F(AgentFileCommands, AgentsSaveAGuideAgainstItsRevisionAndItsImages) {
   }
   EXPECT_FALSE(fs::exists(root_ / "sops" / capturing.id / "sop.json"));
   EXPECT_EQ(sent.size(), 2U) << "a refusal tells no window";
+}
+
+// One lock and one revision for both writers: a lock left poisoned by either refuses the
+// agent, and an agent's save is a change the review's next save must not pass over.
+TEST_F(AgentFileCommands, AgentsSaveUnderTheReviewsStoreLockAndRevision) {
+  const std::string id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const fs::path draft = plant_draft(id);
+  const auto agent_save = [&] {
+    return CommandHarness::marked_text(
+        harness_.call("agent_save_sop", R"({"id":")" + id + R"(","document":{"blocks":[]},"summary":""})"));
+  };
+  auto& lock = *harness_.states().find<sop::SopStoreTurn>();
+  try {
+    auto held = lock.lock();
+    throw std::runtime_error("a save failed half-way");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(agent_save(), "!SOPs are busy. Try again.");
+  EXPECT_FALSE(fs::exists(draft / "sop.json"));
+  lock.clear_poison();
+
+  EXPECT_EQ(agent_save(), "1");
+  EXPECT_EQ(CommandHarness::marked_text(harness_.call(
+                "save_sop_document", R"({"id":")" + id + R"(","document":{"blocks":[]},"baseRevision":0})")),
+            "!This SOP changed outside the review (now at revision 1, the review has 0).");
 }
 
 TEST(SopEditSummary, DropsControlCharactersThenKeepsThreeHundred) {

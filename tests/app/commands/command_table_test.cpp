@@ -92,6 +92,12 @@ const std::vector<std::string> kContract = {
     "save_export in place {Library} raw [x-project-id, x-file-name]",
     "choose_export_folder task {ExportState}",
     "save_export_to_folder in place {ExportState} raw [x-folder, x-file-name]",
+    "begin_export_encoding task {ExportEncodings} (format: text, width: unsigned 64-bit, height: unsigned 64-bit, "
+    "fps: unsigned 64-bit, videoBitrate: unsigned 64-bit, audioBitrate: unsigned 64-bit)",
+    "add_export_frame task {ExportEncodings} raw [x-encoding-id, x-frame-index, x-key-frame]",
+    "add_export_audio task {ExportEncodings} raw [x-encoding-id, x-chunk-index]",
+    "finish_export_encoding task {ExportEncodings} (id: text) bytes",
+    "cancel_export_encoding in place {ExportEncodings} (id: text)",
     "append_camera_chunk in place {Library} raw [x-project-id, x-file-name, x-offset]",
     "finish_camera_layer in place {Library} (id: text, name: text, size: unsigned 64-bit)",
     "drop_camera_layer in place {Library} (id: text, reason?: text)",
@@ -226,9 +232,7 @@ const std::vector<std::string> kContract = {
 // The commands whose subsystem is not built yet. When a command gets its handler, this test
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
-    "enhance_call",           "list_sop_drafts",
-    "get_sop_draft",          "save_sop_document",     "write_sop_asset",        "read_sop_asset",
-    "delete_sop_draft",       "editor_sop_call",       "editor_sop_frame",
+    "enhance_call",           "editor_sop_call",       "editor_sop_frame",
     "sop_cloud_link",
     "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",
     "cloud_sop_image",
@@ -280,8 +284,8 @@ std::string contract_of(const CommandSpec& row) {
 TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
-  EXPECT_EQ(kContract.size(), 187u);
-  EXPECT_EQ(in_place, 132);
+  EXPECT_EQ(kContract.size(), 192u);
+  EXPECT_EQ(in_place, 133);
 }
 
 TEST(CommandTable, HasEveryCommandOfTheContractWithItsKindAndArgumentsAndNoOther) {

@@ -1,9 +1,11 @@
 #include "app/commands/export_commands.h"
 
+#include "library/export/export_encodings.h"
 #include "library/export/export_state.h"
 #include "library/project/library.h"
 #include "library/project/project.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_export_encoders.h"
 #include "platform/fake/fake_trash.h"
 
 #include "support/command_harness.h"
@@ -54,6 +56,7 @@ class ExportCommands : public ::testing::Test {
     fs::create_directories(outside_);
     harness_.states().manage(library::Library(root_, trash_));
     harness_.states().manage(library::ExportState(dialogs_));
+    harness_.states().manage(library::ExportEncodings(encoders_, home_.home() / "encodings"));
   }
 
   static std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
@@ -86,6 +89,8 @@ class ExportCommands : public ::testing::Test {
   std::shared_ptr<platform::fake::FakeTrash> trash_ =
       std::make_shared<platform::fake::FakeTrash>(home_.data_home() / "Trash");
   std::shared_ptr<platform::fake::FakeDialogs> dialogs_ = std::make_shared<platform::fake::FakeDialogs>();
+  std::shared_ptr<platform::fake::FakeExportEncoders> encoders_ =
+      std::make_shared<platform::fake::FakeExportEncoders>();
   CommandHarness harness_{export_commands()};
 };
 
@@ -96,6 +101,11 @@ TEST_F(ExportCommands, RowsFollowTheCommandTable) {
       "save_export_to_folder in place: ExportState <raw body> [x-folder] [x-file-name]",
       "save_export in place: Library <raw body> [x-project-id] [x-file-name]",
       "save_export_file blocking task: <application> <window> <raw body> [x-file-name]",
+      "begin_export_encoding blocking task: ExportEncodings format width height fps videoBitrate audioBitrate",
+      "add_export_frame blocking task: ExportEncodings <raw body> [x-encoding-id] [x-frame-index] [x-key-frame]",
+      "add_export_audio blocking task: ExportEncodings <raw body> [x-encoding-id] [x-chunk-index]",
+      "finish_export_encoding blocking task: ExportEncodings id",
+      "cancel_export_encoding in place: ExportEncodings id",
   };
   std::vector<std::string> rows;
   for (const auto& row : export_commands()) rows.push_back(test_support::row_signature(row));
@@ -267,6 +277,34 @@ TEST_F(ExportCommands, SaveExportFileWritesWhereTheUserChoseInTheSavePanel) {
   EXPECT_EQ(raw("save_export_file", named, "pdf"), "!Unusable location: a remote place");
   dialogs_->fail_next("the panel crashed");
   EXPECT_EQ(raw("save_export_file", named, "pdf"), "!the panel crashed");
+}
+
+}  // namespace
+}  // namespace vantorix::app::commands
+
+namespace vantorix::app::commands {
+namespace {
+
+TEST_F(ExportCommands, AnEncodingTakesNumberedFramesAndSoundAndAnswersTheFile) {
+  const std::string begun =
+      call("begin_export_encoding",
+           R"({"format":"webm","width":2,"height":2,"fps":30,"videoBitrate":100000,"audioBitrate":96000})");
+  ASSERT_EQ(begun.front(), '"') << begun;
+  const std::string id = begun.substr(1, begun.size() - 2);
+  const std::string frame(6, '\x10');
+  EXPECT_EQ(raw("add_export_frame", {{"x-encoding-id", id}, {"x-frame-index", "1"}, {"x-key-frame", "0"}}, frame),
+            "null");
+  EXPECT_EQ(raw("add_export_frame", {{"x-encoding-id", id}, {"x-frame-index", "0"}, {"x-key-frame", "1"}}, frame),
+            "null");
+  EXPECT_EQ(raw("add_export_frame", {{"x-encoding-id", id}, {"x-frame-index", "-1"}}, frame), "!Invalid x-frame-index");
+  EXPECT_EQ(raw("add_export_audio", {{"x-encoding-id", id}, {"x-chunk-index", "0"}}, std::string(8, '\0')), "null");
+  EXPECT_EQ(call("finish_export_encoding", R"({"id":")" + id + R"("})"), "frames 2");
+  ASSERT_EQ(encoders_->files().size(), 1U);
+  EXPECT_EQ(encoders_->files()[0].settings.container, platform::ExportContainer::Webm);
+  EXPECT_EQ(encoders_->files()[0].key_frames, (std::vector<bool>{true, false}));
+  EXPECT_EQ(call("begin_export_encoding",
+                 R"({"format":"avi","width":2,"height":2,"fps":30,"videoBitrate":1,"audioBitrate":0})"),
+            "!Unknown export format: avi");
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ namespace vantorix::app::commands {
 namespace {
 
 // The files of the interface that name core commands: the command client's table, its raw-body
-// and edit-saving methods, and the agents' request bridge.
+// and edit-saving methods, and the agents' MCP host.
 constexpr const char* kCommandClientFiles[] = {
     "desktop/command_table.ts", "desktop/raw_body_methods.ts", "desktop/edit_save_methods.ts",
-    "desktop/desktop_api.ts",   "agents/request_bridge.ts",
+    "desktop/desktop_api.ts",   "agents/local_mcp_host.ts",
 };
 
 // A page that calls a command the core does not have fails quietly where the call's rejection is

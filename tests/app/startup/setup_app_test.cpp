@@ -10,6 +10,7 @@
 #include "cloud/sharing/sharing_services.h"
 #include "common/clock.h"
 #include "library/edit/edit_state_migration.h"
+#include "library/export/export_encodings.h"
 #include "library/export/export_state.h"
 #include "library/import/import_state.h"
 #include "library/project/library.h"
@@ -30,6 +31,7 @@
 #include "settings/keystroke_settings_store.h"
 #include "settings/shortcuts_state.h"
 #include "sop/session/sop_capture.h"
+#include "sop/store/store_lock.h"
 #include "support/assembled_app.h"
 #include "support/file_text.h"
 #include "transcription/transcriber.h"
@@ -75,8 +77,10 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(transcription::Transcriber),
                                                          typeid(settings::KeystrokeSettingsStore),
                                                          typeid(sop::SopCapture),
+                                                         typeid(sop::SopStoreTurn),
                                                          typeid(agents::LocalMcpState),
                                                          typeid(library::ExportState),
+                                                         typeid(library::ExportEncodings),
                                                          typeid(library::ImportState),
                                                          typeid(PendingDesktopLink),
                                                          typeid(TrayState),

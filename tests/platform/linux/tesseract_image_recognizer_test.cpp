@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,15 @@ namespace {
 using settings::TextRecognitionResult;
 using test_support::read_file_text;
 
-// One engine for every case, as the application keeps one for its whole run.
-TesseractImageRecognizer& recognizer() {
-  static TesseractImageRecognizer shared;
-  return shared;
-}
-
 class RealRecognition : public ::testing::Test {
  protected:
+  // One recogniser for every case, as the application keeps one for its whole run. It goes before
+  // the process exits: Tesseract's own statics, made as its first engine loads, are gone by the
+  // time a static of ours would be destroyed.
+  static void SetUpTestSuite() { shared_ = std::make_unique<TesseractImageRecognizer>(); }
+  static void TearDownTestSuite() { shared_.reset(); }
+  static TesseractImageRecognizer& recognizer() { return *shared_; }
+
   std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
 
   TextRecognitionResult recognized(const std::string& bytes) {
@@ -35,6 +37,7 @@ class RealRecognition : public ::testing::Test {
   }
 
   test_support::TemporaryFolder folder_;
+  static inline std::unique_ptr<TesseractImageRecognizer> shared_;
 };
 
 TEST_F(RealRecognition, ReadsLinesInOrderWithWordBoxesFromLeftToRight) {

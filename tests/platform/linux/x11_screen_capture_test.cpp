@@ -2,6 +2,7 @@
 
 #include "platform/linux/xcb_handles.h"
 #include "support/media_facts.h"
+#include "support/moving_content.h"
 #include "support/temporary_folder.h"
 #include "support/xvfb_server.h"
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -343,6 +345,27 @@ TEST_F(X11ScreenCaptureTest, WhatIsDrawnWhileRecordingReachesTheFile) {
   const MediaFacts beside = read_media(file, 99, 59);
   ASSERT_TRUE(beside.last_frame_yuv.has_value());
   EXPECT_NEAR((*beside.last_frame_yuv)[0], 63, 6);
+}
+
+TEST_F(X11ScreenCaptureTest, RecordsEveryFrameTheClockAsksForWhileTheWholeAreaMoves) {
+  test_support::MovingContent content(server_.display_name(), test_support::Motion::WholeScreen);
+  ASSERT_TRUE(content.is_running());
+  test_support::TemporaryFolder folder;
+  const auto file = folder.path() / "screen.mp4";
+  // A small area keeps the encoder's share low, so a busy test machine still keeps up.
+  auto stream = capture_->create_stream(
+      whole_display(),
+      {.width = 480, .height = 270, .max_frames_per_second = 30, .source_rect = Rect{100, 100, 480, 270}});
+  ASSERT_TRUE(stream.has_value()) << stream.error().description;
+  MonotonicClock::time_point before, after;
+  record_briefly(**stream, file, before, after);
+
+  const MediaFacts facts = read_media(file, 10, 10);
+  EXPECT_EQ(facts.codec, "h264");
+  EXPECT_EQ(facts.decoded_frames, facts.frames) << "some pictures do not decode";
+  EXPECT_TRUE(facts.has_rising_timestamps);
+  EXPECT_NEAR(static_cast<double>(facts.frames), std::round(facts.duration_seconds * 30), 1)
+      << facts.duration_seconds << " s";
 }
 
 TEST_F(X11ScreenCaptureTest, OddSizedAreaIsRecordedPaddedToEvenSize) {

@@ -3,9 +3,13 @@ import { create_thumbnail_drawer } from '../agents/hosts/thumbnail_drawer';
 import { create_tool_hosts } from '../agents/hosts/tool_hosts';
 import { create_local_mcp_services, run_local_mcp_host } from '../agents/local_mcp_host';
 import { CloudProvider } from '../cloud/cloud_provider';
+import { ClientWorkspaceSubmenu } from '../cloud/sharing/client_workspace_submenu';
+import { SharingDialog } from '../cloud/sharing/sharing_dialog';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
+import { core_encoding } from '../editor/export/core_encoding';
 import { render_job_for_publish } from '../editor/export/publish/render_for_publish';
 import { probe_media_duration } from '../editor/preview/media_duration';
+import { ItemSharingProvider, type ItemSharingViews } from '../common/cloud/item_sharing';
 import { WebSwitchSource } from '../common/cloud/web_switches';
 import { toast } from '../common/ui/toast';
 import { Toaster } from '../common/ui/toaster';
@@ -21,6 +25,9 @@ import { Router } from '../desktop/router/router';
 import { RouterProvider, useRoute } from '../desktop/router/router_context';
 import { UpdateBanner } from './settings/update_banner';
 import { useWindowServices } from '../desktop/window_context';
+
+// The cloud's views of one item, which the library and the editor draw in their menus and dialogs.
+const ITEM_SHARING: ItemSharingViews = { SharingDialog, ClientWorkspaceSubmenu };
 
 /** The route's screen, inside the workspace frame when it is a list screen. */
 function CurrentScreen() {
@@ -43,9 +50,11 @@ function MainWindowContent({ router, switches }: { readonly router: Router; read
   return (
     <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches}>
       <DesktopLinks />
-      <UpdateBanner>
-        <CurrentScreen />
-      </UpdateBanner>
+      <ItemSharingProvider views={ITEM_SHARING}>
+        <UpdateBanner>
+          <CurrentScreen />
+        </UpdateBanner>
+      </ItemSharingProvider>
       <Toaster />
     </CloudProvider>
   );
@@ -78,7 +87,8 @@ export function MainWindow() {
         probeVideoDuration: (path) => probe_media_duration(bridge.convertFileSrc(path, 'asset')),
         randomUUID: () => crypto.randomUUID(),
         drawThumbnail: create_thumbnail_drawer((path) => bridge.convertFileSrc(path, 'asset'), app_config.brandColor),
-        renderForAgent: (job, signal, onProgress) => render_job_for_publish(job, (path) => bridge.convertFileSrc(path, 'asset'), signal, onProgress),
+        renderForAgent: (job, signal, onProgress) =>
+          render_job_for_publish(job, { fileAddress: (path) => bridge.convertFileSrc(path, 'asset'), coreEncoding: core_encoding(desktop_api) }, signal, onProgress),
         notify: { info: (text, description) => toast(text, { description }), success: (text, description) => toast.success(text, { description }) },
       }),
     ),

@@ -2,6 +2,7 @@ import { type ReactNode, useCallback, useEffect, useMemo, useState, useSyncExter
 import { tenant_scope_key } from '../common/cloud/account';
 import { CloudContext, type CloudContextValue } from '../common/cloud/cloud_context';
 import { type CloudSettings, keep_cloud_settings, read_cloud_settings } from '../common/cloud/cloud_settings';
+import { OrgOnlyLatch } from '../common/cloud/org_only_latch';
 import { join_web_address } from '../common/cloud/web_address';
 import type { WebSwitchSource } from '../common/cloud/web_switches';
 import { error_text } from '../common/error_text';
@@ -49,6 +50,7 @@ export function CloudProvider({ screen, setWebRouteHandler, openAddress, switche
     return new BackendSlot(openBackend, tokens);
   });
   const backend = useSyncExternalStore(slot.subscribe, slot.current);
+  const [orgOnlyLatch] = useState(() => new OrgOnlyLatch());
 
   useEffect(() => {
     let live = true;
@@ -99,8 +101,8 @@ export function CloudProvider({ screen, setWebRouteHandler, openAddress, switche
   }, [desktop_api]);
 
   const value = useMemo<CloudContextValue>(
-    () => ({ status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches }),
-    [status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches],
+    () => ({ status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches, orgOnlyLatch }),
+    [status, account, settings, client, convexAuth, signIn, signOut, openWeb, switches, orgOnlyLatch],
   );
   return <CloudContext.Provider value={value}>{children}</CloudContext.Provider>;
 }

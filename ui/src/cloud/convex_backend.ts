@@ -24,6 +24,7 @@ export function open_convex_backend(url: string): BackendConnection {
   return {
     watch: (name, args, onAnswer, onError) => client.onUpdate(makeFunctionReference<'query'>(name), { ...args }, onAnswer, (error) => onError(failure(error))),
     mutation: (name, args) => client.mutation(makeFunctionReference<'mutation'>(name), { ...args }).catch((error: unknown) => Promise.reject(failure(error))),
+    action: (name, args) => client.action(makeFunctionReference<'action'>(name), { ...args }).catch((error: unknown) => Promise.reject(failure(error))),
     authenticate: (tokens: TokenSource, onChange) => client.setAuth(tokens, onChange),
     close: () => void client.close(),
   };

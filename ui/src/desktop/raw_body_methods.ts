@@ -62,6 +62,11 @@ export function createRawBodyMethods(invoke: Invoke) {
       }),
     saveExportToFolder: (folder: string, fileName: string, blob: Blob) =>
       send('save_export_to_folder', blob, { 'x-folder': encoded(folder), 'x-file-name': encoded(fileName) }),
+    // One rendered frame (BT.709 YUV 4:2:0 planes, packed) and a chunk of sound (interleaved stereo floats) of an export the core encodes.
+    addExportFrame: (encodingId: string, index: number, isKeyFrame: boolean, yuv: Uint8Array<ArrayBuffer>) =>
+      send('add_export_frame', yuv, { 'x-encoding-id': encodingId, 'x-frame-index': String(index), 'x-key-frame': isKeyFrame ? '1' : '0' }),
+    addExportAudio: (encodingId: string, index: number, samples: Float32Array<ArrayBuffer>) =>
+      send('add_export_audio', new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength), { 'x-encoding-id': encodingId, 'x-chunk-index': String(index) }),
     saveExport: (projectId: string, fileName: string, blob: Blob) =>
       send('save_export', blob, { 'x-project-id': projectId, 'x-file-name': fileName }),
     appendCameraChunk: async (projectId: string, fileName: string, offset: number, blob: Blob) =>

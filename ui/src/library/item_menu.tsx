@@ -20,7 +20,7 @@ import {
   ClipboardCopy,
   ListChecks,
 } from 'lucide-react';
-import { Fragment } from 'react';
+import { Fragment, type ReactNode } from 'react';
 import { UNSYNCED_LABEL } from '../common/project/sync_target';
 import type { EditEntry } from '../common/project/version_entries';
 import { Badge } from '../common/ui/badge';
@@ -63,6 +63,8 @@ export interface ItemMenuProps {
   readonly versions: readonly EditEntry[];
   readonly onAction: (id: ItemActionId) => void;
   readonly onOpenVersion: (versionId: string) => void;
+  /** Drawn in place of the "workspace" entry: the client-workspace submenu of a cloud video. */
+  readonly workspaceSubmenu?: ReactNode;
 }
 
 function VersionsSub({ action, versions, onOpenVersion }: { readonly action: ItemAction; readonly versions: readonly EditEntry[]; readonly onOpenVersion: (id: string) => void }) {
@@ -88,7 +90,7 @@ function VersionsSub({ action, versions, onOpenVersion }: { readonly action: Ite
 }
 
 /** The "Options for {title}" button and its menu: the item's status chips, then its actions. */
-export function ItemMenu({ title, chips, actions, versions, onAction, onOpenVersion }: ItemMenuProps) {
+export function ItemMenu({ title, chips, actions, versions, onAction, onOpenVersion, workspaceSubmenu }: ItemMenuProps) {
   return (
     <Menu modal={false}>
       <MenuTrigger asChild>
@@ -114,6 +116,8 @@ export function ItemMenu({ title, chips, actions, versions, onAction, onOpenVers
             {GROUP_STARTS.has(action.id) && <MenuSeparator />}
             {action.id === 'versions' ? (
               <VersionsSub action={action} versions={versions} onOpenVersion={onOpenVersion} />
+            ) : action.id === 'workspace' && workspaceSubmenu !== undefined ? (
+              workspaceSubmenu
             ) : (
               <MenuItem
                 icon={<ActionIcon id={action.id} />}

@@ -3,6 +3,10 @@ import '../common/testing/dom_setup';
 import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
+import { ItemSharingProvider, type ItemSharingViews } from '../common/cloud/item_sharing';
+import { ALICE } from '../common/cloud/testing/accounts';
+import { MenuItem } from '../common/ui/menu';
+import { FakeBackend } from '../desktop/testing/fake_backend';
 import { FakeCore } from '../desktop/testing/fake_core';
 import { render_in_main_window } from '../desktop/testing/frame_harness';
 import { LibraryScreen } from './library_screen';
@@ -150,5 +154,65 @@ describe('LibraryScreen', { timeout: 30_000 }, () => {
     expect(libraryView.current().count).toBe(2);
     unmount();
     expect(libraryView.current().count).toBeNull();
+  });
+});
+
+describe('LibraryScreen with a video on Vantorix', { timeout: 30_000 }, () => {
+  const CLOUD = { videoId: 'cv1', shareUrl: 'https://app.test/v/t1', server: 'https://app.test', editRevision: 0, uploadedAt: 1 };
+  const signedIn = {
+    status: 'signedIn' as const,
+    account: ALICE,
+    client: new FakeBackend(),
+    convexAuth: 'authenticated' as const,
+    settings: { webUrl: 'https://app.test', convexUrl: 'https://backend.test', organizations: false },
+  };
+
+  function drawWithViews(fake: FakeCore, removal: () => Promise<void>) {
+    const views: ItemSharingViews = {
+      SharingDialog: ({ kind, id, onClose }) => (
+        <button type="button" data-testid="sharing" onClick={onClose}>
+          {kind} {id}
+        </button>
+      ),
+      ClientWorkspaceSubmenu: ({ videoId, onRemove }) => <MenuItem onSelect={() => onRemove('Acme', removal)}>Workspace of {videoId}</MenuItem>,
+    };
+    return render_in_main_window(
+      <ItemSharingProvider views={views}>
+        <LibraryScreen />
+      </ItemSharingProvider>,
+      { core: fake, cloud: signedIn },
+    );
+  }
+
+  it("opens the cloud's sharing dialog from Share…, and only for a video on this web application", async () => {
+    drawWithViews(core([project('a', 'Talk', { cloud: CLOUD }), project('b', 'Local')]), async () => undefined);
+    await userEvent.click(await screen.findByRole('button', { name: 'Options for Talk' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Share…' }));
+    expect((await screen.findByTestId('sharing')).textContent).toBe('video cv1');
+    await userEvent.click(screen.getByTestId('sharing'));
+    await userEvent.click(screen.getByRole('button', { name: 'Options for Local' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Share…' }));
+    expect(await screen.findByRole('dialog', { name: 'Share it to Vantorix first' })).toBeTruthy();
+    expect(screen.queryByTestId('sharing')).toBeNull();
+  });
+
+  it('asks before the client workspace takes the video away, and removes it once', async () => {
+    let removals = 0;
+    let refuse = true;
+    drawWithViews(core([project('a', 'Talk', { cloud: CLOUD })]), async () => {
+      removals += 1;
+      if (refuse) throw new Error('offline');
+    });
+    await userEvent.click(await screen.findByRole('button', { name: 'Options for Talk' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Workspace of cv1' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Remove from Acme?' });
+    expect(removals).toBe(0);
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Remove' }));
+    expect(await screen.findByText("That didn't work. Try again.")).toBeTruthy();
+    refuse = false;
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Remove' }));
+    expect(await screen.findByText('Removed from Acme')).toBeTruthy();
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect(removals).toBe(2);
   });
 });

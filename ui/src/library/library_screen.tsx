@@ -1,6 +1,7 @@
 import { Clapperboard, Image as ImageIcon, Library, SearchX } from 'lucide-react';
 import { type ReactNode, useEffect, useMemo, useState } from 'react';
-import { useCloud } from '../common/cloud/cloud_context';
+import { backend_ready, useCloud } from '../common/cloud/cloud_context';
+import { type ItemSharingViews, useItemSharing } from '../common/cloud/item_sharing';
 import { CloudGate } from '../common/cloud/cloud_gate';
 import { error_text } from '../common/error_text';
 import { findSyncTarget } from '../common/project/sync_target';
@@ -29,9 +30,10 @@ import { type EmptyText, empty_text, footer_line, item_chips, item_count_text, s
 import { LibraryToolbar } from './library_toolbar';
 import { RenameDialog, type RenameTarget } from './rename_dialog';
 import { ShareFirstDialog, type SharePurpose } from './share_first_dialog';
+import { RemoveFromWorkspaceDialog, type WorkspaceRemoval } from './remove_from_workspace_dialog';
 import { TrashDialog, type TrashTarget } from './trash_dialog';
 import { useLibraryLists } from './use_library_lists';
-import { useItemAction } from './use_item_action';
+import { type SharingTarget, useItemAction } from './use_item_action';
 import { useLibraryView, useLibraryViewStore } from '../common/library_view/use_library_view';
 
 const SOP_FAILED = 'Could not start Rizerer IZE';
@@ -83,6 +85,9 @@ export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenPro
   const [renaming, setRenaming] = useState<RenameTarget | null>(null);
   const [trashing, setTrashing] = useState<TrashTarget | null>(null);
   const [shareFirst, setShareFirst] = useState<ShareFirst | null>(null);
+  const sharingViews = useItemSharing();
+  const [sharing, setSharing] = useState<SharingTarget | null>(null);
+  const [removal, setRemoval] = useState<WorkspaceRemoval | null>(null);
   const [importing, setImporting] = useState<{ readonly initial: ImportChoice | null } | null>(null);
   const [dragging, setDragging] = useState(false);
   const [screenshotCount, setScreenshotCount] = useState<number | null>(null);
@@ -120,6 +125,7 @@ export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenPro
     rename: setRenaming,
     trash: setTrashing,
     shareFirst: (item, purpose) => setShareFirst({ item, purpose }),
+    share: sharingViews === null ? null : setSharing,
     showScreenshotsTab: () => change({ tab: 'screenshots' }),
   });
 
@@ -205,6 +211,9 @@ export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenPro
               onOpen={actions.open}
               onAction={actions.run}
               onOpenVersion={(item, versionId) => navigate(versionId === 'main' ? { name: 'editor', id: item.project.id } : { name: 'editor', id: item.project.id, version: versionId })}
+              workspaceViews={backend_ready(cloud) ? sharingViews : null}
+              onRemoveFromWorkspace={setRemoval}
+              onOpenWorkspace={(id) => navigate({ name: 'clientWorkspace', id })}
             />
           )}
         </div>
@@ -223,6 +232,8 @@ export function LibraryScreen({ initialType, screenshotsView }: LibraryScreenPro
       )}
       {renaming !== null && <RenameDialog target={renaming} onClose={() => setRenaming(null)} onRenamed={reload} />}
       {trashing !== null && <TrashDialog target={trashing} onClose={() => setTrashing(null)} onTrashed={reload} />}
+      {sharing !== null && sharingViews !== null && <sharingViews.SharingDialog kind={sharing.kind} id={sharing.id} open onClose={() => setSharing(null)} />}
+      {removal !== null && <RemoveFromWorkspaceDialog removal={removal} onClose={() => setRemoval(null)} />}
       {shareFirst !== null && (
         <ShareFirstDialog
           title={shareFirst.item.title}
@@ -250,9 +261,13 @@ interface ItemListProps {
   readonly onOpen: (item: LibraryItem) => void;
   readonly onAction: ReturnType<typeof useItemAction>['run'];
   readonly onOpenVersion: (item: Extract<LibraryItem, { kind: 'video' }>, versionId: string) => void;
+  /** The cloud's views for the client-workspace submenu while signed in; null otherwise. */
+  readonly workspaceViews: ItemSharingViews | null;
+  readonly onRemoveFromWorkspace: (removal: WorkspaceRemoval) => void;
+  readonly onOpenWorkspace: (workspaceId: string) => void;
 }
 
-function ItemList({ items, layout, webUrl, imports, onOpen, onAction, onOpenVersion }: ItemListProps) {
+function ItemList({ items, layout, webUrl, imports, onOpen, onAction, onOpenVersion, workspaceViews, onRemoveFromWorkspace, onOpenWorkspace }: ItemListProps) {
   const now = Date.now();
   const { features } = app_config;
   return (
@@ -286,6 +301,15 @@ function ItemList({ items, layout, webUrl, imports, onOpen, onAction, onOpenVers
                 versions={item.kind === 'video' ? edit_entries(item.project) : []}
                 onAction={(id) => onAction(id, item, link)}
                 onOpenVersion={(versionId) => item.kind === 'video' && onOpenVersion(item, versionId)}
+                workspaceSubmenu={
+                  link !== null && workspaceViews !== null ? (
+                    <workspaceViews.ClientWorkspaceSubmenu
+                      videoId={link.videoId}
+                      onRemove={(workspaceName, remove) => onRemoveFromWorkspace({ title: item.title, workspaceName, remove })}
+                      onOpenWorkspace={onOpenWorkspace}
+                    />
+                  ) : undefined
+                }
               />
             }
           />

@@ -1,5 +1,6 @@
 import { type AgentIdTarget, agent_id_text, copy_agent_id, copy_through_field } from '../common/agent_id';
 import { backend_ready, useCloud } from '../common/cloud/cloud_context';
+import type { SharingKind } from '../common/cloud/item_sharing';
 import { AGENT_ID_TOASTS } from '../common/copy_id_button';
 import { error_text } from '../common/error_text';
 import { hasUnsyncedChanges, type SyncTarget, syncBlocker } from '../common/project/sync_target';
@@ -13,11 +14,19 @@ import type { RenameTarget } from './rename_dialog';
 import type { SharePurpose } from './share_first_dialog';
 import type { TrashTarget } from './trash_dialog';
 
+/** A cloud item whose sharing the dialog changes. */
+export interface SharingTarget {
+  readonly kind: SharingKind;
+  readonly id: string;
+}
+
 /** The dialogs an item's action may open, drawn by the library screen. */
 export interface ItemDialogs {
   readonly rename: (target: RenameTarget) => void;
   readonly trash: (target: TrashTarget) => void;
   readonly shareFirst: (item: Extract<LibraryItem, { kind: 'video' }>, purpose: SharePurpose) => void;
+  /** Opens the sharing dialog of a cloud item; absent where the window gives no such dialog. */
+  readonly share: ((target: SharingTarget) => void) | null;
   readonly showScreenshotsTab: () => void;
 }
 
@@ -125,10 +134,11 @@ export function useItemAction(dialogs: ItemDialogs) {
         toast(message, hint === null ? undefined : { description: hint });
         return;
       }
-      // The cloud's own dialogs for a shared video come with the cloud screens; until then a video
-      // on the web application is shared from its editor, as one that is not.
+      // A video on this web application opens its sharing dialog; one only on this computer (or
+      // while signed out) is shared from its editor first.
       case 'share':
-        dialogs.shareFirst(item, 'share it');
+        if (link !== null && signedIn && dialogs.share !== null) dialogs.share({ kind: 'video', id: link.videoId });
+        else dialogs.shareFirst(item, 'share it');
         return;
       case 'workspace':
         dialogs.shareFirst(item, 'add it to a client workspace');

@@ -3,7 +3,8 @@
 // resampling them, work no single thread does faster; frames are independent, so a few threads
 // drawing the next frames side by side multiply the rate. Each thread keeps its own canvas and
 // its own prepared edit; the page hands it the pictures of a frame and gets the finished frame.
-import type { FrameWorkerReply, FrameWorkerRequest, HandedPictures } from './frame_worker';
+import type { FrameWorkerReply, FrameWorkerRequest, HandedPictures, PlanarPictures } from './frame_worker';
+import type { PixelOutput } from './planar_pixels';
 import type { OverlayOptions } from './overlays';
 import type { RenderInputOptions } from './render_input';
 import type { FrameRequest } from './render_types';
@@ -29,12 +30,14 @@ export interface FrameWorkers {
    * closes them. The finished frame belongs to the caller.
    */
   draw(request: FrameRequest, pictures: HandedPictures, timing: { readonly timestampUs: number; readonly durationUs: number }): Promise<VideoFrame>;
+  /** Draws the frame from pictures' bytes (handed over) and answers its pixels as asked. */
+  draw_pixels(request: FrameRequest, pictures: PlanarPictures, output: PixelOutput): Promise<Uint8Array<ArrayBuffer>>;
   /** Stops every thread; frames still being drawn are refused. */
   close(): void;
 }
 
 interface Waiting {
-  resolve(frame: VideoFrame): void;
+  resolve(frame: VideoFrame | Uint8Array<ArrayBuffer>): void;
   reject(error: Error): void;
 }
 
@@ -80,8 +83,17 @@ class DrawingThread {
       return Promise.reject(this.failure);
     }
     return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject });
+      this.pending.set(id, { resolve: (frame) => resolve(frame as VideoFrame), reject });
       this.worker.postMessage(request, images);
+    });
+  }
+
+  draw_pixels(id: number, request: Extract<FrameWorkerRequest, { kind: 'pixels' }>): Promise<Uint8Array<ArrayBuffer>> {
+    if (this.failure !== null) return Promise.reject(this.failure);
+    const buffers = [request.pictures.screen, request.pictures.camera, request.pictures.primary].flatMap((picture) => (picture === undefined ? [] : [picture.data]));
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve: (pixels) => resolve(pixels as Uint8Array<ArrayBuffer>), reject });
+      this.worker.postMessage(request, buffers);
     });
   }
 
@@ -100,6 +112,8 @@ class DrawingThread {
       const waiting = this.take(reply.id);
       if (waiting === undefined) reply.frame.close();
       else waiting.resolve(reply.frame);
+    } else if (reply.kind === 'pixels') {
+      this.take(reply.id)?.resolve(new Uint8Array(reply.pixels));
     } else if (reply.id === null) {
       this.fail(new Error(reply.message));
     } else {
@@ -127,6 +141,15 @@ export function drawing_threads(cores: number | undefined): number {
   return Math.max(1, Math.min(MAX_THREADS, (cores ?? 2) - 1));
 }
 
+// Frames drawn to pixels convert them in script on each thread, work that grows with the threads
+// given it; the page, the network and the encoder keep two cores.
+const MAX_PIXEL_THREADS = 6;
+
+/** The threads a machine of `cores` cores draws frames to pixels with. */
+export function pixel_drawing_threads(cores: number | undefined): number {
+  return Math.max(1, Math.min(MAX_PIXEL_THREADS, (cores ?? 3) - 2));
+}
+
 function can_draw_elsewhere(scope: typeof globalThis): boolean {
   return typeof scope.Worker === 'function' && typeof scope.OffscreenCanvas === 'function' && typeof scope.VideoFrame === 'function';
 }
@@ -149,13 +172,16 @@ export async function open_frame_workers(setup: FrameWorkersSetup, scope: typeof
     return null;
   }
   let next = 0;
+  const least_busy = () => threads.filter((thread) => thread.usable).reduce<DrawingThread | null>((best, thread) => (best === null || thread.pending.size < best.pending.size ? thread : best), null) ?? threads[0]!;
   return {
     threads: count,
     draw: (request, pictures, timing) => {
-      const usable = threads.filter((thread) => thread.usable);
-      const least = usable.reduce<DrawingThread | null>((best, thread) => (best === null || thread.pending.size < best.pending.size ? thread : best), null) ?? threads[0]!;
       next += 1;
-      return least.draw(next, { kind: 'draw', id: next, request, pictures, ...timing });
+      return least_busy().draw(next, { kind: 'draw', id: next, request, pictures, ...timing });
+    },
+    draw_pixels: (request, pictures, output) => {
+      next += 1;
+      return least_busy().draw_pixels(next, { kind: 'pixels', id: next, request, pictures, output });
     },
     close: () => {
       for (const thread of threads) thread.stop();

@@ -1,19 +1,10 @@
+import { read_captured_event, type CapturedEvent } from './guide/capture_event';
+
 /** What the core says of a guide capture; every SOP capture command answers with it. */
 export type SopCapturePhase = 'idle' | 'permission' | 'capturing' | 'paused' | 'finishing';
 
-export interface SopCaptureTarget {
-  readonly label: string | null;
-  readonly role: string | null;
-}
-
-/** One captured input event, as far as the controls read it. */
-export interface SopCaptureEvent {
-  readonly type: string;
-  readonly target: SopCaptureTarget | null;
-  readonly value: string | null;
-  readonly secure: boolean;
-  readonly container: string | null;
-}
+/** One captured input event, as the capture file writes it. */
+export type SopCaptureEvent = CapturedEvent;
 
 export interface SopCaptureState {
   readonly phase: SopCapturePhase;
@@ -35,20 +26,6 @@ function textOrNull(value: unknown): string | null {
   return typeof value === 'string' ? value : null;
 }
 
-function parseEvent(value: unknown): SopCaptureEvent | null {
-  if (!isRecord(value) || typeof value.type !== 'string') return null;
-  const target = isRecord(value.target)
-    ? { label: textOrNull(value.target.label), role: textOrNull(value.target.role) }
-    : null;
-  return {
-    type: value.type,
-    target,
-    value: textOrNull(value.value),
-    secure: value.secure === true,
-    container: textOrNull(value.container),
-  };
-}
-
 /** The state from a reply or an event payload; null for anything else. */
 export function parseSopCaptureState(value: unknown): SopCaptureState | null {
   if (!isRecord(value)) return null;
@@ -56,7 +33,7 @@ export function parseSopCaptureState(value: unknown): SopCaptureState | null {
   if (phase === undefined || typeof value.stepCount !== 'number' || !Array.isArray(value.events)) return null;
   const events: SopCaptureEvent[] = [];
   for (const entry of value.events) {
-    const event = parseEvent(entry);
+    const event = read_captured_event(entry);
     if (event !== null) events.push(event);
   }
   return {

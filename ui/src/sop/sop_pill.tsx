@@ -6,13 +6,13 @@ import { Tooltip } from '../common/ui/tooltip';
 import { format_keys, PLACES } from '../common/platform_names';
 import { useRegisteredShortcut } from '../desktop/registered_shortcut';
 import { useWindowServices } from '../desktop/window_context';
+import { type InlineNode, parse_inline_markup } from './guide/inline_markup';
 import {
   captureDetail,
   captureHeadline,
   captureProgress,
   discardLabel,
   isSaving,
-  parseBoldMarkup,
   pillForm,
   type PillViewState,
   shownError,
@@ -25,20 +25,46 @@ interface ShortcutProps {
   readonly shortcut: string;
 }
 
-function Markup({ text }: { readonly text: string }) {
+function MarkupNodes({ nodes }: { readonly nodes: readonly InlineNode[] }) {
   return (
     <>
-      {parseBoldMarkup(text).map((run, index) =>
-        run.bold ? (
-          <strong key={index} className="font-semibold text-hud-fg">
-            {run.text}
-          </strong>
-        ) : (
-          <span key={index}>{run.text}</span>
-        ),
-      )}
+      {nodes.map((node, index) => {
+        switch (node.kind) {
+          case 'text':
+            return <span key={index}>{node.text}</span>;
+          case 'code':
+            return (
+              <code key={index} className="font-mono">
+                {node.text}
+              </code>
+            );
+          case 'strong':
+            return (
+              <strong key={index} className="font-semibold text-hud-fg">
+                <MarkupNodes nodes={node.children} />
+              </strong>
+            );
+          case 'em':
+            return (
+              <em key={index}>
+                <MarkupNodes nodes={node.children} />
+              </em>
+            );
+          case 'link':
+            // The pill is a small bar: a link reads as its words, not as something to open.
+            return (
+              <span key={index} className="underline">
+                <MarkupNodes nodes={node.children} />
+              </span>
+            );
+        }
+      })}
     </>
   );
+}
+
+function Markup({ text }: { readonly text: string }) {
+  return <MarkupNodes nodes={parse_inline_markup(text)} />;
 }
 
 function SetupHeader({

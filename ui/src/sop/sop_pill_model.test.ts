@@ -1,12 +1,12 @@
 import { describe, expect, it } from 'vitest';
+import { captured_event } from './guide/capture_event';
 import { parseSopCaptureState, type SopCaptureEvent, type SopCaptureState } from './sop_capture_state';
 import {
   captureDetail,
+  captureProgress,
   captureHeadline,
   discardLabel,
-  eventSentence,
   INITIAL_PILL,
-  parseBoldMarkup,
   pillForm,
   pillReducer,
   stepBadge,
@@ -28,8 +28,22 @@ function view(overrides: Partial<SopCaptureState>, local: Partial<PillViewState>
 }
 
 function event(type: string, label: string | null, extra: Partial<SopCaptureEvent> = {}): SopCaptureEvent {
-  return { type, target: label === null ? null : { label, role: 'button' }, value: null, secure: false, container: null, ...extra };
+  const target = label === null ? null : { label, role: 'button', rect: null, app: null, windowTitle: null, url: null };
+  return captured_event(0, type, { target, ...extra });
 }
+
+// Events as the core records them while someone signs in and saves.
+const RECORDED = [
+  { tMs: 0, type: 'click', target: { label: 'Email', role: 'textbox', rect: { x: 10, y: 10, width: 200, height: 24 } }, point: { x: 20, y: 20 }, at: 1 },
+  { tMs: 900, type: 'type', target: { label: 'Email', role: 'textbox', rect: { x: 10, y: 10, width: 200, height: 24 } }, value: 'ada@example.com', at: 2 },
+  { tMs: 1400, type: 'key', target: null, value: 'Return', at: 3 },
+  { tMs: 5000, type: 'click', target: { label: 'Save', role: 'button' }, point: { x: 300, y: 40 }, at: 4 },
+  { tMs: 5200, type: 'click', target: { label: 'Save', role: 'button' }, point: { x: 302, y: 41 }, at: 5 },
+  { tMs: 8000, type: 'scroll', target: null, direction: 'down', at: 6 },
+  { tMs: 8500, type: 'hover', target: { label: 'Help', role: 'link' }, at: 7 },
+  { tMs: 9000, type: 'click', target: { label: '  btn-3fa9c0d2x7k1q-zz ', role: 'button' }, point: { x: 500, y: 40 }, at: 8 },
+  { tMs: 'late', type: 'click', at: 9 },
+];
 
 describe('sop pill model', () => {
   it.each([
@@ -61,29 +75,22 @@ describe('sop pill model', () => {
       kind: 'error',
       text: 'No SOP is being captured',
     });
-    expect(captureDetail(view({ events: [event('click', 'Open'), event('click', 'Save')] })).text).toBe('Click **Save**');
+    expect(captureDetail(view({ events: [event('click', 'Open'), event('click', 'Save', { tMs: 5000 })] })).text).toBe('Click **Save**');
     expect(captureDetail(view({ phase: 'paused' })).text).toBe('Clicks are not captured while paused');
     expect(captureDetail(view({})).text).toBe('Click through the task. Each click is a step.');
   });
 
-  it.each([
-    [event('click', null), 'Click here'],
-    [event('double_click', 'File'), 'Double-click **File**'],
-    [event('type', 'Name', { value: 'Ada' }), 'Type "Ada" in **Name**'],
-    [event('type', 'Password', { value: 'secret', secure: true }), 'Type in **Password**'],
-    [event('key', null, { value: 'Return' }), 'Press **Return**'],
-    [event('select', 'Copy', { value: 'Copy', container: 'Edit' }), 'Select **Copy** from **Edit**'],
-    [event('check', '2*2'), 'Check **2\\*2**'],
-  ])('says %o as %s', (captured, sentence) => {
-    expect(eventSentence(captured)).toBe(sentence);
-  });
-
-  it('reads bold markup with escaped stars', () => {
-    expect(parseBoldMarkup('Check **2\\*2** now')).toEqual([
-      { text: 'Check ', bold: false },
-      { text: '2*2', bold: true },
-      { text: ' now', bold: false },
-    ]);
+  it('counts the steps the guide will have, not the events, and names the newest as the guide will', () => {
+    const state = parseSopCaptureState({ ...STATE, stepCount: 8, events: RECORDED });
+    expect(state?.events).toHaveLength(8);
+    const progress = captureProgress(state as SopCaptureState);
+    expect(progress).toEqual({ count: 3, last: 'Click this button' });
+    const first = parseSopCaptureState({ ...STATE, events: RECORDED.slice(0, 3) }) as SopCaptureState;
+    expect(captureProgress(first)).toEqual({
+      count: 1,
+      last: 'Type your email address in the **Email** field and press **Return**',
+    });
+    expect(captureProgress(STATE)).toEqual({ count: 0, last: null });
   });
 
   it('keeps the shown state in step with replies and permission polls', () => {

@@ -1,4 +1,6 @@
-import type { SopCaptureEvent, SopCaptureState } from './sop_capture_state';
+import { build_guide_steps } from './guide/build_guide_steps';
+import { with_clean_labels } from './guide/clean_ui_label';
+import type { SopCaptureState } from './sop_capture_state';
 
 /** The action whose command is in flight. */
 export type PillBusy = 'discard' | 'start' | 'pause' | 'undo' | 'done' | null;
@@ -81,77 +83,11 @@ export function captureHeadline(view: PillViewState): string {
   return 'Capturing SOP';
 }
 
-function bold(text: string): string {
-  return `**${text.replace(/\*/g, '\\*')}**`;
-}
-
-function cleanLabel(label: string | null | undefined): string | null {
-  const cleaned = (label ?? '').replace(/\s+/g, ' ').trim();
-  return /[\p{L}\p{N}]/u.test(cleaned) ? cleaned : null;
-}
-
-/** A short sentence for one captured event, with the element's name in bold markup. */
-export function eventSentence(event: SopCaptureEvent): string {
-  const label = cleanLabel(event.target?.label);
-  const named = label === null ? 'here' : bold(label);
-  switch (event.type) {
-    case 'double_click':
-      return `Double-click ${named}`;
-    case 'right_click':
-      return `Right-click ${named}`;
-    case 'type':
-      if (event.value !== null && !event.secure) return `Type "${event.value}"${label === null ? '' : ` in ${bold(label)}`}`;
-      return label === null ? 'Type the text' : `Type in ${bold(label)}`;
-    case 'key':
-      return event.value === null ? 'Press the key' : `Press ${bold(event.value)}`;
-    case 'select':
-      if (event.value === null) return 'Select an option';
-      return event.container === null
-        ? `Select ${bold(event.value)}`
-        : `Select ${bold(event.value)} from ${bold(event.container)}`;
-    case 'check':
-      return label === null ? 'Check the box' : `Check ${bold(label)}`;
-    case 'uncheck':
-      return label === null ? 'Uncheck the box' : `Uncheck ${bold(label)}`;
-    case 'drag':
-      return label === null ? 'Drag here' : `Drag ${bold(label)}`;
-    default:
-      return label === null ? 'Click here' : `Click ${bold(label)}`;
-  }
-}
-
 /** The step count of the badge and the newest step's sentence. */
 export function captureProgress(state: SopCaptureState): { readonly count: number; readonly last: string | null } {
-  const newest = state.events.at(-1);
-  return { count: state.stepCount, last: newest === undefined ? null : eventSentence(newest) };
-}
-
-export interface MarkupRun {
-  readonly text: string;
-  readonly bold: boolean;
-}
-
-/** Splits `**bold**` markup (with `\*` for a literal star) into runs. */
-export function parseBoldMarkup(text: string): MarkupRun[] {
-  const runs: MarkupRun[] = [];
-  let current = '';
-  let isBold = false;
-  for (let i = 0; i < text.length; i += 1) {
-    const c = text[i];
-    if (c === '\\' && text[i + 1] === '*') {
-      current += '*';
-      i += 1;
-    } else if (c === '*' && text[i + 1] === '*') {
-      if (current !== '') runs.push({ text: current, bold: isBold });
-      current = '';
-      isBold = !isBold;
-      i += 1;
-    } else {
-      current += c;
-    }
-  }
-  if (current !== '') runs.push({ text: current, bold: isBold });
-  return runs;
+  // The same steps the review will build, so the pill never promises a step the guide merges away.
+  const steps = build_guide_steps(with_clean_labels(state.events));
+  return { count: steps.length, last: steps.at(-1)?.text ?? null };
 }
 
 /** The capture bar's second line: the error, the newest step, the paused hint or the invitation. */

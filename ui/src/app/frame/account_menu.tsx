@@ -15,7 +15,7 @@ import { app_config } from '../../desktop/app_config';
 import type { RouteName } from '../../desktop/router/route';
 import { ACCOUNT_MENU_ICONS } from './frame_icons';
 import { useOpenNavTarget } from './use_nav_target';
-import { useWebSwitches } from './use_web_switches';
+import { useWebSwitches } from '../../common/cloud/use_web_switches';
 
 export interface AccountMenuProps {
   readonly isAdmin: boolean;

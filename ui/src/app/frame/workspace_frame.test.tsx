@@ -166,39 +166,17 @@ describe('WorkspaceFrame signed in', { timeout: 30_000 }, () => {
 });
 
 describe('WorkspaceFrame with organisations and documentation', { timeout: 30_000 }, () => {
-  const banner = () => document.querySelector('[data-move-personal-items]');
+  const banner = () => document.querySelector('[data-move-personal-banner]');
 
-  it('offers to move personal items into the active organisation, and shows a failed move', async () => {
-    let refusal: Error | null = null;
-    const backend = new FakeBackend(async () => {
-      if (refusal !== null) throw refusal;
-      return null;
-    }).answer('vantorixV2:personalItemCount', 3);
-    render_in_main_window(<Frame />, { cloud: signedIn(backend, IN_ACME) });
-    await waitFor(() => expect(banner()?.textContent).toContain('You have 3 items in your Personal account. Move them to Acme'));
-    await userEvent.click(screen.getByRole('button', { name: 'Move to Acme' }));
-    expect(backend.mutations).toEqual([{ name: 'vantorixV2:movePersonalItems', args: { organizationId: 'o1' } }]);
-    expect(await screen.findByText('Moved 3 items to Acme')).toBeTruthy();
-    refusal = new Error('Only admins can move items');
-    await userEvent.click(screen.getByRole('button', { name: 'Move to Acme' }));
-    expect(await screen.findByText('Only admins can move items')).toBeTruthy();
-    await userEvent.click(screen.getByRole('button', { name: 'Not now' }));
-    expect(banner()).toBeNull();
-  });
-
-  it.each<[string, Account, unknown]>([
-    ['without organisations', SIGNED_IN, 3],
-    ['in the personal scope', { ...IN_ACME, activeOrgId: null }, 3],
-    ['with organisations switched off', { ...IN_ACME, organizationsEnabled: false }, 3],
-    ['with no personal items', IN_ACME, 0],
-    ['with an odd answer', IN_ACME, '3'],
-  ])('draws no move banner %s', async (_, account, count) => {
-    const backend = new FakeBackend().answer('vantorixV2:personalItemCount', count).answer('reviews:badge', 1);
-    render_in_main_window(<Frame />, { cloud: signedIn(backend, account) });
-    // The badge answers in the same turn as the count would; one more turn lets that be drawn.
-    await screen.findByLabelText('1 unread review updates');
+  it('draws the move banner over the screen once the backend accepted the client', async () => {
+    const mine = { orgOnly: true, personKey: 'email:ada@example.test', personal: { movable: true }, organizations: [{ id: 'o1', name: 'Acme', active: true }] };
+    const backend = new FakeBackend().answer('organizations:mine', mine);
+    const { setCloud } = render_in_main_window(<Frame />, { cloud: { ...signedIn(backend, IN_ACME), convexAuth: 'pending' } });
     await act(() => new Promise((done) => setTimeout(done, 0)));
     expect(banner()).toBeNull();
+    setCloud(signedIn(backend, IN_ACME));
+    await waitFor(() => expect(banner()?.textContent).toContain('Move your personal items into Acme'));
+    expect(banner()?.nextElementSibling?.tagName).toBe('MAIN');
   });
 
   it('lists the docs categories under the highlighted Docs item when the web application has a knowledge base', async () => {

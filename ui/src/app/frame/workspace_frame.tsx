@@ -1,5 +1,5 @@
 import { type ReactNode, useCallback, useState } from 'react';
-import { MovePersonalItemsBanner } from '../../cloud/move_personal_items_banner';
+import { MovePersonalBanner } from '../../cloud/move_personal/move_personal_banner';
 import { BackendScope } from '../../common/cloud/backend_scope';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { app_config } from '../../desktop/app_config';
@@ -31,7 +31,7 @@ export function WorkspaceFrame({ routeName, children }: { readonly routeName: Ro
         {signedIn && (
           <FoldersBoundary>
             <BackendScope>
-              <MovePersonalItemsBanner />
+              <MovePersonalBanner />
             </BackendScope>
           </FoldersBoundary>
         )}

@@ -13,7 +13,7 @@ import { Brand } from './brand';
 import { FoldersBoundary } from '../../common/cloud/folders_boundary';
 import { LibraryViewsNav } from './library_views_nav';
 import { SidebarItem } from './sidebar_item';
-import { useWebSwitches } from './use_web_switches';
+import { useWebSwitches } from '../../common/cloud/use_web_switches';
 import { WorkspaceWatcher } from './watchers';
 
 /** The workspace's sections on the left of the frame, 248 px wide, with the settings at the bottom. */

@@ -1,4 +1,4 @@
-import { OrganizationSwitcher } from '../../cloud/organization_switcher';
+import { TenantSwitcher } from '../../cloud/tenants/tenant_switcher';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { error_text } from '../../common/error_text';
 import { dragRegion } from '../../common/ui/drag_region';
@@ -41,7 +41,7 @@ export function WorkspaceTopBar({ routeName, isAdmin }: { readonly routeName: Ro
 
   return (
     <header {...dragRegion()} className="flex h-topbar shrink-0 items-center gap-4 border-b border-line bg-surface px-8">
-      <OrganizationSwitcher account={account} />
+      <TenantSwitcher account={account} />
       <WorkspaceSearch />
       {/* As wide as its buttons at least: a narrow window shortens the search field instead. */}
       <div {...dragRegion()} className="flex min-w-fit flex-1 items-center justify-end gap-3 self-stretch">

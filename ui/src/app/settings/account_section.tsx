@@ -1,11 +1,13 @@
 import { LogIn, LogOut } from 'lucide-react';
+import { StorageUsage } from '../../cloud/storage/storage_usage';
+import { TenantSettings } from '../../cloud/tenants/tenant_settings';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { error_text } from '../../common/error_text';
 import { Button } from '../../common/ui/button';
 import { toast } from '../../common/ui/toast';
 import { SettingsHeading } from '../../common/ui/settings_section';
 
-/** Who is signed in to Vantorix, with sign-in or sign-out. */
+/** Who is signed in to Vantorix, with sign-in or sign-out, the library uploads go to and the storage it uses. */
 export function AccountSection() {
   const { account, status, signIn, signOut } = useCloud();
   const signedIn = account?.signedIn === true;
@@ -33,7 +35,12 @@ export function AccountSection() {
           </Button>
         )}
       </div>
-      <div id="settings-storage" />
+      <TenantSettings account={account} />
+      {signedIn && (
+        <div id="settings-storage" className="scroll-mt-4">
+          <StorageUsage />
+        </div>
+      )}
     </div>
   );
 }

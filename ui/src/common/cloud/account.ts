@@ -3,6 +3,8 @@ export interface Organization {
   readonly id: string;
   readonly name: string;
   readonly role: string | null;
+  /** The organisation's picture; absent or null without one. */
+  readonly imageUrl?: string | null;
 }
 
 /** What the interface knows of the signed-in user, read from the core's account record. */
@@ -10,6 +12,8 @@ export interface Account {
   readonly signedIn: boolean;
   readonly name: string | null;
   readonly email: string | null;
+  /** The user's picture; absent or null without one. */
+  readonly imageUrl?: string | null;
   readonly organizationsEnabled: boolean;
   readonly organizations: readonly Organization[];
   readonly activeOrgId: string | null;
@@ -30,9 +34,9 @@ function textOrNull(value: unknown): string | null {
 
 function readOrganization(value: unknown): Organization | null {
   if (typeof value !== 'object' || value === null) return null;
-  const { id, name, role } = value as Record<string, unknown>;
+  const { id, name, role, imageUrl } = value as Record<string, unknown>;
   if (typeof id !== 'string' || typeof name !== 'string') return null;
-  return { id, name, role: textOrNull(role) };
+  return { id, name, role: textOrNull(role), imageUrl: textOrNull(imageUrl) };
 }
 
 /**
@@ -47,6 +51,7 @@ export function read_account(value: unknown): Account | null {
     signedIn: record.signedIn === true,
     name: textOrNull(record.name),
     email: textOrNull(record.email),
+    imageUrl: textOrNull(record.imageUrl),
     organizationsEnabled: record.organizationsEnabled === true,
     organizations: organizations.filter((organization) => organization !== null),
     activeOrgId: textOrNull(record.activeOrgId),

@@ -14,6 +14,7 @@ export interface BackendClient {
     onError: (error: unknown) => void,
   ): () => void;
   mutation(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown>;
+  action(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown>;
 }
 
 /** The client's sign-in: "authenticated", "rejected", or "pending" until the backend has said. */

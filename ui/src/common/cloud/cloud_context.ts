@@ -2,6 +2,7 @@ import { createContext, useContext } from 'react';
 import type { Account } from './account';
 import type { BackendAuth, BackendClient } from './backend_client';
 import type { CloudSettings } from './cloud_settings';
+import type { OrgOnlyLatch } from './org_only_latch';
 import type { WebSwitchSource } from './web_switches';
 
 /** "signedIn" by the account; "checking" while it is unknown or being refreshed; else "signedOut". */
@@ -23,6 +24,8 @@ export interface CloudContextValue {
   readonly openWeb: (path: string) => void;
   /** The web applications' switches, shared by the whole window. */
   readonly switches: WebSwitchSource;
+  /** The window's one flag of the automatic organisation switch. */
+  readonly orgOnlyLatch: OrgOnlyLatch;
 }
 
 export const CloudContext = createContext<CloudContextValue | null>(null);

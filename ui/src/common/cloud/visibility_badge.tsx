@@ -1,7 +1,8 @@
 import { Briefcase, Building2, Lock, Users } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { Badge } from '../ui/badge';
-import { audience_label, type ItemAudience } from './item_visibility';
+import { Tooltip } from '../ui/tooltip';
+import { audience_label, audience_tip, type ItemAudience } from './item_visibility';
 
 const AUDIENCE_ICONS: Readonly<Record<ItemAudience, ReactNode>> = {
   private: <Lock aria-hidden />,
@@ -10,12 +11,23 @@ const AUDIENCE_ICONS: Readonly<Record<ItemAudience, ReactNode>> = {
   org: <Building2 aria-hidden />,
 };
 
-/** Who may see a cloud item. Callers show it only while the item-visibility feature is on. */
+/** The icon of an audience, as the badge and the level buttons draw it. */
+export function AudienceIcon({ audience }: { readonly audience: ItemAudience }) {
+  return AUDIENCE_ICONS[audience];
+}
+
+/**
+ * Who may see a cloud item, its tooltip saying it in words. Callers show it only while the
+ * item-visibility feature is on.
+ */
 export function VisibilityBadge({ audience }: { readonly audience: ItemAudience }) {
+  const tip = audience_tip(audience);
   return (
-    <Badge data-audience={audience}>
-      {AUDIENCE_ICONS[audience]}
-      {audience_label(audience)}
-    </Badge>
+    <Tooltip content={tip}>
+      <Badge data-audience={audience} aria-label={tip} role="img" tabIndex={0}>
+        {AUDIENCE_ICONS[audience]}
+        <span aria-hidden>{audience_label(audience)}</span>
+      </Badge>
+    </Tooltip>
   );
 }

@@ -39,8 +39,20 @@ export class FakeBackend implements BackendClient {
     return this.onMutation(name, args);
   }
 
+  action(name: string, args: Readonly<Record<string, unknown>>): Promise<unknown> {
+    return this.mutation(name, args);
+  }
+
   private deliver(watcher: Watcher, value: unknown): void {
     if (value instanceof Error) watcher.onError(value);
     else watcher.onAnswer(value);
+  }
+}
+
+/** An application error of a backend function, as the backend's client library throws it: its sentence in `data`. */
+export class BackendFailure extends Error {
+  override name = 'ConvexError';
+  constructor(readonly data: unknown) {
+    super('[Request ID: 1] Server Error');
   }
 }

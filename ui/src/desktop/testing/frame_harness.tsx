@@ -1,6 +1,7 @@
 import { render } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { CloudContext, type CloudContextValue } from '../../common/cloud/cloud_context';
+import { OrgOnlyLatch } from '../../common/cloud/org_only_latch';
 import { WebSwitchSource } from '../../common/cloud/web_switches';
 import { Toaster } from '../../common/ui/toaster';
 import { TooltipProvider } from '../../common/ui/tooltip';
@@ -34,6 +35,7 @@ export function cloud_value(patch: Partial<CloudContextValue> = {}): CloudContex
     signOut: async () => undefined,
     openWeb: () => undefined,
     switches: NO_SWITCHES,
+    orgOnlyLatch: new OrgOnlyLatch(),
     ...patch,
   };
 }

@@ -8,6 +8,7 @@ import { Field, Input, inputClasses } from '../../common/ui/field';
 import { Spinner } from '../../common/ui/spinner';
 import { Switch } from '../../common/ui/switch';
 import { AccountPending, DialogError, TenantQuestion, UploadProgressRow } from './cloud_dialog_parts';
+import { OrgVisibilityRow } from './org_visibility_row';
 import { type CopySummary, type PublishedSummary, SHARE_TEXTS, SHARE_TITLE_MAX } from './share_dialog_model';
 import { type ShareDialogModel, useShareDialog } from './use_share_dialog';
 import { PLACES } from '../../common/platform_names';
@@ -28,12 +29,12 @@ export function ShareDialog({ project, onProjectChange }: ShareDialogProps) {
         <Share2 />
         Share
       </Button>
-      {model.state.open && <ShareDialogPanel model={model} />}
+      {model.state.open && <ShareDialogPanel model={model} videoId={project.cloud?.videoId ?? null} />}
     </>
   );
 }
 
-function ShareDialogPanel({ model }: { readonly model: ShareDialogModel }) {
+function ShareDialogPanel({ model, videoId }: { readonly model: ShareDialogModel; readonly videoId: string | null }) {
   const { state, view } = model;
   const keepOpen = (event: Event) => state.uploading && event.preventDefault();
   return (
@@ -51,6 +52,7 @@ function ShareDialogPanel({ model }: { readonly model: ShareDialogModel }) {
           <>
             <PublishedBox published={view.published} />
             {view.copy !== null && <CopyBox copy={view.copy} onCopy={() => model.copyLink(view.copy!.shareUrl)} onOpen={model.openLink} />}
+            {videoId !== null && <OrgVisibilityRow videoId={videoId} />}
             {model.question !== null && <TenantQuestion text={model.question.text} onAnswer={model.question.answer} />}
             {view.account.kind !== 'signedIn' ? (
               <AccountPending checking={view.account.kind === 'checking'} signInText={SHARE_TEXTS.signInToUpload} onSignIn={model.signIn} />

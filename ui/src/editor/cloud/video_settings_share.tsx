@@ -6,6 +6,7 @@ import { Switch } from '../../common/ui/switch';
 import type { CloudVideoSettings } from './cloud_video_status';
 import type { VideoSettingsModel } from './use_video_settings';
 import { password_settable } from './video_settings_model';
+import { OrgVisibilityRow } from './org_visibility_row';
 import { SettingsGroup } from './settings_group';
 
 export interface VideoSettingsShareProps {
@@ -18,6 +19,7 @@ export function VideoSettingsShare({ model, settings }: VideoSettingsShareProps)
   const { busy } = model.state;
   return (
     <>
+      <OrgVisibilityRow videoId={settings.videoId} />
       <SettingsGroup>
         <Switch
           label="Share link"

@@ -10,3 +10,8 @@ export { web_view_encoder_probe } from './pipeline/encoder_choice';
 export { estimate_export_size } from './formats/size_estimate';
 export { frame_schedule } from './frame_schedule';
 export { show_frame_at, video_frame_of } from '../../common/video_presentation';
+export { encodes_in_core } from './pipeline/export_edited_video';
+export { core_encoding } from './core_encoding';
+export { gif_from_edit } from './gif/gif_from_edit';
+export { estimate_gif_size } from './formats/size_estimate';
+export { file_size } from './pipeline/ranged_reader';

@@ -37,7 +37,7 @@ export function key_frame_interval(fps: number): number {
  * time and the last one takes everything after; the time stays half a millisecond inside the
  * range so the element never shows the frame after the cut.
  */
-function source_of(ranges: readonly TimeRange[], finishedMs: number): { sourceTimeMs: number; rangeIndex: number } {
+export function source_of(ranges: readonly TimeRange[], finishedMs: number): { sourceTimeMs: number; rangeIndex: number } {
   let begins = 0;
   for (let index = 0; index < ranges.length; index += 1) {
     const range = ranges[index]!;

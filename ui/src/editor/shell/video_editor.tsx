@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { project_file_path } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
@@ -6,6 +6,7 @@ import { Spinner } from '../../common/ui/spinner';
 import { app_config } from '../../desktop/app_config';
 import { useNavigate } from '../../desktop/router/router_context';
 import { useWindowServices } from '../../desktop/window_context';
+import { core_encoding } from '../export/core_encoding';
 import { useExportDestinations } from '../export/destinations/use_export_destinations';
 import { published_is_current } from '../export/destinations/publishing';
 import type { EditSource } from '../export/edit_source';
@@ -66,7 +67,8 @@ interface OpenEditorProps {
 
 /** A loaded edit: the editor, or its export page, with the destinations both save through. */
 function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transcriptPane }: OpenEditorProps) {
-  const { bridge } = useWindowServices();
+  const { bridge, desktop_api } = useWindowServices();
+  const coreEncoding = useMemo(() => core_encoding(desktop_api), [desktop_api]);
   const navigate = useNavigate();
   const { state } = editor;
   const project = state.project!;
@@ -86,7 +88,7 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
   const fileAddress = (path: string) => bridge.convertFileSrc(path, 'asset');
   const backToEditor = () => navigate({ name: 'editor', id: project.id, ...(load.version !== null ? { version: load.version.id } : {}) });
   if (view === 'export') {
-    return <ExportPage source={source} version={load.version} destinations={destinations} directEncoding={app_config.features.realExport} fileAddress={fileAddress} save={editor.flush} onBack={backToEditor} />;
+    return <ExportPage source={source} version={load.version} destinations={destinations} directEncoding={app_config.features.realExport} fileAddress={fileAddress} coreEncoding={coreEncoding} save={editor.flush} onBack={backToEditor} />;
   }
   return (
     <>
@@ -101,7 +103,7 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
       />
       {view === 'gif' && (
         <GifDialog
-          host={{ source, title: load.version?.title ?? project.title, playheadSourceMs: playhead.current(), fileAddress, destinations, save: editor.flush }}
+          host={{ source, title: load.version?.title ?? project.title, playheadSourceMs: playhead.current(), fileAddress, coreEncoding, destinations, save: editor.flush }}
           destinations={destinations}
           onClose={backToEditor}
         />
@@ -202,7 +204,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
       <EditorWorkspace key={state.generation} editor={editor} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
       {publishing && (
         <PublishEditor
-          host={{ source, versionId: version?.id ?? null, services: desktop_api, fileAddress, saveForPublish: editor.saveForPublish, replaceProject: editor.replaceProject }}
+          host={{ source, versionId: version?.id ?? null, services: desktop_api, fileAddress, coreEncoding: core_encoding(desktop_api), saveForPublish: editor.saveForPublish, replaceProject: editor.replaceProject }}
           title={title}
           current={publishCurrent}
           lastError={publishTarget.publish.status === 'error' ? publishTarget.publish.error : null}

@@ -1,4 +1,4 @@
-import { ClipboardCopy, Copy, ExternalLink, FolderOpen, Link2, Link2Off, MoreHorizontal, PenLine, ScanText, Trash2, Upload } from 'lucide-react';
+import { ClipboardCopy, Copy, ExternalLink, FolderOpen, Link2, Link2Off, MoreHorizontal, PenLine, ScanText, Share2, Trash2, Upload } from 'lucide-react';
 import { Badge } from '../../common/ui/badge';
 import { Button } from '../../common/ui/button';
 import { Menu, MenuContent, MenuItem, MenuSeparator, MenuTrigger } from '../../common/ui/menu';
@@ -23,6 +23,7 @@ const ICONS: Readonly<Record<string, typeof Copy>> = {
   'copy-image': ClipboardCopy,
   'copy-text': ScanText,
   'copy-id': Copy,
+  share: Share2,
   'link-toggle-on': Link2,
   'link-toggle-off': Link2Off,
   'copy-link': Link2,

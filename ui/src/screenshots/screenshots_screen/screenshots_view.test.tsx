@@ -3,6 +3,7 @@ import '../../common/testing/dom_setup';
 import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
+import { ItemSharingProvider } from '../../common/cloud/item_sharing';
 import { FakeBackend } from '../../desktop/testing/fake_backend';
 import { FakeCore } from '../../desktop/testing/fake_core';
 import { render_in_main_window } from '../../desktop/testing/frame_harness';
@@ -130,5 +131,20 @@ describe('the Screenshots view', { timeout: 30_000 }, () => {
     await screen.findByText('Your screenshots on Vantorix could not be loaded. Those on this computer are all here.');
     expect(within(entry('local:/shots/Kept.png')).getByText('On this computer · Uploaded · 1h ago')).toBeTruthy();
     expect(screen.queryByText('Loading Vantorix screenshots…')).toBeNull();
+  });
+
+  it("opens the cloud's sharing dialog of an uploaded screenshot", async () => {
+    const backend = new FakeBackend().answer('screenshots:list', [cloudShot('c2', { shareToken: 'f'.repeat(24), title: 'web only' })]);
+    const views = { SharingDialog: ({ kind, id }: { kind: string; id: string }) => <p data-testid="sharing">{`${kind} ${id}`}</p>, ClientWorkspaceSubmenu: () => null };
+    render_in_main_window(
+      <ItemSharingProvider views={views}>
+        <ScreenshotsView search="" place="all" layout="grid" onCount={() => undefined} />
+      </ItemSharingProvider>,
+      { core: new FakeCore({ list_screenshots: () => [] }), cloud: { client: backend, convexAuth: 'authenticated', status: 'signedIn' } },
+    );
+    await waitFor(() => expect(entry('cloud:c2')).toBeTruthy());
+    await userEvent.click(screen.getByRole('button', { name: 'Options for web only' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Share…' }));
+    expect(screen.getByTestId('sharing').textContent).toBe('screenshot c2');
   });
 });

@@ -4,6 +4,7 @@ import { agent_id_text, copy_agent_id, copy_through_field } from '../../common/a
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { BackendScope } from '../../common/cloud/backend_scope';
 import { CloudGate } from '../../common/cloud/cloud_gate';
+import { useItemSharing } from '../../common/cloud/item_sharing';
 import { AGENT_ID_TOASTS } from '../../common/copy_id_button';
 import { error_text } from '../../common/error_text';
 import { format_size } from '../../common/format';
@@ -70,6 +71,8 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
   // A failed subscription of the uploads leaves the folder's screenshots on their own.
   const [cloudFailed, setCloudFailed] = useState(false);
   const [confirming, setConfirming] = useState<Confirmation | null>(null);
+  const sharingViews = useItemSharing();
+  const [sharing, setSharing] = useState<string | null>(null);
   const cloudList = connected ? read_cloud_screenshots(cloudAnswer) : undefined;
   useEffect(() => {
     if (!connected) setCloudFailed(false);
@@ -158,6 +161,9 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
       first = false;
       return marked;
     };
+    if (shot !== null && connected && sharingViews !== null) {
+      entries.push(after({ id: 'share', text: 'Share…', run: () => setSharing(shot._id) }));
+    }
     if (shot !== null) {
       entries.push(
         after({
@@ -338,6 +344,7 @@ export function ScreenshotsView({ search, place, layout, onCount }: ScreenshotsV
         </ul>
       )}
       {confirming !== null && <ConfirmDialog confirmation={confirming} onClose={() => setConfirming(null)} />}
+      {sharing !== null && sharingViews !== null && <sharingViews.SharingDialog kind="screenshot" id={sharing} open onClose={() => setSharing(null)} />}
     </div>
   );
 }

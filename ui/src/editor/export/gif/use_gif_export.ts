@@ -2,9 +2,11 @@ import { useMemo, useRef, useState } from 'react';
 import { error_text } from '../../../common/error_text';
 import type { ExportDestinations } from '../destinations/export_destinations';
 import { edit_render_input, type EditSource } from '../edit_source';
+import type { CoreEncoding } from '../pipeline/core_encoding_types';
 import { record_edited_video } from '../pipeline/export_edited_video';
 import { is_cancellation } from '../pipeline/cancellation';
-import { realtime_support } from '../pipeline/realtime_record';
+import { gif_from_edit } from './gif_from_edit';
+import { gif_support } from './gif_support';
 import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
 import { gif_from_video } from './gif_from_video';
 import { gif_dialog_file_name, GIF_FAILED, gif_part_edit, GIF_PHASES, gif_range, initial_gif_range, playhead_in_edit, type GifRangeMode } from './gif_dialog_model';
@@ -26,6 +28,7 @@ export interface GifExportHost {
   /** Where the editor's playhead stands in the recording when the dialog opens. */
   readonly playheadSourceMs: number;
   readonly fileAddress: (path: string) => string;
+  readonly coreEncoding?: CoreEncoding;
   readonly destinations: ExportDestinations;
   /** Saves the edit now; rejects with the reason when it cannot. */
   readonly save: () => Promise<void>;
@@ -43,7 +46,7 @@ export function useGifExport(host: GifExportHost) {
   const [to, setTo] = useState(opening.to);
   const [run, setRun] = useState<GifRun>({ kind: 'idle' });
   const controller = useRef<AbortController | null>(null);
-  const support = useMemo(() => realtime_support(), []);
+  const support = useMemo(() => gif_support(), []);
   const range = gif_range(mode, from, to, lengthMs);
 
   const start = async () => {
@@ -55,18 +58,16 @@ export function useGifExport(host: GifExportHost) {
     try {
       await host.save();
       const editState = gif_part_edit(source.editState, source.durationMs, range);
-      const video = await record_edited_video({
-        ...edit_render_input(source, host.fileAddress, editState),
-        resolution: settings.maxWidth <= WIDE_GIF ? '720p' : '1080p',
-        signal,
-        onProgress: (record) => setRun({ kind: 'working', phase: GIF_PHASES.rendering, progress: record.progress * RENDER_SHARE }),
-      });
-      setRun({ kind: 'working', phase: GIF_PHASES.encoding, progress: RENDER_SHARE });
-      const gif = await gif_from_video(video, settings, {
-        signal,
-        lengthMs: range.lengthMs,
-        onProgress: (fraction) => setRun({ kind: 'working', phase: GIF_PHASES.encoding, progress: RENDER_SHARE + fraction * (1 - RENDER_SHARE) }),
-      });
+      const render = { ...edit_render_input(source, host.fileAddress, editState), resolution: settings.maxWidth <= WIDE_GIF ? ('720p' as const) : ('1080p' as const), signal };
+      const encoding = (from: number) => (fraction: number) => setRun({ kind: 'working', phase: GIF_PHASES.encoding, progress: from + fraction * (1 - from) });
+      let gif: Blob;
+      if (support.recorded) {
+        const video = await record_edited_video({ ...render, onProgress: (record) => setRun({ kind: 'working', phase: GIF_PHASES.rendering, progress: record.progress * RENDER_SHARE }) });
+        setRun({ kind: 'working', phase: GIF_PHASES.encoding, progress: RENDER_SHARE });
+        gif = await gif_from_video(video, settings, { signal, lengthMs: range.lengthMs, onProgress: encoding(RENDER_SHARE) });
+      } else {
+        gif = await gif_from_edit(render, settings, { onProgress: encoding(0) });
+      }
       setRun({ kind: 'working', phase: GIF_PHASES.saving, progress: 1 });
       const path = await host.destinations.saveGif(gif_dialog_file_name(host.title, range, lengthMs), gif);
       setRun({ kind: 'done', path, text: `GIF ready (${gif_size_text(gif.size)})` });

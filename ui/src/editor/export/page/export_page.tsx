@@ -102,7 +102,10 @@ function DestinationButton({ chosen, icon, title, note, onClick }: { readonly ch
       {icon}
       <span className="flex min-w-0 flex-col gap-0.5">
         <span className="text-sm font-medium text-fg">{title}</span>
-        <span className="truncate text-xs text-fg-subtle">{note}</span>
+        {/* Wrapped, never cut: a folder's path is read whole, and a long one breaks anywhere. */}
+        <span className="text-xs [overflow-wrap:anywhere] text-fg-subtle" title={note}>
+          {note}
+        </span>
       </span>
     </button>
   );

@@ -1,6 +1,7 @@
 import type { ProjectVersion } from '../../../common/project/project_entry';
 import type { ExportDestinations } from '../destinations/export_destinations';
 import type { EditSource } from '../edit_source';
+import type { CoreEncoding } from '../pipeline/core_encoding_types';
 
 /** What the editor hands the export view of an edit. */
 export interface ExportViewProps {
@@ -11,6 +12,8 @@ export interface ExportViewProps {
   readonly directEncoding: boolean;
   /** The web view's address of a file of the library. */
   readonly fileAddress: (path: string) => string;
+  /** The core's encoder, which renders are handed to where the web view's own encoding loses frames. */
+  readonly coreEncoding?: CoreEncoding;
   /** Saves the edit now; rejects with the reason when it cannot. */
   readonly save: () => Promise<void>;
   readonly onBack: () => void;

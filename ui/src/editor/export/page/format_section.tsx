@@ -28,19 +28,23 @@ function codec_line(id: ExportFormatId, hevc: boolean, audioCodec: string | null
   return 'VP9 + Opus';
 }
 
+function gif_note(gifBytes: number | null): string {
+  return gifBytes !== null ? ` GIFs add about ${size_text(gifBytes)}.` : ' GIFs are extra.';
+}
+
 /** "Format and quality": the formats with what this web view encodes them with, and the settings. */
 export function FormatSection({ model }: { readonly model: ExportPageModel }) {
   const { settings, setSettings, support } = model;
   const toggle = (format: JobFormat) =>
     setSettings({ formats: settings.formats.includes(format) ? settings.formats.filter((entry) => entry !== format) : [...settings.formats, format] });
   const hevcAvailable = model.probe?.hevcInMov === true;
-  const { bytes, videoFiles, first } = model.estimate;
+  const { bytes, videoFiles, first, gifBytes } = model.estimate;
   const estimateText =
     settings.formats.length === 0
       ? 'Pick at least one file format.'
       : first === null
-        ? 'GIF sizes depend on how much moves on screen; short parts and smaller widths stay small.'
-        : `About ${size_text(bytes)}${videoFiles > 1 ? ` for ${videoFiles} files` : ''} · ${first.width}×${first.height}${settings.frameRate !== 'source' ? ` · ${first.fps} fps` : ''} · ${CODEC_LABELS[first.codec]}. The real size depends on how much moves on screen.${settings.formats.includes('gif') ? ' GIFs are extra.' : ''}`;
+        ? `${gifBytes !== null ? `About ${size_text(gifBytes)}. ` : ''}GIF sizes depend on how much moves on screen; short parts and smaller widths stay small.`
+        : `About ${size_text(bytes)}${videoFiles > 1 ? ` for ${videoFiles} files` : ''} · ${first.width}×${first.height}${settings.frameRate !== 'source' ? ` · ${first.fps} fps` : ''} · ${CODEC_LABELS[first.codec]}. The real size depends on how much moves on screen.${settings.formats.includes('gif') ? gif_note(gifBytes) : ''}`;
   return (
     <div className="flex flex-col gap-4">
       <div className="grid grid-cols-4 gap-2" role="group" aria-label="File formats">

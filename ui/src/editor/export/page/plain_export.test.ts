@@ -56,7 +56,7 @@ describe('a run without direct encoding', () => {
     // A small picture still gets the recorder's 8 Mbit/s floor.
     expect(recording_size_estimate({ resolution: '720p', mimeType: 'video/mp4', durationMs: 1000, sourceWidth: 640, sourceHeight: 360, hasAudio: false })).toBe(Math.round((8_000_000 / 8) * 1.01));
     const base = { settings: DEFAULT_EXPORT_SETTINGS, copies: 2, durationMs: 10_000, sourceWidth: 1920, sourceHeight: 1080, hasAudio: true };
-    expect(run_estimate({ ...base, formats: ['webm', 'gif'], recordedType: WEBM_TYPE })).toEqual({ bytes: one * 2, videoFiles: 2, first: null });
+    expect(run_estimate({ ...base, formats: ['webm', 'gif'], recordedType: WEBM_TYPE })).toEqual({ bytes: one * 2, videoFiles: 2, first: null, gifBytes: null });
     const direct = run_estimate({ ...base, formats: ['mp4', 'webm', 'gif'], recordedType: null });
     expect(direct.videoFiles).toBe(4);
     expect(direct.first).toMatchObject({ width: 1920, height: 1080, codec: 'avc' });

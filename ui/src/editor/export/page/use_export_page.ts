@@ -9,14 +9,17 @@ import { useWindowServices } from '../../../desktop/window_context';
 import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
 import { read_version_edit, type VersionEdit } from '../../../edit_model/versions/read_version_edit';
 import { edit_render_input } from '../edit_source';
+import { gif_from_edit } from '../gif/gif_from_edit';
 import { gif_from_video } from '../gif/gif_from_video';
+import { gif_support } from '../gif/gif_support';
 import { GIF_MAX_MS } from '../gif/gif_settings';
 import { useGifSettings } from '../gif/use_gif_settings';
 import { EXPORT_FORMATS, type ExportFormatId } from '../formats/export_formats';
 import { is_cancellation } from '../pipeline/cancellation';
-import { export_edited_video, export_run_support, record_edited_video } from '../pipeline/export_edited_video';
+import { encodes_in_core, export_edited_video, export_run_support, record_edited_video } from '../pipeline/export_edited_video';
 import type { ExportRequest } from '../pipeline/export_request';
-import { probe_export_formats, type FormatProbeResult } from '../pipeline/format_probe';
+import { core_format_probe, probe_export_formats, type FormatProbeResult } from '../pipeline/format_probe';
+import { file_size } from '../pipeline/ranged_reader';
 import { realtime_support } from '../pipeline/realtime_record';
 import { web_view_encoder_probe } from '../pipeline/encoder_choice';
 import { export_jobs, job_base_name, SHAPES, type ExportJob, type ShapeId } from './export_jobs';
@@ -64,19 +67,24 @@ export function useExportPage(props: ExportViewProps) {
   const support = useMemo(() => export_run_support(directEncoding), [directEncoding]);
   const recorded = recorded_format(realtime.supported ? realtime.mimeType : null);
   const lengthMs = useMemo(() => edit_timeline_map(source.durationMs, editState.cuts, editState.trim).durationMs, [source.durationMs, editState]);
-  // GIFs are recorded in real time, which some web views cannot do at all.
-  const gifUnavailable = realtime.supported ? null : realtime.reason;
+  const gif = useMemo(() => gif_support(), []);
+  const gifUnavailable = gif.supported ? null : gif.reason;
   const gifOffered = lengthMs <= GIF_MAX_MS && gifUnavailable === null;
 
   // Only the format buttons need to know what the encoders take.
+  const inCore = directEncoding && encodes_in_core({ encoder: 'auto', ...(props.coreEncoding !== undefined ? { coreEncoding: props.coreEncoding } : {}) });
   useEffect(() => {
     if (!directEncoding) return;
+    if (inCore) {
+      setProbe(core_format_probe());
+      return;
+    }
     let live = true;
     void probe_export_formats(web_view_encoder_probe()).then((result) => live && setProbe(result));
     return () => {
       live = false;
     };
-  }, [directEncoding]);
+  }, [directEncoding, inCore]);
 
   const setSettings = useCallback(
     (change: Partial<ExportSettings>) => {
@@ -140,6 +148,17 @@ export function useExportPage(props: ExportViewProps) {
     [settings.formats, directEncoding, recorded, gifOffered],
   );
   const recordedType = realtime.supported ? realtime.mimeType : null;
+  // The recording's size tells the estimate how much moves on screen.
+  const [sourceBytes, setSourceBytes] = useState<number | null>(null);
+  const primaryAddress = edit_render_input(source, props.fileAddress).primarySrc;
+  useEffect(() => {
+    const abort = new AbortController();
+    file_size(primaryAddress, abort.signal).then(
+      (size) => setSourceBytes(size),
+      () => undefined, // without it the estimate falls back to the bitrates alone
+    );
+    return () => abort.abort();
+  }, [primaryAddress]);
   const estimate = useMemo(
     () =>
       run_estimate({
@@ -151,8 +170,11 @@ export function useExportPage(props: ExportViewProps) {
         sourceHeight: project.height,
         hasAudio: !editState.audio.muted,
         recordedType: directEncoding ? null : recordedType,
+        sourceBytes,
+        sourceDurationMs: source.durationMs,
+        gif: gifSettings,
       }),
-    [settings, runFormats, chosenShapes, chosenVersions, lengthMs, project, editState, directEncoding, recordedType],
+    [settings, runFormats, chosenShapes, chosenVersions, lengthMs, project, editState, directEncoding, recordedType, sourceBytes, source.durationMs, gifSettings],
   );
   const jobs = useMemo(() => export_jobs({ shapes: chosenShapes, formats: runFormats, versions: chosenVersions, upload }), [chosenShapes, runFormats, chosenVersions, upload]);
   const blocked =
@@ -189,12 +211,16 @@ export function useExportPage(props: ExportViewProps) {
     const request = (job: ExportJob, signal: AbortSignal, onProgress: (fraction: number) => void): ExportRequest => ({
       ...edit_render_input(jobSource(job), props.fileAddress),
       ...job_render_options(job, run.settings, run.gif.maxWidth, directEncoding),
+      ...(props.coreEncoding !== undefined ? { coreEncoding: props.coreEncoding } : {}),
       signal,
       onProgress: (record) => onProgress(record.progress),
     });
     const runner = make_job_runner({
       baseName: (job) => job_base_name(version?.title ?? project.title, job.version),
       render: async (job, signal, progress) => {
+        if (job.format === 'gif' && gif.supported && !gif.recorded) {
+          return { blob: await gif_from_edit(request(job, signal, () => undefined), run.gif, { onProgress: (fraction) => progress(fraction, 'Encoding GIF') }), extension: 'gif' };
+        }
         if (job.format === 'gif') {
           const video = await record_edited_video(request(job, signal, (fraction) => progress(fraction * RENDER_SHARE, 'Rendering')));
           const { editState: edit, durationMs } = jobSource(job);

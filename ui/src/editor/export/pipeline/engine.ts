@@ -16,6 +16,16 @@ export function realtime_recording_trusted(engine: WebEngine): boolean {
   return engine !== 'webkit';
 }
 
+/**
+ * Whether an export here is better encoded by the core from the pixels the page draws. WebKit's
+ * frames handed to drawing threads are drawn black now and then, and its frames ignore the source
+ * rectangle they are drawn with (a zoom shows the whole picture): pixels read from a canvas are
+ * what the preview shows.
+ */
+export function prefers_core_encoding(engine: WebEngine): boolean {
+  return engine === 'webkit';
+}
+
 export const RECORDING_TYPES = [
   'video/webm;codecs=vp9,opus',
   'video/webm;codecs=vp8,opus',

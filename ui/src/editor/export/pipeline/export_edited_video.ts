@@ -7,14 +7,17 @@ import { has_audible_clips } from '../mix/mix_plan';
 import { render_offline_mix, type RenderedMix } from '../mix/offline_mix';
 import { check_canceled, ExportFallbackError, is_cancellation } from './cancellation';
 import { open_export_frame_drawing, type ExportFrameDrawing } from './frame_drawing';
-import { open_export_frame_sources } from './frame_sources';
+import { frame_addresses, open_export_frame_sources } from './frame_sources';
 import { draw_at, follow_media, prepare, seek_media, type Prepared } from './prepared_edit';
+import { core_codecs, encode_in_core, type CoreEncoding } from './core_encode';
 import { encode_direct } from './direct_encode';
+import { prefers_core_encoding, web_engine } from './engine';
+import { open_pixel_drawing } from './pixel_drawing';
 import { choose_audio_encoder, choose_video_encoder, has_direct_encoding, web_view_encoder_probe } from './encoder_choice';
 import type { ExportRequest, ExportResult } from './export_request';
 import { export_sound } from './export_sound';
 import { seek_video } from './export_sources';
-import { direct_failed, RECORDED_INSTEAD, RECORDED_WITHOUT_WEBCODECS } from './export_texts';
+import { direct_failed, NO_CORE_ENCODING, RECORDED_INSTEAD, RECORDED_WITHOUT_WEBCODECS } from './export_texts';
 import { realtime_support, record_in_real_time } from './realtime_record';
 import { measure_source_frame_rate } from './source_frame_rate';
 
@@ -42,18 +45,73 @@ export function export_run_support(direct: boolean = app_config.features.realExp
   return { supported: realtime.supported, webCodecs: false, reason: realtime.supported ? null : realtime.reason };
 }
 
-async function encode_directly(request: ExportRequest, prepared: Prepared, format: ExportFormat): Promise<ExportResult> {
-  const { canvas } = prepared;
+async function export_frame_rate(request: ExportRequest, prepared: Prepared): Promise<number> {
   const measured = request.fps === undefined && (request.frameRate ?? 'source') === 'source' ? await measure_source_frame_rate(prepared.sources.screen ?? prepared.sources.primary, prepared.ranges[0]!.startMs) : null;
-  const fps = direct_frame_rate({ ...(request.fps !== undefined ? { fps: request.fps } : {}), ...(request.frameRate !== undefined ? { frameRate: request.frameRate } : {}), measured });
-  check_canceled(request.signal);
-  const sound = await export_sound({
+  return direct_frame_rate({ ...(request.fps !== undefined ? { fps: request.fps } : {}), ...(request.frameRate !== undefined ? { frameRate: request.frameRate } : {}), measured });
+}
+
+function edit_sound(request: ExportRequest, prepared: Prepared) {
+  return export_sound({
     plan: prepared.plan,
     recordingAddress: request.primarySrc,
     recordingDurationMs: request.durationMs,
     audioUrls: request.audioUrls ?? new Map(),
     signal: request.signal,
   });
+}
+
+async function encode_in_the_core(request: ExportRequest, prepared: Prepared, format: ExportFormat, core: CoreEncoding): Promise<ExportResult> {
+  const { canvas } = prepared;
+  const fps = await export_frame_rate(request, prepared);
+  check_canceled(request.signal);
+  const sound = await edit_sound(request, prepared);
+  for (const element of prepared.sources.all) element.pause();
+  const frames = await open_export_frame_sources(prepared, frame_addresses(request, prepared), request.signal);
+  let blob: Blob;
+  try {
+    const drawing = await open_pixel_drawing(prepared, frames, 'yuv420', request.signal);
+    try {
+      blob = await encode_in_core({
+        core,
+        format,
+        quality: quality_level(request.quality),
+        width: canvas.width,
+        height: canvas.height,
+        fps,
+        frames: frame_schedule(prepared.ranges, fps),
+        totalMs: prepared.totalMs,
+        sound,
+        drawing,
+        signal: request.signal,
+        ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
+      });
+    } finally {
+      drawing.close();
+    }
+  } finally {
+    frames.close();
+  }
+  const codecs = core_codecs(format, canvas.width, canvas.height, fps);
+  return {
+    blob,
+    format: format.id,
+    mimeType: format.mimeType,
+    extension: format.extension,
+    encoder: 'core',
+    videoCodec: codecs.video,
+    audioCodec: sound !== null ? codecs.audio : null,
+    width: canvas.width,
+    height: canvas.height,
+    fps,
+    durationMs: prepared.totalMs,
+  };
+}
+
+async function encode_directly(request: ExportRequest, prepared: Prepared, format: ExportFormat): Promise<ExportResult> {
+  const { canvas } = prepared;
+  const fps = await export_frame_rate(request, prepared);
+  check_canceled(request.signal);
+  const sound = await edit_sound(request, prepared);
   const probe = web_view_encoder_probe();
   const quality = quality_level(request.quality);
   const video = await choose_video_encoder(probe, format, { width: canvas.width, height: canvas.height, fps, quality, preferHevc: request.preferHevc === true });
@@ -61,8 +119,7 @@ async function encode_directly(request: ExportRequest, prepared: Prepared, forma
   const audio = sound !== null ? await choose_audio_encoder(probe, format, quality) : null;
   if (audio !== null && !audio.ok) throw new ExportFallbackError(audio.reason);
   for (const element of prepared.sources.all) element.pause();
-  const layered = prepared.layered;
-  const frames = await open_export_frame_sources(prepared, { primary: request.primarySrc, screen: layered ? (request.screenSrc ?? null) : null, camera: layered ? (request.cameraSrc ?? null) : null }, request.signal);
+  const frames = await open_export_frame_sources(prepared, frame_addresses(request, prepared), request.signal);
   let blob: Blob;
   let drawing: ExportFrameDrawing | null = null;
   try {
@@ -154,10 +211,25 @@ function error_message(error: unknown): string {
   return error instanceof Error && error.message !== '' ? error.message : 'unknown error';
 }
 
+/** Whether an export of the request is encoded by the core: asked for, or `auto` where the web view's encoding loses frames. */
+export function encodes_in_core(request: Pick<ExportRequest, 'encoder' | 'coreEncoding'>, userAgent: string = globalThis.navigator?.userAgent ?? ''): boolean {
+  const encoder = request.encoder ?? (app_config.features.realExport ? 'auto' : 'mediarecorder');
+  return encoder === 'core' || (encoder === 'auto' && request.coreEncoding !== undefined && prefers_core_encoding(web_engine(userAgent)));
+}
+
 /** Renders an edit into one finished file: directly encoded where the web view can, else recorded in real time. */
 export async function export_edited_video(request: ExportRequest): Promise<ExportResult> {
   const format = export_format(request.format ?? 'mp4');
   const encoder = request.encoder ?? (app_config.features.realExport ? 'auto' : 'mediarecorder');
+  if (encodes_in_core(request)) {
+    if (request.coreEncoding === undefined) throw new Error(NO_CORE_ENCODING);
+    const prepared = await prepare(request);
+    try {
+      return await encode_in_the_core(request, prepared, format, request.coreEncoding!);
+    } finally {
+      prepared.dispose();
+    }
+  }
   const support = edited_export_support();
   if (!support.supported) throw new Error(support.reason ?? undefined);
   const prepared = await prepare(request);

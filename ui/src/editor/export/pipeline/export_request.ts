@@ -2,9 +2,11 @@ import type { OutputAspect } from '../../../edit_model/state/edit_state_types';
 import type { CaptionOverlay } from '../../../render/captions/caption_types';
 import type { MediaRecords } from '../../../render/media/media_sources';
 import type { ExportFormatId, ExportQuality, ExportResolution, FrameRateSetting } from '../formats/export_formats';
+import type { CoreEncoding } from './core_encoding_types';
 import type { ProgressRecord } from './direct_encode';
 
-export type EncoderChoice = 'auto' | 'webcodecs' | 'mediarecorder';
+/** `core`: the page draws the frames and the core encodes them (`coreEncoding`). */
+export type EncoderChoice = 'auto' | 'webcodecs' | 'mediarecorder' | 'core';
 
 /** What a caller asks the pipeline to render. */
 export interface ExportRequest {
@@ -34,6 +36,8 @@ export interface ExportRequest {
   readonly preferHevc?: boolean;
   readonly fps?: number;
   readonly encoder?: EncoderChoice;
+  /** The core's encoder; `auto` takes it where the web view's own encoding loses frames. */
+  readonly coreEncoding?: CoreEncoding;
   readonly signal?: AbortSignal;
   readonly onProgress?: (progress: ProgressRecord) => void;
 }
@@ -43,7 +47,7 @@ export interface ExportResult {
   readonly format: ExportFormatId;
   readonly mimeType: string;
   readonly extension: string;
-  readonly encoder: 'webcodecs' | 'mediarecorder';
+  readonly encoder: 'webcodecs' | 'mediarecorder' | 'core';
   readonly videoCodec: string | null;
   readonly audioCodec: string | null;
   readonly width: number;

@@ -32,3 +32,4 @@ export const CANVAS_NOT_READABLE =
 export const RECORDED_WITHOUT_WEBCODECS = 'This browser has no WebCodecs encoder, so the video was recorded in real time.';
 export const direct_failed = (cause: string) => `Direct encoding failed (${cause}).`;
 export const RECORDED_INSTEAD = ' The video was recorded in real time instead.';
+export const NO_CORE_ENCODING = 'This window cannot hand its frames to the application to encode.';

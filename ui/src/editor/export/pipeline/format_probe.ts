@@ -1,4 +1,5 @@
 import { EXPORT_FORMAT_IDS, EXPORT_FORMATS, QUALITY_LEVELS, type ExportFormatId } from '../formats/export_formats';
+import { core_codecs } from './core_encode';
 import { choose_audio_encoder, choose_video_encoder, type EncoderProbe } from './encoder_choice';
 
 export type FormatProbe =
@@ -31,4 +32,14 @@ export async function probe_export_formats(
   }
   const hevc = await choose_video_encoder(probe, { ...EXPORT_FORMATS.mov, videoCodecs: ['hevc'] }, { ...options, preferHevc: true });
   return { formats, hevcInMov: hevc.ok && hevc.value.codec === 'hevc' };
+}
+
+/** What the core encodes each format with (H.264 and AAC, or VP9 and Opus), at 1920 × 1080 and 30 fps. */
+export function core_format_probe(): FormatProbeResult {
+  const formats = {} as Record<ExportFormatId, FormatProbe>;
+  for (const id of EXPORT_FORMAT_IDS) {
+    const codecs = core_codecs(EXPORT_FORMATS[id], 1920, 1080, 30);
+    formats[id] = { supported: true, videoCodec: codecs.video, audioCodec: codecs.audio };
+  }
+  return { formats, hevcInMov: false };
 }

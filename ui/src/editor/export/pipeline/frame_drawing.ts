@@ -6,7 +6,7 @@ import { export_frame_wait } from './export_sources';
 import type { ScheduledFrame } from '../frame_schedule';
 import type { FrameInProgress } from './direct_encode';
 import type { ExportFrameSources } from './frame_sources';
-import { draw_at, export_overlay_options, seek_media, type Prepared } from './prepared_edit';
+import { draw_at, export_overlay_options, needs_the_page, seek_media, type Prepared } from './prepared_edit';
 
 /** How a direct export draws its frames, in schedule order. */
 export interface ExportFrameDrawing {
@@ -64,11 +64,6 @@ function on_threads(prepared: Prepared, frames: ExportFrameSources, workers: Fra
     ahead: 2 * workers.threads,
     close: () => workers.close(),
   };
-}
-
-/** Whether the edit draws something only the page has: the camera cut-out's segmenter, media overlays' elements. */
-function needs_the_page(prepared: Prepared): boolean {
-  return prepared.cutout !== null || (prepared.media !== null && (prepared.media.sources.size > 0 || prepared.media.videos.length > 0));
 }
 
 /**

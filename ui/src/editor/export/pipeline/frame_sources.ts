@@ -2,6 +2,7 @@ import type { Picture, RenderSources } from '../../../render/render_types';
 import { is_cancellation } from './cancellation';
 import { open_frame_feed, type FrameFeed } from './decoded_frames';
 import { seek_video } from './export_sources';
+import type { ExportRequest } from './export_request';
 import type { Prepared } from './prepared_edit';
 import { ranged_reader } from './ranged_reader';
 import { read_video_track } from './video_track';
@@ -60,6 +61,12 @@ async function open_feed(address: string, signal: AbortSignal | undefined, scope
     if (is_cancellation(error)) throw error;
     return null;
   }
+}
+
+/** The recordings' addresses a direct export decodes: the layers when drawn separately, else the combined recording. */
+export function frame_addresses(request: Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc'>, prepared: Pick<Prepared, 'layered'>) {
+  const layered = prepared.layered;
+  return { primary: request.primarySrc, screen: layered ? (request.screenSrc ?? null) : null, camera: layered ? (request.cameraSrc ?? null) : null };
 }
 
 /**

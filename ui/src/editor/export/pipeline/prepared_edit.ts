@@ -133,3 +133,8 @@ export function draw_at(prepared: Prepared, sourceTimeMs: number, sources: Rende
   const withMedia = prepared.media !== null ? { ...sources, media: prepared.media.sources } : sources;
   draw_frame(context, prepared.input, { width: canvas.width, height: canvas.height, sourceTimeMs }, withMedia, export_overlay_options());
 }
+
+/** Whether the edit draws something only the page has: the camera cut-out's segmenter, media overlays' elements. */
+export function needs_the_page(prepared: Prepared): boolean {
+  return prepared.cutout !== null || (prepared.media !== null && (prepared.media.sources.size > 0 || prepared.media.videos.length > 0));
+}

@@ -30,3 +30,11 @@ export function ranged_reader(address: string, signal: AbortSignal | undefined, 
     return bytes;
   };
 }
+
+/** The whole size of the file at an address, from the answer to a one-byte range; null when its server does not say. */
+export async function file_size(address: string, signal?: AbortSignal, fetcher: typeof fetch = fetch): Promise<number | null> {
+  const response = await fetcher(address, { headers: { Range: 'bytes=0-0' }, cache: 'no-store', ...(signal !== undefined ? { signal } : {}) });
+  await response.body?.cancel();
+  const total = /\/(\d+)\s*$/.exec(response.headers.get('Content-Range') ?? '')?.[1];
+  return response.status === PARTIAL_CONTENT && total !== undefined ? Number(total) : null;
+}

@@ -3,6 +3,7 @@ import type { ProjectEntry } from '../../../common/project/project_entry';
 import { toast } from '../../../common/ui/toast';
 import { desktop_publishing, type PublishServices, type SavedEdit } from '../destinations/publishing';
 import type { EditSource } from '../edit_source';
+import type { CoreEncoding } from '../pipeline/core_encoding_types';
 import { export_run_support } from '../pipeline/export_edited_video';
 import { PUBLISH_READY, run_publish, type PublishStep } from './publish_run';
 import { render_for_publish } from './render_for_publish';
@@ -19,6 +20,7 @@ export interface PublishHost {
   readonly versionId: string | null;
   readonly services: PublishServices;
   readonly fileAddress: (path: string) => string;
+  readonly coreEncoding?: CoreEncoding;
   readonly saveForPublish: () => Promise<SavedEdit>;
   readonly replaceProject: (project: ProjectEntry) => void;
 }
@@ -39,7 +41,7 @@ export function usePublish(host: PublishHost) {
       {
         adapter,
         save: host.saveForPublish,
-        render: (signal, onProgress) => render_for_publish(source, host.fileAddress, signal, onProgress),
+        render: (signal, onProgress) => render_for_publish(source, host, signal, onProgress),
         project: host.replaceProject,
         step: (step, progress) => setPhase({ kind: 'working', step, progress }),
       },

@@ -1,13 +1,22 @@
 // The two redaction filters, on straight RGBA pixels of one region (rows from the top, no
 // padding), all four channels alike. Both change the pixels in place.
 
-/** Blocks of round(strength) pixels from the top-left corner, each pixel taking its block's average. */
+/** Where the block starting at `start` ends: a remainder narrower than a block joins the last whole one. */
+function block_end(start: number, n: number, length: number): number {
+  return length - (start + n) < n ? length : start + n;
+}
+
+/**
+ * Blocks of round(strength) pixels from the top-left corner, each pixel taking its block's average.
+ * The last block of a row or column takes in the remainder: a sliver of one or two pixels on its
+ * own would keep the original picture there.
+ */
 export function pixelate_pixels(data: Uint8ClampedArray, width: number, height: number, strength: number): void {
   const n = Math.max(1, Math.round(strength));
-  for (let top = 0; top < height; top += n) {
-    const bottom = Math.min(height, top + n);
-    for (let left = 0; left < width; left += n) {
-      const right = Math.min(width, left + n);
+  for (let top = 0; top < height; top = block_end(top, n, height)) {
+    const bottom = block_end(top, n, height);
+    for (let left = 0; left < width; left = block_end(left, n, width)) {
+      const right = block_end(left, n, width);
       const sums = [0, 0, 0, 0];
       for (let y = top; y < bottom; y += 1) {
         for (let x = left; x < right; x += 1) {

@@ -19,7 +19,10 @@ function channel(data: Uint8ClampedArray): number[] {
 
 describe('redaction filters', () => {
   it.each([
-    ['blocks of 2, the last column narrower', [10, 20, 30, 40, 51, 60], 3, 2, 2, [30, 30, 45, 30, 30, 45]],
+    // A column left alone at the edge would show the picture through: it joins the last block.
+    ['blocks of 2, the odd last column joining its block', [10, 20, 30, 40, 51, 60], 3, 2, 2, [35, 35, 35, 35, 35, 35]],
+    ['blocks of 2 along a row of five', [10, 20, 30, 40, 50], 5, 1, 2, [15, 15, 40, 40, 40]],
+    ['blocks of 2 down a column of three', [0, 10, 50], 1, 3, 2, [20, 20, 20]],
     ['a strength rounded to 3 covering it all', [0, 10, 20, 30, 40, 50], 3, 2, 2.6, [25, 25, 25, 25, 25, 25]],
     ['a strength below 1 leaves every pixel as it is', [1, 2, 3, 4], 2, 2, 0.2, [1, 2, 3, 4]],
   ])('pixelates with %s', (_name, values, width, height, strength, expected) => {

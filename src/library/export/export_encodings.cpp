@@ -1,0 +1,175 @@
+#include "library/export/export_encodings.h"
+
+#include "common/random_text.h"
+
+#include <bit>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace vantorix::library {
+
+namespace fs = std::filesystem;
+using common::AppError;
+using common::Result;
+
+namespace {
+
+constexpr std::string_view kNoEncoders = "This computer cannot encode exported videos.";
+constexpr std::string_view kSoundNotSamples = "The export's sound is not whole stereo samples.";
+constexpr std::size_t kIdBytes = 16;
+
+void remove_quietly(const fs::path& file) {
+  std::error_code ignored;  // a file already gone needs no removing
+  fs::remove(file, ignored);
+}
+
+Result<std::vector<std::uint8_t>> read_whole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return AppError::file(file.string() + ": the finished export could not be read");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return AppError::file(file.string() + ": the finished export could not be read");
+  return bytes;
+}
+
+}  // namespace
+
+struct ExportEncodings::Session {
+  std::unique_ptr<platform::ExportEncoder> encoder;
+  fs::path file;
+  std::uint64_t next_frame = 0;
+  std::map<std::uint64_t, std::pair<std::vector<std::uint8_t>, bool>> frames_ahead;
+  std::uint64_t next_chunk = 0;
+  std::map<std::uint64_t, std::vector<float>> chunks_ahead;
+  // The first failure: every later call answers it, so the interface stops at its next frame.
+  std::optional<AppError> failure;
+
+  Result<void> failed_with(AppError error) {
+    if (!failure) failure = error;
+    return error;
+  }
+};
+
+ExportEncodings::ExportEncodings(std::shared_ptr<platform::ExportEncoders> encoders, fs::path folder)
+    : shared_(std::make_shared<Shared>()) {
+  shared_->encoders = std::move(encoders);
+  shared_->folder = std::move(folder);
+}
+
+Result<std::string> ExportEncodings::begin(const platform::ExportEncoderSettings& settings) {
+  if (!shared_->encoders) return AppError::message(std::string(kNoEncoders));
+  std::error_code error;
+  fs::create_directories(shared_->folder, error);
+  if (error) return AppError::file(shared_->folder.string() + ": " + error.message());
+  std::string id = common::random_hex(kIdBytes);
+  const char* extension = settings.container == platform::ExportContainer::Webm  ? ".webm"
+                          : settings.container == platform::ExportContainer::Mov ? ".mov"
+                                                                                 : ".mp4";
+  fs::path file = shared_->folder / (id + extension);
+  auto encoder = shared_->encoders->open(settings, file);
+  if (!encoder) {
+    remove_quietly(file);
+    return encoder.error();
+  }
+  auto session = std::make_shared<common::Guarded<Session>>(Session{std::move(*encoder), file, 0, {}, 0, {}, {}});
+  shared_->sessions.lock_ignoring_poison()->emplace(id, std::move(session));
+  return id;
+}
+
+std::shared_ptr<common::Guarded<ExportEncodings::Session>> ExportEncodings::find(std::string_view id) const {
+  auto sessions = shared_->sessions.lock_ignoring_poison();
+  auto found = sessions->find(id);
+  return found == sessions->end() ? nullptr : found->second;
+}
+
+std::shared_ptr<common::Guarded<ExportEncodings::Session>> ExportEncodings::take(std::string_view id) const {
+  auto sessions = shared_->sessions.lock_ignoring_poison();
+  auto found = sessions->find(id);
+  if (found == sessions->end()) return nullptr;
+  auto session = std::move(found->second);
+  sessions->erase(found);
+  return session;
+}
+
+// The session's lock is held while it encodes: its encoder takes one caller at a time, and the
+// callers of other encodings never wait for it.
+Result<void> ExportEncodings::add_frame(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> rgba,
+                                        bool is_key_frame) {
+  auto guarded = find(id);
+  if (!guarded) return AppError::message(std::string(kUnknownEncoding));
+  auto session = guarded->lock_ignoring_poison();
+  if (session->failure) return *session->failure;
+  if (index < session->next_frame) return {};  // a repeat of a frame already encoded
+  if (index > session->next_frame) {
+    if (session->frames_ahead.size() >= kMaxFramesAhead) {
+      return session->failed_with(AppError::message(std::string(kFramesTooFarAhead)));
+    }
+    session->frames_ahead.insert_or_assign(
+        index, std::pair{std::vector<std::uint8_t>(rgba.begin(), rgba.end()), is_key_frame});
+    return {};
+  }
+  if (auto added = session->encoder->add_frame(rgba, is_key_frame); !added) return session->failed_with(added.error());
+  ++session->next_frame;
+  for (auto next = session->frames_ahead.find(session->next_frame); next != session->frames_ahead.end();
+       next = session->frames_ahead.find(session->next_frame)) {
+    auto [pixels, key] = std::move(next->second);
+    session->frames_ahead.erase(next);
+    if (auto added = session->encoder->add_frame(pixels, key); !added) return session->failed_with(added.error());
+    ++session->next_frame;
+  }
+  return {};
+}
+
+Result<void> ExportEncodings::add_audio(std::string_view id, std::uint64_t index,
+                                        std::span<const std::uint8_t> samples) {
+  static_assert(std::endian::native == std::endian::little, "the interface sends little-endian samples");
+  auto guarded = find(id);
+  if (!guarded) return AppError::message(std::string(kUnknownEncoding));
+  if (samples.size() % (sizeof(float) * platform::kExportAudioChannels) != 0) {
+    return AppError::message(std::string(kSoundNotSamples));
+  }
+  std::vector<float> chunk(samples.size() / sizeof(float));
+  std::memcpy(chunk.data(), samples.data(), samples.size());
+  auto session = guarded->lock_ignoring_poison();
+  if (session->failure) return *session->failure;
+  if (index < session->next_chunk) return {};
+  session->chunks_ahead.insert_or_assign(index, std::move(chunk));
+  for (auto next = session->chunks_ahead.find(session->next_chunk); next != session->chunks_ahead.end();
+       next = session->chunks_ahead.find(session->next_chunk)) {
+    auto added = session->encoder->add_audio(next->second);
+    session->chunks_ahead.erase(next);
+    if (!added) return session->failed_with(added.error());
+    ++session->next_chunk;
+  }
+  return {};
+}
+
+Result<std::vector<std::uint8_t>> ExportEncodings::finish(std::string_view id) {
+  auto guarded = take(id);
+  if (!guarded) return AppError::message(std::string(kUnknownEncoding));
+  auto session = guarded->lock_ignoring_poison();
+  const fs::path file = session->file;
+  auto outcome = [&]() -> Result<std::vector<std::uint8_t>> {
+    if (session->failure) return *session->failure;
+    // Frames still waiting for an earlier one mean that one never came.
+    if (!session->frames_ahead.empty()) return AppError::message(std::string(kFramesTooFarAhead));
+    if (auto finished = session->encoder->finish(); !finished) return finished.error();
+    session->encoder.reset();
+    return read_whole(file);
+  }();
+  session->encoder.reset();
+  remove_quietly(file);
+  return outcome;
+}
+
+void ExportEncodings::cancel(std::string_view id) {
+  auto guarded = take(id);
+  if (!guarded) return;
+  auto session = guarded->lock_ignoring_poison();
+  session->encoder.reset();
+  remove_quietly(session->file);
+}
+
+}  // namespace vantorix::library

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "common/guarded.h"
+#include "common/result.h"
+#include "platform/export_encoder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorix::library {
+
+inline constexpr std::string_view kExportEncodingsFolder = "export-encodings";
+inline constexpr std::string_view kEncodingIdHeader = "x-encoding-id";
+inline constexpr std::string_view kFrameIndexHeader = "x-frame-index";
+inline constexpr std::string_view kKeyFrameHeader = "x-key-frame";
+inline constexpr std::string_view kChunkIndexHeader = "x-chunk-index";
+
+inline constexpr std::string_view kUnknownEncoding = "This export is no longer being encoded.";
+inline constexpr std::string_view kFramesTooFarAhead = "The export's frames arrived too far out of order.";
+
+// The exports that the core encodes for the interface. The interface renders each frame and
+// sends its pixels; calls may arrive in any order over several connections, so frames and sound
+// chunks carry their numbers and are encoded in number order. A finished file is read whole into
+// the answer and its temporary file removed; a cancelled or abandoned one is removed too.
+// Thread-safe: calls for different encodings run side by side; those for one take turns.
+class ExportEncodings {
+ public:
+  using synchronisation = common::SynchronisesItself;
+
+  // Frames held while an earlier one has not arrived; each holds a whole picture.
+  static constexpr std::size_t kMaxFramesAhead = 32;
+
+  // `encoders` may be null (a build without them): every begin then fails with a sentence.
+  ExportEncodings(std::shared_ptr<platform::ExportEncoders> encoders, std::filesystem::path folder);
+
+  common::Result<std::string> begin(const platform::ExportEncoderSettings& settings);
+  // Frame `index` (from 0) of the encoding; `rgba` is copied only when it must wait for earlier ones.
+  common::Result<void> add_frame(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> rgba,
+                                 bool is_key_frame);
+  // Sound chunk `index` (from 0): little-endian interleaved stereo float samples.
+  common::Result<void> add_audio(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> samples);
+  // Completes the file and answers its bytes; the encoding is gone afterwards, whatever happened.
+  common::Result<std::vector<std::uint8_t>> finish(std::string_view id);
+  // Drops the encoding and its file; an unknown id is already gone.
+  void cancel(std::string_view id);
+
+ private:
+  struct Session;
+  struct Shared {
+    std::shared_ptr<platform::ExportEncoders> encoders;
+    std::filesystem::path folder;
+    common::Guarded<std::map<std::string, std::shared_ptr<common::Guarded<Session>>, std::less<>>> sessions;
+  };
+  std::shared_ptr<common::Guarded<Session>> find(std::string_view id) const;
+  std::shared_ptr<common::Guarded<Session>> take(std::string_view id) const;
+
+  std::shared_ptr<Shared> shared_;  // shared so the registry can move this object
+};
+
+}  // namespace vantorix::library

@@ -1,0 +1,117 @@
+import { audio_bitrate, type ExportFormat, type QualityLevel } from '../formats/export_formats';
+import { video_bitrate } from '../formats/bitrates';
+import { codec_strings } from '../formats/codec_strings';
+import type { ScheduledFrame } from '../frame_schedule';
+import type { CoreEncoding } from './core_encoding_types';
+import type { ProgressRecord } from './direct_encode';
+import type { ExportSound } from './export_sound';
+import { pixels_in_order, type PixelDrawing } from './pixel_drawing';
+
+export interface CoreEncodeJob {
+  readonly core: CoreEncoding;
+  readonly format: ExportFormat;
+  readonly quality: QualityLevel;
+  readonly width: number;
+  readonly height: number;
+  readonly fps: number;
+  readonly frames: readonly ScheduledFrame[];
+  readonly totalMs: number;
+  readonly sound: ExportSound | null;
+  readonly drawing: PixelDrawing;
+  readonly signal: AbortSignal | undefined;
+  readonly onProgress?: (progress: ProgressRecord) => void;
+}
+
+// Frames on their way to the core at once: enough to keep the connection and the encoder busy
+// while the next frames draw, few enough that memory stays a few frames' pixels.
+const FRAMES_IN_FLIGHT = 4;
+const SOUND_LEAD_US = 500_000;
+
+/** The codec strings a file the core writes carries, as the web view's encoders would name them. */
+export function core_codecs(format: ExportFormat, width: number, height: number, fps: number): { video: string; audio: string } {
+  const webm = format.id === 'webm';
+  return { video: codec_strings(webm ? 'vp9' : 'avc', width, height, fps)[0]!, audio: webm ? 'opus' : 'mp4a.40.2' };
+}
+
+function interleaved(planes: readonly Float32Array[]): Float32Array<ArrayBuffer> {
+  const frames = planes[0]!.length;
+  const samples = new Float32Array(frames * 2);
+  const left = planes[0]!;
+  const right = planes[1] ?? left;
+  for (let i = 0; i < frames; i += 1) {
+    samples[2 * i] = left[i]!;
+    samples[2 * i + 1] = right[i]!;
+  }
+  return samples;
+}
+
+/**
+ * Draws every frame of the schedule to pixels and has the core encode them with the sound into
+ * one file of the format. The core is told to drop the file when anything fails or is cancelled.
+ */
+export async function encode_in_core(job: CoreEncodeJob): Promise<Blob> {
+  const { core } = job;
+  const webm = job.format.id === 'webm';
+  const id = await core.begin({
+    format: job.format.id,
+    width: job.width,
+    height: job.height,
+    fps: job.fps,
+    videoBitrate: video_bitrate({ width: job.width, height: job.height }, job.fps, webm ? 'vp9' : 'avc', job.quality),
+    audioBitrate: job.sound !== null ? audio_bitrate(job.quality, webm ? 'opus' : 'aac') : 0,
+  });
+  const sending = new Set<Promise<void>>();
+  let failure: unknown = null;
+  const send = (work: Promise<unknown>) => {
+    const tracked: Promise<void> = work.then(
+      () => {
+        sending.delete(tracked);
+      },
+      (error: unknown) => {
+        failure ??= error;
+        sending.delete(tracked);
+      },
+    );
+    sending.add(tracked);
+  };
+  const raise = () => {
+    if (failure !== null) throw failure;
+  };
+  const sound = job.sound?.chunks() ?? null;
+  let soundAheadUs = 0;
+  let chunkIndex = 0;
+  const feed_sound = (untilUs: number) => {
+    while (sound !== null && soundAheadUs < untilUs) {
+      const next = sound.next();
+      if (next.done === true) return;
+      const samples = interleaved(next.value.planes);
+      soundAheadUs = ((next.value.offset + next.value.planes[0]!.length) * 1_000_000) / 48_000;
+      send(core.audio(id, chunkIndex, samples));
+      chunkIndex += 1;
+    }
+  };
+  try {
+    const total = job.frames.length;
+    let index = 0;
+    for await (const yuv of pixels_in_order(job.drawing, job.frames.map((frame) => frame.sourceTimeMs), job.signal)) {
+      const frame = job.frames[index]!;
+      index += 1;
+      raise();
+      feed_sound(frame.timestampUs + SOUND_LEAD_US);
+      send(core.frame(id, frame.index, frame.isKeyFrame, yuv));
+      while (sending.size >= FRAMES_IN_FLIGHT && failure === null) await Promise.race(sending);
+      job.onProgress?.({ progress: Math.min(0.99, (frame.index + 1) / total), sourceTimeMs: frame.sourceTimeMs, renderedMs: frame.finishedTimeMs, totalMs: job.totalMs });
+    }
+    feed_sound(Number.POSITIVE_INFINITY);
+    await Promise.all(sending);
+    raise();
+  } catch (error) {
+    await core.cancel(id).catch(() => undefined);
+    throw error;
+  }
+  const bytes = await core.finish(id);
+  job.onProgress?.({ progress: 1, sourceTimeMs: job.frames[job.frames.length - 1]?.sourceTimeMs ?? 0, renderedMs: job.totalMs, totalMs: job.totalMs });
+  return new Blob([bytes], { type: job.format.mimeType });
+}
+
+export type { CoreEncoding } from './core_encoding_types';
