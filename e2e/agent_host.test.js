@@ -3,6 +3,7 @@ import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { freePort } from './support/application.js';
+import { ALL_TOOLS, assertToolList, TOOL_SCHEMAS } from './support/agent_tools.js';
 import { connectAgent, openAgentSettings, openAgentsHarness, toolValue } from './support/agents_harness.js';
 import { waitFor } from './support/deadline.js';
 import { writeProject } from './support/library_fixture.js';
@@ -10,18 +11,14 @@ import { shoot as shootPage } from './support/screenshots.js';
 
 const PROJECT = '5e1d7a0c-0000-4000-8000-00000000a9e1';
 const OTHER = '5e1d7a0c-0000-4000-8000-00000000a9e2';
-const HISTORY_TOOLS = ['list_edit_history', 'undo_last_edit', 'restore_edit_snapshot'];
 // Stored edit states in the current track form, so the core keeps them as they are.
 const ORIGINAL = { version: 3, tracks: [], cuts: [] };
 const CUT = { version: 3, tracks: [], cuts: [{ id: 'c1', startMs: 0, endMs: 400 }] };
 const TRIMMED = { version: 3, tracks: [], cuts: [{ id: 'c1', startMs: 0, endMs: 400 }], trim: { startMs: 100, endMs: 1500 } };
 
-const VIDEO_AND_VERSION = ['videoId', 'versionId'];
-const SCHEMAS = {
-  list_edit_history: { properties: VIDEO_AND_VERSION, required: ['videoId'], readOnlyHint: true },
-  undo_last_edit: { properties: VIDEO_AND_VERSION, required: ['videoId'], readOnlyHint: false },
-  restore_edit_snapshot: { properties: [...VIDEO_AND_VERSION, 'expectedRevision', 'snapshotId'], required: ['videoId', 'snapshotId'], readOnlyHint: false },
-};
+// What each token of the test may use: everything, only what reads, and the custom token's areas.
+const READ_TOOLS = ALL_TOOLS.filter((name) => TOOL_SCHEMAS[name].readOnlyHint);
+const LIBRARIAN_TOOLS = ['list_videos', 'list_screenshots', 'rename_screenshot', 'request_export', 'get_export_status', 'delete_screenshot'];
 
 describe('the library window answers local agents through its MCP host', () => {
   let harness;
@@ -107,23 +104,16 @@ describe('the library window answers local agents through its MCP host', () => {
 
   it('lists to each token exactly the tools its permissions allow, with their schemas', async () => {
     const rows = [
-      ['everything', HISTORY_TOOLS],
-      ['read', ['list_edit_history']],
-      ['custom', []],
+      ['everything', ALL_TOOLS],
+      ['read', READ_TOOLS],
+      ['custom', LIBRARIAN_TOOLS],
     ];
     for (const [which, expected] of rows) {
       const client = await connectAgent(port, tokens[which]);
       assert.equal(client.getServerVersion().name, 'vantorix-local', which);
       assert.match(client.getInstructions() ?? '', /^Vantorix Desktop: video projects and screenshots stored on this computer\./, which);
       const { tools } = await client.listTools();
-      assert.deepEqual(tools.map((tool) => tool.name), expected, which);
-      for (const tool of tools) {
-        const schema = SCHEMAS[tool.name];
-        // The endpoint writes object members in name order; a schema's properties have no order of their own.
-        assert.deepEqual(Object.keys(tool.inputSchema.properties).sort(), [...schema.properties].sort(), tool.name);
-        assert.deepEqual(tool.inputSchema.required, schema.required, tool.name);
-        assert.equal(tool.annotations.readOnlyHint, schema.readOnlyHint, tool.name);
-      }
+      assertToolList(assert, tools, expected, which);
       if (which === 'custom') {
         const refused = await client.callTool({ name: 'list_edit_history', arguments: { videoId: PROJECT } }).catch((error) => error);
         assert.match(String(refused.message), /Permission denied: list_edit_history needs Video editing: Read, and this token has Video editing: None\./);

@@ -33,6 +33,8 @@ done
 # Local agents answered by the library window's page: it needs Chromium, so it runs unpinned.
 printf '\n==== agent_host_bench ====\n'
 bench/agent_host_bench.sh || status=1
+printf '\n==== agent_listing_bench ====\n'
+bench/agent_listing_bench.sh || status=1
 
 # The application's own memory while it records, which no benchmark of the core's parts shows.
 printf '\n==== recording_memory_bench ====\n'

@@ -1,4 +1,5 @@
-const WINDOW_CLIENT = '/assets/window_client.js';
+/** The page's own command client, as a test loads it into the window. */
+export const WINDOW_CLIENT = '/assets/window_client.js';
 
 /** Calls a command as the main window, past the interface, the way another part of the core would be asked. */
 export function invokeAsWindow(page, command, args) {

@@ -37,8 +37,9 @@ LocalMcpState LocalMcpState::load(Parts parts) {
   auto shared = std::make_unique<Shared>();
   shared->data_folder = parts.data_folder;
   *shared->settings.lock() = settings::load_local_mcp_settings(parts.data_folder);
-  const auto starting_file = settings::is_token_file_unreadable(parts.data_folder) ? TokenStore::StartingFile::Unreadable
-                                                                                  : TokenStore::StartingFile::Read;
+  const auto starting_file = settings::is_token_file_unreadable(parts.data_folder)
+                                 ? TokenStore::StartingFile::Unreadable
+                                 : TokenStore::StartingFile::Read;
   shared->tokens = std::make_shared<TokenStore>(parts.data_folder, settings::load_token_file(parts.data_folder).tokens,
                                                 std::move(parts.clock), starting_file);
   shared->bridge = std::make_shared<McpBridge>(std::move(parts.send_to_library_window), parts.waits);
@@ -60,6 +61,8 @@ LocalMcpState& LocalMcpState::operator=(LocalMcpState&&) noexcept = default;
 LocalMcpState::~LocalMcpState() = default;
 
 McpBridge& LocalMcpState::bridge() { return *shared_->bridge; }
+
+const std::filesystem::path& LocalMcpState::data_folder() const { return shared_->data_folder; }
 
 LocalMcpSettings LocalMcpState::current_settings() {
   auto settings = shared_->settings.lock();

@@ -58,6 +58,8 @@ class LocalMcpState {
   common::Result<settings::LocalMcpStatus> revoke_token(std::string_view id);
 
   McpBridge& bridge();
+  // The application's data folder, which holds the settings and the tokens; fixed for the run.
+  const std::filesystem::path& data_folder() const;
   // The current settings; off on port 47823 when their lock is poisoned.
   settings::LocalMcpSettings current_settings();
 

@@ -14,6 +14,10 @@ bool is_alphanumeric(char32_t character) {
   return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
+bool is_letter_or_number(char32_t character) {
+  return (U_GET_GC_MASK(static_cast<UChar32>(character)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
 bool contains_alphanumeric(std::string_view text) {
   std::int32_t offset = 0;
   const auto length = static_cast<std::int32_t>(text.size());

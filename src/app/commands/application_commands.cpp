@@ -1,6 +1,8 @@
 #include "app/commands/application_commands.h"
 
 #include "app/commands/agent_edit_commands.h"
+#include "app/commands/agent_cloud_commands.h"
+#include "app/commands/agent_file_commands.h"
 #include "app/commands/cloud_commands.h"
 #include "app/commands/cloud_screenshot_commands.h"
 #include "app/commands/cloud_video_commands.h"
@@ -68,6 +70,8 @@ std::vector<CommandSpec> served_commands() {
   append(all, cloud_video_commands());
   append(all, sop_commands());
   append(all, guide_cloud_commands());
+  append(all, agent_file_commands());
+  append(all, agent_cloud_commands());
   return all;
 }
 

@@ -50,20 +50,6 @@ std::vector<CommandSpec> unserved_commands() {
   // Cloud account and backend client
   // Cloud sharing, publishing and sync
   // AI agents and local MCP server
-  rows.push_back(row("agent_create_sop", Runs::InPlace, {library}));
-  rows.push_back(row("agent_save_sop", Runs::InPlace,
-                     {library, required("id", kText), required("document", kAnyJson),
-                      maybe("expectedRevision", kUnsigned64), required("summary", kText)}));
-  rows.push_back(row("agent_delete_sop", Runs::InPlace, {library, required("id", kText)}));
-  rows.push_back(row("write_sop_export", Runs::InPlace,
-                     {library, required("id", kText), required("fileName", kText), required("contents", kText)}));
-  rows.push_back(
-      row("write_sop_export_file", Runs::InPlace, {library, kRawBody}).reads_headers({"sop-id", "file-name"}));
-  rows.push_back(row("read_sop_import_file", Runs::InPlace, {required("path", kText)}));
-  rows.push_back(row("write_doc_export", Runs::InPlace, {library, kRawBody}).reads_headers({"file-name"}));
-  rows.push_back(row("media_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
-  rows.push_back(row("bug_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
-  rows.push_back(row("doc_cloud_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
   rows.push_back(row("doc_fetch_image", Runs::Task, {cloud, required("url", kText)}).byte_reply());
   return rows;
 }

@@ -55,6 +55,8 @@ std::string word_for() {
     return std::string(kAnyJson);
   } else if constexpr (std::is_same_v<T, std::vector<json::Value>>) {
     return std::string(kJsonArray);
+  } else if constexpr (json::JsonEnum<T>) {
+    return std::string(kText);  // a unit enumeration is sent as its text
   } else if constexpr (detail::IsVector<T>::value) {
     return std::string(kArrayOf) + word_for<typename T::value_type>();
   } else {

@@ -73,6 +73,12 @@ common::Result<std::uint64_t> save_sop_document(const fs::path& sops_folder, Sop
     return AppError::message(conflict_message(current, *save.base_revision));
   }
   const std::set<std::string> refs = collect_sop_asset_refs(save.document);
+  if (save.check_before_write) {
+    if (auto accepted = save.check_before_write({.folder = *folder, .current_revision = current, .refs = refs});
+        !accepted) {
+      return accepted.error();
+    }
+  }
   if (auto written = write_file_atomic_mkdir(*folder / kSopDocumentFileName, text); !written) return written.error();
   if (auto written = write_file_atomic_mkdir(*folder / settings::kRevisionFileName, revision_json(current + 1));
       !written) {

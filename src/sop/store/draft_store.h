@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,19 +53,31 @@ std::vector<SopDraftSummary> list_sop_drafts(const std::filesystem::path& sops_f
 // not a draft id and with read_sop_capture's errors.
 common::Result<SopDraftReply> get_sop_draft(const std::filesystem::path& sops_folder, std::string_view id);
 
+// What a caller of save_sop_document sees under the store lock, once the revision check passed and
+// before anything is written.
+struct LockedSave {
+  const std::filesystem::path& folder;
+  std::uint64_t current_revision = 0;
+  const std::set<std::string>& refs;  // collect_sop_asset_refs of the new document
+};
+
 struct DocumentSave {
   std::string_view id;
   const json::Value& document;
   std::optional<std::uint64_t> base_revision;  // none saves over whatever is current
   bool overwrite = false;                      // the user keeps their changes over a changed document
+  // A caller's own refusal under the lock, its error the save's answer: an agent words its
+  // revision conflict for an agent and refuses a document naming an image that is gone. It runs
+  // with the lock held, so it must not save itself.
+  std::function<common::Result<void>(const LockedSave&)> check_before_write = {};
 };
 
 // Replaces the draft's document and answers its new revision. Checks run in a fixed order and
 // nothing is written before the first that fails: the id, the capture (which must be done), the
-// document's shape and written size, the store lock, then the revision. `sop.json` and then
-// `revision.json` are replaced atomically, so a crash leaves the old document or the new, and the
-// revision never ahead of the document. Images the document no longer names go afterwards,
-// except those modified in the last kFreshImageGrace.
+// document's shape and written size, the store lock, the revision, then check_before_write.
+// `sop.json` and then `revision.json` are replaced atomically, so a crash leaves the old document
+// or the new, and the revision never ahead of the document. Images the document no longer names
+// go afterwards, except those modified in the last kFreshImageGrace.
 common::Result<std::uint64_t> save_sop_document(const std::filesystem::path& sops_folder, SopStoreLock& store_lock,
                                                 const DocumentSave& save);
 

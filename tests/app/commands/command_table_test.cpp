@@ -221,7 +221,7 @@ const std::vector<std::string> kContract = {
     "agent_delete_sop in place {Library} (id: text)",
     "write_sop_export in place {Library} (id: text, fileName: text, contents: text)",
     "write_sop_export_file in place {Library} raw [sop-id, file-name]",
-    "read_sop_import_file in place (path: text)",
+    "read_sop_import_file in place {LocalMcpState} (path: text)",
     "write_doc_export in place {Library} raw [file-name]",
     "media_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "bug_cloud_call task {Cloud} (call: text, args?: any JSON)",
@@ -232,10 +232,7 @@ const std::vector<std::string> kContract = {
 // The commands whose subsystem is not built yet. When a command gets its handler, this test
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
-    "enhance_call",           "editor_sop_call",       "editor_sop_frame",
-    "agent_create_sop",       "agent_save_sop",        "agent_delete_sop",
-    "write_sop_export",       "write_sop_export_file", "read_sop_import_file",   "write_doc_export",
-    "media_cloud_call",       "bug_cloud_call",        "doc_cloud_call",         "doc_fetch_image",
+    "enhance_call", "editor_sop_call", "editor_sop_frame", "doc_fetch_image",
 };
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -1,9 +1,13 @@
 import type { ToolHosts } from './hosts/tool_hosts';
 import { history_operations, type HistoryOperations } from './tools/history_operations';
+import { library_operations, type LibraryOperations } from './tools/library_operations';
+import { publish_operations, type PublishOperations } from './tools/publish_operations';
+import { version_operations, type VersionOperations } from './tools/version_operations';
 
 /** The object every desktop tool's call receives: the operations of each built tool family over the five hosts. */
-export type DesktopBackend = HistoryOperations;
+export type DesktopBackend = HistoryOperations & LibraryOperations & VersionOperations & PublishOperations;
 
 export function create_desktop_backend(hosts: ToolHosts): DesktopBackend {
-  return { ...history_operations(hosts.library) };
+  const { library } = hosts;
+  return { ...history_operations(library), ...library_operations(library), ...version_operations(library), ...publish_operations(library) };
 }

@@ -2,10 +2,19 @@ import { app_config } from '../desktop/app_config';
 import { type CatalogueFamilies, desktop_catalogue } from './catalogue/desktop_catalogue';
 import type { DesktopBackend } from './desktop_backend';
 import { HISTORY_TOOLS } from './tools/history_tools';
+import { CORE_READING_TOOLS, CORE_RENAMING_TOOLS, SCREENSHOT_TOOLS } from './tools/library_tools';
+import { RENDER_AND_SHARE_TOOLS, THEME_TOOLS } from './tools/publish_tools';
+import { VERSION_TOOLS } from './tools/version_tools';
 
 /** The tool families built so far, each at its group's place. */
 export const DESKTOP_FAMILIES: CatalogueFamilies<DesktopBackend> = {
+  'core-reading': CORE_READING_TOOLS,
+  'core-renaming': CORE_RENAMING_TOOLS,
+  'core-themes': THEME_TOOLS,
   history: HISTORY_TOOLS,
+  'render-and-share': RENDER_AND_SHARE_TOOLS,
+  versions: VERSION_TOOLS,
+  screenshots: SCREENSHOT_TOOLS,
 };
 
 /** The desktop's tools in catalogue order; whether the social presets are among them is fixed at load. */

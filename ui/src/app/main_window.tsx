@@ -1,14 +1,19 @@
 import { Fragment, useCallback, useEffect, useState } from 'react';
+import { create_thumbnail_drawer } from '../agents/hosts/thumbnail_drawer';
 import { create_tool_hosts } from '../agents/hosts/tool_hosts';
 import { create_local_mcp_services, run_local_mcp_host } from '../agents/local_mcp_host';
 import { CloudProvider } from '../cloud/cloud_provider';
 import { ClientWorkspaceSubmenu } from '../cloud/sharing/client_workspace_submenu';
 import { SharingDialog } from '../cloud/sharing/sharing_dialog';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
+import { core_encoding } from '../editor/export/core_encoding';
+import { render_job_for_publish } from '../editor/export/publish/render_for_publish';
 import { probe_media_duration } from '../editor/preview/media_duration';
 import { ItemSharingProvider, type ItemSharingViews } from '../common/cloud/item_sharing';
 import { WebSwitchSource } from '../common/cloud/web_switches';
+import { toast } from '../common/ui/toast';
 import { Toaster } from '../common/ui/toaster';
+import { app_config } from '../desktop/app_config';
 import { TooltipProvider } from '../common/ui/tooltip';
 import { useListen } from '../common/use_listen';
 import { LibraryViewStore } from '../common/library_view/library_view_store';
@@ -81,6 +86,10 @@ export function MainWindow() {
         },
         probeVideoDuration: (path) => probe_media_duration(bridge.convertFileSrc(path, 'asset')),
         randomUUID: () => crypto.randomUUID(),
+        drawThumbnail: create_thumbnail_drawer((path) => bridge.convertFileSrc(path, 'asset'), app_config.brandColor),
+        renderForAgent: (job, signal, onProgress) =>
+          render_job_for_publish(job, { fileAddress: (path) => bridge.convertFileSrc(path, 'asset'), coreEncoding: core_encoding(desktop_api) }, signal, onProgress),
+        notify: { info: (text, description) => toast(text, { description }), success: (text, description) => toast.success(text, { description }) },
       }),
     ),
   );

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { project_fixture } from '../common/project/testing/project_fixture';
-import { in_view, matches_search, shown_items, sort_comparison, title_comparison, view_heading } from './library_filter';
+import { sort_comparison, title_comparison } from '../common/library_view/library_order';
+import { in_view, matches_search, shown_items, view_heading } from './library_filter';
 import { image_item, type LibraryItem, sop_item, video_item } from './library_item';
 import type { CloudLibrary } from '../common/library_view/library_view_store';
 

@@ -1,6 +1,7 @@
 import type { CloudLibrary, LibraryView } from '../common/library_view/library_view_store';
 import type { LibraryItem } from './library_item';
-import type { LibraryLocation, LibrarySort, LibraryTab } from './library_settings';
+import { type LibraryLocation, type LibrarySort, matches_location, sort_comparison } from '../common/library_view/library_order';
+import type { LibraryTab } from './library_settings';
 
 /** The cloud video id an item is organised by on the web application, if any. */
 function cloudVideoId(item: LibraryItem): string | null {
@@ -30,49 +31,6 @@ export function matches_search(item: LibraryItem, search: string): boolean {
   if (needle === '') return true;
   const haystack = item.kind === 'sop' ? `${item.title} ${item.draft.apps.join(' ')}` : item.title;
   return haystack.toLowerCase().includes(needle);
-}
-
-export function matches_location(item: LibraryItem, location: LibraryLocation): boolean {
-  if (location === 'uploaded') return item.uploaded;
-  if (location === 'local') return !item.uploaded;
-  return true;
-}
-
-type Compare = (a: LibraryItem, b: LibraryItem) => number;
-
-/** A locale-aware title comparison, numeric and blind to case and accents; lower-cased text without Intl. */
-export function title_comparison(): (a: string, b: string) => number {
-  if (typeof Intl !== 'undefined' && typeof Intl.Collator === 'function') {
-    const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
-    return (a, b) => collator.compare(a, b);
-  }
-  return (a, b) => {
-    const left = a.toLowerCase();
-    const right = b.toLowerCase();
-    return left < right ? -1 : left > right ? 1 : 0;
-  };
-}
-
-function then(first: Compare, second: Compare): Compare {
-  return (a, b) => first(a, b) || second(a, b);
-}
-
-/** The comparison of a sort order, tie-breaks included. */
-export function sort_comparison(sort: LibrarySort, compareTitles = title_comparison()): Compare {
-  const byTitle: Compare = (a, b) => compareTitles(a.title, b.title);
-  const newest = then((a, b) => b.createdAt - a.createdAt, byTitle);
-  switch (sort) {
-    case 'newest':
-      return newest;
-    case 'oldest':
-      return then((a, b) => a.createdAt - b.createdAt, byTitle);
-    case 'largest':
-      return then((a, b) => b.sizeBytes - a.sizeBytes, newest);
-    case 'smallest':
-      return then((a, b) => a.sizeBytes - b.sizeBytes, newest);
-    case 'name':
-      return then(byTitle, newest);
-  }
 }
 
 export interface LibraryQuery {
@@ -105,7 +63,7 @@ export function shown_items(all: readonly LibraryItem[], query: LibraryQuery): L
   let items: readonly LibraryItem[];
   if (query.tab === 'all' || query.tab === 'videos') {
     const typed = query.tab === 'videos' ? ofKind('video', located) : located;
-    items = [...typed].sort(sort_comparison(query.sort));
+    items = [...typed].sort(sort_comparison<LibraryItem>(query.sort));
   } else if (query.tab === 'media') {
     items = [];
   } else {

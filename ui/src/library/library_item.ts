@@ -1,19 +1,8 @@
 import type { ProjectEntry } from '../common/project/project_entry';
 import { findSyncTarget } from '../common/project/sync_target';
+import { project_listed_as_uploaded } from '../common/library_view/library_order';
+import type { ScreenshotSummary } from '../common/screenshot_entry';
 import { count, list, non_empty_text, read_records, text } from '../common/record_values';
-
-/** A screenshot of the screenshot folder, as `list_screenshots` gives it. */
-export interface ScreenshotSummary {
-  readonly path: string;
-  readonly fileName: string;
-  readonly title: string;
-  readonly createdAt: number;
-  readonly sizeBytes: number;
-  readonly width: number;
-  readonly height: number;
-  readonly shareUrl: string | null;
-  readonly edited: boolean;
-}
 
 /** A SOP draft of the library, as `list_sop_drafts` gives it. */
 export interface SopDraftSummary {
@@ -45,26 +34,6 @@ function number(value: unknown): number {
   return count(value) ?? 0;
 }
 
-/** The screenshots of a `list_screenshots` reply; entries without a path are left out. */
-export function read_screenshots(reply: unknown): readonly ScreenshotSummary[] {
-  return read_records(reply, (shot) => {
-    const path = non_empty_text(shot.path);
-    if (path === null) return null;
-    const fileName = text(shot.fileName) ?? path.split('/').pop() ?? path;
-    return {
-      path,
-      fileName,
-      title: text(shot.title) ?? fileName,
-      createdAt: number(shot.createdAt),
-      sizeBytes: number(shot.sizeBytes),
-      width: number(shot.width),
-      height: number(shot.height),
-      shareUrl: non_empty_text(shot.shareUrl),
-      edited: shot.edited === true,
-    };
-  });
-}
-
 /** The drafts of a `list_sop_drafts` reply; entries without an id are left out. */
 export function read_sop_drafts(reply: unknown): readonly SopDraftSummary[] {
   return read_records(reply, (draft) => {
@@ -83,14 +52,13 @@ export function read_sop_drafts(reply: unknown): readonly SopDraftSummary[] {
 }
 
 export function video_item(project: ProjectEntry): LibraryItem {
-  const fromCloud = project.origin?.kind === 'cloud' && project.origin.videoId !== null;
   return {
     kind: 'video',
     key: `video:${project.id}`,
     title: project.title,
     createdAt: project.createdAt,
     sizeBytes: project.sizeBytes,
-    uploaded: project.cloud !== null || fromCloud,
+    uploaded: project_listed_as_uploaded(project),
     project,
   };
 }

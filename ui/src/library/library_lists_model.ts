@@ -1,5 +1,6 @@
 import type { ProjectEntry } from '../common/project/project_entry';
-import type { ScreenshotSummary, SopDraftSummary } from './library_item';
+import type { ScreenshotSummary } from '../common/screenshot_entry';
+import type { SopDraftSummary } from './library_item';
 import type { ImportProgress } from './library_texts';
 
 export const PROJECTS_FAILED = 'Could not read your recordings';

@@ -1,4 +1,5 @@
 import type { SafeStorage } from '../common/safe_storage';
+import { LIBRARY_LOCATIONS, LIBRARY_SORTS, type LibraryLocation, type LibrarySort } from '../common/library_view/library_order';
 import { PLACES } from '../common/platform_names';
 
 export const LIBRARY_TABS = ['all', 'videos', 'screenshots', 'sops', 'media'] as const;
@@ -7,11 +8,6 @@ export type LibraryTab = (typeof LIBRARY_TABS)[number];
 export const LIBRARY_FILTERS = ['all', 'videos', 'images'] as const;
 export type LibraryFilter = (typeof LIBRARY_FILTERS)[number];
 
-export const LIBRARY_LOCATIONS = ['all', 'local', 'uploaded'] as const;
-export type LibraryLocation = (typeof LIBRARY_LOCATIONS)[number];
-
-export const LIBRARY_SORTS = ['newest', 'oldest', 'largest', 'smallest', 'name'] as const;
-export type LibrarySort = (typeof LIBRARY_SORTS)[number];
 
 export type LibraryLayout = 'grid' | 'list';
 

@@ -3,7 +3,7 @@ import type { ProjectEntry } from '../common/project/project_entry';
 import { hasUnsyncedChanges, type SyncTarget, UNSYNCED_LABEL } from '../common/project/sync_target';
 import { count, text } from '../common/record_values';
 import { type LibraryItem, medium_date } from './library_item';
-import type { LibraryLocation } from './library_settings';
+import type { LibraryLocation } from '../common/library_view/library_order';
 import type { LibraryView } from '../common/library_view/library_view_store';
 import { PLACES } from '../common/platform_names';
 

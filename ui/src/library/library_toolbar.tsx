@@ -5,16 +5,8 @@ import { cn } from '../common/ui/cn';
 import { Menu, MenuContent, MenuLabel, MenuRadioGroup, MenuRadioItem, MenuTrigger } from '../common/ui/menu';
 import { type TabItem, Tabs } from '../common/ui/tabs';
 import { Tooltip } from '../common/ui/tooltip';
-import {
-  LIBRARY_LOCATIONS,
-  LIBRARY_SORTS,
-  LOCATION_LABELS,
-  type LibraryLayout,
-  type LibraryLocation,
-  type LibrarySort,
-  type LibraryTab,
-  SORT_LABELS,
-} from './library_settings';
+import { LIBRARY_LOCATIONS, LIBRARY_SORTS, type LibraryLocation, type LibrarySort } from '../common/library_view/library_order';
+import { LOCATION_LABELS, type LibraryLayout, type LibraryTab, SORT_LABELS } from './library_settings';
 
 export interface LibraryToolbarProps {
   readonly tabs: readonly TabItem<LibraryTab>[];

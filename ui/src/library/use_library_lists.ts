@@ -2,7 +2,8 @@ import { useCallback, useEffect, useReducer } from 'react';
 import { read_project_entries } from '../common/project/project_entry';
 import { useListen } from '../common/use_listen';
 import { useWindowServices } from '../desktop/window_context';
-import { read_screenshots, read_sop_drafts } from './library_item';
+import { read_screenshots } from '../common/screenshot_entry';
+import { read_sop_drafts } from './library_item';
 import { INITIAL_LIBRARY_LISTS, library_lists_reducer, type LibraryListsState } from './library_lists_model';
 import { read_import_progress } from './library_texts';
 

@@ -8,17 +8,15 @@ import {
   model_hint,
   model_option_label,
   needs_interface_decoding,
-  normalise_transcript_words,
   progress_percent,
   read_transcription_progress,
-  read_transcript_file,
-  transcript_view_of,
   transcription_stage_text,
   visible_rows,
   type TranscriptionProgress,
   type WhisperModelEntry,
   word_count_text,
 } from './transcription_model';
+import { normalise_transcript_words, read_transcript_file, transcript_view_of } from '../edit_model/transcript/transcript_view';
 
 const base: WhisperModelEntry = { id: 'base', label: 'Fast', description: 'Whisper base.', sizeBytes: 147951465, downloaded: false };
 

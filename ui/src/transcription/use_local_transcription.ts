@@ -5,16 +5,8 @@ import { toast } from '../common/ui/toast';
 import { platform_feature_on } from '../desktop/platform_info';
 import { useWindowServices } from '../desktop/window_context';
 import { start_local_transcription } from './start_local_transcription';
-import {
-  read_transcription_settings_reply,
-  read_transcript_file,
-  reading_audio_event,
-  type TranscriptFile,
-  type TranscriptionProgress,
-  transcript_view_of,
-  type TranscriptView,
-  type WhisperModelEntry,
-} from './transcription_model';
+import { read_transcript_file, type TranscriptFile, transcript_view_of, type TranscriptView } from '../edit_model/transcript/transcript_view';
+import { read_transcription_settings_reply, reading_audio_event, type TranscriptionProgress, type WhisperModelEntry } from './transcription_model';
 import { useStartServices } from './use_start_services';
 import { useTranscriptionProgress } from './use_transcription_progress';
 

@@ -9,6 +9,9 @@ export const VERSION_ID: JsonSchema = {
     "Optional version from list_versions. Omit for Main, the recording's own edit (what every call did before versions). Each version has its own edits, revision and undo history; the transcript and media are shared.",
 };
 
+/** The two arguments that name the edit a project tool works on. */
+export const VIDEO_AND_VERSION: Readonly<Record<string, JsonSchema>> = { videoId: VIDEO_ID, versionId: VERSION_ID };
+
 export const EXPECTED_REVISION: JsonSchema = {
   type: 'integer',
   description: "Optional. The editRevision you last read; the edit is refused if the video changed since, so you never overwrite someone's newer work.",

@@ -1,5 +1,7 @@
 import { type ProjectEntry, project_file_path } from '../../common/project/project_entry';
 import type { NewVersion } from '../../desktop/edit_save_methods';
+import { type AgentRenderer, AgentRenders, type Notifier } from './agent_render';
+import { set_agent_thumbnail, type ThumbnailDrawer, type ThumbnailOutcome, type ThumbnailRequest } from './agent_thumbnail';
 import { call_host_command, list_reply } from './call_host_command';
 import type { HostCommands } from './host_commands';
 import { signed_in } from './signed_in';
@@ -27,6 +29,12 @@ export type ProjectJsonReader = (path: string) => Promise<unknown>;
 /** The length in whole ms of a video file from its metadata in a hidden, muted element; 0 when it cannot tell. */
 export type VideoDurationProbe = (path: string) => Promise<number>;
 
+/** The edit a render draws: the current state and its zoom effects. */
+export interface RenderEdit {
+  readonly editState: unknown;
+  readonly zoomEffects: readonly unknown[];
+}
+
 /** The library's operations for the tools: each wraps one native command and fails with its sentence. */
 export interface LibraryHost {
   listProjects(): Promise<unknown>;
@@ -52,6 +60,12 @@ export interface LibraryHost {
   makeId(prefix: string): string;
   captionTrack(id: string): Promise<unknown>;
   saveCaptionTrack(id: string, track: unknown): Promise<unknown>;
+  /** Draws and stores the project's (or version's) themed thumbnail; Main's cloud copy follows when signed in. */
+  setThumbnail(project: ProjectEntry, request: ThumbnailRequest, versionId: string | null): Promise<ThumbnailOutcome>;
+  /** Whether a render for an agent of exactly this revision of the project or version runs now. */
+  rendering(projectId: string, editRevision: number, versionId: string | null): boolean;
+  /** Marks the publish as started and starts the render in this window without waiting for it. */
+  startExport(project: ProjectEntry, edit: RenderEdit, durationMs: number, versionId: string | null): Promise<void>;
 }
 
 export interface LibraryHostServices {
@@ -59,6 +73,11 @@ export interface LibraryHostServices {
   readonly readProjectJson: ProjectJsonReader;
   readonly probeVideoDuration: VideoDurationProbe;
   readonly randomUUID: () => string;
+  /** Draws themed thumbnails in this window. */
+  readonly drawThumbnail: ThumbnailDrawer;
+  /** Renders published videos in this window. */
+  readonly renderForAgent: AgentRenderer;
+  readonly notify: Notifier;
 }
 
 async function project_log(read: ProjectJsonReader, project: Pick<ProjectEntry, 'dir' | 'files'>, name: string | null): Promise<unknown> {
@@ -71,8 +90,10 @@ async function project_log(read: ProjectJsonReader, project: Pick<ProjectEntry, 
   }
 }
 
-export function create_library_host({ commands, readProjectJson, probeVideoDuration, randomUUID }: LibraryHostServices): LibraryHost {
+export function create_library_host({ commands, readProjectJson, probeVideoDuration, randomUUID, drawThumbnail, renderForAgent, notify }: LibraryHostServices): LibraryHost {
   const run = call_host_command;
+  const cursorLog = (project: Pick<ProjectEntry, 'dir' | 'files'>) => project_log(readProjectJson, project, project.files.cursor);
+  const renders = new AgentRenders({ commands, cursorLog, render: renderForAgent, notify });
   return {
     listProjects: () => run(() => commands.listProjects()),
     getProject: (id) => run(() => commands.getProject(id)),
@@ -81,7 +102,7 @@ export function create_library_host({ commands, readProjectJson, probeVideoDurat
     renameScreenshot: (path, title) => run(() => commands.renameScreenshot(path, title)),
     deleteScreenshot: (path) => run(() => commands.deleteScreenshot(path)),
     transcript: (id) => run(() => commands.getTranscript(id)),
-    cursorLog: (project) => project_log(readProjectJson, project, project.files.cursor),
+    cursorLog,
     keyLog: (project) => project_log(readProjectJson, project, project.files.keys),
     probeDurationMs: async (project) => {
       const screen = project.files.screen;
@@ -103,5 +124,9 @@ export function create_library_host({ commands, readProjectJson, probeVideoDurat
     makeId: (prefix) => `${prefix}-${randomUUID().slice(0, 8)}`,
     captionTrack: (id) => run(() => commands.getCaptionTrack(id)),
     saveCaptionTrack: (id, track) => run(() => commands.saveCaptionTrack(id, track)),
+    setThumbnail: (project, request, versionId) =>
+      set_agent_thumbnail({ commands, draw: drawThumbnail, signedIn: () => signed_in(commands) }, project, request, versionId),
+    rendering: (projectId, editRevision, versionId) => renders.rendering(projectId, editRevision, versionId),
+    startExport: (project, edit, durationMs, versionId) => renders.start(project, edit, durationMs, versionId),
   };
 }

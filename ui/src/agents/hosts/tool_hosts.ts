@@ -2,6 +2,8 @@ import type { WebSwitchSource } from '../../common/cloud/web_switches';
 import { type BugReportHost, create_bug_report_host, create_docs_host, create_media_host, type DocsHost, type MediaHost } from './cloud_hosts';
 import { create_guide_host, type GuideHost } from './guide_host';
 import type { HostCommands } from './host_commands';
+import type { AgentRenderer, Notifier } from './agent_render';
+import type { ThumbnailDrawer } from './agent_thumbnail';
 import { create_library_host, type LibraryHost, type ProjectJsonReader, type VideoDurationProbe } from './library_host';
 
 /** The five hosts through which the tools reach the core. */
@@ -20,13 +22,16 @@ export interface ToolHostServices {
   readonly readProjectJson: ProjectJsonReader;
   readonly probeVideoDuration: VideoDurationProbe;
   readonly randomUUID: () => string;
+  readonly drawThumbnail: ThumbnailDrawer;
+  readonly renderForAgent: AgentRenderer;
+  readonly notify: Notifier;
 }
 
 /** The library window's hosts over its command client. */
-export function create_tool_hosts({ commands, switches, readProjectJson, probeVideoDuration, randomUUID }: ToolHostServices): ToolHosts {
+export function create_tool_hosts({ commands, switches, ...library }: ToolHostServices): ToolHosts {
   const site = { getSettings: () => commands.getSettings(), switches };
   return {
-    library: create_library_host({ commands, readProjectJson, probeVideoDuration, randomUUID }),
+    library: create_library_host({ commands, ...library }),
     guides: create_guide_host(commands, site),
     docs: create_docs_host(commands, site),
     bugs: create_bug_report_host(commands, site),

@@ -1,8 +1,6 @@
-import { EXPECTED_REVISION, VERSION_ID, VIDEO_ID } from '../catalogue/argument_pieces';
+import { EXPECTED_REVISION, VIDEO_AND_VERSION } from '../catalogue/argument_pieces';
 import { input_schema, READ_ONLY, type ToolRecord } from '../catalogue/tool_record';
 import type { HistoryOperations } from './history_operations';
-
-const VIDEO_AND_VERSION = { videoId: VIDEO_ID, versionId: VERSION_ID };
 
 /** The history group of the catalogue: list, undo and restore the snapshots taken before agent edits. */
 export const HISTORY_TOOLS: readonly ToolRecord<HistoryOperations>[] = [

@@ -74,12 +74,17 @@ export interface ProjectVersion {
   readonly exportSettings: unknown;
   readonly published: PublishedFile | null;
   readonly publish: PublishState;
+  /** The version's own thumbnail file in the project folder, null without one. */
+  readonly thumbnail: string | null;
+  readonly createdAt: number;
 }
 
 /** Where the publish of an edit stands: "rendering", "ready" or "error", null before the first. */
 export interface PublishState {
   readonly status: string | null;
   readonly error: string | null;
+  /** The edit revision being rendered while the status is "rendering"; null otherwise. */
+  readonly renderingRevision: number | null;
 }
 
 export interface ProjectEntry {
@@ -182,7 +187,7 @@ function readPublished(value: unknown): PublishedFile | null {
 }
 
 function readPublishState(record: Readonly<Record<string, unknown>>): PublishState {
-  return { status: text(record.publishStatus), error: text(record.publishError) };
+  return { status: text(record.publishStatus), error: text(record.publishError), renderingRevision: count(record.publishingRevision) };
 }
 
 function readVersion(version: Readonly<Record<string, unknown>>): ProjectVersion | null {
@@ -202,6 +207,8 @@ function readVersion(version: Readonly<Record<string, unknown>>): ProjectVersion
     exportSettings: version.exportSettings ?? null,
     published: readPublished(version.published),
     publish: readPublishState(version),
+    thumbnail: text(version.thumbnail),
+    createdAt: count(version.createdAt) ?? 0,
   };
 }
 

@@ -77,8 +77,11 @@ export function thumbnail_frame_wait(signal: AbortSignal): FrameWaitOptions {
   };
 }
 
-/** A JPEG thumbnail of a recording's frame at `ms`, read in a detached, muted video element. */
-export async function capture_frame_at(address: string, ms: number): Promise<Blob> {
+/**
+ * Shows the frame at `ms` of the video at `address` in a detached, muted element and hands the
+ * element to `use`; within FRAME_TIMEOUT_MS, and the element lets the file go afterwards.
+ */
+export async function with_frame_at<T>(address: string, ms: number, use: (video: HTMLVideoElement) => Promise<T>): Promise<T> {
   const video = document.createElement('video');
   video.muted = true;
   video.preload = 'auto';
@@ -91,10 +94,15 @@ export async function capture_frame_at(address: string, ms: number): Promise<Blo
     await loaded;
     const position = Math.min(Math.max(0, ms / 1000), Math.max(0, video.duration - 0.05));
     await show_frame_at(video, position, thumbnail_frame_wait(timeout.signal));
-    return await capture_thumbnail(video);
+    return await use(video);
   } finally {
     clearTimeout(timer);
     video.removeAttribute('src');
     video.load();
   }
+}
+
+/** A JPEG thumbnail of a recording's frame at `ms`, read in a detached, muted video element. */
+export function capture_frame_at(address: string, ms: number): Promise<Blob> {
+  return with_frame_at(address, ms, capture_thumbnail);
 }

@@ -101,7 +101,9 @@ export function default_title_fade_ms(length_ms: number): number {
 }
 
 const AUTO_DESCRIPTION =
-  'Picks a theme from the title and the picture: code-like titles get Console, long titles a calm page, short ones bold type, busy or vivid pictures a theme that reads over them.';
+  "Let Vantorix choose, as the editor's Auto does: set_thumbnail looks at the frame and the title (bright or busy pictures, long or short titles, code-like titles). upsert_text has no picture, so it decides from the title alone.";
+const THEME_USAGE =
+  'Pass an id as `theme` to upsert_text (with layout and subtitle) for a title card or lower third, and to set_thumbnail for the matching thumbnail. Use the same theme in both to keep them paired.';
 
 /** The theme list as agents are told it. */
 export function title_theme_list() {
@@ -120,6 +122,6 @@ export function title_theme_list() {
       align: entry.align,
     })),
     auto: { id: 'auto', description: AUTO_DESCRIPTION },
-    usage: 'Pass a theme id, or "auto", as theme; layout is "card" or "lower-third"; subtitle is at most 120 characters.',
+    usage: THEME_USAGE,
   };
 }

@@ -59,6 +59,16 @@ describe('initial_recording_edit', () => {
     expect(editState.interactions.keyStyle).toEqual({ theme: 'light', size: 'medium' });
   });
 
+  it.each([
+    ['a secure field opening at the last keystroke', [[1100, 1150]], ['a', 'b']],
+    ['a secure field opening at the next keystroke', [[1200, 1300]], ['a', 'b']],
+    ['a secure field opening before the run', [[900, 950]], ['a', 'ab']],
+    ['an entry that is not a pair', [[1150]], ['a', 'ab']],
+  ])('starts a new typed run at %s', (_what, secureInput, labels) => {
+    const keys = { capture: 'all', secureInput, events: [{ tMs: 1100, kind: 'text', label: 'a' }, { tMs: 1200, kind: 'text', label: 'b' }] };
+    expect(initial_recording_edit(project, 10000, null, keys).editState.interactions.keys.map((key) => key.label)).toEqual(labels);
+  });
+
   it('places the camera of a camera recording and adds the default one only where it is missing', () => {
     const camera = initial_recording_edit({ mode: 'screen_camera', files: { screen: 's.mp4', camera: 'camera.webm' } }, 5000, null, null, {
       cx: 0.8,

@@ -137,9 +137,10 @@ function keys_from_log(key_log: unknown, duration: number): { keys: KeyItem[]; k
     .slice(0, MAX_KEYS);
   const style = is_record(log.style) ? log.style : {};
   const [x, y] = KEY_POSITIONS[typeof style.position === 'string' ? style.position : ''] ?? KEY_POSITIONS.bottom!;
-  const secure = (Array.isArray(log.secureInput) ? log.secureInput : []).filter(
-    (range): range is number[] => Array.isArray(range) && is_finite_number(range[0]),
-  );
+  // A secure-input range is a [start, end] pair; only its start matters for breaking a typed run.
+  const secureStarts = (Array.isArray(log.secureInput) ? log.secureInput : [])
+    .filter((range): range is number[] => Array.isArray(range) && range.length === 2 && is_finite_number(range[0]))
+    .map((range) => range[0] as number);
   const gathersText = log.capture === 'all';
 
   const keys: KeyItem[] = [];
@@ -154,7 +155,7 @@ function keys_from_log(key_log: unknown, duration: number): { keys: KeyItem[]; k
         running !== '' &&
         lastTyped !== null &&
         event.tMs - lastTyped <= TYPING_PAUSE_MS &&
-        !secure.some((range) => (range[0] as number) > (lastTyped as number) && (range[0] as number) <= event.tMs);
+        !secureStarts.some((start) => start >= (lastTyped as number) && start <= event.tMs);
       if (!continues) running = '';
       if (event.label === 'Space') running += ' ';
       else if (erases) running = Array.from(running).slice(0, -1).join('');

@@ -1,4 +1,4 @@
-import type { TimeRange } from '../state/edit_state_types';
+import type { TimeRange, WorkingEditState } from '../state/edit_state_types';
 import { limit } from '../state/edit_values';
 import { source_duration, normalize_trim } from '../state/edit_state_normalize';
 import { normalize_cuts } from '../state/timed_normalize';
@@ -103,4 +103,10 @@ export function next_cut_after(map: EditTimelineMap, t: number): NextCut | null 
   if (range === undefined) return null;
   const next = ranges[index + 1];
   return { startMs: range.endMs, endMs: next !== undefined ? next.startMs : map.trim.endMs, terminal: next === undefined };
+}
+
+/** The source stretches heard in the finished video; none when the edit's sound is off. */
+export function publish_audio_ranges(editState: WorkingEditState, sourceDurationMs: number): TimeRange[] {
+  if (editState.audio.muted || !(editState.audio.gain > 0)) return [];
+  return edit_timeline_map(sourceDurationMs, editState.cuts, editState.trim).ranges.map((range) => ({ startMs: range.startMs, endMs: range.endMs }));
 }

@@ -1,4 +1,4 @@
-import { MIN_CLIP_MS } from '../versions/version_rules';
+import { MIN_CLIP_MS } from '../../edit_model/versions/version_rules';
 
 export const MAX_CLIP_NAME_CHARS = 80;
 

@@ -53,7 +53,13 @@ function entry_of(value: unknown): ProjectEntry {
   return project;
 }
 
-function read_captions(value: unknown, duration: number, versionStyle: unknown): CaptionTrack | null {
+/** The pointer samples of a cursor log: each at least [t, x, y]. */
+export function cursor_samples(cursorLog: unknown): number[][] {
+  return list(fields(cursorLog)?.samples).filter((sample): sample is number[] => Array.isArray(sample) && sample.length >= 3);
+}
+
+/** A project's caption track with the version's style over the track's own; null without cues. */
+export function read_captions(value: unknown, duration: number, versionStyle: unknown): CaptionTrack | null {
   const track = fields(value);
   if (track === null) return null;
   const cues = list(track.cues).flatMap((entry) => {
@@ -122,7 +128,7 @@ async function load_once(services: EditorLoadServices, id: string, versionId: st
     (track) => read_captions(track, durationMs, version?.captionStyle ?? null),
     () => null,
   );
-  const samples = list(fields(cursorLog)?.samples).filter((sample): sample is number[] => Array.isArray(sample) && sample.length >= 3);
+  const samples = cursor_samples(cursorLog);
   return {
     project,
     version,

@@ -1,4 +1,4 @@
-import { MIN_CLIP_MS } from './version_rules';
+import { MIN_CLIP_MS } from '../../edit_model/versions/version_rules';
 
 /** What the editor proposes to make a clip of. */
 export interface ClipProposal {

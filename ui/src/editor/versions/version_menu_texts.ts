@@ -1,5 +1,5 @@
 import { type EditEntry, MAX_EDITS } from '../../common/project/version_entries';
-import { range_label } from './version_rules';
+import { range_label } from '../../edit_model/versions/version_rules';
 
 export const ACTION_FAILED = 'That did not work. Try again.';
 export const VERSIONS_TITLE = 'Versions of this recording';

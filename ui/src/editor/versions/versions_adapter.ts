@@ -3,9 +3,9 @@ import { edit_entries, type EditEntry } from '../../common/project/version_entri
 import type { NewVersion } from '../../desktop/edit_save_methods';
 import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
-import { clip_edit } from './clip_edit';
-import { blank_version_edit, has_camera_layer, read_version_edit, type VersionEdit } from './read_version_edit';
-import { check_clip_range, new_version_id, next_default_version_name } from './version_rules';
+import { clip_edit } from '../../edit_model/versions/clip_edit';
+import { blank_version_edit, has_camera_layer, read_version_edit, type VersionEdit } from '../../edit_model/versions/read_version_edit';
+import { check_clip_range, check_version_limit, new_version_id, next_default_version_name, version_name } from '../../edit_model/versions/version_rules';
 
 /** What the versions adapter needs of the editor and the core. Every command answers the project. */
 export interface VersionsBridge {
@@ -67,6 +67,7 @@ export function create_versions_adapter(bridge: VersionsBridge, project: Project
     activeVersionId,
     select: (versionId) => bridge.open(versionId),
     async createBlank() {
+      check_version_limit(project.versions.length);
       const id = nextId();
       const names = edit_entries(project, durationMs).map((entry) => entry.name);
       await answered(
@@ -85,6 +86,7 @@ export function create_versions_adapter(bridge: VersionsBridge, project: Project
     },
     async duplicate(fromId) {
       const current = await fresh();
+      check_version_limit(current.versions.length);
       const read = read_version_edit(current, fromId, bridge.mainProject(), durationMs);
       const source = current.versions.find((version) => version.id === fromId);
       const shownName = edit_entries(current, durationMs).find((entry) => entry.versionId === fromId)?.name ?? 'Main';
@@ -108,11 +110,11 @@ export function create_versions_adapter(bridge: VersionsBridge, project: Project
     },
     async createClips(clips, fromId) {
       const current = await fresh();
+      check_version_limit(current.versions.length, clips.length);
       const read = read_version_edit(current, fromId, bridge.mainProject(), durationMs);
       const inUse = edit_entries(current, durationMs).map((entry) => entry.name);
       const made: NewVersion[] = clips.map((clip) => {
-        const given = clip.name.trim();
-        const name = given === '' ? next_default_version_name('clip', inUse) : given;
+        const name = version_name(clip.name, next_default_version_name('clip', inUse));
         inUse.push(name);
         const checked = check_clip_range(clip.startMs, clip.endMs, durationMs);
         if ('error' in checked) throw new Error(checked.error);

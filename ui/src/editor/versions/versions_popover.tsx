@@ -7,7 +7,7 @@ import { type VersionsMenuHost, useVersionsMenu } from './use_versions_menu';
 import { VersionIcon, VersionName } from './version_badges';
 import { VersionDialogs } from './version_dialogs';
 import { LIMIT_NOTE, SET_DEFAULT_LONG } from './version_menu_texts';
-import { range_label } from './version_rules';
+import { range_label } from '../../edit_model/versions/version_rules';
 
 function ActionRow({ icon, title, detail, disabled, onClick }: { readonly icon: ReactNode; readonly title: string; readonly detail?: string; readonly disabled: boolean; readonly onClick: () => void }) {
   return (

@@ -1,13 +1,8 @@
 import { read_project_entry, type ProjectEntry } from '../../../common/project/project_entry';
 import { MAIN_VERSION_ID } from '../../../common/project/version_entries';
 import type { PublishResult } from '../../../desktop/raw_body_methods';
-import type { WorkingEditState } from '../../../edit_model/state/edit_state_types';
-import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
-
-export interface AudioRange {
-  readonly startMs: number;
-  readonly endMs: number;
-}
+import type { TimeRange, WorkingEditState } from '../../../edit_model/state/edit_state_types';
+import { publish_audio_ranges } from '../../../edit_model/tracks/edit_timeline';
 
 /** What publishing needs of the core. */
 export interface PublishServices {
@@ -32,12 +27,6 @@ export interface PublishingAdapter {
 
 export const PUBLISH_NOT_READ = 'The project could not be read after publishing.';
 
-/** The source stretches heard in the finished video; none when the edit's sound is off. */
-export function publish_audio_ranges(editState: WorkingEditState, sourceDurationMs: number): AudioRange[] {
-  if (editState.audio.muted || !(editState.audio.gain > 0)) return [];
-  return edit_timeline_map(sourceDurationMs, editState.cuts, editState.trim).ranges.map((range) => ({ startMs: range.startMs, endMs: range.endMs }));
-}
-
 /** Whether the published file is the render of the edit's current revision. */
 export function published_is_current(project: ProjectEntry, versionId: string | null): boolean {
   const target = versionId === null || versionId === MAIN_VERSION_ID ? project : project.versions.find((version) => version.id === versionId);
@@ -54,7 +43,7 @@ function entry(answer: unknown): ProjectEntry {
 export function desktop_publishing(services: PublishServices, target: { readonly projectId: string; readonly versionId: string | null; readonly sourceDurationMs: number }): PublishingAdapter {
   const versionId = target.versionId === MAIN_VERSION_ID ? null : target.versionId;
   // Kept per revision from the start of its render until it completes.
-  const ranges = new Map<number, AudioRange[]>();
+  const ranges = new Map<number, TimeRange[]>();
   return {
     prepare: async (save) => {
       const saved = await save();

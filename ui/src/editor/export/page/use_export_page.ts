@@ -7,7 +7,7 @@ import { MAIN_VERSION_ID } from '../../../common/project/version_entries';
 import { toast } from '../../../common/ui/toast';
 import { useWindowServices } from '../../../desktop/window_context';
 import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
-import { read_version_edit, type VersionEdit } from '../../versions/read_version_edit';
+import { read_version_edit, type VersionEdit } from '../../../edit_model/versions/read_version_edit';
 import { edit_render_input } from '../edit_source';
 import { gif_from_edit } from '../gif/gif_from_edit';
 import { gif_from_video } from '../gif/gif_from_video';

@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { project_fixture } from '../../../common/project/testing/project_fixture';
 import { default_edit_state } from '../../../edit_model/state/initial_edit';
 import type { WorkingEditState } from '../../../edit_model/state/edit_state_types';
-import { desktop_publishing, publish_audio_ranges, published_is_current, type PublishServices } from '../destinations/publishing';
+import { publish_audio_ranges } from '../../../edit_model/tracks/edit_timeline';
+import { desktop_publishing, published_is_current, type PublishServices } from '../destinations/publishing';
 import { PUBLISH_CANCELED, run_publish } from './publish_run';
 
 const EDIT: WorkingEditState = {

@@ -2,10 +2,11 @@ import { useMemo, useRef, useState } from 'react';
 import type { ProjectEntry } from '../../../common/project/project_entry';
 import { toast } from '../../../common/ui/toast';
 import { desktop_publishing, type PublishServices, type SavedEdit } from '../destinations/publishing';
-import { edit_render_input, type EditSource } from '../edit_source';
+import type { EditSource } from '../edit_source';
 import type { CoreEncoding } from '../pipeline/core_encoding_types';
-import { export_edited_video, export_run_support } from '../pipeline/export_edited_video';
+import { export_run_support } from '../pipeline/export_edited_video';
 import { PUBLISH_READY, run_publish, type PublishStep } from './publish_run';
+import { render_for_publish } from './render_for_publish';
 
 export type PublishPhase =
   | { readonly kind: 'idle' }
@@ -40,19 +41,7 @@ export function usePublish(host: PublishHost) {
       {
         adapter,
         save: host.saveForPublish,
-        render: async (signal, onProgress) => {
-          const result = await export_edited_video({
-            ...edit_render_input(source, host.fileAddress),
-            ...(host.coreEncoding !== undefined ? { coreEncoding: host.coreEncoding } : {}),
-            resolution: 'native',
-            format: 'mp4',
-            frameRate: 'source',
-            quality: 'high',
-            signal,
-            onProgress: (record) => onProgress(record.progress),
-          });
-          return { blob: result.blob, durationMs: result.durationMs };
-        },
+        render: (signal, onProgress) => render_for_publish(source, host, signal, onProgress),
         project: host.replaceProject,
         step: (step, progress) => setPhase({ kind: 'working', step, progress }),
       },

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { default_edit_state } from '../../edit_model/state/initial_edit';
+import { default_edit_state } from '../state/initial_edit';
 import { clip_edit } from './clip_edit';
 
 describe('clip_edit', () => {

@@ -1,6 +1,6 @@
-import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
-import type { TimeRange, WorkingEditState } from '../../edit_model/state/edit_state_types';
-import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
+import { normalize_edit_state } from '../state/edit_state_normalize';
+import type { TimeRange, WorkingEditState } from '../state/edit_state_types';
+import type { ZoomEffect } from '../zoom/zoom_effects';
 import type { ClipRange } from './version_rules';
 
 function overlaps(item: TimeRange, range: ClipRange): boolean {

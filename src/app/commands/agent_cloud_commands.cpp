@@ -1,0 +1,48 @@
+#include "app/commands/agent_cloud_commands.h"
+
+#include "agents/cloud_calls.h"
+#include "app/dispatch/command_binding.h"
+#include "cloud/cloud.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace vantorix::app::commands {
+namespace {
+
+namespace json = common::json;
+
+template <class Call>
+common::Result<json::Value> call_from(std::span<const agents::CloudOperation> table, const cloud::Cloud& cloud,
+                                      Call call, const json::Value& arguments) {
+  return agents::call_cloud_operation(cloud, table[static_cast<std::size_t>(call)], arguments);
+}
+
+common::Result<json::Value> media_cloud_call(const cloud::Cloud& cloud, agents::MediaCall call,
+                                             std::optional<json::Value> args) {
+  return call_from(agents::media_operations(), cloud, call, args.value_or(nullptr));
+}
+common::Result<json::Value> bug_cloud_call(const cloud::Cloud& cloud, agents::BugCall call,
+                                           std::optional<json::Value> args) {
+  return call_from(agents::bug_operations(), cloud, call, args.value_or(nullptr));
+}
+common::Result<json::Value> doc_cloud_call(const cloud::Cloud& cloud, agents::DocCall call,
+                                           std::optional<json::Value> args) {
+  return call_from(agents::doc_operations(), cloud, call, args.value_or(nullptr));
+}
+
+}  // namespace
+
+std::vector<CommandSpec> agent_cloud_commands() {
+  constexpr auto cloud = state<cloud::Cloud>("Cloud");
+  std::vector<CommandSpec> rows;
+  rows.push_back(task("media_cloud_call", &media_cloud_call, cloud, arg<agents::MediaCall>("call"),
+                      optional_arg<json::Value>("args")));
+  rows.push_back(
+      task("bug_cloud_call", &bug_cloud_call, cloud, arg<agents::BugCall>("call"), optional_arg<json::Value>("args")));
+  rows.push_back(
+      task("doc_cloud_call", &doc_cloud_call, cloud, arg<agents::DocCall>("call"), optional_arg<json::Value>("args")));
+  return rows;
+}
+
+}  // namespace vantorix::app::commands

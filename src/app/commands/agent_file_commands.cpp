@@ -1,0 +1,78 @@
+#include "app/commands/agent_file_commands.h"
+
+#include "agents/doc_export.h"
+#include "agents/local_mcp_state.h"
+#include "agents/sop_drafts.h"
+#include "agents/sop_export.h"
+#include "agents/sop_import_file.h"
+#include "app/commands/library_raw_body.h"
+#include "app/dispatch/command_binding.h"
+#include "app/startup/application.h"
+#include "library/project/library.h"
+#include "sop/store/store_lock.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vantorix::app::commands {
+namespace {
+
+using library::Library;
+
+// The header is taken as sent: a name is never percent-decoded into a path of another folder.
+common::Result<std::string> write_doc_export(const Library& library, CommandRequest& request) {
+  return agents::write_doc_export(library, library_raw_body(request, HeaderText::AsSent));
+}
+
+common::Result<std::string> write_sop_export_file(const Library& library, CommandRequest& request) {
+  return agents::write_sop_export_file(library, library_raw_body(request, HeaderText::AsSent));
+}
+
+// The data folder is the local server's: the one folder whose files no agent may read.
+common::Result<std::string> read_sop_import_file(agents::LocalMcpState& local_mcp, const std::string& path) {
+  return agents::read_sop_import_file(path, local_mcp.data_folder());
+}
+
+// Sending does not wait for delivery; a review screen that misses it reads the draft again later.
+agents::SopEditedSender edited_sender(Application& app) {
+  return [&app](const agents::SopEdited& edited) {
+    app.events().emit(agents::kSopEditedEvent, common::json::to_value(edited));
+  };
+}
+
+common::Result<std::uint64_t> save_agent_sop(Application& app, const Library& library, const std::string& id,
+                                             const common::json::Value& document,
+                                             std::optional<std::uint64_t> expected_revision,
+                                             const std::string& summary) {
+  // The review's save takes the same lock from the registry, so the two never pass one revision check.
+  return agents::save_agent_sop(*app.states().find<sop::SopStoreTurn>(), library, id, document, expected_revision,
+                                summary, edited_sender(app));
+}
+
+common::Result<void> delete_agent_sop(Application& app, const Library& library, const std::string& id) {
+  return agents::delete_agent_sop(library, id, edited_sender(app));
+}
+
+}  // namespace
+
+std::vector<CommandSpec> agent_file_commands() {
+  std::vector<CommandSpec> rows;
+  rows.push_back(in_place("write_doc_export", &write_doc_export, state<Library>("Library"), raw_request)
+                     .reads_headers({agents::kFileNameHeader}));
+  rows.push_back(in_place("agent_create_sop", &agents::create_agent_sop, state<Library>("Library")));
+  rows.push_back(in_place("agent_save_sop", &save_agent_sop, application, state<Library>("Library"),
+                          arg<std::string>("id"), arg<common::json::Value>("document"),
+                          optional_arg<std::uint64_t>("expectedRevision"), arg<std::string>("summary")));
+  rows.push_back(
+      in_place("agent_delete_sop", &delete_agent_sop, application, state<Library>("Library"), arg<std::string>("id")));
+  rows.push_back(in_place("write_sop_export", &agents::write_sop_export, state<Library>("Library"),
+                          arg<std::string>("id"), arg<std::string>("fileName"), arg<std::string>("contents")));
+  rows.push_back(in_place("write_sop_export_file", &write_sop_export_file, state<Library>("Library"), raw_request)
+                     .reads_headers({agents::kSopIdHeader, agents::kFileNameHeader}));
+  rows.push_back(in_place("read_sop_import_file", &read_sop_import_file, state<agents::LocalMcpState>("LocalMcpState"),
+                          arg<std::string>("path")));
+  return rows;
+}
+
+}  // namespace vantorix::app::commands

@@ -1,0 +1,139 @@
+#include "app/commands/agent_cloud_commands.h"
+
+#include "agents/cloud_calls.h"
+#include "cloud/sharing/upload_fixture.h"
+#include "common/json/json.h"
+#include "support/command_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vantorix::app::commands {
+namespace {
+
+namespace json = common::json;
+using test_support::CommandHarness;
+using Answer = test_support::UploadFixture::FunctionAnswer;
+
+class AgentCloudCommands : public test_support::UploadFixture {
+ protected:
+  AgentCloudCommands() { harness_.states().manage(std::move(*cloud_)); }
+
+  std::string call(const std::string& command, const std::string& arguments) {
+    return CommandHarness::marked_text(harness_.call(command, arguments, "main", std::chrono::seconds(30)));
+  }
+
+  CommandHarness harness_{agent_cloud_commands()};
+};
+
+// Each operation of the three tables, called with every allowed key, a null one and a stranger:
+// the backend meets the operation's function and kind with only the allowed keys that hold a value.
+TEST_F(AgentCloudCommands, EveryOperationReachesItsFunctionWithOnlyItsAllowedKeys) {
+  const std::vector<std::pair<std::string, std::span<const agents::CloudOperation>>> commands = {
+      {"media_cloud_call", agents::media_operations()},
+      {"bug_cloud_call", agents::bug_operations()},
+      {"doc_cloud_call", agents::doc_operations()},
+  };
+  std::size_t operations = 0;
+  for (const auto& [command, table] : commands) {
+    for (const agents::CloudOperation& operation : table) {
+      ++operations;
+      answer(std::string(operation.path), [](const json::Value& args) { return Answer{json::to_compact(args)}; });
+      json::Value sent = json::Value::object({{"stranger", json::Value(1)}});
+      json::Value expected = json::Value::object();
+      for (std::size_t i = 0; i < operation.keys.size() && !operation.keys[i].empty(); ++i) {
+        const std::string key(operation.keys[i]);
+        if (i == 1) {
+          sent.set(key, json::Value(nullptr));  // a null value counts as absent
+        } else {
+          sent.set(key, json::Value(key + "-value"));
+          expected.set(key, json::Value(key + "-value"));
+        }
+      }
+      const std::string arguments =
+          R"({"call":")" + std::string(operation.call) + R"(","args":)" + json::to_compact(sent) + "}";
+      EXPECT_EQ(call(command, arguments), R"({"ok":true,"value":)" + json::to_compact(expected) + "}")
+          << command << " " << operation.call;
+      const auto calls = calls_to(operation.path);
+      ASSERT_FALSE(calls.empty()) << operation.path;
+      EXPECT_EQ(calls.back().kind, operation.kind) << operation.path;
+      EXPECT_EQ(calls.back().args, expected) << operation.path;
+    }
+  }
+  EXPECT_EQ(operations, 37U) << "the three tables hold 13, 4 and 20 operations";
+}
+
+TEST_F(AgentCloudCommands, ArgumentsKeepOnlyTheAllowedKeysThatHoldAValue) {
+  answer("docArticles:get", [](const json::Value& args) { return Answer{json::to_compact(args)}; });
+  answer("aiVoiceover:recentJobs", [](const json::Value& args) { return Answer{json::to_compact(args)}; });
+  answer("bugReports:agentFormats", [](const json::Value& args) { return Answer{json::to_compact(args)}; });
+  const struct {
+    std::string command;
+    std::string arguments;
+    std::string reply;
+  } rows[] = {
+      {"doc_cloud_call", R"({"call":"get","args":{"articleId":"a1","extra":1,"document":{"blocks":[]}}})",
+       R"({"ok":true,"value":{"articleId":"a1"}})"},
+      {"media_cloud_call", R"({"call":"voiceoverRecent","args":{"videoId":null,"limit":10}})",
+       R"({"ok":true,"value":{"limit":10}})"},
+      {"bug_cloud_call", R"({"call":"formats","args":null})", R"({"ok":true,"value":{}})"},
+      {"bug_cloud_call", R"({"call":"formats"})", R"({"ok":true,"value":{}})"},
+      {"bug_cloud_call", R"({"call":"formats","args":{"reportId":"r1"}})", R"({"ok":true,"value":{}})"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(call(row.command, row.arguments), row.reply) << row.arguments;
+}
+
+TEST_F(AgentCloudCommands, RefusedCallsSendNothing) {
+  const struct {
+    std::string command;
+    std::string arguments;
+    std::string failure;
+  } rows[] = {
+      {"doc_cloud_call", R"({"call":"get","args":["a1"]})", "!Expected an object of arguments"},
+      {"doc_cloud_call", R"({"call":"get","args":"a1"})", "!Expected an object of arguments"},
+      {"media_cloud_call", R"({"call":"list","args":3})", "!Expected an object of arguments"},
+      {"media_cloud_call", R"({"call":"deleteEverything","args":{}})",
+       "!invalid args `call` for command `media_cloud_call`: unknown variant `deleteEverything`, expected one of "
+       "`list`, `prepareUpload`, `finishUpload`, `searchGifs`, `gifStatus`, `voiceoverStatus`, `voiceoverGenerate`, "
+       "`voiceoverJob`, `voiceoverRecent`, `voiceoverRegenerate`, `templateList`, `templateGet`, `templateSave`"},
+      {"bug_cloud_call", R"({"call":"get","args":{}})",
+       "!invalid args `call` for command `bug_cloud_call`: unknown variant `get`, expected one of `formats`, "
+       "`recordingContext`, `save`, `diagnostics`"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(call(row.command, row.arguments), row.failure) << row.arguments;
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+TEST_F(AgentCloudCommands, TheFunctionsErrorDataIsAReplyAndOtherFailuresAreTheCommandsError) {
+  answer("docArticles:save", [](const json::Value&) {
+    return Answer{std::nullopt, "Conflict", R"({"code":"conflict","revision":4,"message":"Changed"})"};
+  });
+  answer("kb:categories", [](const json::Value&) { return Answer{std::nullopt, "Server Error"}; });
+  EXPECT_EQ(call("doc_cloud_call", R"({"call":"save","args":{"articleId":"a1"}})"),
+            R"({"error":{"code":"conflict","message":"Changed","revision":4},"ok":false})");
+  EXPECT_EQ(call("doc_cloud_call", R"({"call":"categories","args":null})"), "!Server Error");
+}
+
+TEST(ImageMimeType, TellsPngJpegAndWebpByTheirFirstBytes) {
+  const auto type_of = [](std::string_view bytes) -> std::string {
+    auto type = agents::image_mime_type(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    return type ? std::string(type->first) + " " + std::string(type->second) : "none";
+  };
+  using namespace std::string_view_literals;
+  const std::vector<std::pair<std::string_view, std::string>> cases = {
+      {"\x89PNG\r\n\x1A\n"sv, "image/png png"},
+      {"\x89PNG\r\n\x1A"sv, "none"},
+      {"\xFF\xD8\xFF"sv, "image/jpeg jpg"},
+      {"\xFF\xD8"sv, "none"},
+      {"RIFF\0\0\0\0WEBPV"sv, "image/webp webp"},
+      {"RIFF\0\0\0\0WEBP"sv, "none"},
+      {"GIF89a"sv, "none"},
+  };
+  for (const auto& [bytes, expected] : cases) EXPECT_EQ(type_of(bytes), expected) << expected;
+}
+
+}  // namespace
+}  // namespace vantorix::app::commands
