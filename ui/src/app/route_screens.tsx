@@ -5,7 +5,6 @@ import {
   Film,
   Folder,
   Link2,
-  ListChecks,
   MessagesSquare,
   ShieldCheck,
   BriefcaseBusiness,
@@ -22,6 +21,7 @@ import type { Route, RouteName } from '../desktop/router/route';
 import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
 import { StandalonePlaceholder } from './screens/standalone_placeholder';
 import { SettingsScreen } from './settings/settings_screen';
+import { SopReviewScreen } from './screens/sop_review_screen';
 
 // The Screenshots tab of the library: the screenshots feature's own view.
 const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
@@ -123,7 +123,7 @@ const SCREENS: ScreenTable = {
   sop: {
     inFrame: false,
     key: (route) => `sop:${route.id}`,
-    draw: (route) => <StandalonePlaceholder screen="sop" title="SOP editor" icon={<ListChecks />} body={`Guide draft ${route.id}`} />,
+    draw: (route) => <SopReviewScreen draftId={route.id} />,
   },
   agencyVideo: {
     inFrame: false,
