@@ -55,7 +55,7 @@ function StepDescription({ step, number, onCommit }: { readonly step: StepBlock;
   const [draft, setDraft] = useState<string | null>(null);
   if (draft === null) {
     return step.description === undefined ? (
-      <button type="button" className="text-sm text-fg-subtle hover:text-fg" onClick={() => setDraft('')}>
+      <button type="button" className="self-start text-left text-sm text-fg-subtle hover:text-fg" onClick={() => setDraft('')}>
         Add a description
       </button>
     ) : (

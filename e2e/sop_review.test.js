@@ -1,0 +1,180 @@
+import assert from 'node:assert/strict';
+import { execFile, spawn } from 'node:child_process';
+import { access, readdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { promisify } from 'node:util';
+import { waitFor } from './support/deadline.js';
+import { invokeAsWindow } from './support/editor_page.js';
+import { openMainPage } from './support/main_page.js';
+import { filePixels } from './support/pixels.js';
+import { shoot } from './support/screenshots.js';
+import { startXvfb } from './support/xvfb.js';
+
+const run = promisify(execFile);
+// The white window of another program that the user clicks in, on the black desktop of Xvfb.
+const TARGET = { x: 200, y: 200, width: 240, height: 160 };
+// A suggested blur across the window's left edge: half black desktop, half white window.
+const SUGGESTION = { id: 'r-edge', rect: { x: 180, y: 250, width: 40, height: 20 }, kind: 'email', source: 'ocr' };
+const exists = (path) => access(path).then(() => true, () => false);
+
+describe('the SOP review of a real capture', () => {
+  let xvfb;
+  let main;
+  let target;
+  let id;
+
+  const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display } });
+  const invoke = (command, args = {}) => invokeAsWindow(main.page, command, args);
+  const draft = () => invoke('get_sop_draft', { id });
+  const review = () => main.page.locator('[data-screen="sop"]');
+  const status = () => review().locator('[data-save-status]');
+  const stepTexts = async () => (await draft()).document.blocks.filter((b) => b.kind === 'step').map((b) => b.text);
+  const savedAt = (revision) => waitFor(`revision ${revision}`, async () => ((await draft()).revision === revision ? true : undefined));
+  const idle = () => waitFor('the review to save', async () => ((await status().getAttribute('data-save-status')) === 'saved' ? true : undefined));
+  // A second writer saves the draft as stored, changed by `change`, on the revision it read.
+  const secondWriter = async (change) => {
+    const stored = await draft();
+    return invoke('save_sop_document', { id, document: change(structuredClone(stored.document)), baseRevision: stored.revision });
+  };
+  const withSuggestion = (document) => {
+    document.blocks.find((b) => b.kind === 'step').image.suggestedRedactions = [SUGGESTION];
+    return document;
+  };
+
+  before(async () => {
+    xvfb = await startXvfb({ width: 800, height: 600 });
+    main = await openMainPage({ env: { DISPLAY: xvfb.display } });
+    await main.page.setViewportSize({ width: 1280, height: 900 });
+    target = spawn('xev', ['-geometry', `${TARGET.width}x${TARGET.height}+${TARGET.x}+${TARGET.y}`, '-name', 'target'], {
+      env: { ...process.env, DISPLAY: xvfb.display },
+      stdio: 'ignore',
+    });
+    await waitFor('the window to click in', async () => ((await xdotool('search', '--name', 'target').catch(() => null))?.stdout.trim() ? true : undefined));
+    await main.page.locator('[data-screen="library"]').waitFor();
+  });
+
+  after(async () => {
+    target?.kill('SIGTERM');
+    await main?.close();
+    await xvfb?.stop();
+  });
+
+  it('opens by "open-sop" after the capture and saves its first guide at revision 1', async () => {
+    await invoke('start_sop_capture', { withoutAccessibility: true });
+    for (const [n, [x, y]] of [[260, 240], [380, 330], [300, 300]].entries()) {
+      await xdotool('mousemove', String(x), String(y), 'click', '1');
+      await waitFor(`step ${n + 1}`, async () => ((await invoke('sop_capture_state')).stepCount === n + 1 ? true : undefined));
+    }
+    id = await invoke('finish_sop_capture');
+    await review().waitFor();
+    await savedAt(1);
+    await idle();
+    assert.equal(await review().getByText('Saved on this computer').count(), 1);
+    assert.equal(await review().locator('li[data-step-id]').count(), 3);
+    const { capture } = (await draft()).capture;
+    const footer = ['Captured without Accessibility (names read from the screen)', capture.typing ? '' : ' · typing not captured',
+      capture.latency.savedP50 === undefined ? '' : ` · each screenshot saved ${capture.latency.savedP50} ms after its click (median)`].join('');
+    await review().getByText(footer, { exact: true }).waitFor();
+    const first = review().locator('li[data-step-id] img').first();
+    await waitFor('the screenshot to load', async () => ((await first.evaluate((img) => img.complete && img.naturalWidth)) === 800 ? true : undefined));
+    await shoot(main.page, 'sop-review');
+  });
+
+  it('saves an edited text, a moved step and a deleted one, each on the next revision', async () => {
+    const texts = await stepTexts();
+    const firstCard = review().locator('li[data-step-id]').first();
+    await firstCard.getByTitle('Click to edit (use **double asterisks** for bold)').click();
+    await review().getByLabel('Step 1 text').fill('  Open the **target** window  ');
+    await review().getByLabel('Step 1 text').press('Enter');
+    await savedAt(2);
+    assert.deepEqual(await stepTexts(), ['Open the **target** window', texts[1], texts[2]]);
+    assert.equal((await draft()).document.blocks[0].textEdited, true);
+
+    await review().locator('li[data-step-id]').nth(1).getByRole('button', { name: 'Move up' }).click();
+    await savedAt(3);
+    assert.deepEqual(await stepTexts(), [texts[1], 'Open the **target** window', texts[2]]);
+
+    await review().locator('li[data-step-id]').nth(2).getByRole('button', { name: 'Delete step' }).click();
+    await main.page.getByText('Delete step 3? Its screenshot is removed from this computer.').waitFor();
+    await main.page.getByRole('dialog').getByRole('button', { name: 'Delete step' }).click();
+    await savedAt(4);
+    assert.deepEqual(await stepTexts(), [texts[1], 'Open the **target** window']);
+    await idle();
+  });
+
+  it("shows the conflict banner when a second writer saved under the user's edit, and keeps the user's on request", async () => {
+    await secondWriter(withSuggestion);
+    await review().getByLabel('SOP title').fill('Reviewed by hand');
+    const banner = review().locator('[data-banner="conflict"]');
+    await banner.waitFor();
+    await banner.getByText('An AI agent changed this guide while you had unsaved changes.').waitFor();
+    assert.equal(await status().textContent(), 'Unsaved');
+    await main.page.evaluate(() => document.activeElement?.blur());
+    await banner.scrollIntoViewIfNeeded();
+    await shoot(main.page, 'sop-review-conflict');
+    await banner.getByRole('button', { name: 'Keep my changes' }).click();
+    await savedAt(6);
+    await banner.waitFor({ state: 'detached' });
+    const stored = (await draft()).document;
+    assert.equal(stored.title, 'Reviewed by hand');
+    assert.equal(stored.blocks[0].image.suggestedRedactions, undefined, "the user's document replaced the other writer's");
+  });
+
+  it('loads the other writer\'s version on "Load latest (discard mine)"', async () => {
+    await secondWriter(withSuggestion);
+    await review().getByLabel('SOP title').fill('Lost edit');
+    const banner = review().locator('[data-banner="conflict"]');
+    await banner.waitFor();
+    await banner.getByRole('button', { name: 'Load latest (discard mine)' }).click();
+    await banner.waitFor({ state: 'detached' });
+    assert.equal(await review().getByLabel('SOP title').inputValue(), 'Reviewed by hand');
+    await review().getByText('Vozur Uriv found 1 thing that may be private. Blur or dismiss each below.').waitFor();
+    assert.equal((await draft()).revision, 7, 'loading saves nothing');
+  });
+
+  it('blurs the suggestion into a new PNG beside its source and undoes it back to the source', async () => {
+    const sourceId = (await draft()).document.blocks[0].image.assetId;
+    const assets = (await draft()).assetsDir;
+    await review().getByRole('button', { name: 'Blur email address' }).click();
+    await savedAt(8);
+    const blurred = (await draft()).document.blocks[0].image;
+    assert.equal(blurred.assetId, `${sourceId}.blur-1`);
+    assert.equal(blurred.sourceAssetId, sourceId);
+    assert.equal(blurred.suggestedRedactions, undefined);
+    assert.ok(await exists(join(assets, `${sourceId}.blur-1.png`)));
+    // Either side of the window's edge: pure black and white in the source, mixed where blurred.
+    const edge = [[196, 260], [204, 260]];
+    const source = await filePixels(main.page, join(assets, `${sourceId}.png`), edge);
+    const after = await filePixels(main.page, join(assets, `${sourceId}.blur-1.png`), edge);
+    assert.deepEqual(source.rgb, [[0, 0, 0], [255, 255, 255]]);
+    assert.deepEqual(after.size, [800, 600]);
+    assert.ok(after.rgb[0][0] > 20 && after.rgb[1][0] < 235, `blurred edge ${JSON.stringify(after.rgb)}`);
+    await review().getByText('Blurred').waitFor();
+    const card = review().locator('li[data-step-id]').first();
+    await waitFor('the blurred screenshot', async () => ((await card.locator('[data-asset-id]').getAttribute('data-asset-id')) === `${sourceId}.blur-1` ? true : undefined));
+    await card.locator('img').evaluate((img) => img.decode());
+    await shoot(main.page, 'sop-review-blurred-step');
+
+    await card.getByTitle('Remove this blur').click();
+    await savedAt(9);
+    const undone = (await draft()).document.blocks[0].image;
+    assert.equal(undone.assetId, sourceId);
+    assert.equal(undone.sourceAssetId, undefined);
+    assert.equal(undone.annotations, undefined);
+    assert.ok((await readdir(assets)).includes(`${sourceId}.png`));
+  });
+
+  it("opens from the library's SOP card with the saved guide", async () => {
+    await main.page.getByRole('button', { name: 'Library' }).click();
+    await main.page.locator('[data-screen="library"]').waitFor();
+    await main.page.getByRole('tab', { name: /^SOPs/ }).click();
+    const card = main.page.locator(`[data-library-item="sop:${id}"]`);
+    await card.getByRole('button', { name: /^Options for / }).click();
+    await main.page.getByRole('menuitem', { name: 'Open the review' }).click();
+    await review().waitFor();
+    assert.equal(await review().getByLabel('SOP title').inputValue(), 'Reviewed by hand');
+    assert.equal(await review().locator('li[data-step-id]').count(), 2);
+    assert.equal((await draft()).revision, 9, 'opening a saved guide writes nothing');
+  });
+});
