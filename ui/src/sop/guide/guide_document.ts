@@ -25,3 +25,8 @@ export { pending_frame_at, list_pending_frames, fill_pending_frame, fail_pending
 export { frame_step_image, marks_to_annotations } from './frame_step_image';
 export { check_guide_image_file, rerender_guide_image } from './guide_image_file';
 export { partner_export_record, partner_export_file } from './partner_export';
+export { write_guide_envelope, read_guide_envelope } from './export/guide_envelope';
+export { export_base_name, guide_image_list } from './export/export_names';
+export { export_guide } from './export/export_guide';
+export { read_guide_file } from './export/read_guide_file';
+export { import_guide_images } from './export/import_images';
