@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
-import { access, readdir } from 'node:fs/promises';
+import { access, mkdtemp, readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
@@ -16,6 +16,14 @@ const run = promisify(execFile);
 const TARGET = { x: 200, y: 200, width: 240, height: 160 };
 // A suggested blur across the window's left edge: half black desktop, half white window.
 const SUGGESTION = { id: 'r-edge', rect: { x: 180, y: 250, width: 40, height: 20 }, kind: 'email', source: 'ocr' };
+// Lists a zip as Python's zipfile reads it: each entry's name and method, and the text of its sop.json.
+const ZIP_LISTING = `
+import json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    infos = z.infolist()
+    envelope = next(i for i in infos if i.filename.endswith('/sop.json'))
+    print(json.dumps({'entries': [[i.filename, i.compress_type] for i in infos], 'envelope': z.read(envelope).decode()}))
+`;
 const exists = (path) => access(path).then(() => true, () => false);
 
 describe('the SOP review of a real capture', () => {
@@ -163,6 +171,62 @@ describe('the SOP review of a real capture', () => {
     assert.equal(undone.sourceAssetId, undefined);
     assert.equal(undone.annotations, undefined);
     assert.ok((await readdir(assets)).includes(`${sourceId}.png`));
+  });
+
+  it('exports the guide as files a user opens: zips in Python, the page in Chromium, each read back as a guide', async () => {
+    // Inside the library, which the web views may read, as the user's own folder would be.
+    const folder = await mkdtemp(join(main.app.libraryDir, 'exports-'));
+    const exported = async (choice, name) => {
+      const path = join(folder, name);
+      await main.app.control('dialog-answer', { paths: [path] });
+      await review().getByRole('button', { name: 'Export' }).click();
+      await main.page.locator('[data-sop-export]').getByRole('button', { name: new RegExp(`^${choice}`) }).click();
+      await waitFor(`${name} to be written`, async () => ((await exists(path)) ? true : undefined));
+      await main.page.locator('[data-sop-export]').waitFor({ state: 'detached' });
+      return path;
+    };
+    const stored = (await draft()).document;
+    const markdown = await exported('Markdown', 'guide.zip');
+    // What Python's zipfile sees: the layout, each entry's method, and the envelope's exact bytes.
+    const listing = JSON.parse((await run('python3', ['-c', ZIP_LISTING, markdown])).stdout);
+    assert.deepEqual(listing.entries.map(([name]) => name), ['reviewed-by-hand-draft/README.md', 'reviewed-by-hand-draft/images/step-01.png',
+      'reviewed-by-hand-draft/images/step-02.png', 'reviewed-by-hand-draft/sop.json']);
+    assert.deepEqual(listing.entries.map(([, method]) => method), [8, 0, 0, 8], 'texts deflated, images stored');
+    const envelope = JSON.parse(listing.envelope);
+    assert.ok(listing.envelope.startsWith('{\n  "format": "vantorix.sop/v1",\n  "uid": "') && listing.envelope.endsWith('}\n'));
+    assert.equal(envelope.uid, id.replaceAll('-', '').toLowerCase());
+    assert.deepStrictEqual(envelope.document, stored);
+    assert.deepEqual(Object.values(envelope.assets), ['images/step-01.png', 'images/step-02.png']);
+
+    const guideFile = await exported('Vantorix guide file', 'guide-file.zip');
+    const page = await exported('Web page', 'guide.html');
+    const readBack = await main.page.evaluate(async (files) => {
+      const { read_guide_file } = await import('/assets/guide_document.js');
+      const { browserNetwork, create_window_client } = await import('/assets/window_client.js');
+      const { bridge } = create_window_client(location.href, browserNetwork());
+      const results = [];
+      for (const file of files) {
+        const read = await read_guide_file(await (await fetch(bridge.convertFileSrc(file))).blob());
+        results.push({ title: read.envelope.document.title, files: read.files.size, folder: read.folder });
+      }
+      return results;
+    }, [markdown, guideFile]);
+    assert.deepEqual(readBack, [
+      { title: 'Reviewed by hand', files: 2, folder: 'reviewed-by-hand-draft/' },
+      { title: 'Reviewed by hand', files: 2, folder: 'reviewed-by-hand-draft/' },
+    ]);
+
+    // The page as a user opens it: every image shown from inside the file, nothing fetched.
+    const viewer = await main.page.context().newPage();
+    const fetched = [];
+    viewer.on('request', (request) => fetched.push(request.url()));
+    await viewer.setContent(await readFile(page, 'utf8'));
+    const shown = await viewer.locator('img').evaluateAll((images) => Promise.all(images.map((img) => img.decode().then(() => img.naturalWidth))));
+    assert.deepEqual(shown, [800, 800]);
+    assert.deepEqual(fetched, []);
+    const pdf = await viewer.pdf();
+    assert.equal(pdf.subarray(0, 5).toString(), '%PDF-');
+    await viewer.close();
   });
 
   it("opens from the library's SOP card with the saved guide", async () => {

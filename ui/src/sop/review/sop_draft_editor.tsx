@@ -1,4 +1,4 @@
-import { FolderOpen, ListChecks, Trash2 } from 'lucide-react';
+import { Download, FolderOpen, ListChecks, Trash2 } from 'lucide-react';
 import { type ReactNode, useMemo, useState } from 'react';
 import { CopyIdButton } from '../../common/copy_id_button';
 import { error_text } from '../../common/error_text';
@@ -33,6 +33,7 @@ import {
   SCREENSHOT_UPDATED,
   STATUS_TEXT,
 } from './review_texts';
+import { draft_uid, SopExportDialog } from './sop_export_dialog';
 import { StepCard } from './step_card';
 import { delete_block, move_block, set_description, set_step_text, set_title, use_captured_text } from './step_edits';
 import { useReviewSession } from './use_review_session';
@@ -78,6 +79,7 @@ export function SopDraftEditor({ draftId, render, annotator }: SopDraftEditorPro
   const { session, state, openError, opened } = useReviewSession(draftId);
   const [confirmation, setConfirmation] = useState<Confirmation | null>(null);
   const [screenshot, setScreenshot] = useState<OpenScreenshot | null>(null);
+  const [exporting, setExporting] = useState(false);
   const images = useMemo<ReviewImages>(
     () => ({
       read: async (assetId) => new Blob([(await desktop_api.readSopAsset(draftId, assetId)) as Uint8Array<ArrayBuffer>], { type: 'image/png' }),
@@ -153,6 +155,9 @@ export function SopDraftEditor({ draftId, render, annotator }: SopDraftEditorPro
               {STATUS_TEXT[state.status]}
             </span>
             <CopyIdButton target={{ kind: 'guide', id: draftId, local: true }} label="Copy guide ID for AI agents" write={(text) => desktop_api.copyText(text)} />
+            <Button variant="ghost" size="sm" onClick={() => setExporting(true)}>
+              <Download /> Export
+            </Button>
             <Button variant="ghost" size="sm" onClick={() => void desktop_api.revealPath(draft.dir).catch((error: unknown) => toast.error(error_text(error)))}>
               <FolderOpen /> {PLACES.show_in_folder}
             </Button>
@@ -211,6 +216,15 @@ export function SopDraftEditor({ draftId, render, annotator }: SopDraftEditorPro
           <p className="pt-2 text-center text-xs text-fg-subtle">{capture_footer(capture_facts(draft.capture))}</p>
         </div>
       </main>
+      {exporting && (
+        <SopExportDialog
+          document={document}
+          facts={{ uid: draft_uid(draftId), revision: state.baseRevision, publishedVersion: null }}
+          loadImage={(assetId) => images.read(assetId)}
+          save={(file, fileName) => desktop_api.saveExportFile(file, fileName)}
+          onClose={() => setExporting(false)}
+        />
+      )}
       {confirmation !== null && <ConfirmDialog confirmation={confirmation} onClose={() => setConfirmation(null)} />}
       {screenshot !== null &&
         annotator({
