@@ -5,6 +5,7 @@
 #include "app/commands/cloud_screenshot_commands.h"
 #include "app/commands/cloud_video_commands.h"
 #include "app/commands/edit_commands.h"
+#include "app/commands/editor_sop_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/commands/import_commands.h"
 #include "app/commands/library_commands.h"
@@ -66,6 +67,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, cloud_screenshot_commands());
   append(all, cloud_video_commands());
   append(all, sop_commands());
+  append(all, editor_sop_commands());
   return all;
 }
 

@@ -226,7 +226,7 @@ const std::vector<std::string> kContract = {
 // The commands whose subsystem is not built yet. When a command gets its handler, this test
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
-    "enhance_call",           "editor_sop_call",       "editor_sop_frame",
+    "enhance_call",
     "sop_cloud_link",
     "sop_cloud_begin",        "sop_cloud_asset",       "sop_cloud_save",         "sop_site_status",
     "cloud_sop_image",        "agent_create_sop",      "agent_save_sop",         "agent_delete_sop",
