@@ -1,5 +1,7 @@
 #include "sop/editor_sop/frame_request.h"
 
+#include "sop/store/asset_store.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -48,7 +50,7 @@ std::optional<FrameImageType> image_type_of(std::string_view bytes) {
 }  // namespace
 
 common::Result<FrameRequest> read_frame_request(const FrameInput& input) {
-  if (!input.bytes) return AppError::message(std::string(kExpectedImageBytes));
+  if (!input.bytes) return AppError::message(std::string(kExpectedTheImageBytes));
   auto sop_id = visible_header(input, "x-sop-id");
   if (!sop_id || sop_id->empty() || sop_id->size() > kMaxSopIdBytes || !std::ranges::all_of(*sop_id, is_sop_id_char)) {
     return AppError::message(std::string(kMissingGuideId));

@@ -12,7 +12,6 @@
 // headers, size and image type, in that order. Pure; thread-safe.
 namespace vantorix::sop {
 
-inline constexpr std::string_view kExpectedImageBytes = "Expected the image bytes";
 inline constexpr std::string_view kMissingGuideId = "Missing the guide id";
 inline constexpr std::string_view kUnknownImageRole = "Unknown image role";
 inline constexpr std::string_view kFrameTooLarge = "The frame is too large to upload";
