@@ -25,4 +25,7 @@ done
 # Local agents answered by the library window's page: it needs Chromium, so it runs unpinned.
 printf '\n==== agent_host_bench ====\n'
 bench/agent_host_bench.sh || status=1
+# The interface's benchmarks, each against its peer in the same run (Vitest prints the ratios).
+printf '\n==== interface benchmarks ====\n'
+bench/interface_bench.sh || status=1
 exit "$status"
