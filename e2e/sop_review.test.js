@@ -24,6 +24,17 @@ with zipfile.ZipFile(sys.argv[1]) as z:
     envelope = next(i for i in infos if i.filename.endswith('/sop.json'))
     print(json.dumps({'entries': [[i.filename, i.compress_type] for i in infos], 'envelope': z.read(envelope).decode()}))
 `;
+// A Word file's media parts, its drawings and its text, as Python reads its XML.
+const WORD_PARTS = `
+import json, sys, zipfile
+import xml.etree.ElementTree as ET
+W = '{http://schemas.openxmlformats.org/wordprocessingml/2006/main}'
+with zipfile.ZipFile(sys.argv[1]) as z:
+    root = ET.fromstring(z.read('word/document.xml'))
+    media = sorted(n for n in z.namelist() if n.startswith('word/media/'))
+    print(json.dumps({'media': media, 'drawings': len(root.findall('.//' + W + 'drawing')),
+                      'text': ' '.join(t.text or '' for t in root.iter(W + 't'))}))
+`;
 const exists = (path) => access(path).then(() => true, () => false);
 
 describe('the SOP review of a real capture', () => {
@@ -197,6 +208,12 @@ describe('the SOP review of a real capture', () => {
     assert.equal(envelope.uid, id.replaceAll('-', '').toLowerCase());
     assert.deepStrictEqual(envelope.document, stored);
     assert.deepEqual(Object.values(envelope.assets), ['images/step-01.png', 'images/step-02.png']);
+
+    // The Word file: python-docx is not installed here, so its parts are read as Python's zipfile sees them.
+    const word = JSON.parse((await run('python3', ['-c', WORD_PARTS, await exported('Word document', 'guide.docx')])).stdout);
+    assert.deepEqual(word.media, ['word/media/image1.png', 'word/media/image2.png']);
+    assert.equal(word.drawings, 2);
+    assert.ok(word.text.includes('Reviewed by hand') && word.text.includes('2. Open the target window'), word.text);
 
     const guideFile = await exported('Vantorix guide file', 'guide-file.zip');
     const page = await exported('Web page', 'guide.html');

@@ -1,4 +1,4 @@
-import { FileCode2, FileText, Package } from 'lucide-react';
+import { FileCode2, FileText, FileType2, Globe, Package, Rows3 } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { Button } from '../../common/ui/button';
@@ -15,6 +15,9 @@ const EXPORT_FAILED = 'The guide could not be exported';
 const CHOICES: readonly { readonly format: ExportFormat; readonly title: string; readonly body: string; readonly icon: ReactNode }[] = [
   { format: 'markdown', title: 'Markdown', body: 'A README with the screenshots, zipped, for docs and repositories.', icon: <FileText /> },
   { format: 'html-single', title: 'Web page', body: 'One HTML file with every screenshot inside it.', icon: <FileCode2 /> },
+  { format: 'html-site', title: 'Web site', body: 'A small site with its images, zipped, to host anywhere.', icon: <Globe /> },
+  { format: 'docx', title: 'Word document', body: 'The steps and screenshots as a .docx file.', icon: <FileType2 /> },
+  { format: 'confluence', title: 'Confluence page', body: 'The storage format, with the screenshots as attachments.', icon: <Rows3 /> },
   { format: 'json', title: 'Vantorix guide file', body: 'The whole guide and its images, to import again.', icon: <Package /> },
 ];
 

@@ -83,6 +83,51 @@ describe('guide exports that read back', () => {
     expect(page).not.toMatch(/src="(https?:|\/)/);
   });
 
+  it('lays the small site out with its stylesheet, script and images under assets, and it reads back', async () => {
+    const branded = { ...guide, branding: { logoAssetId: 'c' } };
+    const file = await export_guide('html-site', branded, facts, loader);
+    expect(file.fileName).toBe('arger-setup-draft-site.zip');
+    const entries = methods(file.bytes);
+    expect(Object.keys(entries)).toEqual([
+      'arger-setup-draft/index.html',
+      'arger-setup-draft/assets/sop.css',
+      'arger-setup-draft/assets/sop.js',
+      'arger-setup-draft/assets/images/step-01.png',
+      'arger-setup-draft/assets/images/step-02.jpg',
+      'arger-setup-draft/assets/images/step-03.png',
+      'arger-setup-draft/assets/images/logo.png',
+      'arger-setup-draft/sop.json',
+    ]);
+    const page = new TextDecoder().decode(unzipSync(file.bytes)['arger-setup-draft/index.html']);
+    expect(page).toContain('<link rel="stylesheet" href="assets/sop.css">');
+    expect(page).toContain('src="assets/images/step-02.jpg"');
+    expect((await read_guide_file(blob(file.bytes))).files.size).toBe(3);
+  });
+
+  it('writes a Word document whose images are related parts, leaving WebP out', async () => {
+    const webp = new Uint8Array([...new TextEncoder().encode('RIFF'), 0, 0, 0, 0, ...new TextEncoder().encode('WEBPVP8X'), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]);
+    const withWebp = { ...guide, blocks: [...guide.blocks, step('s5', 'w')] };
+    const file = await export_guide('docx', withWebp, facts, async (id) => (id === 'w' ? new Blob([webp]) : loader(id)));
+    expect(file).toMatchObject({ fileName: 'arger-setup-draft.docx', type: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document' });
+    const parts = unzipSync(file.bytes);
+    expect(Object.keys(parts).filter((p) => p.startsWith('word/media/'))).toEqual(['word/media/image1.png', 'word/media/image2.jpg', 'word/media/image3.png']);
+    const main = new TextDecoder().decode(parts['word/document.xml']);
+    const rels = new TextDecoder().decode(parts['word/_rels/document.xml.rels']);
+    for (const id of ['rImage1', 'rImage2', 'rImage3']) {
+      expect(main).toContain(`r:embed="${id}"`);
+      expect(rels).toContain(`Id="${id}"`);
+    }
+    expect(main).toContain('<w:t xml:space="preserve">1. Step s1</w:t>');
+  });
+
+  it('names the Confluence attachments by image, 760 × 475', async () => {
+    const file = await export_guide('confluence', guide, facts, loader);
+    const page = new TextDecoder().decode(file.bytes);
+    expect(file).toMatchObject({ fileName: 'arger-setup-draft.confluence.xml', type: 'application/xml;charset=utf-8' });
+    expect(page.match(/ri:filename="step-\d+\.png"/g)).toEqual(['ri:filename="step-01.png"', 'ri:filename="step-02.png"', 'ri:filename="step-03.png"', 'ri:filename="step-04.png"']);
+    expect(page).toContain('ac:width="760" ac:height="475"');
+  });
+
   it('gives flattened images their block\'s place, without the target rectangle', async () => {
     const flat = { ...guide, blocks: [{ ...step('s1', 'a'), target: { label: 'Save', rect: { x: 1, y: 1, width: 2, height: 2 } } }] };
     const file = zipped({ 'g/sop.json': envelope_text({ document: flat, images: 'flattened', assets: {}, blockImages: { s1: './img/../flat.png' } }), 'g/flat.png': png(12, 6) });

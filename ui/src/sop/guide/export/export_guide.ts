@@ -4,9 +4,12 @@ import { write_guide_envelope, type ExportFacts } from './guide_envelope';
 import { type BundleEntry, text_bytes, zip_bundle } from './guide_zip';
 import { asset_paths, type ImageLoader, type LoadedImage, load_export_images } from './export_images';
 import { export_base_name, guide_image_list } from './export_names';
-import { guide_html, guide_markdown } from './render_guide';
+import { confluence_page } from './confluence_page';
+import { GUIDE_STYLE, guide_html, guide_markdown } from './render_guide';
+import { SITE_SCRIPT, SITE_STYLE_EXTRA } from './site_script';
+import { word_document_entries } from './word_document';
 
-export type ExportFormat = 'markdown' | 'html-single' | 'json';
+export type ExportFormat = 'markdown' | 'html-site' | 'html-single' | 'docx' | 'confluence' | 'json';
 
 /** An export as a file to save: its name, its type and its bytes. */
 export interface ExportFile {
@@ -17,6 +20,8 @@ export interface ExportFile {
 
 const ZIP_TYPE = 'application/zip';
 const HTML_TYPE = 'text/html;charset=utf-8';
+const WORD_TYPE = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
+const CONFLUENCE_TYPE = 'application/xml;charset=utf-8';
 
 function base64(bytes: Uint8Array): string {
   let binary = '';
@@ -51,6 +56,32 @@ async function single_page(document: GuideDocument, loader: ImageLoader, base: s
   return { fileName: `${base}.html`, type: HTML_TYPE, bytes: text_bytes(page) as Uint8Array<ArrayBuffer> };
 }
 
+async function site_bundle(document: GuideDocument, facts: ExportFacts, loader: ImageLoader, base: string): Promise<ExportFile> {
+  const folder = `${base}/`;
+  const list = guide_image_list(document, true);
+  const images = await load_export_images(list, loader, `${folder}assets/images/`);
+  const page = guide_html(document, list, by_key(images, (image) => image.path.slice(folder.length)), { stylesheet: 'assets/sop.css', script: 'assets/sop.js' });
+  const envelope = write_guide_envelope(document, facts, { assets: asset_paths(images, folder), blockImages: {} });
+  const entries: BundleEntry[] = [
+    { path: `${folder}index.html`, bytes: text_bytes(page), kind: 'text' },
+    { path: `${folder}assets/sop.css`, bytes: text_bytes(GUIDE_STYLE + SITE_STYLE_EXTRA), kind: 'text' },
+    { path: `${folder}assets/sop.js`, bytes: text_bytes(SITE_SCRIPT), kind: 'text' },
+    ...images.map((image) => ({ path: image.path, bytes: image.bytes, kind: 'image' as const })),
+    { path: `${folder}sop.json`, bytes: text_bytes(envelope), kind: 'text' },
+  ];
+  return { fileName: `${base}-site.zip`, type: ZIP_TYPE, bytes: zip_bundle(entries, facts.now) };
+}
+
+async function word_file(document: GuideDocument, facts: ExportFacts, loader: ImageLoader, base: string): Promise<ExportFile> {
+  const images = await load_export_images(guide_image_list(document, true), loader, '');
+  return { fileName: `${base}.docx`, type: WORD_TYPE, bytes: zip_bundle(word_document_entries(document, images), facts.now) };
+}
+
+function confluence_file(document: GuideDocument, base: string): ExportFile {
+  const page = confluence_page(document, guide_image_list(document, false));
+  return { fileName: `${base}.confluence.xml`, type: CONFLUENCE_TYPE, bytes: text_bytes(page) as Uint8Array<ArrayBuffer> };
+}
+
 async function json_bundle(document: GuideDocument, facts: ExportFacts, loader: ImageLoader, base: string): Promise<ExportFile> {
   const folder = `${base}/`;
   const list = guide_asset_ids(document).map((assetId, i) => ({ key: assetId, role: 'figure' as const, assetId, name: `asset-${String(i + 1).padStart(3, '0')}`, alt: '' }));
@@ -69,8 +100,14 @@ export function export_guide(format: ExportFormat, document: GuideDocument, fact
   switch (format) {
     case 'markdown':
       return markdown_bundle(document, facts, loader, base);
+    case 'html-site':
+      return site_bundle(document, facts, loader, base);
     case 'html-single':
       return single_page(document, loader, base);
+    case 'docx':
+      return word_file(document, facts, loader, base);
+    case 'confluence':
+      return Promise.resolve(confluence_file(document, base));
     case 'json':
       return json_bundle(document, facts, loader, base);
   }

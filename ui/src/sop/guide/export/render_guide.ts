@@ -9,7 +9,7 @@ export type ImageSource = (key: string) => string | null;
 const MISSING_IMAGE = 'Image not included';
 const TONE_WORDS = { tip: 'Tip', note: 'Note', warning: 'Warning', danger: 'Important', success: 'Done' } as const;
 
-const escape_html = (text: string) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;').replaceAll('"', '&quot;');
+export const escape_html = (text: string) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;').replaceAll('"', '&quot;');
 const markdown_alt = (text: string) => text.replace(/[[\]\\]/g, '\\$&');
 
 /** The guide in Markdown: title, summary, then every block in order, images by relative path. */
@@ -58,8 +58,17 @@ const STYLE =
   'img{max-width:100%;border:1px solid #dde2ea;border-radius:10px;margin-top:12px}.missing{color:#8a93a6;font-style:italic}' +
   '.callout{border-left:4px solid #2f6bff;background:#f4f7ff;padding:10px 14px;border-radius:6px}';
 
+/** The look of the page: inline for a page on its own, or files of a small site. */
+export interface PageAssets {
+  readonly stylesheet?: string;
+  readonly script?: string;
+}
+
+/** The stylesheet the pages of an export share. */
+export const GUIDE_STYLE = STYLE;
+
 /** The guide as one HTML page; `source` gives each image's address (a data address for a self-contained page). */
-export function guide_html(document: GuideDocument, images: readonly ExportImage[], source: ImageSource): string {
+export function guide_html(document: GuideDocument, images: readonly ExportImage[], source: ImageSource, assets: PageAssets = {}): string {
   const numbers = guide_step_numbers(document);
   const alts = new Map(images.map((image) => [image.key, image.alt]));
   const picture = (key: string) => {
@@ -97,7 +106,10 @@ export function guide_html(document: GuideDocument, images: readonly ExportImage
   const title = escape_html(inline_markup_plain_text(document.title));
   return (
     `<!doctype html>\n<html lang="${escape_html(document.language ?? 'en')}"><head><meta charset="utf-8"><title>${title}</title>` +
-    `<meta name="viewport" content="width=device-width,initial-scale=1"><style>${STYLE}</style></head><body>` +
+    `<meta name="viewport" content="width=device-width,initial-scale=1">` +
+    (assets.stylesheet === undefined ? `<style>${STYLE}</style>` : `<link rel="stylesheet" href="${escape_html(assets.stylesheet)}">`) +
+    (assets.script === undefined ? '' : `<script defer src="${escape_html(assets.script)}"></script>`) +
+    '</head><body>' +
     `${logo}<h1>${title}</h1>${document.summary.trim() === '' ? '' : `<p>${escape_html(document.summary)}</p>`}<ol>${body.join('')}</ol></body></html>\n`
   );
 }
