@@ -184,6 +184,24 @@ describe('the SOP review of a real capture', () => {
     assert.ok((await readdir(assets)).includes(`${sourceId}.png`));
   });
 
+  it('opens a step screenshot in the screenshot editor and applies its result as a new image of the step', async () => {
+    const before = (await draft()).document.blocks[0].image;
+    const revision = (await draft()).revision;
+    await review().locator('li[data-step-id]').first().getByRole('button', { name: 'Annotate, blur or crop' }).click();
+    const apply = main.page.getByRole('button', { name: 'Apply to step' });
+    await apply.waitFor();
+    await main.page.getByRole('dialog', { name: 'Step 1 screenshot' }).waitFor();
+    await shoot(main.page, 'sop-review-annotate');
+    await apply.click();
+    await main.page.getByText('Screenshot updated').waitFor();
+    await savedAt(revision + 1);
+    const after = (await draft()).document.blocks[0].image;
+    assert.equal(after.sourceAssetId, before.assetId);
+    assert.match(after.assetId, new RegExp(`^${before.assetId}\\.blur-\\d+$`));
+    assert.equal(after.annotations.width, 800);
+    assert.ok(await exists(join((await draft()).assetsDir, `${after.assetId}.png`)));
+  });
+
   it('exports the guide as files a user opens: zips in Python, the page in Chromium, each read back as a guide', async () => {
     // Inside the library, which the web views may read, as the user's own folder would be.
     const folder = await mkdtemp(join(main.app.libraryDir, 'exports-'));
@@ -247,6 +265,8 @@ describe('the SOP review of a real capture', () => {
   });
 
   it("opens from the library's SOP card with the saved guide", async () => {
+    await idle();
+    const { revision } = await draft();
     await main.page.getByRole('button', { name: 'Library' }).click();
     await main.page.locator('[data-screen="library"]').waitFor();
     await main.page.getByRole('tab', { name: /^SOPs/ }).click();
@@ -256,6 +276,8 @@ describe('the SOP review of a real capture', () => {
     await review().waitFor();
     assert.equal(await review().getByLabel('SOP title').inputValue(), 'Reviewed by hand');
     assert.equal(await review().locator('li[data-step-id]').count(), 2);
-    assert.equal((await draft()).revision, 9, 'opening a saved guide writes nothing');
+    await main.page.getByRole('button', { name: 'Library' }).click();
+    await main.page.locator('[data-screen="library"]').waitFor();
+    assert.equal((await draft()).revision, revision, 'opening and leaving a saved guide writes nothing');
   });
 });
