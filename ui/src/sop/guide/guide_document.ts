@@ -28,5 +28,6 @@ export { partner_export_record, partner_export_file } from './partner_export';
 export { write_guide_envelope, read_guide_envelope } from './export/guide_envelope';
 export { export_base_name, guide_image_list } from './export/export_names';
 export { export_guide } from './export/export_guide';
+export { export_guide_text } from './export/text_exports';
 export { read_guide_file } from './export/read_guide_file';
 export { import_guide_images } from './export/import_images';
