@@ -62,7 +62,9 @@ describe('the review session on a draft store', () => {
   it('builds and saves the first document of a fresh capture at once: revision 1', async () => {
     const store = fake_store(null);
     const { session } = open_session(store);
-    expect(await session.open()).toBeNull();
+    // A view that mounts twice asks twice; the capture's first document is still built and saved once.
+    const [first, second] = await Promise.all([session.open(), session.open()]);
+    expect([first, second]).toEqual([null, null]);
     await session.flush();
     expect(store.state.saves).toHaveLength(1);
     expect(store.state.saves[0]).toMatchObject({ base: 0, overwrite: false });

@@ -83,6 +83,7 @@ export class ReviewSession {
   private reloadHandle: unknown = null;
   private saves: Promise<void> = Promise.resolve();
   private reply: DraftReply | null = null;
+  private opening: Promise<string | null> | null = null;
 
   constructor(
     private readonly backend: ReviewBackend,
@@ -104,8 +105,16 @@ export class ReviewSession {
     return () => this.listeners.delete(listener);
   }
 
-  /** Opens the draft; resolves with the text to show instead of the screen when it cannot be opened. */
-  async open(): Promise<string | null> {
+  /**
+   * Opens the draft once, however often it is asked (a view may mount twice); resolves with the
+   * text to show instead of the screen when it cannot be opened.
+   */
+  open(): Promise<string | null> {
+    this.opening ??= this.first_open();
+    return this.opening;
+  }
+
+  private async first_open(): Promise<string | null> {
     let reply: DraftReply;
     try {
       reply = await this.backend.load();
