@@ -143,7 +143,8 @@ describe("the main window's frame for a signed-out user", () => {
       page.evaluate(() => document.querySelector('[data-settings-section]').closest('.overflow-y-auto').scrollTop);
 
     emit('open-sop', { id: 'draft7' });
-    await screen('sop').getByText('Guide draft draft7').waitFor();
+    // No such draft exists: the review shows why it cannot open it, and the way back.
+    await screen('sop').getByRole('button', { name: 'Back to the library' }).waitFor();
 
     emit('open-settings', { section: 'account' });
     await page.locator('[data-screen="settings"][data-open-section="account"]').waitFor();

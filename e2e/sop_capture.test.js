@@ -8,6 +8,7 @@ import { startBrowser } from './support/browser.js';
 import { waitFor } from './support/deadline.js';
 import { invokeAsWindow } from './support/editor_page.js';
 import { openMainPage } from './support/main_page.js';
+import { filePixels } from './support/pixels.js';
 import { shoot } from './support/screenshots.js';
 import { startXvfb } from './support/xvfb.js';
 
@@ -36,23 +37,10 @@ describe('a SOP capture of clicks against the headless application', () => {
   const sops = () => join(main.app.libraryDir, 'sops');
   const trashed = async () => readdir(join(main.app.home, '..', 'data', 'Trash', 'files')).catch(() => []);
   // The RGB of a step image at a pixel, decoded by the web view from the library folder.
-  const pixelOf = (file, x, y) =>
-    main.page.evaluate(
-      async ({ client, file, x, y }) => {
-        const { browserNetwork, create_window_client } = await import(client);
-        const { bridge } = create_window_client(location.href, browserNetwork());
-        const image = new Image();
-        image.src = bridge.convertFileSrc(file);
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.naturalWidth;
-        canvas.height = image.naturalHeight;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        return { size: [image.naturalWidth, image.naturalHeight], rgb: Array.from(context.getImageData(x, y, 1, 1).data).slice(0, 3) };
-      },
-      { client: WINDOW_CLIENT, file, x, y },
-    );
+  const pixelOf = async (file, x, y) => {
+    const { size, rgb } = await filePixels(main.page, file, [[x, y]]);
+    return { size, rgb: rgb[0] };
+  };
 
   before(async () => {
     xvfb = await startXvfb({ width: 800, height: 600 });
@@ -143,27 +131,19 @@ describe('a SOP capture of clicks against the headless application', () => {
     assert.ok(listed, 'the finished capture is listed');
     assert.deepEqual(Object.keys(listed), ['id', 'title', 'createdAt', 'updatedAt', 'stepCount', 'cover', 'apps', 'dir']);
     assert.equal(listed.stepCount, 3);
-    const draft = await invoke('get_sop_draft', { id: finished });
-    assert.equal(draft.document, null);
-    assert.equal(draft.revision, 0);
+    // The main window opened the review on "open-sop", which saved the guide it built from the capture.
+    const draft = await waitFor('the first guide saved by the review', async () => {
+      const read = await invoke('get_sop_draft', { id: finished });
+      return read.revision === 1 ? read : undefined;
+    });
     assert.equal(listed.cover, join(draft.assetsDir, `${draft.capture.events[0].screenshot.assetId}.png`));
-    // The review's first document, made by the code the interface serves.
-    const document = await main.page.evaluate(async (capture) => {
-      const { guide_from_capture } = await import('/assets/guide_document.js');
-      return guide_from_capture(capture, 'en-GB');
-    }, draft.capture);
-    const steps = document.blocks.filter((block) => block.kind === 'step');
-    assert.equal(steps.length, 3);
-    assert.ok(steps.every((step) => step.image?.assetId), 'every step shows its screenshot');
-    assert.equal(await invoke('save_sop_document', { id: finished, document, baseRevision: 0 }), 1);
-    const saved = await invoke('get_sop_draft', { id: finished });
-    assert.equal(saved.revision, 1);
-    assert.deepStrictEqual(saved.document, document);
+    const steps = draft.document.blocks.filter((block) => block.kind === 'step');
+    assert.deepEqual(steps.map((step) => step.image?.assetId), draft.capture.events.map((event) => event.screenshot.assetId), 'every step shows its screenshot');
     const again = await main.page.evaluate(async (stored) => {
       const { normalize_sop_document } = await import('/assets/guide_document.js');
       return normalize_sop_document(stored);
-    }, saved.document);
-    assert.deepStrictEqual(again, document, 'a second read changes nothing');
+    }, draft.document);
+    assert.deepStrictEqual(again, draft.document, 'a second read changes nothing');
 
     const { page } = main;
     await page.setViewportSize({ width: 1280, height: 860 });

@@ -47,3 +47,26 @@ export function assertColour(actual, expected, tolerance, what) {
   const close = actual.every((channel, index) => Math.abs(channel - expected[index]) <= tolerance);
   assert.ok(close, `${what}: got rgba(${actual.join(', ')}), wanted about rgba(${expected.join(', ')})`);
 }
+
+/**
+ * The size of a PNG file on disk and the RGB of its pixels at `points`, decoded by the web view of
+ * `page` (a window of the application) through the local-file address of the core.
+ */
+export function filePixels(page, file, points) {
+  return page.evaluate(
+    async ({ file, points }) => {
+      const { browserNetwork, create_window_client } = await import('/assets/window_client.js');
+      const { bridge } = create_window_client(location.href, browserNetwork());
+      const image = new Image();
+      image.src = bridge.convertFileSrc(file);
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return { size: [image.naturalWidth, image.naturalHeight], rgb: points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data).slice(0, 3)) };
+    },
+    { file, points },
+  );
+}

@@ -7,6 +7,7 @@
 #include "app/commands/cloud_screenshot_commands.h"
 #include "app/commands/cloud_video_commands.h"
 #include "app/commands/edit_commands.h"
+#include "app/commands/editor_sop_commands.h"
 #include "app/commands/export_commands.h"
 #include "app/commands/guide_cloud_commands.h"
 #include "app/commands/import_commands.h"
@@ -72,6 +73,7 @@ std::vector<CommandSpec> served_commands() {
   append(all, guide_cloud_commands());
   append(all, agent_file_commands());
   append(all, agent_cloud_commands());
+  append(all, editor_sop_commands());
   return all;
 }
 

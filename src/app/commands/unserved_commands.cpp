@@ -44,9 +44,6 @@ std::vector<CommandSpec> unserved_commands() {
   rows.push_back(row("enhance_call", Runs::Task,
                      {library, cloud, required("id", kText), required("call", kText), maybe("args", kAnyJson)}));
   // SOP capture and guides
-  rows.push_back(row("editor_sop_call", Runs::Task, {cloud, required("call", kText), maybe("args", kAnyJson)}));
-  rows.push_back(row("editor_sop_frame", Runs::Task, {cloud, kRawBody})
-                     .reads_headers({"x-sop-id", "x-width", "x-height", "x-role"}));
   // Cloud account and backend client
   // Cloud sharing, publishing and sync
   // AI agents and local MCP server

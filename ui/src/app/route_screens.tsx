@@ -1,13 +1,4 @@
-import {
-  BookOpenText,
-  Bug,
-  FileText,
-  Film,
-  Folder,
-  Link2,
-  ListChecks,
-  ShieldCheck,
-} from 'lucide-react';
+import { BookOpenText, Bug, FileText, Film, Folder, Link2, ShieldCheck } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
@@ -23,6 +14,7 @@ import type { Route, RouteName } from '../desktop/router/route';
 import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
 import { StandalonePlaceholder } from './screens/standalone_placeholder';
 import { SettingsScreen } from './settings/settings_screen';
+import { SopReviewScreen } from './screens/sop_review_screen';
 
 // The Screenshots tab of the library: the screenshots feature's own view.
 const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
@@ -108,7 +100,7 @@ const SCREENS: ScreenTable = {
   sop: {
     inFrame: false,
     key: (route) => `sop:${route.id}`,
-    draw: (route) => <StandalonePlaceholder screen="sop" title="SOP editor" icon={<ListChecks />} body={`Guide draft ${route.id}`} />,
+    draw: (route) => <SopReviewScreen draftId={route.id} />,
   },
   agencyVideo: {
     inFrame: false,

@@ -27,3 +27,9 @@ export { check_guide_image_file, rerender_guide_image } from './guide_image_file
 export { partner_export_record, partner_export_file } from './partner_export';
 export { cyrb53_hex, guide_fingerprint } from './guide_fingerprint';
 export { upload_guide_to_cloud, not_uploaded_message } from './upload_guide_to_cloud';
+export { write_guide_envelope, read_guide_envelope } from './export/guide_envelope';
+export { export_base_name, guide_image_list } from './export/export_names';
+export { export_guide } from './export/export_guide';
+export { export_guide_text } from './export/text_exports';
+export { read_guide_file } from './export/read_guide_file';
+export { import_guide_images } from './export/import_images';

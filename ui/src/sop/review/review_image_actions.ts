@@ -1,0 +1,73 @@
+import { annotation_space_mapping } from '../guide/annotation_space';
+import type { RenderedPicture } from '../guide/guide_image_services';
+import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../guide/guide_types';
+import { rerender_step_image, type ReviewImages, written_rendering } from './review_images';
+import type { ReviewSession } from './review_session';
+import { undo_blur, with_blur_marks, without_suggestions } from './step_blurs';
+import { set_step_image, step_of } from './step_edits';
+
+/** A rendering of the screenshot editor with the document it was drawn from. */
+export interface AppliedEdit extends RenderedPicture {
+  readonly document: unknown;
+}
+
+/**
+ * The screenshot changes of the review: each marks the step busy while its picture is drawn and
+ * written, then replaces the step's image in the document as it is by then. Each rejects when the
+ * picture could not be read, drawn or written; the caller tells the user.
+ */
+export function review_image_actions(session: ReviewSession, images: ReviewImages) {
+  const step_image = (stepId: string): { readonly document: GuideDocument; readonly image: GuideImage } | null => {
+    const document = session.state.document;
+    const image = document === null ? undefined : step_of(document, stepId)?.image;
+    return document === null || image === undefined ? null : { document, image };
+  };
+  const while_busy = async (stepId: string, work: (document: GuideDocument, image: GuideImage) => Promise<GuideImage>) => {
+    const found = step_image(stepId);
+    if (found === null) return;
+    session.set_busy(stepId);
+    try {
+      const next = await work(found.document, found.image);
+      session.edit((document) => set_step_image(document, stepId, next));
+    } finally {
+      session.set_busy(null);
+    }
+  };
+
+  return {
+    blur: (stepId: string, chosen: readonly RedactionSuggestion[]) =>
+      while_busy(stepId, async (document, image) => {
+        const rendered = await rerender_step_image(document, image, with_blur_marks(image, chosen), images);
+        return without_suggestions(rendered, new Set(chosen.map((s) => s.id)));
+      }),
+    undo: (stepId: string, markId: string) =>
+      while_busy(stepId, async (document, image) => {
+        const undone = undo_blur(image, markId);
+        return undone.kind === 'source' ? undone.image : rerender_step_image(document, image, undone.document, images);
+      }),
+    dismiss: (stepId: string, suggestion: RedactionSuggestion) => {
+      const found = step_image(stepId);
+      if (found !== null) session.edit((document) => set_step_image(document, stepId, without_suggestions(found.image, new Set([suggestion.id]))));
+    },
+    /** The screenshot editor's result as the step's image; the target's rectangle follows the new geometry. */
+    apply: async (stepId: string, edit: AppliedEdit) => {
+      const found = step_image(stepId);
+      if (found === null) return;
+      const { document, image } = found;
+      const next = await written_rendering(document, image, edit.document, edit, images);
+      const source = edit.document as { width?: number; height?: number };
+      const mapping = annotation_space_mapping(image.annotations ?? null, edit.document, source.width ?? image.width, source.height ?? image.height);
+      session.edit((latest) => {
+        const changed = set_step_image(latest, stepId, next);
+        const target = step_of(changed, stepId)?.target;
+        if (target?.rect === undefined) return changed;
+        const rect = mapping.rect(target.rect);
+        const { rect: _old, ...rest } = target;
+        return {
+          ...changed,
+          blocks: changed.blocks.map((b) => (b.id === stepId && b.kind === 'step' ? ({ ...b, target: rect === null ? rest : { ...rest, rect } } satisfies StepBlock) : b)),
+        };
+      });
+    },
+  };
+}
