@@ -4,11 +4,11 @@ looks at (build/desktop_e2e/screenshots/<condition>/walk_*.png)."""
 import time
 
 from support import accessibility
-from support.deadline import wait_for
+from support.deadline import wait_for, wait_for_value
 from support.desktop_case import DesktopCase
 from support.library import write_recording
 from support.screenshots import grab_screen, region_look, save_screenshot
-from support.x_windows import shown_frame
+from support.x_windows import focused_title, shown_frame
 
 PROJECT_ID = "0c6e2f1a-7d3b-4b8e-9a42-5f1d00000005"
 LIBRARY_TABS = ("All", "Videos", "Screenshots", "SOPs", "Media")
@@ -17,6 +17,7 @@ SETTINGS_SECTIONS = ("General", "Self-timer", "Preview stack", "Keyboard shortcu
 SIDEBAR_SCREENS = ("Clients & reviews", "Reviews", "Transcripts", "Analytics")
 # How soon a window the host shows again must show its page.
 DRAWN_WITHIN_SECONDS = 0.5
+AREA_PICKER_TITLE = "Select an area to record"
 EDITOR_TOOLS = ("Settings", "Select", "Cut", "Text", "Crop", "Zoom", "Screen", "Camera", "Style", "Audio", "Objects",
                 "Clicks", "Transcript")
 
@@ -101,6 +102,10 @@ class WalkEveryScreen(DesktopCase):
         self.shoot("recorder_bar_screenshot")
         self.click("the screenshot face's area button", "push button", "Area")
         self.shoot("area_picker")
+        # A person presses Esc at a picker that has the keyboard; a window manager gives it the
+        # focus a moment after the picker maps, and a key pressed before then goes elsewhere.
+        wait_for_value("the area picker holding the keyboard", lambda: focused_title(self.environment),
+                       AREA_PICKER_TITLE, 10)
         self.input.press("Escape")
         self.click("the screenshot face's full-screen button", "push button", "Fullscreen")
         self.shoot("screenshot_taken")

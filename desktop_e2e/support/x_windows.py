@@ -33,6 +33,11 @@ def shown_frame(environment, title):
     return None
 
 
+def focused_title(environment):
+    """The name of the window that holds the keyboard; empty when the focus is on no named window."""
+    return _run(environment, "xdotool", "getwindowfocus", "getwindowname").strip()
+
+
 def work_area(environment):
     """The desktop's work area: the window manager's `_NET_WORKAREA`, else the whole screen."""
     found = re.search(r"= (\d+), (\d+), (\d+), (\d+)", _run(environment, "xprop", "-root", "_NET_WORKAREA"))
