@@ -58,7 +58,7 @@ std::string frame(std::map<std::string, std::string> headers, std::optional<std:
          std::string(read->type.extension);
 }
 
-TEST(FrameRequest, ReadsTheHeaderTableAndChecksTheBodyInOrder) {
+TEST(EditorFrameRequest, ReadsTheHeaderTableAndChecksTheBodyInOrder) {
   const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest";
   const std::string jpeg = "\xff\xd8\xff";
   const std::string webp = "RIFF\x01\x02\x03\x04WEBPV";

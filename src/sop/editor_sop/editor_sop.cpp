@@ -32,7 +32,7 @@ Result<void> write_private_file(const fs::path& path, std::string_view bytes) {
   return common::write_all(file->get(), std::as_bytes(std::span(bytes.data(), bytes.size())));
 }
 
-json::Value registration_args(const FrameRequest& request, const std::string& storage_id) {
+json::Value registration_args(const EditorFrameRequest& request, const std::string& storage_id) {
   json::Value args = json::Value::object();
   args.set("sopId", request.sop_id);
   args.set("storageId", storage_id);
@@ -55,7 +55,7 @@ Result<json::Value> editor_sop_call(const cloud::Cloud& cloud, const json::Value
   return cloud::call_cloud_function(cloud, {(*matched)->kind, (*matched)->function, *std::move(reduced), std::nullopt});
 }
 
-Result<json::Value> editor_sop_frame(const cloud::Cloud& cloud, const FrameRequest& request, std::string_view bytes,
+Result<json::Value> editor_sop_frame(const cloud::Cloud& cloud, const EditorFrameRequest& request, std::string_view bytes,
                                      const fs::path& private_folder) {
   const fs::path file = private_folder / ("vantorix-sop-frame-" + common::random_uuid() + "." + std::string(request.type.extension));
   // The stored file and the asset that names it belong to the organisation active now.

@@ -21,7 +21,7 @@ common::Result<common::json::Value> editor_sop_call(const cloud::Cloud& cloud, c
 // Stores one checked frame in backend storage and registers it as an asset of the cloud guide;
 // answers the registration's JSON result. The bytes pass through a temporary file that only this
 // user can read, created new in `private_folder` and removed whatever the upload's outcome.
-common::Result<common::json::Value> editor_sop_frame(const cloud::Cloud& cloud, const FrameRequest& request,
+common::Result<common::json::Value> editor_sop_frame(const cloud::Cloud& cloud, const EditorFrameRequest& request,
                                                      std::string_view bytes,
                                                      const std::filesystem::path& private_folder);
 

@@ -49,13 +49,13 @@ std::optional<FrameImageType> image_type_of(std::string_view bytes) {
 
 }  // namespace
 
-common::Result<FrameRequest> read_frame_request(const FrameInput& input) {
+common::Result<EditorFrameRequest> read_frame_request(const FrameInput& input) {
   if (!input.bytes) return AppError::message(std::string(kExpectedTheImageBytes));
   auto sop_id = visible_header(input, "x-sop-id");
   if (!sop_id || sop_id->empty() || sop_id->size() > kMaxSopIdBytes || !std::ranges::all_of(*sop_id, is_sop_id_char)) {
     return AppError::message(std::string(kMissingGuideId));
   }
-  FrameRequest request{.sop_id = *std::move(sop_id),
+  EditorFrameRequest request{.sop_id = *std::move(sop_id),
                        .width = side_of(visible_header(input, "x-width")),
                        .height = side_of(visible_header(input, "x-height")),
                        .role = "image",

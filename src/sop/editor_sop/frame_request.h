@@ -23,7 +23,7 @@ struct FrameImageType {
   std::string_view extension;
 };
 
-struct FrameRequest {
+struct EditorFrameRequest {
   std::string sop_id;
   std::optional<std::uint32_t> width;
   std::optional<std::uint32_t> height;
@@ -39,6 +39,6 @@ struct FrameInput {
 };
 
 // The request read, or the first failure's sentence.
-common::Result<FrameRequest> read_frame_request(const FrameInput& input);
+common::Result<EditorFrameRequest> read_frame_request(const FrameInput& input);
 
 }  // namespace vantorix::sop
