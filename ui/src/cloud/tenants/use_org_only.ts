@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { type Account, active_organization } from '../../common/cloud/account';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { useOptionalQuery } from '../../common/cloud/use_optional_query';
@@ -40,11 +40,15 @@ export function useOrgOnly(account: Account | null, { act }: { readonly act: boo
   const reply = query.status === 'answered' ? read_my_organizations(query.answer) : null;
   const personKey = person_key(account);
   const { settings, orgOnlyLatch: latch } = cloud;
+  // The account organisations were turned on for: until the core announces the account that has
+  // them, a render in between must not save them a second time.
+  const turnedOnFor = useRef<Account | null>(null);
 
   useEffect(() => {
     if (!act || account === null || !signedIn || !orgOnly || latch.is_set) return;
     if (!account.organizationsEnabled) {
-      if (settings === null) return;
+      if (settings === null || turnedOnFor.current === account) return;
+      turnedOnFor.current = account;
       latch.set();
       // A failure leaves the flag set: the next window start tries again, this one never loops.
       desktop_api.saveSettings({ ...settings, organizations: true }).then(
