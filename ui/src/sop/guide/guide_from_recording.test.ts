@@ -33,7 +33,9 @@ describe('guides from recordings', () => {
   });
 
   it.each([
-    ['the command symbol and a letter', '⌘K', 'key'],
+    ['Ctrl and a letter', 'Ctrl+K', 'key'],
+    ['Super and a letter', 'Super+K', 'key'],
+    ['a combination an earlier build logged in glyphs', '⌘K', 'key'],
     ['a label that starts with shift', 'Shift Tab', 'key'],
     ['a function key', 'F12', 'key'],
     ['a plain word', 'hello', 'type'],

@@ -1,8 +1,10 @@
 import { captured_event as event, type CapturedEvent } from './capture_event';
 import { is_kept_time, VIRTUAL_FRAME, type RecordingInput } from './recording_input';
 
+// Key logs of this build name modifiers in words ("Ctrl+Alt+Super+Shift+K"); logs kept by earlier
+// builds drew them as glyphs, and a recording made then still reads as its keys.
 const MODIFIER_SYMBOLS = /[⌘⌥⌃⇧]/;
-const MODIFIER_WORDS = /^(?:cmd|ctrl|alt|option|shift|meta|win)\b/i;
+const MODIFIER_WORDS = /^(?:ctrl|alt|super|shift|cmd|option|meta|win)\b/i;
 const SPECIAL_KEYS = /^(?:enter|return|↩|⏎|tab|⇥|esc|escape|⎋|space|␣|backspace|delete|⌫|⌦|up|down|left|right|[←↑→↓]|home|end|page ?up|page ?down|f\d{1,2})$/i;
 
 /** A key label that names a key press rather than typed text. */
