@@ -20,7 +20,7 @@ inline constexpr std::chrono::seconds kBrowserSignInLimit{600};
 // Blocks briefly on the features probe: run on the pool for blocking work.
 common::Result<void> sign_in(const Cloud& cloud, std::chrono::seconds limit = kBrowserSignInLimit);
 
-// The name the web application shows for this computer: the host name, else "Mac".
+// The name the web application shows for this computer: the host name, else "Linux computer".
 std::string computer_name();
 
 }  // namespace vantorix::cloud

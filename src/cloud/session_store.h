@@ -22,7 +22,7 @@ std::string session_keychain_account(std::string_view web_url);
 std::optional<std::string> load_session_keychain(const Cloud& cloud, std::string_view web_url);
 
 // Creates or replaces the item of the address. Fails with "Could not save the Vantorix session
-// in the Keychain ({status})" with the store's status code.
+// in the system keyring ({status})" with the store's status code.
 common::Result<void> save_session_keychain(const Cloud& cloud, std::string_view web_url, std::string_view token);
 
 // Forgets the stored session of the current address and signs the account out in memory:

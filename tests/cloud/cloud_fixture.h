@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantorix::test_support {
 
@@ -48,7 +49,7 @@ class CloudFixture : public ::testing::Test {
   // A fresh state from the data folder, as the next start-up builds it.
   void make_cloud() {
     shell_->join_background();
-    auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent));
+    auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent), pins_);
     cloud_ =
         std::make_unique<cloud::Cloud>(data_.path(), cloud::CloudServices{std::move(*http), secrets_, shell_, clock_});
   }
@@ -59,6 +60,8 @@ class CloudFixture : public ::testing::Test {
   // The web application offers its own sessions.
   static CloudStandIn::Answer session_features() { return {200, R"({"auth":"better-auth"})"}; }
 
+  // Names the next make_cloud()'s client reaches at fixed addresses.
+  std::vector<platform::linux::HttpPin> pins_;
   TemporaryFolder data_;
   CloudStandIn web_;
   CloudStandIn backend_;

@@ -49,8 +49,10 @@ struct HttpsStandIn::Server {
     const Answer answer = answer_for(path);
     if (answer.cut_after_bytes) {
       // Promise the whole body, send part of it, and drop the connection.
-      std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " OK\r\nContent-Length: " +
-                         std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+      std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
+                         " OK\r\nContent-Length: " + std::to_string(answer.body.size()) + "\r\nConnection: close\r\n";
+      for (const auto& [name, value] : answer.headers) head += name + ": " + value + "\r\n";
+      head += "\r\n";
       asio::write(stream, asio::buffer(head), error);
       asio::write(stream, asio::buffer(answer.body.data(), *answer.cut_after_bytes), error);
       stream.next_layer().close(error);
@@ -58,6 +60,7 @@ struct HttpsStandIn::Server {
     }
     http::response<http::string_body> response(static_cast<http::status>(answer.status), request.version());
     response.set(http::field::connection, "close");
+    for (const auto& [name, value] : answer.headers) response.set(name, value);
     response.body() = answer.body;
     if (answer.sends_length) {
       response.prepare_payload();

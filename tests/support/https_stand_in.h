@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace vantorix::test_support {
 
@@ -20,8 +22,9 @@ class HttpsStandIn {
   struct Answer {
     int status = 200;
     std::string body;
-    bool sends_length = true;                  // else the body goes out chunked, without a length
-    std::optional<std::size_t> cut_after_bytes;  // the connection drops after this much of the body
+    bool sends_length = true;                                       // else the body goes out chunked, without a length
+    std::optional<std::size_t> cut_after_bytes;                     // the connection drops after this much of the body
+    std::vector<std::pair<std::string, std::string>> headers = {};  // further fields, as they stand
   };
 
   explicit HttpsStandIn(const TestCertificates& certificates);

@@ -80,7 +80,7 @@ TestCertificates make_test_certificates(const std::filesystem::path& folder) {
   Certificate server = new_certificate(server_key.get(), "127.0.0.1", 2);
   X509_set_issuer_name(server.get(), X509_get_subject_name(ca.get()));
   add_extension(server.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE");
-  add_extension(server.get(), ca.get(), NID_subject_alt_name, "IP:127.0.0.1");
+  add_extension(server.get(), ca.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:*.example.com");
   add_extension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
   add_extension(server.get(), ca.get(), NID_authority_key_identifier, "keyid:always");
   require(X509_sign(server.get(), ca_key.get(), EVP_sha256()) > 0, "server signature");

@@ -6,7 +6,8 @@
 
 namespace vantorix::app::commands {
 
-// The agents' allow-listed backend calls: media_cloud_call, bug_cloud_call, doc_cloud_call.
+// The agents' allow-listed backend calls (media_cloud_call, bug_cloud_call, doc_cloud_call) and
+// their article images (doc_fetch_image).
 std::vector<CommandSpec> agent_cloud_commands();
 
 }  // namespace vantorix::app::commands

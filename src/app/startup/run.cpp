@@ -273,7 +273,7 @@ void run(const LaunchOptions& options) {
     DesktopSetupSteps steps(opened_folders, *platform.media_files);
     if (auto setup = setup_app(app, steps, platform, options.arguments); !setup)
       fatal_stop(std::string(kSetupFailed) + setup.error().display());
-    // A desktop has no Dock to click and may have no tray: a start that leaves nothing on screen
+    // A desktop may have no launcher icon to click and no tray: a start that leaves nothing on screen
     // but the floating recorder bar reopens, which shows the library window.
     if (desktop_host != nullptr && !windows.any_visible_besides(kRecorderWindow)) on_run_event(ReopenEvent{false});
     if (desktop_host != nullptr) install_desktop_entry();

@@ -15,7 +15,7 @@ class SetupSteps {
  public:
   virtual ~SetupSteps() = default;
 
-  // The library root, created with its parents: "Could not find your Movies folder" or a file
+  // The library root, created with its parents: "Could not find your Videos folder" or a file
   // error.
   virtual common::Result<std::filesystem::path> prepare_library_root() = 0;
   // Interrupted imports, transcripts and recordings repaired; never fails.

@@ -85,7 +85,7 @@ Result<std::string> save_export_to_folder(const ExportState& exports, const RawB
 Result<std::optional<std::string>> choose_export_folder(ExportState& exports) {
   platform::FolderDialogOptions panel;
   panel.title = kExportFolderPanelTitle;
-  // The Movies folder is the home folder when the desktop names none; without either the panel
+  // The Videos folder is the home folder when the desktop names none; without either the panel
   // starts where the desktop likes.
   if (auto movies = movies_folder()) panel.start_folder = *movies;
 

@@ -12,7 +12,7 @@ namespace vantorix::library {
 inline constexpr std::string_view kFilePickerClosed = "The file picker closed unexpectedly: ";
 
 // Shows the open panel for one video file (filter "Video": mp4, mov, m4v, webm), titled `title`
-// when given, starting in the user's Movies folder when it is known, and answers the chosen
+// when given, starting in the user's Videos folder when it is known, and answers the chosen
 // file's path as text (ill-formed UTF-8 replaced), or none when the user cancels or picks a
 // place that is no local file. "The file picker closed unexpectedly: {}" when the panel went
 // away without an answer. Blocks until the user answers: run on the pool for blocking work.

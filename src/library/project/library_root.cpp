@@ -18,7 +18,7 @@ constexpr std::string_view kVideosKey = "XDG_VIDEOS_DIR";
 
 common::Result<fs::path> movies_folder() {
   const auto home = common::home_folder();
-  if (!home) return common::AppError::message(std::string(kNoMoviesFolder));
+  if (!home) return common::AppError::message(std::string(kNoVideosFolder));
   if (auto videos = common::user_dir(kVideosKey, *home)) return *videos;
   return *home;
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/curl_http_client.h"
 
 #include "platform/linux/curl_easy.h"
+#include "platform/url.h"
 
 #include <curl/curl.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -108,10 +110,35 @@ bool append_header(HeaderList& headers, const std::string& line) {
   return true;
 }
 
+// The request's own check of the peer it was connected to, with what it needs to judge it.
+struct PeerCheck {
+  // The request's, alive for the transfer.
+  const std::function<common::Result<void>(const HttpPeer&)>* check = nullptr;
+  const std::vector<HttpPin>* pins = nullptr;  // the client's, alive as long as it
+  std::string host;
+  std::optional<common::AppError> refusal;
+};
+
+// Runs once the transfer is connected and before the request goes out, for a kept connection too.
+int on_connected(void* user, char* primary_ip, char*, int primary_port, int) {
+  auto* peer_check = static_cast<PeerCheck*>(user);
+  HttpPeer peer{primary_ip, static_cast<std::uint16_t>(primary_port), false};
+  peer.is_pinned = std::ranges::any_of(*peer_check->pins, [&](const HttpPin& pin) {
+    return pin.host == peer_check->host && pin.port == peer.port && pin.address == peer.address;
+  });
+  if (auto allowed = (*peer_check->check)(peer); !allowed) {
+    peer_check->refusal = allowed.error();
+    return CURL_PREREQFUNC_ABORT;
+  }
+  return CURL_PREREQFUNC_OK;
+}
+
 }  // namespace
 
 struct CurlHttpClient::Shared {
   std::string user_agent;
+  std::vector<HttpPin> pins;
+  HeaderList resolve;  // the pins as libcurl reads them
   ShareHandle share;
   // One mutex per kind of data the share handle guards; libcurl names the kind in each call.
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
@@ -128,12 +155,18 @@ CurlHttpClient::CurlHttpClient(std::unique_ptr<Shared> shared) : shared_(std::mo
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent) {
+common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent,
+                                                                       std::vector<HttpPin> pins) {
   // Safe to call more than once; the library keeps a count.
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!initialised) return common::AppError::message("The HTTP client could not start");
   auto shared = std::make_unique<Shared>();
   shared->user_agent = std::move(user_agent);
+  for (const HttpPin& pin : pins) {
+    if (!append_header(shared->resolve, pin.host + ":" + std::to_string(pin.port) + ":" + pin.address))
+      return common::AppError::message("The HTTP client could not start");
+  }
+  shared->pins = std::move(pins);
   shared->share.reset(curl_share_init());
   if (!shared->share) return common::AppError::message("The HTTP client could not start");
   CURLSH* share = shared->share.get();
@@ -152,6 +185,7 @@ struct CurlHttpClient::Prepared {
   CurlHandle handle;
   HeaderList headers;
   Upload upload;
+  PeerCheck peer_check;
   char error_text[CURL_ERROR_SIZE] = {};
 };
 
@@ -215,6 +249,14 @@ common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepar
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, prepared->error_text);
+  if (shared_->resolve) curl_easy_setopt(curl, CURLOPT_RESOLVE, shared_->resolve.get());
+  if (request.check_peer) {
+    const auto parsed = parse_url(request.url);
+    prepared->peer_check =
+        PeerCheck{&request.check_peer, &shared_->pins, parsed && parsed->host ? *parsed->host : "", {}};
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &on_connected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &prepared->peer_check);
+  }
   return prepared;
 }
 
@@ -232,6 +274,8 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &fields);
   const CURLcode code = curl_easy_perform(curl);
+  // A refused peer was never sent the request; its refusal is the answer.
+  if ((*prepared)->peer_check.refusal) return *(*prepared)->peer_check.refusal;
   long status = 0;
   // The head arrived whole before the body was stopped: the answer stands, without its body.
   if (body.is_over_caller_limit) {
@@ -249,7 +293,9 @@ common::Result<void> CurlHttpClient::stream(const HttpRequest& request, const Ht
   if (!prepared) return prepared.error();
   CURL* curl = (*prepared)->handle.get();
   PieceDelivery delivery(curl, handlers);
-  return delivery.finish(curl_easy_perform(curl), (*prepared)->error_text);
+  const CURLcode code = curl_easy_perform(curl);
+  if ((*prepared)->peer_check.refusal) return *(*prepared)->peer_check.refusal;
+  return delivery.finish(code, (*prepared)->error_text);
 }
 
 }  // namespace vantorix::platform::linux

@@ -43,7 +43,7 @@ class CaptureHost {
   virtual void show_library_window() = 0;
 
   // Opens the desktop's settings at a privacy pane ("accessibility", "input"); fails with "Could
-  // not open System Settings: {}".
+  // not open Settings: {}".
   virtual common::Result<void> open_privacy_pane(std::string_view pane) = 0;
 
   // Whether a screen recording runs (an unusable recorder counts as one).

@@ -1,14 +1,20 @@
 #include "app/commands/agent_cloud_commands.h"
 
 #include "agents/cloud_calls.h"
+#include "cloud/cloud_fixture.h"
 #include "cloud/sharing/upload_fixture.h"
 #include "common/json/json.h"
 #include "support/command_harness.h"
+#include "support/https_stand_in.h"
+#include "support/temporary_folder.h"
+#include "support/test_certificates.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantorix::app::commands {
@@ -115,6 +121,121 @@ TEST_F(AgentCloudCommands, TheFunctionsErrorDataIsAReplyAndOtherFailuresAreTheCo
   EXPECT_EQ(call("doc_cloud_call", R"({"call":"save","args":{"articleId":"a1"}})"),
             R"({"error":{"code":"conflict","message":"Changed","revision":4},"ok":false})");
   EXPECT_EQ(call("doc_cloud_call", R"({"call":"categories","args":null})"), "!Server Error");
+}
+
+// Signed out of a web application that keeps sessions (none is stored): every allow-listed call
+// fails with the sign-in sentence and reaches no backend.
+class AgentCloudCommandsSignedOut : public test_support::CloudFixture {
+ protected:
+  AgentCloudCommandsSignedOut() {
+    web_.handle([](const test_support::CloudStandIn::Request& request) -> test_support::CloudStandIn::Answer {
+      if (request.target == "/api/features") return session_features();
+      return {404, "{}"};
+    });
+    harness_.states().manage(std::move(*std::exchange(cloud_, nullptr)));
+  }
+
+  CommandHarness harness_{agent_cloud_commands()};
+};
+
+TEST_F(AgentCloudCommandsSignedOut, EveryCallAsksToSignInAndSendsNothing) {
+  const struct {
+    std::string command;
+    std::string arguments;
+  } rows[] = {
+      {"media_cloud_call", R"({"call":"list","args":{"limit":5}})"},
+      {"media_cloud_call", R"({"call":"voiceoverStatus","args":null})"},
+      {"bug_cloud_call", R"({"call":"save","args":{"reportId":"r1"}})"},
+      {"doc_cloud_call", R"({"call":"categories"})"},
+      {"doc_cloud_call", R"({"call":"get","args":{"articleId":"a1"}})"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(CommandHarness::marked_text(harness_.call(row.command, row.arguments, "main", std::chrono::seconds(30))),
+              "!Sign in to Vantorix first")
+        << row.command << " " << row.arguments;
+  }
+  EXPECT_TRUE(backend_.requests().empty());
+}
+
+// doc_fetch_image over the real HTTP client, against an HTTPS server on 127.0.0.1 that the client
+// reaches under public-looking names pinned for the test.
+class ArticleImages : public test_support::CloudFixture {
+ protected:
+  ArticleImages() {
+    pins_ = {{"images.example.com", storage_.port(), "127.0.0.1"}, {"cdn.example.com", storage_.port(), "127.0.0.1"}};
+    make_cloud();
+    harness_.states().manage(std::move(*std::exchange(cloud_, nullptr)));
+  }
+  void SetUp() override { ::setenv("SSL_CERT_FILE", certificates_.ca_file.c_str(), 1); }
+  void TearDown() override { ::unsetenv("SSL_CERT_FILE"); }
+
+  std::string link(const std::string& path, const std::string& host = "images.example.com") const {
+    return "https://" + host + ":" + std::to_string(storage_.port()) + path;
+  }
+  std::string fetch(const std::string& path) {
+    const std::string arguments = json::to_compact(json::Value::object({{"url", link(path)}}));
+    return CommandHarness::marked_text(harness_.call("doc_fetch_image", arguments, "main", std::chrono::seconds(60)));
+  }
+  void serve(const std::string& path, std::string body, std::string type = "image/png", bool sends_length = true) {
+    test_support::HttpsStandIn::Answer answer{200, std::move(body), sends_length, std::nullopt, {}};
+    if (!type.empty()) answer.headers.emplace_back("Content-Type", std::move(type));
+    storage_.answer(path, std::move(answer));
+  }
+
+  test_support::TemporaryFolder certificate_folder_;
+  test_support::TestCertificates certificates_ = test_support::make_test_certificates(certificate_folder_.path());
+  test_support::HttpsStandIn storage_{certificates_};
+  CommandHarness harness_{agent_cloud_commands()};
+};
+
+TEST_F(ArticleImages, AnswersTheImageAsItArrivedAlsoAfterARedirect) {
+  const std::string png = "\x89PNG\r\n\x1A\n" + std::string(5000, '\x01');
+  serve("/a.png", png, "image/png; charset=binary");
+  EXPECT_EQ(fetch("/a.png"), png);
+  storage_.answer("/moved.png", {302, "", true, std::nullopt, {{"Location", link("/a.png", "cdn.example.com")}}});
+  EXPECT_EQ(fetch("/moved.png"), png);
+  EXPECT_EQ(storage_.requests("/a.png"), 2);
+}
+
+TEST_F(ArticleImages, WantsAnImageTypeAndA2xxStatus) {
+  const struct {
+    std::string type;
+    std::string expected;
+  } types[] = {
+      {"image/webp", "RIFF"},
+      {"image/svg+xml", "RIFF"},
+      {"Image/PNG", "!That link is not an image"},
+      {"text/html", "!That link is not an image"},
+      {"", "!That link is not an image"},
+      {"image/png\x01", "!That link is not an image"},
+  };
+  for (const auto& row : types) {
+    serve("/typed", "RIFF", row.type);
+    EXPECT_EQ(fetch("/typed"), row.expected) << row.type;
+  }
+  for (const int status : {404, 500, 204}) {
+    storage_.answer("/status", {status, status == 204 ? "" : "x", true, std::nullopt, {{"Content-Type", "image/png"}}});
+    EXPECT_EQ(fetch("/status"), status == 204 ? "!The image is empty" : "!The image could not be downloaded") << status;
+  }
+  storage_.answer("/loop", {307, "", true, std::nullopt, {{"Location", "/loop"}}});
+  EXPECT_EQ(fetch("/loop"), "!The image could not be downloaded");
+  EXPECT_EQ(storage_.requests("/loop"), 6);
+  storage_.answer("/inward", {302, "", true, std::nullopt, {{"Location", "https://localhost/a.png"}}});
+  EXPECT_EQ(fetch("/inward"), "!Not an image link from Vantorix");
+}
+
+// The bound is counted on the bytes as they arrive, whether or not the server states a length.
+TEST_F(ArticleImages, TakesFortyMebibytesAndNotAByteMore) {
+  constexpr std::size_t kBound = 41'943'040;
+  serve("/exact", std::string(kBound, 'v'), "image/png", false);
+  const std::string exact = fetch("/exact");
+  EXPECT_EQ(exact.size(), kBound) << exact.substr(0, 80);
+  serve("/over", std::string(kBound + 1, 'v'), "image/png", false);
+  EXPECT_EQ(fetch("/over"), "!The image is too large");
+  serve("/announced", std::string(kBound + 1, 'v'), "image/png", true);
+  EXPECT_EQ(fetch("/announced"), "!The image is too large");
+  serve("/empty", "", "image/png", false);
+  EXPECT_EQ(fetch("/empty"), "!The image is empty");
 }
 
 TEST(ImageMimeType, TellsPngJpegAndWebpByTheirFirstBytes) {

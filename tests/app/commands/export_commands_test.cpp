@@ -157,7 +157,7 @@ TEST_F(ExportCommands, TheFolderPanelRemembersOnlyWhatTheUserPicked) {
   EXPECT_EQ(call("choose_export_folder", "{}"), "null") << "cancelled";
   ASSERT_EQ(dialogs_->folder_panels().size(), 1U);
   EXPECT_EQ(dialogs_->folder_panels()[0].title, "Choose where to save the exports");
-  EXPECT_EQ(dialogs_->folder_panels()[0].start_folder, home_.home()) << "no Movies folder named: the home folder";
+  EXPECT_EQ(dialogs_->folder_panels()[0].start_folder, home_.home()) << "no Videos folder named: the home folder";
   EXPECT_EQ(save_to(outside_.string(), "Demo.mp4"), "!Choose the folder again before saving to it");
 
   dialogs_->fail_next("the desktop went away");

@@ -359,13 +359,13 @@ TEST_F(ImportFailures, ACopyThatFailsLeavesAFailedProjectWithTheSentenceCut) {
   EXPECT_EQ(events_.frames().size(), 2U);
 }
 
-TEST_F(ImportFailures, TheOpenPanelAsksForOneVideoInTheMoviesFolder) {
+TEST_F(ImportFailures, TheOpenPanelAsksForOneVideoInTheVideosFolder) {
   dialogs_->choose_next(source("chosen.mp4"));
   EXPECT_EQ(call("pick_video_file", R"({"title":"Choose a video to import"})"), quoted(source("chosen.mp4").string()));
   const auto panels = dialogs_->open_panels();
   ASSERT_EQ(panels.size(), 1U);
   EXPECT_EQ(panels[0].title, "Choose a video to import");
-  EXPECT_EQ(panels[0].start_folder, home_.home());  // no user-dirs file: the home folder is the Movies folder
+  EXPECT_EQ(panels[0].start_folder, home_.home());  // no user-dirs file: the home folder is the Videos folder
   ASSERT_EQ(panels[0].filters.size(), 1U);
   EXPECT_EQ(panels[0].filters[0].title, "Video");
   EXPECT_EQ(panels[0].filters[0].extensions, (std::vector<std::string>{"mp4", "mov", "m4v", "webm"}));

@@ -53,7 +53,7 @@ TEST(LibraryRoot, TheUserDirsFileIsFoundThroughTheConfigFolder) {
   EXPECT_TRUE(prepare_library_root());  // already there
 }
 
-TEST(LibraryRoot, AMoviesFolderReachedThroughALinkGivesTheRealPath) {
+TEST(LibraryRoot, AVideosFolderReachedThroughALinkGivesTheRealPath) {
   TemporaryHome home;
   fs::create_directories(home.home() / "disk" / "Films");
   fs::create_directory_symlink(home.home() / "disk" / "Films", home.home() / "Videos");

@@ -2,7 +2,7 @@
 export interface AgentIdTarget {
   readonly kind: 'video' | 'screenshot' | 'guide' | 'article';
   readonly id: string;
-  /** Only on this Mac: the id is a local one. */
+  /** Only on this computer: the id is a local one. */
   readonly local: boolean;
   /** A video's edit other than "main". */
   readonly versionId?: string | null | undefined;
@@ -24,7 +24,7 @@ function idValue(id: string): string {
 }
 
 /**
- * The text an AI agent reads to find an item: "Vantorix", "local" for an item only on this Mac,
+ * The text an AI agent reads to find an item: "Vantorix", "local" for an item only on this computer,
  * the kind word and `key=id` parts; null when the item has no id yet.
  */
 export function agent_id_text(target: AgentIdTarget): string | null {

@@ -17,7 +17,7 @@ export interface LinkClick {
 
 /**
  * Whether the click belongs to the desktop's default application: a primary-button click that the
- * page did not handle, with neither Command nor Alt held, on a link that opens a new view
+ * page did not handle, with neither Super nor Alt held, on a link that opens a new view
  * (target "_blank") or with Ctrl or Shift held, when its scheme is http, https, mailto or tel.
  */
 export function is_external_link_click(click: LinkClick): boolean {

@@ -48,7 +48,7 @@ function FileRow({ label, optional, path, empty, chooseLabel, onChoose, onRemove
   );
 }
 
-/** "From this Mac": the video, an optional camera layer and the title, then `import_video`. */
+/** "From this computer": the video, an optional camera layer and the title, then `import_video`. */
 function FromThisMac({ initial, onImported }: { readonly initial: ImportChoice | null; readonly onImported: (entry: ProjectEntry) => void }) {
   const { desktop_api } = useWindowServices();
   const [path, setPath] = useState(initial?.path ?? '');
@@ -111,7 +111,7 @@ function FromThisMac({ initial, onImported }: { readonly initial: ImportChoice |
   );
 }
 
-/** "Import a video": from a file of this Mac, or from the user's Vantorix library. */
+/** "Import a video": from a file of this computer, or from the user's Vantorix library. */
 export function ImportDialog({ initial, onClose, onImported }: { readonly initial: ImportChoice | null; readonly onClose: () => void; readonly onImported: (entry: ProjectEntry) => void }) {
   const [tab, setTab] = useState<'mac' | 'cloud'>('mac');
   return (

@@ -71,7 +71,7 @@ export interface LibraryScreenProps {
   readonly mediaView?: MediaTabView | undefined;
 }
 
-/** The library: every recording, screenshot and SOP draft of this Mac, with their tabs, filters and menus. */
+/** The library: every recording, screenshot and SOP draft of this computer, with their tabs, filters and menus. */
 export function LibraryScreen({ initialType, screenshotsView, mediaView }: LibraryScreenProps = {}) {
   const { desktop_api, platform, listeners } = useWindowServices();
   const cloud = useCloud();
@@ -109,7 +109,7 @@ export function LibraryScreen({ initialType, screenshotsView, mediaView }: Libra
   useEffect(() => {
     desktop_api.libraryDir().then(
       (dir) => setLibraryDir(typeof dir === 'string' && dir !== '' ? dir : null),
-      // Without the folder, the menu leaves out "Show library folder in Finder".
+      // Without the folder, the menu leaves out "Show library folder".
       () => undefined,
     );
   }, [desktop_api]);

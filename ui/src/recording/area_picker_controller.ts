@@ -73,7 +73,7 @@ export interface PickerServices {
 export interface PointerModifiers {
   readonly shift: boolean;
   readonly alt: boolean;
-  /** The Command key (Super here), which turns snapping off. */
+  /** The Super key, which turns snapping off. */
   readonly meta: boolean;
 }
 

@@ -106,7 +106,7 @@ export interface EnterKey {
 /**
  * The record mode that Enter starts: Alt gives "gif", the primary modifier (Ctrl, or the
  * Command key on macOS) "studio", plain Enter the preferred mode, else "quick". Shift, the other modifier,
- * both ⌥ and the primary, a repeat or a composition give none.
+ * both Alt and the primary, a repeat or a composition give none.
  */
 export function enterKeyMode(
   event: EnterKey,

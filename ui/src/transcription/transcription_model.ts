@@ -1,7 +1,7 @@
 /**
  * Local transcription's pure logic: the settings reply and model labels, the progress events and
  * their one-line texts, and the rows of the
- * "On this Mac" list.
+ * "On this computer" list.
  */
 
 import { format_size } from '../common/format';

@@ -3,7 +3,7 @@ import type { Route, RouteName } from '../../desktop/router/route';
 
 export interface SearchField {
   readonly placeholder: string;
-  /** Whether Command-K or Control-K focuses the field, and its badge shows while it is empty. */
+  /** Whether Ctrl+K or Super+K focuses the field, and its badge shows while it is empty. */
   readonly hasKeyShortcut: boolean;
 }
 

@@ -9,7 +9,7 @@ import type { ProjectEntry } from './project_entry';
 export interface SyncTarget {
   readonly kind: 'edits' | 'replace';
   readonly videoId: string;
-  /** The web video's revision this Mac last knew; 0 when it never learnt one. */
+  /** The web video's revision this computer last knew; 0 when it never learnt one. */
   readonly webRevision: number;
   /** The project's edit revision the web video last received. */
   readonly syncedRevision: number;

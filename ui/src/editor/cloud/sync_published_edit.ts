@@ -10,7 +10,7 @@ export interface SyncPublishedEditServices extends PublishedThumbnailServices {
   syncProject(options: Record<string, unknown>): Promise<unknown>;
 }
 
-/** How the web video took the edit: "conflict" when it was edited on the web since this Mac last saw it. */
+/** How the web video took the edit: "conflict" when it was edited on the web since this computer last saw it. */
 export interface SyncOutcome {
   readonly status: 'synced' | 'conflict';
   /** The project as the core stored it; unchanged on a conflict. */

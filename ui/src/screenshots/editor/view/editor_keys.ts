@@ -21,7 +21,7 @@ export interface KeyContext {
   readonly has_selection: boolean;
   readonly can_close: boolean;
   readonly can_copy: boolean;
-  /** Text is selected on the page, which ⌘C then copies instead. */
+  /** Text is selected on the page, which Ctrl+C then copies instead. */
   readonly text_selected: boolean;
   /** The size unit of the picture: arrow keys move a markup by it. */
   readonly unit: number;

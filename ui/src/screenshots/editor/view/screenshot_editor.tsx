@@ -152,7 +152,7 @@ export function ScreenshotEditor(props: ScreenshotEditorProps) {
     return () => observer.disconnect();
   }, [opened !== null]);
 
-  // ⌘ or Ctrl with the wheel zooms the picture. The listener is the element's own and not passive
+  // Ctrl or Super with the wheel zooms the picture. The listener is the element's own and not passive
   // (React's wheel handlers are), so the web view does not zoom or scroll the whole page as well.
   const wheel_from = useRef(1);
   useEffect(() => {

@@ -21,7 +21,7 @@ export function zoom_out(current: number): number {
   return [...ZOOM_STEPS].reverse().find((step) => step < current - 0.001) ?? current;
 }
 
-/** ⌘ or Ctrl with the wheel: a smooth zoom within 5 % and 800 %. */
+/** Ctrl or Super with the wheel: a smooth zoom within 5 % and 800 %. */
 export function wheel_zoom(current: number, delta: number): number {
   return Math.min(WHEEL_MAX, Math.max(WHEEL_MIN, current * Math.exp(-0.01 * delta)));
 }
