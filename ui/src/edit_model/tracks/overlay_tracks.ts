@@ -2,7 +2,7 @@
 // agents' tools. Every operation returns the changed state, or a TrackOpError with the sentence
 // to show; none changes the state it is given.
 import { DEFAULT_OVERLAY_TRACKS, default_layout_tracks, TRACK_ID, MAX_TRACK_NAME_CHARS } from '../state/default_tracks';
-import type { LayoutTrack, OverlayGroup, OverlayTrackLayout, TimeRange, WorkingEditState } from '../state/edit_state_types';
+import type { ClickItem, KeyItem, LayoutTrack, OverlayGroup, OverlayObject, OverlayTrackLayout, TextOverlay, TimeRange, WorkingEditState } from '../state/edit_state_types';
 import { OVERLAY_GROUPS } from '../state/edit_state_types';
 import { cut_code_points } from '../state/edit_values';
 import { MAX_OVERLAY_TRACKS } from '../state/timeline_normalize';
@@ -330,4 +330,28 @@ export function neighbour_track(state: WorkingEditState, ref: ItemRef, direction
 export function item_track_locked(state: WorkingEditState, ref: ItemRef): boolean {
   const id = track_of_item(state, ref);
   return overlay_layouts(state).find((track) => track.id === id)?.locked === true;
+}
+
+export type OverlayItem = TextOverlay | OverlayObject | ClickItem | KeyItem;
+
+/** The item a reference names, or undefined. */
+export function find_item(state: WorkingEditState, ref: ItemRef): OverlayItem | undefined {
+  return (group_items(state, ref.group) as readonly OverlayItem[]).find((item) => item.id === ref.id);
+}
+
+/** The state with the referenced item replaced by `item` (its group's list keeps its order). */
+export function with_item(state: WorkingEditState, ref: ItemRef, item: OverlayItem): WorkingEditState {
+  const swap = <T extends { readonly id: string }>(items: readonly T[]) => items.map((entry) => (entry.id === ref.id ? (item as unknown as T) : entry));
+  if (ref.group === 'text') return { ...state, textOverlays: swap(state.textOverlays) };
+  if (ref.group === 'object') return { ...state, objects: swap(state.objects) };
+  const interactions = state.interactions;
+  return { ...state, interactions: ref.group === 'click' ? { ...interactions, clicks: swap(interactions.clicks) } : { ...interactions, keys: swap(interactions.keys) } };
+}
+
+/** The state without the item and its placement entry. */
+export function delete_item(state: WorkingEditState, ref: ItemRef): WorkingEditState {
+  const emptied = remove_items(state, [ref]);
+  const key = placement_key(ref.group, ref.id);
+  const places = Object.fromEntries(Object.entries(placement(emptied)).filter(([entry]) => entry !== key));
+  return with_layout(emptied, layout_tracks(emptied), places);
 }
