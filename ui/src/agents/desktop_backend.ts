@@ -1,3 +1,5 @@
+import { edit_operations, type EditOperations } from './edits/apply_edits';
+import { timeline_operations, type TimelineOperations } from './edits/timeline_tools';
 import type { ToolHosts } from './hosts/tool_hosts';
 import { history_operations, type HistoryOperations } from './tools/history_operations';
 import { library_operations, type LibraryOperations } from './tools/library_operations';
@@ -5,9 +7,16 @@ import { publish_operations, type PublishOperations } from './tools/publish_oper
 import { version_operations, type VersionOperations } from './tools/version_operations';
 
 /** The object every desktop tool's call receives: the operations of each built tool family over the five hosts. */
-export type DesktopBackend = HistoryOperations & LibraryOperations & VersionOperations & PublishOperations;
+export type DesktopBackend = HistoryOperations & LibraryOperations & VersionOperations & PublishOperations & EditOperations & TimelineOperations;
 
 export function create_desktop_backend(hosts: ToolHosts): DesktopBackend {
-  const { library } = hosts;
-  return { ...history_operations(library), ...library_operations(library), ...version_operations(library), ...publish_operations(library) };
+  const { library, media } = hosts;
+  return {
+    ...history_operations(library),
+    ...library_operations(library),
+    ...version_operations(library),
+    ...publish_operations(library),
+    ...edit_operations(library, media),
+    ...timeline_operations(library),
+  };
 }

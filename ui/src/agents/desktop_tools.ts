@@ -1,6 +1,8 @@
 import { app_config } from '../desktop/app_config';
 import { type CatalogueFamilies, desktop_catalogue } from './catalogue/desktop_catalogue';
 import type { DesktopBackend } from './desktop_backend';
+import { APPLY_EDITS_TOOL, SINGLE_EDIT_TOOLS } from './edits/edit_tools';
+import { TIMELINE_TOOLS } from './edits/timeline_tools';
 import { HISTORY_TOOLS } from './tools/history_tools';
 import { CORE_READING_TOOLS, CORE_RENAMING_TOOLS, SCREENSHOT_TOOLS } from './tools/library_tools';
 import { RENDER_AND_SHARE_TOOLS, THEME_TOOLS } from './tools/publish_tools';
@@ -11,6 +13,8 @@ export const DESKTOP_FAMILIES: CatalogueFamilies<DesktopBackend> = {
   'core-reading': CORE_READING_TOOLS,
   'core-renaming': CORE_RENAMING_TOOLS,
   'core-themes': THEME_TOOLS,
+  'single-edits': SINGLE_EDIT_TOOLS,
+  'batch-and-timeline': [APPLY_EDITS_TOOL, ...TIMELINE_TOOLS],
   history: HISTORY_TOOLS,
   'render-and-share': RENDER_AND_SHARE_TOOLS,
   versions: VERSION_TOOLS,
