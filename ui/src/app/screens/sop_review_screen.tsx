@@ -1,7 +1,7 @@
 import { Button } from '../../common/ui/button';
 import { normalize_screenshot_document, open_picture, render_screenshot_file } from '../../screenshots/editor/render/screenshot_renderer';
 import { ScreenshotEditor } from '../../screenshots/editor/view/screenshot_editor';
-import type { RenderedPicture } from '../../sop/guide/guide_image_services';
+import type { RenderedPicture } from '../../common/guide/guide_image_services';
 import { type AnnotatorProps, SopDraftEditor } from '../../sop/review/sop_draft_editor';
 
 const NOT_RENDERED = 'The screenshot could not be drawn';

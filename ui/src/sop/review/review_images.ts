@@ -1,8 +1,8 @@
 import { error_text } from '../../common/error_text';
-import { rerender_guide_image } from '../guide/guide_image_file';
-import type { RenderedPicture } from '../guide/guide_image_services';
-import type { GuideDocument, GuideImage } from '../guide/guide_types';
-import { blur_asset_id } from './step_blurs';
+import { rerender_guide_image } from '../../common/guide/guide_image_file';
+import type { RenderedPicture } from '../../common/guide/guide_image_services';
+import type { GuideDocument, GuideImage } from '../../common/guide/guide_types';
+import { blur_asset_id } from '../../common/guide/step_blurs';
 
 // The draft store's answer when an asset id is in use on disk: an undone blur's file stays until
 // the next save removes it, so the next free number is tried instead.

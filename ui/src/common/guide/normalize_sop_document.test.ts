@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { seeded_random } from '../../edit_model/state/testing/random_states';
+import { seeded_random } from '../testing/seeded_random';
 import { check_guide_document } from './guide_checks';
 import { guide_step_numbers, guide_outline } from './guide_numbering';
 import { guide_stats } from './guide_stats';

@@ -1,6 +1,6 @@
-import { annotation_space_mapping } from '../guide/annotation_space';
-import { is_record } from '../guide/capture_event';
-import type { GuideDocument, GuideImage, RedactionKind, RedactionSuggestion } from '../guide/guide_types';
+import { annotation_space_mapping } from './annotation_space';
+import { is_record } from './capture_event';
+import type { GuideDocument, GuideImage, RedactionKind, RedactionSuggestion } from './guide_types';
 
 /** The names of suggested blur kinds, as the chips read them after "Blur ". */
 export const BLUR_KIND_LABELS: Readonly<Record<RedactionKind, string>> = {
