@@ -4,7 +4,7 @@ import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '
 import { rerender_step_image, type ReviewImages, written_rendering } from './review_images';
 import type { ReviewSession } from './review_session';
 import { undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
-import { set_step_image, step_of } from './step_edits';
+import { set_step_image, step_of } from '../../common/guide/step_edits';
 
 /** A rendering of the screenshot editor with the document it was drawn from. */
 export interface AppliedEdit extends RenderedPicture {

@@ -35,7 +35,7 @@ import {
 } from './review_texts';
 import { draft_uid, SopExportDialog } from './sop_export_dialog';
 import { StepCard } from './step_card';
-import { delete_block, move_block, set_description, set_step_text, set_title, use_captured_text } from './step_edits';
+import { delete_block, move_block, set_description, set_step_text, set_title, use_captured_text } from '../../common/guide/step_edits';
 import { useReviewSession } from './use_review_session';
 
 /** What the screenshot editor shows over the review, drawn by the roof from the screenshots feature. */
