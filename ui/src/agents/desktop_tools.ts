@@ -1,6 +1,7 @@
 import { app_config } from '../desktop/app_config';
 import { type CatalogueFamilies, desktop_catalogue } from './catalogue/desktop_catalogue';
 import type { DesktopBackend } from './desktop_backend';
+import { GUIDE_TOOLS } from './guides/guide_catalogue';
 import { HISTORY_TOOLS } from './tools/history_tools';
 import { CORE_READING_TOOLS, CORE_RENAMING_TOOLS, SCREENSHOT_TOOLS } from './tools/library_tools';
 import { RENDER_AND_SHARE_TOOLS, THEME_TOOLS } from './tools/publish_tools';
@@ -15,6 +16,7 @@ export const DESKTOP_FAMILIES: CatalogueFamilies<DesktopBackend> = {
   'render-and-share': RENDER_AND_SHARE_TOOLS,
   versions: VERSION_TOOLS,
   screenshots: SCREENSHOT_TOOLS,
+  guides: GUIDE_TOOLS,
 };
 
 /** The desktop's tools in catalogue order; whether the social presets are among them is fixed at load. */

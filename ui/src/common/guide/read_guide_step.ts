@@ -77,7 +77,8 @@ function read_target(value: unknown, image: GuideImage | null): GuideStepTarget 
   return Object.keys(out).length === 0 ? null : (out as GuideStepTarget);
 }
 
-function read_mark(value: unknown): FrameMark | null {
+/** One mark of a frame (fractions 0–1 of it), or null when its kind lacks what it needs. */
+export function read_frame_mark(value: unknown): FrameMark | null {
   if (!is_record(value)) return null;
   const kind = pick(value.kind, MARK_KINDS);
   const x = fraction(value.x);
@@ -115,7 +116,7 @@ export function read_pending_frame(value: unknown): PendingFrame | null {
     if (x !== null && y !== null) out.click = { x, y };
   }
   if (Array.isArray(value.marks)) {
-    const marks = value.marks.slice(0, MAX_FRAME_MARKS).map(read_mark).filter((m): m is FrameMark => m !== null);
+    const marks = value.marks.slice(0, MAX_FRAME_MARKS).map(read_frame_mark).filter((m): m is FrameMark => m !== null);
     if (marks.length > 0) out.marks = marks;
   }
   const error = single_line_text(value.error, FRAME_ERROR_LIMIT);

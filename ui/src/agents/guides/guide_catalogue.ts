@@ -1,0 +1,6 @@
+import type { ToolRecord } from '../catalogue/tool_record';
+import type { GuideOperations } from './guide_operations';
+import { GUIDE_EDITING_TOOLS } from './guide_tools';
+
+/** The guides group of the catalogue. */
+export const GUIDE_TOOLS: readonly ToolRecord<GuideOperations>[] = [...GUIDE_EDITING_TOOLS];
