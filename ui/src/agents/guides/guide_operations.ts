@@ -3,9 +3,11 @@ import type { ToolHosts } from '../hosts/tool_hosts';
 import { blur_guide } from './guide_blur';
 import { create_guide, create_guide_from_video } from './guide_creation';
 import { delete_guide, rename_guide, update_guide } from './guide_editing';
+import { export_guide_tool, import_guide_tool } from './guide_exchange';
 import { add_frame, add_video } from './guide_media';
 import { get_guide, list_guides } from './guide_reading';
 import type { GuideToolServices } from './guide_services';
+import { publish_guide, share_guide, upload_guide_tool } from './guide_sharing';
 
 type Call = (args: Readonly<Record<string, unknown>>) => Promise<unknown>;
 
@@ -21,6 +23,11 @@ export interface GuideOperations {
   readonly sopAddVideo: Call;
   readonly sopBlur: Call;
   readonly sopDelete: Call;
+  readonly sopExport: Call;
+  readonly sopImport: Call;
+  readonly sopPublish: Call;
+  readonly sopShare: Call;
+  readonly sopUpload: Call;
 }
 
 export function guide_services(hosts: Pick<ToolHosts, 'guides' | 'library'>): GuideToolServices {
@@ -40,5 +47,10 @@ export function guide_operations(services: GuideToolServices): GuideOperations {
     sopAddVideo: bound(add_video),
     sopBlur: bound(blur_guide),
     sopDelete: bound(delete_guide),
+    sopExport: bound(export_guide_tool),
+    sopImport: bound(import_guide_tool),
+    sopPublish: bound(publish_guide),
+    sopShare: bound(share_guide),
+    sopUpload: bound(upload_guide_tool),
   };
 }
