@@ -1,5 +1,6 @@
 import { app_config } from '../desktop/app_config';
 import { type CatalogueFamilies, desktop_catalogue } from './catalogue/desktop_catalogue';
+import { BUG_REPORT_TOOLS } from './bugs/bug_tools';
 import type { DesktopBackend } from './desktop_backend';
 import { GUIDE_TOOLS } from './guides/guide_catalogue';
 import { HISTORY_TOOLS } from './tools/history_tools';
@@ -17,6 +18,7 @@ export const DESKTOP_FAMILIES: CatalogueFamilies<DesktopBackend> = {
   versions: VERSION_TOOLS,
   screenshots: SCREENSHOT_TOOLS,
   guides: GUIDE_TOOLS,
+  'bug-reports': BUG_REPORT_TOOLS,
 };
 
 /** The desktop's tools in catalogue order; whether the social presets are among them is fixed at load. */
