@@ -31,7 +31,7 @@ export default defineConfig({
         page_recognition: 'src/screenshots/page_recognition/page_recognizer.ts',
         screenshot_renderer: 'src/screenshots/editor/render/screenshot_renderer.ts',
         camera_layout: 'src/render/camera_module.ts',
-        guide_document: 'src/sop/guide/guide_document.ts',
+        guide_document: 'src/common/guide/guide_document.ts',
       },
       preserveEntrySignatures: 'exports-only',
       output: {

@@ -5,10 +5,10 @@ import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { bench, describe } from 'vitest';
-import { export_guide } from '../src/sop/guide/export/export_guide';
-import { export_base_name } from '../src/sop/guide/export/export_names';
-import { new_guide_document } from '../src/sop/guide/normalize_sop_document';
-import type { StepBlock } from '../src/sop/guide/guide_types';
+import { export_guide } from '../src/common/guide/export/export_guide';
+import { export_base_name } from '../src/common/guide/export/export_names';
+import { new_guide_document } from '../src/common/guide/normalize_sop_document';
+import type { StepBlock } from '../src/common/guide/guide_types';
 
 const STEPS = 200;
 // About what a 1440 × 900 desktop screenshot weighs as PNG; stored, so its bytes do not matter.

@@ -2,7 +2,7 @@
 // guide it must stay within 5 times JSON.parse plus JSON.stringify of the same text (vitest
 // prints the ratio).
 import { bench, describe } from 'vitest';
-import { normalize_sop_document } from '../src/sop/guide/normalize_sop_document';
+import { normalize_sop_document } from '../src/common/guide/normalize_sop_document';
 
 const blocks = Array.from({ length: 500 }, (_, s) => ({
   id: `step-${(100000000000 + s).toString(16).padStart(12, '0')}`,

@@ -1,5 +1,7 @@
 import { edit_operations, type EditOperations } from './edits/apply_edits';
 import { timeline_operations, type TimelineOperations } from './edits/timeline_tools';
+import { bug_operations, type BugOperations } from './bugs/bug_operations';
+import { guide_operations, type GuideOperations, guide_services } from './guides/guide_operations';
 import type { ToolHosts } from './hosts/tool_hosts';
 import { media_operations, type MediaOperations } from './media/media_operations';
 import { REAL_CLOCK, type PollClock } from './media/voiceover_polling';
@@ -10,7 +12,16 @@ import { publish_operations, type PublishOperations } from './tools/publish_oper
 import { version_operations, type VersionOperations } from './tools/version_operations';
 
 /** The object every desktop tool's call receives: the operations of each built tool family over the five hosts. */
-export type DesktopBackend = HistoryOperations & LibraryOperations & VersionOperations & PublishOperations & EditOperations & TimelineOperations & MediaOperations & SocialOperations;
+export type DesktopBackend = HistoryOperations &
+  LibraryOperations &
+  VersionOperations &
+  PublishOperations &
+  EditOperations &
+  TimelineOperations &
+  MediaOperations &
+  SocialOperations &
+  GuideOperations &
+  BugOperations;
 
 /** `clock` paces the waits of the voiceover tools. */
 export function create_desktop_backend(hosts: ToolHosts, clock: PollClock = REAL_CLOCK): DesktopBackend {
@@ -24,5 +35,7 @@ export function create_desktop_backend(hosts: ToolHosts, clock: PollClock = REAL
     ...timeline_operations(library),
     ...media_operations(media, library, clock),
     ...social_operations(library, media),
+    ...guide_operations(guide_services(hosts)),
+    ...bug_operations({ bugs: hosts.bugs, library }),
   };
 }

@@ -1,10 +1,12 @@
 import { app_config } from '../desktop/app_config';
 import { type CatalogueFamilies, desktop_catalogue } from './catalogue/desktop_catalogue';
+import { BUG_REPORT_TOOLS } from './bugs/bug_tools';
 import type { DesktopBackend } from './desktop_backend';
 import { APPLY_EDITS_TOOL, SINGLE_EDIT_TOOLS } from './edits/edit_tools';
 import { TIMELINE_TOOLS } from './edits/timeline_tools';
 import { MEDIA_TOOLS, VOICEOVER_TOOLS } from './media/media_tools';
 import { SOCIAL_TOOLS } from './social/social_tools';
+import { GUIDE_TOOLS } from './guides/guide_catalogue';
 import { HISTORY_TOOLS } from './tools/history_tools';
 import { CORE_READING_TOOLS, CORE_RENAMING_TOOLS, SCREENSHOT_TOOLS } from './tools/library_tools';
 import { RENDER_AND_SHARE_TOOLS, THEME_TOOLS } from './tools/publish_tools';
@@ -24,6 +26,8 @@ export const DESKTOP_FAMILIES: CatalogueFamilies<DesktopBackend> = {
   media: MEDIA_TOOLS,
   voiceover: VOICEOVER_TOOLS,
   'social-presets': SOCIAL_TOOLS,
+  guides: GUIDE_TOOLS,
+  'bug-reports': BUG_REPORT_TOOLS,
 };
 
 /** The desktop's tools in catalogue order; whether the social presets are among them is fixed at load. */

@@ -1,4 +1,4 @@
-import { read_captured_event, type CapturedEvent } from './guide/capture_event';
+import { read_captured_event, type CapturedEvent } from '../common/guide/capture_event';
 
 /** What the core says of a guide capture; every SOP capture command answers with it. */
 export type SopCapturePhase = 'idle' | 'permission' | 'capturing' | 'paused' | 'finishing';

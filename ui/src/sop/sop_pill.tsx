@@ -6,7 +6,7 @@ import { Tooltip } from '../common/ui/tooltip';
 import { format_keys, PLACES } from '../common/platform_names';
 import { useRegisteredShortcut } from '../desktop/registered_shortcut';
 import { useWindowServices } from '../desktop/window_context';
-import { type InlineNode, parse_inline_markup } from './guide/inline_markup';
+import { type InlineNode, parse_inline_markup } from '../common/guide/inline_markup';
 import {
   captureDetail,
   captureHeadline,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { captured_event } from './guide/capture_event';
+import { captured_event } from '../common/guide/capture_event';
 import { parseSopCaptureState, type SopCaptureEvent, type SopCaptureState } from './sop_capture_state';
 import {
   captureDetail,

@@ -1,5 +1,5 @@
-import { build_guide_steps } from './guide/build_guide_steps';
-import { with_clean_labels } from './guide/clean_ui_label';
+import { build_guide_steps } from '../common/guide/build_guide_steps';
+import { with_clean_labels } from '../common/guide/clean_ui_label';
 import type { SopCaptureState } from './sop_capture_state';
 
 /** The action whose command is in flight. */

@@ -1,13 +1,13 @@
 import { Button } from '../../common/ui/button';
 import { normalize_screenshot_document, open_picture, render_screenshot_file } from '../../screenshots/editor/render/screenshot_renderer';
 import { ScreenshotEditor } from '../../screenshots/editor/view/screenshot_editor';
-import type { RenderedPicture } from '../../sop/guide/guide_image_services';
+import type { RenderedPicture } from '../../common/guide/guide_image_services';
 import { type AnnotatorProps, SopDraftEditor } from '../../sop/review/sop_draft_editor';
 
 const NOT_RENDERED = 'The screenshot could not be drawn';
 
 /** The screenshot editor's renderer as the review uses it: an annotation document drawn onto a picture, as PNG. */
-async function render_guide_picture(picture: Blob, annotations: unknown): Promise<RenderedPicture> {
+export async function render_guide_picture(picture: Blob, annotations: unknown): Promise<RenderedPicture> {
   const opened = await open_picture(picture);
   try {
     const document = normalize_screenshot_document(annotations, { width: opened.width, height: opened.height });

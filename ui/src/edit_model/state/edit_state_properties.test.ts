@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { normalize_edit_state } from './edit_state_normalize';
-import { random_edit_state, random_json, seeded_random } from './testing/random_states';
+import { seeded_random } from '../../common/testing/seeded_random';
+import { random_edit_state, random_json } from './testing/random_states';
 import { to_track_form, to_working_form } from '../tracks/track_form';
 
 const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;

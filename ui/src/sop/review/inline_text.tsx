@@ -1,5 +1,5 @@
 import { Fragment } from 'react';
-import { type InlineNode, parse_inline_markup } from '../guide/inline_markup';
+import { type InlineNode, parse_inline_markup } from '../../common/guide/inline_markup';
 
 function Node({ node }: { readonly node: InlineNode }) {
   switch (node.kind) {

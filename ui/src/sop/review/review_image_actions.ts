@@ -1,10 +1,10 @@
-import { annotation_space_mapping } from '../guide/annotation_space';
-import type { RenderedPicture } from '../guide/guide_image_services';
-import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../guide/guide_types';
+import { annotation_space_mapping } from '../../common/guide/annotation_space';
+import type { RenderedPicture } from '../../common/guide/guide_image_services';
+import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
 import { rerender_step_image, type ReviewImages, written_rendering } from './review_images';
 import type { ReviewSession } from './review_session';
-import { undo_blur, with_blur_marks, without_suggestions } from './step_blurs';
-import { set_step_image, step_of } from './step_edits';
+import { undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
+import { set_step_image, step_of } from '../../common/guide/step_edits';
 
 /** A rendering of the screenshot editor with the document it was drawn from. */
 export interface AppliedEdit extends RenderedPicture {

@@ -1,13 +1,7 @@
-import { error_text } from '../../common/error_text';
-import { rerender_guide_image } from '../guide/guide_image_file';
-import type { RenderedPicture } from '../guide/guide_image_services';
-import type { GuideDocument, GuideImage } from '../guide/guide_types';
-import { blur_asset_id } from './step_blurs';
-
-// The draft store's answer when an asset id is in use on disk: an undone blur's file stays until
-// the next save removes it, so the next free number is tried instead.
-const ALREADY_EXISTS = 'That image already exists';
-const MAX_TRIES = 20;
+import { rerender_guide_image } from '../../common/guide/guide_image_file';
+import type { RenderedPicture } from '../../common/guide/guide_image_services';
+import type { GuideDocument, GuideImage } from '../../common/guide/guide_types';
+import { store_blur_asset } from '../../common/guide/step_blurs';
 
 /** The draft's pictures and the screenshot editor's renderer, as the review reaches them. */
 export interface ReviewImages {
@@ -27,19 +21,7 @@ export async function rerender_step_image(document: GuideDocument, image: GuideI
 export function written_rendering(document: GuideDocument, image: GuideImage, annotations: unknown, rendered: RenderedPicture, images: ReviewImages): Promise<GuideImage> {
   const source = image.sourceAssetId ?? image.assetId;
   const services = {
-    upload: async (picture: Blob) => {
-      const taken = new Set<string>();
-      for (;;) {
-        const assetId = blur_asset_id(document, source, taken);
-        try {
-          await images.write(assetId, picture);
-          return { assetId };
-        } catch (error) {
-          if (error_text(error) !== ALREADY_EXISTS || taken.size >= MAX_TRIES) throw error;
-          taken.add(assetId);
-        }
-      }
-    },
+    upload: async (picture: Blob) => ({ assetId: (await store_blur_asset(document, source, (assetId) => images.write(assetId, picture))).assetId }),
     render: images.render,
   };
   return rerender_guide_image(image, annotations, services, { address_of: () => null, rendered });

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { GuideDocument, StepBlock } from '../guide/guide_types';
-import { new_guide_document } from '../guide/normalize_sop_document';
+import type { GuideDocument, StepBlock } from '../../common/guide/guide_types';
+import { new_guide_document } from '../../common/guide/normalize_sop_document';
 import { type DraftReply, type ReviewBackend, ReviewSession } from './review_session';
 import { banner_kind } from './review_state';
 

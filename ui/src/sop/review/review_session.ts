@@ -1,7 +1,7 @@
 import { error_text } from '../../common/error_text';
-import { guide_from_capture } from '../guide/guide_from_capture';
-import type { GuideDocument } from '../guide/guide_types';
-import { normalize_sop_document } from '../guide/normalize_sop_document';
+import { guide_from_capture } from '../../common/guide/guide_from_capture';
+import type { GuideDocument } from '../../common/guide/guide_types';
+import { normalize_sop_document } from '../../common/guide/normalize_sop_document';
 import { agent_reload_due, initial_review_state, review_reducer, type ReviewAction, type ReviewState } from './review_state';
 import { AGENT_DELETED, AGENT_UPDATED, CHANGED_ELSEWHERE, MOVED_TO_TRASH, OPEN_FAILED, RELOAD_FAILED, SAVE_FAILED } from './review_texts';
 

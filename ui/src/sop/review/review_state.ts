@@ -1,4 +1,4 @@
-import type { GuideDocument } from '../guide/guide_types';
+import type { GuideDocument } from '../../common/guide/guide_types';
 
 export type SaveStatus = 'saved' | 'saving' | 'unsaved';
 

@@ -13,10 +13,10 @@ import { file_url } from '../../desktop/file_url';
 import { useNavigate } from '../../desktop/router/router_context';
 import { useWindowServices } from '../../desktop/window_context';
 import { WindowBar } from '../../desktop/window_bar';
-import { is_record } from '../guide/capture_event';
-import type { RenderedPicture } from '../guide/guide_image_services';
-import { guide_step_numbers } from '../guide/guide_numbering';
-import type { StepBlock } from '../guide/guide_types';
+import { is_record } from '../../common/guide/capture_event';
+import type { RenderedPicture } from '../../common/guide/guide_image_services';
+import { guide_step_numbers } from '../../common/guide/guide_numbering';
+import type { StepBlock } from '../../common/guide/guide_types';
 import { type AppliedEdit, review_image_actions } from './review_image_actions';
 import type { ReviewImages } from './review_images';
 import { ReviewBanner } from './review_banner';
@@ -35,7 +35,7 @@ import {
 } from './review_texts';
 import { draft_uid, SopExportDialog } from './sop_export_dialog';
 import { StepCard } from './step_card';
-import { delete_block, move_block, set_description, set_step_text, set_title, use_captured_text } from './step_edits';
+import { delete_block, move_block, set_description, set_step_text, set_title, use_captured_text } from '../../common/guide/step_edits';
 import { useReviewSession } from './use_review_session';
 
 /** What the screenshot editor shows over the review, drawn by the roof from the screenshots feature. */

@@ -5,10 +5,10 @@ import { Button } from '../../common/ui/button';
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '../../common/ui/dialog';
 import { Spinner } from '../../common/ui/spinner';
 import { toast } from '../../common/ui/toast';
-import { type ExportFormat, export_guide } from '../guide/export/export_guide';
-import type { ExportFacts } from '../guide/export/guide_envelope';
-import type { GuideDocument } from '../guide/guide_types';
-import { normalize_sop_document } from '../guide/normalize_sop_document';
+import { type ExportFormat, export_guide } from '../../common/guide/export/export_guide';
+import type { ExportFacts } from '../../common/guide/export/guide_envelope';
+import type { GuideDocument } from '../../common/guide/guide_types';
+import { normalize_sop_document } from '../../common/guide/normalize_sop_document';
 
 const EXPORT_FAILED = 'The guide could not be exported';
 

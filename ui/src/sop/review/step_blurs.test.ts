@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../guide/guide_types';
-import { new_guide_document } from '../guide/normalize_sop_document';
+import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
+import { new_guide_document } from '../../common/guide/normalize_sop_document';
 import { rerender_step_image, type ReviewImages } from './review_images';
-import { applied_blurs, undo_blur, with_blur_marks, without_suggestions } from './step_blurs';
-import { delete_block, move_block, set_description, set_step_image, set_step_text, step_of, use_captured_text } from './step_edits';
+import { applied_blurs, undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
+import { delete_block, move_block, set_description, set_step_image, set_step_text, step_of, use_captured_text } from '../../common/guide/step_edits';
 
 const suggestion = (id: string, x: number): RedactionSuggestion => ({ id, rect: { x, y: 10, width: 40, height: 12 }, kind: 'email', source: 'ocr' });
 const SOURCE = '3fa9c0d2-004';

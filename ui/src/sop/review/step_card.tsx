@@ -4,9 +4,9 @@ import { Badge } from '../../common/ui/badge';
 import { Button } from '../../common/ui/button';
 import { Input, Textarea } from '../../common/ui/field';
 import { Spinner } from '../../common/ui/spinner';
-import type { RedactionSuggestion, StepBlock } from '../guide/guide_types';
+import type { RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
 import { InlineText } from './inline_text';
-import { applied_blurs, BLUR_KIND_LABELS } from './step_blurs';
+import { applied_blurs, BLUR_KIND_LABELS } from '../../common/guide/step_blurs';
 import { StepScreenshot } from './step_screenshot';
 
 export interface StepCardActions {

@@ -1,4 +1,4 @@
-import type { GuideImage, GuideRect } from '../guide/guide_types';
+import type { GuideImage, GuideRect } from '../../common/guide/guide_types';
 
 const percent = (value: number, of: number) => `${(value / of) * 100}%`;
 

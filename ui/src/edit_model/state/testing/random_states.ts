@@ -2,19 +2,7 @@
 // non-finite values); `random_edit_state` looks like what editors and agents send, with enough
 // valid members for most items to survive normalising, and a random track layout.
 
-export type Random = () => number;
-
-/** A small deterministic generator (mulberry32). */
-export function seeded_random(seed: number): Random {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+import type { Random } from '../../../common/testing/seeded_random';
 
 export function pick<T>(random: Random, values: readonly T[]): T {
   return values[Math.floor(random() * values.length)] as T;
