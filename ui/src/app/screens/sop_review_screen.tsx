@@ -2,7 +2,8 @@ import { Button } from '../../common/ui/button';
 import { normalize_screenshot_document, open_picture, render_screenshot_file } from '../../screenshots/editor/render/screenshot_renderer';
 import { ScreenshotEditor } from '../../screenshots/editor/view/screenshot_editor';
 import type { RenderedPicture } from '../../common/guide/guide_image_services';
-import { type AnnotatorProps, SopDraftEditor } from '../../sop/review/sop_draft_editor';
+import type { AnnotatorProps, PictureTools } from '../../sop/editor/sop_editor';
+import { SopDraftEditor } from '../../sop/review/sop_draft_editor';
 
 const NOT_RENDERED = 'The screenshot could not be drawn';
 
@@ -19,7 +20,7 @@ async function render_guide_picture(picture: Blob, annotations: unknown): Promis
   }
 }
 
-/** The screenshot editor over the review, applying its result to the step. */
+/** The screenshot editor over the guide editor, applying its result to the step. */
 function ReviewAnnotator({ picture, initialDocument, title, doneLabel, onApply, onClose }: AnnotatorProps) {
   return (
     <div className="fixed inset-0 z-50 flex flex-col bg-canvas" role="dialog" aria-label={title}>
@@ -49,7 +50,10 @@ function ReviewAnnotator({ picture, initialDocument, title, doneLabel, onApply, 
   );
 }
 
+/** The screenshots feature's renderer and editor, as the guide editor draws with them. */
+export const GUIDE_PICTURE_TOOLS: PictureTools = { render: render_guide_picture, annotator: (props) => <ReviewAnnotator {...props} /> };
+
 /** The review of a SOP draft, with the screenshot editor's renderer and editor from the screenshots feature. */
 export function SopReviewScreen({ draftId }: { readonly draftId: string }) {
-  return <SopDraftEditor draftId={draftId} render={render_guide_picture} annotator={(props) => <ReviewAnnotator {...props} />} />;
+  return <SopDraftEditor draftId={draftId} pictures={GUIDE_PICTURE_TOOLS} />;
 }

@@ -1,10 +1,10 @@
 import { Bot } from 'lucide-react';
 import { Button } from '../../common/ui/button';
-import { banner_kind, type ReviewState } from './review_state';
-import { banner_text, DISCARD_MINE, KEEP_MINE, LOAD_LATEST } from './review_texts';
+import { banner_kind, type EditorState } from './editor_state';
+import { banner_text, DISCARD_MINE, KEEP_MINE, LOAD_LATEST } from './editor_texts';
 
 /** The banner of an agent's change that waits for the user's edits, or of a save it refused. */
-export function ReviewBanner({ state, onLoadLatest, onKeepMine }: { readonly state: ReviewState; readonly onLoadLatest: () => void; readonly onKeepMine: () => void }) {
+export function ConflictBanner({ state, onLoadLatest, onKeepMine }: { readonly state: EditorState; readonly onLoadLatest: () => void; readonly onKeepMine: () => void }) {
   const kind = banner_kind(state);
   if (kind === null) return null;
   return (
