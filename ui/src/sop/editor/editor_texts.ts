@@ -5,6 +5,7 @@ export const AGENT_DELETED = 'An AI agent moved this SOP to the Trash';
 export const RELOAD_FAILED = 'The latest version could not be loaded';
 export const CONFLICT_BANNER = 'An AI agent changed this guide while you had unsaved changes.';
 export const WAITING_BANNER = 'An AI agent changed this guide. It loads once your changes are saved.';
+export const WEB_CONFLICT_BANNER = 'This guide was changed on Vantorix while you had unsaved changes.';
 export const LOAD_LATEST = 'Load latest';
 export const DISCARD_MINE = ' (discard mine)';
 export const KEEP_MINE = 'Keep my changes';

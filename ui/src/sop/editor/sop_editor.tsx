@@ -11,7 +11,7 @@ import { Input } from '../../common/ui/field';
 import { toast } from '../../common/ui/toast';
 import type { Listen } from '../../common/use_listen';
 import { WindowBar } from '../../desktop/window_bar';
-import { ConflictBanner } from './conflict_banner';
+import { ConflictBanner, type ConflictWords } from './conflict_banner';
 import { type AppliedEdit, editor_image_actions } from './editor_image_actions';
 import type { EditorImages } from './editor_images';
 import {
@@ -25,7 +25,7 @@ import {
   STATUS_WORDS,
   TEXT_NOT_READ,
 } from './editor_texts';
-import type { ExternalChange, LatestGuide, SopEditorBackend, SopEditorHandle } from './sop_editor_backend';
+import type { ExternalChange, LatestGuide, SopEditorBackend, SopEditorHandle, UploadedImage } from './sop_editor_backend';
 import { StepCard } from './step_card';
 import { delete_block, move_block, set_category, set_description, set_step_text, set_title, use_captured_text } from './step_edits';
 import { useGuideEditSession } from './use_guide_edit_session';
@@ -62,12 +62,15 @@ export interface SopEditorProps {
   readonly toolbarStart?: (handle: SopEditorHandle) => ReactNode;
   readonly toolbarEnd?: (handle: SopEditorHandle) => ReactNode;
   /** Shown over the steps, under the editor's own banner. */
-  readonly banner?: ReactNode;
+  readonly banner?: (handle: SopEditorHandle) => ReactNode;
   /** Shown at the top of the body, before the steps (the guide's videos). */
   readonly header?: (handle: SopEditorHandle) => ReactNode;
   readonly footer?: ReactNode;
   readonly changes?: Listen<[ExternalChange]>;
   readonly onGone: () => void;
+  readonly onImageUploaded?: (image: UploadedImage) => void;
+  /** The banner's words when someone else changed the guide: an agent's (by default) or the web's. */
+  readonly conflictWords?: ConflictWords;
 }
 
 interface OpenScreenshot {
@@ -84,18 +87,18 @@ interface OpenScreenshot {
  */
 export function SopEditor(props: SopEditorProps) {
   const { backend, initial, changes, onGone, pictures, loadImage } = props;
-  const [uploaded, setUploaded] = useState<ReadonlyMap<string, string>>(new Map());
-  // The uploads of this editor are shown from the address their store gave back.
+  const { onImageUploaded } = props;
+  // The screen learns each upload's address, so it can show the new image.
   const recordingBackend = useMemo<SopEditorBackend>(
     () => ({
       ...backend,
       uploadImage: async (picture, upload) => {
         const image = await backend.uploadImage(picture, upload);
-        if (image.url !== undefined) setUploaded((known) => new Map(known).set(image.assetId, image.url as string));
+        onImageUploaded?.(image);
         return image;
       },
     }),
-    [backend],
+    [backend, onImageUploaded],
   );
   const { session, state } = useGuideEditSession({ backend: recordingBackend, initial, changes, onGone });
   const [confirmation, setConfirmation] = useState<Confirmation | null>(null);
@@ -112,7 +115,6 @@ export function SopEditor(props: SopEditorProps) {
   const numbers = guide_step_numbers(document);
   const steps = document.blocks.filter((b): b is StepBlock => b.kind === 'step');
   const suggestionCount = steps.reduce((sum, s) => sum + (s.image?.suggestedRedactions?.length ?? 0), 0);
-  const address = (assetId: string) => uploaded.get(assetId) ?? props.imageAddress(assetId);
   const failing = (text: string) => (error: unknown) => void toast.error(text, { description: error_text(error, '') || undefined });
   const status = state.status === 'saved' ? props.savedText : STATUS_WORDS[state.status];
 
@@ -164,8 +166,8 @@ export function SopEditor(props: SopEditorProps) {
       />
       <main className="min-h-0 flex-1 overflow-y-auto">
         <div className="mx-auto flex max-w-3xl flex-col gap-4 px-6 py-6">
-          <ConflictBanner state={state} onLoadLatest={() => void session.load_latest()} onKeepMine={() => void session.keep_mine()} />
-          {props.banner}
+          <ConflictBanner state={state} words={props.conflictWords} onLoadLatest={() => void session.load_latest()} onKeepMine={() => void session.keep_mine()} />
+          {props.banner?.(handle)}
           {props.categories !== undefined && (
             <label className="flex items-center gap-3 text-sm text-fg-muted">
               <span className="shrink-0">Category</span>
@@ -199,7 +201,7 @@ export function SopEditor(props: SopEditorProps) {
                     isFirst={step.id === first}
                     isLast={step.id === last}
                     busy={state.busyStep === step.id}
-                    imageAddress={step.image === undefined ? null : address(step.image.assetId)}
+                    imageAddress={step.image === undefined ? null : props.imageAddress(step.image.assetId)}
                     actions={{
                       commitText: (text) => session.edit((d) => set_step_text(d, step.id, text)),
                       useCapturedText: () => session.edit((d) => use_captured_text(d, step.id)),
