@@ -9,8 +9,9 @@ import type { GuideCloudOps } from './guide_cloud_ops';
 
 export const GUIDE_DELETED = 'This guide was deleted.';
 const UNREADABLE = 'This guide could not be read';
-// The backend's refusal of a save whose expected revision is not the draft's any more.
-const CHANGED = /SOP_CONFLICT|changed in another tab|revision/i;
+// The backend's refusal of a save whose expected revision is not the draft's any more: its code, or its words.
+const CONFLICT_CODE = 'SOP_CONFLICT';
+const CHANGED = /SOP_CONFLICT|changed in another tab/i;
 
 /** What the cloud guide editor needs of the core: frames uploaded as guide images, and text recognition. */
 export interface CloudGuideHost {
@@ -30,7 +31,8 @@ export function cloud_guide_backend(client: BackendClient, host: CloudGuideHost,
         return { status: 'saved', revision };
       } catch (error) {
         const text = host.failureText(error, '');
-        if (!force && CHANGED.test(text)) return { status: 'conflict' };
+        const data: unknown = is_record(error) ? error.data : undefined;
+        if (!force && ((is_record(data) && data.code === CONFLICT_CODE) || CHANGED.test(text))) return { status: 'conflict' };
         throw text === '' ? error : text;
       }
     },

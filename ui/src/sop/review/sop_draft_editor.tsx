@@ -21,6 +21,9 @@ import { type PictureTools, SopEditor } from '../editor/sop_editor';
 import { local_export_source, SopExportDialog } from '../editor/sop_export_dialog';
 import { read_agent_edit } from './agent_edits';
 import { draft_backend, draft_guide, type DraftReply, type DraftStore, open_draft } from './draft_backend';
+import { type DraftCloudCommands } from './draft_cloud';
+import { DraftCloudActions, DraftCloudLine } from './draft_cloud_actions';
+import { useDraftCloud } from './use_draft_cloud';
 import { BACK_TO_LIBRARY, capture_footer, type CaptureFacts, DELETE_CONFIRM, MOVED_TO_TRASH, OPEN_FAILED, SAVED_HERE } from './review_texts';
 
 export interface SopDraftEditorProps {
@@ -68,6 +71,18 @@ export function SopDraftEditor({ draftId, pictures }: SopDraftEditorProps) {
     [listeners, draftId],
   );
   const leave = useCallback(() => navigate({ name: 'sops' }), [navigate]);
+  const cloudCommands = useMemo<DraftCloudCommands>(
+    () => ({
+      link: () => desktop_api.sopCloudLink(draftId),
+      siteStatus: () => desktop_api.sopSiteStatus(),
+      begin: (title) => desktop_api.sopCloudBegin(draftId, title),
+      asset: (assetId) => desktop_api.sopCloudAsset(draftId, assetId),
+      save: (document, force, fingerprint) => desktop_api.sopCloudSave(draftId, document, force, fingerprint),
+      call: (call, args) => desktop_api.editorSopCall(call, args),
+    }),
+    [desktop_api, draftId],
+  );
+  const cloud = useDraftCloud(cloudCommands);
 
   useEffect(() => {
     let live = true;
@@ -121,7 +136,12 @@ export function SopDraftEditor({ draftId, pictures }: SopDraftEditorProps) {
         onGone={leave}
         toolbarEnd={(handle) => (
           <>
-            <CopyIdButton target={{ kind: 'guide', id: draftId, local: true }} label="Copy guide ID for AI agents" write={(text) => desktop_api.copyText(text)} />
+            <CopyIdButton
+              target={cloud.link === null ? { kind: 'guide', id: draftId, local: true } : { kind: 'guide', id: cloud.link.sopId, local: false }}
+              label="Copy guide ID for AI agents"
+              write={(text) => desktop_api.copyText(text)}
+            />
+            <DraftCloudActions handle={handle} commands={cloudCommands} cloud={cloud} />
             <Button variant="ghost" size="sm" onClick={() => setExporting(handle)}>
               <Download /> Export
             </Button>
@@ -133,6 +153,7 @@ export function SopDraftEditor({ draftId, pictures }: SopDraftEditorProps) {
             </Button>
           </>
         )}
+        banner={(handle) => <DraftCloudLine handle={handle} cloud={cloud} />}
         footer={<p className="pt-2 text-center text-xs text-fg-subtle">{capture_footer(capture_facts(draft.capture))}</p>}
       />
       {exporting !== null && (
