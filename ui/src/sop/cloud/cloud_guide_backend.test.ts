@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { BackendClient } from '../../common/cloud/backend_client';
+import { new_guide_document } from '../../common/guide/normalize_sop_document';
 import { cloud_guide_backend, cloud_guide_ops, GUIDE_DELETED } from './cloud_guide_backend';
 
 class BackendError extends Error {
@@ -26,7 +27,7 @@ const host = {
   recognizeText: async () => ({ lines: [] }),
   failureText: (error: unknown, fallback: string) => (error instanceof BackendError && typeof error.data === 'object' && error.data !== null && 'message' in error.data ? String(error.data.message) : fallback),
 };
-const guide = { version: 1, title: 'T', summary: '', category: '', tags: [], blocks: [] };
+const guide = new_guide_document({ title: 'T' });
 
 describe("the cloud guide editor's backend", () => {
   it.each([
