@@ -264,6 +264,39 @@ describe('the SOP review of a real capture', () => {
     await viewer.close();
   });
 
+  it('prints the guide from the web view under its base name and copies it for pasting as HTML and text', async () => {
+    const choose = async (choice, shot) => {
+      await review().getByRole('button', { name: 'Export' }).click();
+      if (shot !== undefined) await shoot(main.page, shot);
+      await main.page.locator('[data-sop-export]').getByRole('button', { name: new RegExp(`^${choice}`) }).click();
+      await main.page.locator('[data-sop-export]').waitFor({ state: 'detached' });
+    };
+    await choose('PDF', 'sop-export-dialog');
+    const print = main.page.frameLocator('iframe[data-guide-print]');
+    assert.equal(await main.page.locator('iframe[data-guide-print]').getAttribute('data-guide-print'), 'reviewed-by-hand-draft');
+    const printed = await print.locator('body').evaluate(async (body) => ({
+      title: body.ownerDocument.title,
+      images: await Promise.all([...body.querySelectorAll('img')].map((img) => img.decode().then(() => img.naturalWidth))),
+    }));
+    assert.deepEqual(printed, { title: 'reviewed-by-hand-draft', images: [800, 800] });
+    // The same page as the print dialog's "Save as PDF" writes it.
+    const viewer = await main.page.context().newPage();
+    await viewer.setContent(await main.page.locator('iframe[data-guide-print]').evaluate((frame) => frame.srcdoc));
+    assert.equal((await viewer.pdf()).subarray(0, 5).toString(), '%PDF-');
+    await viewer.close();
+
+    await main.page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(main.page.url()).origin });
+    await choose('Copy for pasting');
+    const pasted = await main.page.evaluate(async () => {
+      const [item] = await navigator.clipboard.read();
+      const read = async (type) => (await item.getType(type)).text();
+      return { types: [...item.types].sort(), html: await read('text/html'), text: await read('text/plain') };
+    });
+    assert.deepEqual(pasted.types, ['text/html', 'text/plain']);
+    assert.equal(pasted.html.match(/src="data:image\/png;base64,/g)?.length, 2);
+    assert.ok(pasted.text.startsWith('# Reviewed by hand\n') && /^2\. .+/m.test(pasted.text), JSON.stringify(pasted.text));
+  });
+
   it("opens from the library's SOP card with the saved guide", async () => {
     await idle();
     const { revision } = await draft();

@@ -22,7 +22,7 @@ import { LibraryViewProvider } from '../common/library_view/use_library_view';
 import { WorkspaceFrame } from './frame/workspace_frame';
 import { open_in_browser } from '../desktop/open_in_browser';
 import { route_screen } from './route_screens';
-import { render_guide_picture } from './screens/sop_review_screen';
+import { render_guide_picture } from './screens/guide_picture_tools';
 import { Router } from '../desktop/router/router';
 import { RouterProvider, useRoute } from '../desktop/router/router_context';
 import { UpdateBanner } from './settings/update_banner';

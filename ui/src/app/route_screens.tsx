@@ -1,4 +1,4 @@
-import { BookOpenText, Bug, FileText, Film, Folder, Link2, ShieldCheck } from 'lucide-react';
+import { BookOpenText, Bug, Film, Folder, Link2, ShieldCheck } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
@@ -14,7 +14,9 @@ import type { Route, RouteName } from '../desktop/router/route';
 import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
 import { StandalonePlaceholder } from './screens/standalone_placeholder';
 import { SettingsScreen } from './settings/settings_screen';
+import { GUIDE_PICTURE_TOOLS } from './screens/guide_picture_tools';
 import { SopReviewScreen } from './screens/sop_review_screen';
+import { CloudGuideScreen } from '../sop/cloud/cloud_guide_screen';
 
 // The Screenshots tab of the library: the screenshots feature's own view.
 const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
@@ -110,7 +112,7 @@ const SCREENS: ScreenTable = {
   guide: {
     inFrame: false,
     key: (route) => `guide:${route.id}`,
-    draw: (route) => <StandalonePlaceholder screen="guide" title="Guide" icon={<FileText />} body={`Guide ${route.id}`} />,
+    draw: (route) => <CloudGuideScreen guideId={route.id} pictures={GUIDE_PICTURE_TOOLS} />,
   },
   settings: { inFrame: false, key: () => 'settings', draw: (route) => <SettingsScreen section={route.section} /> },
   transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <TranscriptsScreen /> },

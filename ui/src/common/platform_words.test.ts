@@ -29,7 +29,7 @@ const FOREIGN_WORDS: readonly (readonly [string, RegExp])[] = [
 const ALLOWED: readonly { readonly file: string; readonly text: string; readonly why: string }[] = [
   { file: 'common/platform_names.ts', text: 'macOS', why: 'the name of a core that answers "macos"' },
   ...['⌃', '⌥', '⇧', '⌘'].map((glyph) => ({ file: 'common/platform_names.ts', text: glyph, why: 'the key caps of a core that answers "macos"' })),
-  { file: 'sop/guide/recording_events.ts', text: '[⌘⌥⌃⇧]', why: 'reads key labels that earlier builds logged in glyphs' },
+  { file: 'common/guide/recording_events.ts', text: '[⌘⌥⌃⇧]', why: 'reads key labels that earlier builds logged in glyphs' },
   ...[
     'QuickTime movie for Final Cut, iMovie and other Mac apps. H.264 or HEVC + AAC.',
     'VP9 + Opus. Open format for the web; Safari and Mac apps may not open it.',

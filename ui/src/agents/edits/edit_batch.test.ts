@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
-import { seeded_random } from '../../edit_model/state/testing/random_states';
+import { seeded_random } from '../../common/testing/seeded_random';
 import { to_track_form } from '../../edit_model/tracks/track_form';
 import { OPERATION_NAMES } from './edit_batch';
 import { DURATION_MS, refusal, run, working_edit } from './testing/edit_fixture';

@@ -81,3 +81,7 @@ export function step_of(document: GuideDocument, id: string): StepBlock | null {
   const block = document.blocks.find((b) => b.id === id);
   return block?.kind === 'step' ? block : null;
 }
+
+export function set_category(document: GuideDocument, category: string): GuideDocument {
+  return { ...document, category: cut_utf16(category, guide_limits.category) };
+}

@@ -5,11 +5,17 @@ import { type BundleEntry, text_bytes, zip_bundle } from './guide_zip';
 import { asset_paths, type ImageLoader, type LoadedImage, load_export_images } from './export_images';
 import { export_base_name, guide_image_list } from './export_names';
 import { confluence_page } from './confluence_page';
-import { GUIDE_STYLE, guide_html, guide_markdown } from './render_guide';
+import { partner_export_file, partner_export_record, type PartnerExportInputs } from '../partner_export';
+import { GUIDE_STYLE, guide_html, guide_markdown, type PageAssets } from './render_guide';
 import { SITE_SCRIPT, SITE_STYLE_EXTRA } from './site_script';
 import { word_document_entries } from './word_document';
 
-export type ExportFormat = 'markdown' | 'html-site' | 'html-single' | 'docx' | 'confluence' | 'json';
+export type ExportFormat = 'markdown' | 'html-site' | 'html-single' | 'docx' | 'confluence' | 'kivvel' | 'json';
+
+/** What the partner record needs besides the guide: where the guide and its images live, if anywhere. */
+export interface ExportOptions {
+  readonly partner?: Pick<PartnerExportInputs, 'guideUrl' | 'imageUrl' | 'videoUrl' | 'defaultCategory'>;
+}
 
 /** An export as a file to save: its name, its type and its bytes. */
 export interface ExportFile {
@@ -23,7 +29,8 @@ const HTML_TYPE = 'text/html;charset=utf-8';
 const WORD_TYPE = 'application/vnd.openxmlformats-officedocument.wordprocessingml.document';
 const CONFLUENCE_TYPE = 'application/xml;charset=utf-8';
 
-function base64(bytes: Uint8Array): string {
+/** The bytes in base64, for data addresses of inline images. */
+export function base64(bytes: Uint8Array): string {
   let binary = '';
   const chunk = 0x8000;
   for (let at = 0; at < bytes.length; at += chunk) binary += String.fromCharCode(...bytes.subarray(at, at + chunk));
@@ -49,10 +56,15 @@ async function markdown_bundle(document: GuideDocument, facts: ExportFacts, load
   return { fileName: `${base}.zip`, type: ZIP_TYPE, bytes: zip_bundle(entries, facts.now) };
 }
 
-async function single_page(document: GuideDocument, loader: ImageLoader, base: string): Promise<ExportFile> {
-  const list = guide_image_list(document, true);
+/** The guide as one page with every image inline, as the single-page, print and clipboard forms draw it. */
+export async function inline_page(document: GuideDocument, loader: ImageLoader, withLogo: boolean, assets: PageAssets = {}): Promise<string> {
+  const list = guide_image_list(document, withLogo);
   const images = await load_export_images(list, loader, '');
-  const page = guide_html(document, list, by_key(images, (image) => `data:${image.type.mime};base64,${base64(image.bytes)}`));
+  return guide_html(document, list, by_key(images, (image) => `data:${image.type.mime};base64,${base64(image.bytes)}`), assets);
+}
+
+async function single_page(document: GuideDocument, loader: ImageLoader, base: string): Promise<ExportFile> {
+  const page = await inline_page(document, loader, true);
   return { fileName: `${base}.html`, type: HTML_TYPE, bytes: text_bytes(page) as Uint8Array<ArrayBuffer> };
 }
 
@@ -82,6 +94,13 @@ function confluence_file(document: GuideDocument, base: string): ExportFile {
   return { fileName: `${base}.confluence.xml`, type: CONFLUENCE_TYPE, bytes: text_bytes(page) as Uint8Array<ArrayBuffer> };
 }
 
+function partner_file(document: GuideDocument, facts: ExportFacts, options: ExportOptions, base: string): ExportFile {
+  const partner = options.partner ?? { guideUrl: '', imageUrl: () => null };
+  const record = partner_export_record(document, { ...partner, uid: facts.uid, revision: facts.revision, changeNote: facts.changeNote ?? '', now: facts.now });
+  const file = partner_export_file(base, record);
+  return { fileName: file.name, type: 'application/json', bytes: text_bytes(file.text) as Uint8Array<ArrayBuffer> };
+}
+
 async function json_bundle(document: GuideDocument, facts: ExportFacts, loader: ImageLoader, base: string): Promise<ExportFile> {
   const folder = `${base}/`;
   const list = guide_asset_ids(document).map((assetId, i) => ({ key: assetId, role: 'figure' as const, assetId, name: `asset-${String(i + 1).padStart(3, '0')}`, alt: '' }));
@@ -95,7 +114,7 @@ async function json_bundle(document: GuideDocument, facts: ExportFacts, loader: 
 }
 
 /** The guide exported as a file: a bundle that reads back with `read_guide_file`, or one page. */
-export function export_guide(format: ExportFormat, document: GuideDocument, facts: ExportFacts, loader: ImageLoader): Promise<ExportFile> {
+export function export_guide(format: ExportFormat, document: GuideDocument, facts: ExportFacts, loader: ImageLoader, options: ExportOptions = {}): Promise<ExportFile> {
   const base = export_base_name(document.title, facts.publishedVersion);
   switch (format) {
     case 'markdown':
@@ -108,6 +127,8 @@ export function export_guide(format: ExportFormat, document: GuideDocument, fact
       return word_file(document, facts, loader, base);
     case 'confluence':
       return Promise.resolve(confluence_file(document, base));
+    case 'kivvel':
+      return Promise.resolve(partner_file(document, facts, options, base));
     case 'json':
       return json_bundle(document, facts, loader, base);
   }

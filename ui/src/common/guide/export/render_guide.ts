@@ -62,6 +62,8 @@ const STYLE =
 export interface PageAssets {
   readonly stylesheet?: string;
   readonly script?: string;
+  /** Rules after the page's own (the print layout). */
+  readonly extraStyle?: string;
 }
 
 /** The stylesheet the pages of an export share. */
@@ -108,6 +110,7 @@ export function guide_html(document: GuideDocument, images: readonly ExportImage
     `<!doctype html>\n<html lang="${escape_html(document.language ?? 'en')}"><head><meta charset="utf-8"><title>${title}</title>` +
     `<meta name="viewport" content="width=device-width,initial-scale=1">` +
     (assets.stylesheet === undefined ? `<style>${STYLE}</style>` : `<link rel="stylesheet" href="${escape_html(assets.stylesheet)}">`) +
+    (assets.extraStyle === undefined ? '' : `<style>${assets.extraStyle}</style>`) +
     (assets.script === undefined ? '' : `<script defer src="${escape_html(assets.script)}"></script>`) +
     '</head><body>' +
     `${logo}<h1>${title}</h1>${document.summary.trim() === '' ? '' : `<p>${escape_html(document.summary)}</p>`}<ol>${body.join('')}</ol></body></html>\n`

@@ -2,8 +2,9 @@ import type { GuideDocument } from '../guide_types';
 import { type ExportFacts, write_guide_envelope } from './guide_envelope';
 import { export_base_name, guide_image_list } from './export_names';
 import { guide_html, guide_markdown } from './render_guide';
+import { partner_export_file, partner_export_record, type PartnerExportInputs } from '../partner_export';
 
-export type TextExportFormat = 'markdown' | 'html-single' | 'json';
+export type TextExportFormat = 'markdown' | 'html-single' | 'kivvel' | 'json';
 
 /** An export as text whose images are addresses; `expiring` when those addresses stop working. */
 export interface TextExport {
@@ -19,8 +20,14 @@ export interface ImageAddresses {
   readonly public: boolean;
 }
 
-/** The text-only exports: Markdown, one HTML page or the envelope alone, with images by address. */
-export function export_guide_text(format: TextExportFormat, document: GuideDocument, facts: ExportFacts, addresses: ImageAddresses): TextExport {
+/** The text-only exports: Markdown, one HTML page, the partner record or the envelope alone, with images by address. */
+export function export_guide_text(
+  format: TextExportFormat,
+  document: GuideDocument,
+  facts: ExportFacts,
+  addresses: ImageAddresses,
+  partner: Pick<PartnerExportInputs, 'guideUrl' | 'videoUrl' | 'defaultCategory'> = { guideUrl: '' },
+): TextExport {
   const base = export_base_name(document.title, facts.publishedVersion);
   const list = guide_image_list(document, format === 'html-single');
   const keys = new Map(list.map((image) => [image.key, addresses.address(image.assetId)]));
@@ -31,6 +38,11 @@ export function export_guide_text(format: TextExportFormat, document: GuideDocum
       return { fileName: `${base}.md`, type: 'text/markdown;charset=utf-8', text: guide_markdown(document, list, source), expiring };
     case 'html-single':
       return { fileName: `${base}.html`, type: 'text/html;charset=utf-8', text: guide_html(document, list, source), expiring };
+    case 'kivvel': {
+      const record = partner_export_record(document, { ...partner, imageUrl: addresses.address, uid: facts.uid, revision: facts.revision, changeNote: facts.changeNote ?? '', now: facts.now });
+      const file = partner_export_file(base, record);
+      return { fileName: file.name, type: 'application/json', text: file.text, expiring };
+    }
     case 'json':
       return { fileName: `${base}.sop.json`, type: 'application/json', text: write_guide_envelope(document, facts, { assets: {}, blockImages: {} }), expiring };
   }

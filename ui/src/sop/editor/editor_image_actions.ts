@@ -1,8 +1,10 @@
 import { annotation_space_mapping } from '../../common/guide/annotation_space';
+import { ocr_redaction_suggestions } from '../../common/guide/ocr_redactions';
 import type { RenderedPicture } from '../../common/guide/guide_image_services';
 import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
-import { rerender_step_image, type ReviewImages, written_rendering } from './review_images';
-import type { ReviewSession } from './review_session';
+import { rerender_step_image, type EditorImages, written_rendering } from './editor_images';
+import type { GuideEditSession } from './editor_session';
+import type { RecognizedLine } from './sop_editor_backend';
 import { undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
 import { set_step_image, step_of } from '../../common/guide/step_edits';
 
@@ -12,11 +14,11 @@ export interface AppliedEdit extends RenderedPicture {
 }
 
 /**
- * The screenshot changes of the review: each marks the step busy while its picture is drawn and
+ * The screenshot changes of the editor: each marks the step busy while its picture is drawn and
  * written, then replaces the step's image in the document as it is by then. Each rejects when the
  * picture could not be read, drawn or written; the caller tells the user.
  */
-export function review_image_actions(session: ReviewSession, images: ReviewImages) {
+export function editor_image_actions(session: GuideEditSession, images: EditorImages, recognize: (picture: Blob) => Promise<readonly RecognizedLine[]>) {
   const step_image = (stepId: string): { readonly document: GuideDocument; readonly image: GuideImage } | null => {
     const document = session.state.document;
     const image = document === null ? undefined : step_of(document, stepId)?.image;
@@ -28,7 +30,7 @@ export function review_image_actions(session: ReviewSession, images: ReviewImage
     session.set_busy(stepId);
     try {
       const next = await work(found.document, found.image);
-      session.edit((document) => set_step_image(document, stepId, next));
+      if (next !== found.image) session.edit((document) => set_step_image(document, stepId, next));
     } finally {
       session.set_busy(null);
     }
@@ -45,6 +47,22 @@ export function review_image_actions(session: ReviewSession, images: ReviewImage
         const undone = undo_blur(image, markId);
         return undone.kind === 'source' ? undone.image : rerender_step_image(document, image, undone.document, images);
       }),
+    /**
+     * Reads the text of the screenshot as it is shown and suggests blurring what looks private;
+     * resolves with the number of suggestions now on the step.
+     */
+    find_private_text: async (stepId: string): Promise<number> => {
+      let found = 0;
+      await while_busy(stepId, async (_document, image) => {
+        const lines = await recognize(await images.read(image.assetId));
+        const known = new Set((image.suggestedRedactions ?? []).map((s) => JSON.stringify(s.rect)));
+        const fresh = ocr_redaction_suggestions(lines, { idPrefix: `ocr-${Date.now().toString(36)}` }).filter((s) => !known.has(JSON.stringify(s.rect)));
+        const suggestions = [...(image.suggestedRedactions ?? []), ...fresh];
+        found = suggestions.length;
+        return suggestions.length === 0 ? image : { ...image, suggestedRedactions: suggestions };
+      });
+      return found;
+    },
     dismiss: (stepId: string, suggestion: RedactionSuggestion) => {
       const found = step_image(stepId);
       if (found !== null) session.edit((document) => set_step_image(document, stepId, without_suggestions(found.image, new Set([suggestion.id]))));

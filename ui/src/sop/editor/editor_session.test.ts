@@ -1,8 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { GuideDocument, StepBlock } from '../../common/guide/guide_types';
 import { new_guide_document } from '../../common/guide/normalize_sop_document';
-import { type DraftReply, type ReviewBackend, ReviewSession } from './review_session';
-import { banner_kind } from './review_state';
+import { draft_backend, draft_guide, type DraftReply, type DraftStore, open_draft } from '../review/draft_backend';
+import { GuideEditSession } from './editor_session';
+import { banner_kind } from './editor_state';
 
 const step = (id: string, text = id): StepBlock => ({ id, kind: 'step', text });
 const guide = (title: string, ...steps: StepBlock[]) => new_guide_document({ title, blocks: steps });
@@ -15,7 +16,7 @@ const retitled = (title: string) => (document: GuideDocument) => ({ ...document,
 function fake_store(stored: unknown, revision = 0) {
   const state = { document: stored, revision, saves: [] as { title: unknown; base: number; overwrite: boolean }[], failNext: null as string | null, failLoad: false };
   let release: (() => void) | null = null;
-  const backend: ReviewBackend = {
+  const backend: DraftStore = {
     load: async () => {
       if (state.failLoad) throw 'The SOP draft could not be read';
       return { capture: { id: 'cap', events: [] }, document: state.document, revision: state.revision, dir: '/d', assetsDir: '/d/assets' } satisfies DraftReply;
@@ -33,7 +34,8 @@ function fake_store(stored: unknown, revision = 0) {
       state.revision += 1;
       return state.revision;
     },
-    remove: async () => undefined,
+    writeAsset: async () => undefined,
+    recognize: async () => [],
   };
   const writeAsAgent = (document: GuideDocument) => {
     state.document = document;
@@ -43,15 +45,19 @@ function fake_store(stored: unknown, revision = 0) {
   return { state, backend, writeAsAgent, release: () => release?.() };
 }
 
-function open_session(store: ReturnType<typeof fake_store>) {
+/** The review's way in: the draft opened once, then an editor session on what it holds. */
+async function open_session(store: ReturnType<typeof fake_store>) {
   const told: string[] = [];
   const errors: string[] = [];
   const gone = vi.fn();
-  const session = new ReviewSession(store.backend, { error: (t) => errors.push(t), told: (t) => told.push(t), gone });
+  const opened = await open_draft(store.backend, 'Could not open this SOP');
+  if (!('reply' in opened)) throw new Error(opened.error);
+  const session = new GuideEditSession(draft_backend(store.backend), { error: (t) => errors.push(t), told: (t) => told.push(t), gone }, draft_guide(opened.reply));
+  session.start();
   return { session, told, errors, gone };
 }
 
-describe('the review session on a draft store', () => {
+describe('the guide editor session on a draft store', () => {
   beforeEach(() => {
     vi.useFakeTimers();
   });
@@ -61,10 +67,9 @@ describe('the review session on a draft store', () => {
 
   it('builds and saves the first document of a fresh capture at once: revision 1', async () => {
     const store = fake_store(null);
-    const { session } = open_session(store);
-    // A view that mounts twice asks twice; the capture's first document is still built and saved once.
-    const [first, second] = await Promise.all([session.open(), session.open()]);
-    expect([first, second]).toEqual([null, null]);
+    const { session } = await open_session(store);
+    // A view that mounts twice starts twice; the capture's first document is still saved once.
+    session.start();
     await session.flush();
     expect(store.state.saves).toHaveLength(1);
     expect(store.state.saves[0]).toMatchObject({ base: 0, overwrite: false });
@@ -73,8 +78,7 @@ describe('the review session on a draft store', () => {
 
   it('saves three edits within 600 ms once, and not before the last has waited 600 ms', async () => {
     const store = fake_store(guide('A', step('s1')), 2);
-    const { session } = open_session(store);
-    await session.open();
+    const { session } = await open_session(store);
     session.edit(retitled('B'));
     await vi.advanceTimersByTimeAsync(300);
     session.edit(retitled('C'));
@@ -91,8 +95,7 @@ describe('the review session on a draft store', () => {
   it('keeps "unsaved" after an edit made while saving, and saves that edit on the next revision', async () => {
     const store = fake_store(guide('A'), 0);
     store.state.failNext = 'hold';
-    const { session } = open_session(store);
-    await session.open();
+    const { session } = await open_session(store);
     session.edit(retitled('B'));
     await vi.advanceTimersByTimeAsync(600);
     expect(session.state.status).toBe('saving');
@@ -109,11 +112,10 @@ describe('the review session on a draft store', () => {
   it('turns a save refused by a second writer into the conflict banner, and either choice ends it', async () => {
     for (const choice of ['load latest', 'keep mine'] as const) {
       const store = fake_store(guide('Mine'), 1);
-      const { session, errors } = open_session(store);
-      await session.open();
+      const { session, errors } = await open_session(store);
       session.edit(retitled('Edited here'));
       const agentRevision = store.writeAsAgent(guide('By the agent'));
-      session.agent_edited({ sopId: 'x', deleted: false, revision: agentRevision, summary: 'Renamed it' });
+      session.changed_elsewhere({ deleted: false, revision: agentRevision, summary: 'Renamed it' });
       expect(banner_kind(session.state)).toBe('waiting');
       await vi.advanceTimersByTimeAsync(600);
       expect(session.state).toMatchObject({ conflict: true, status: 'unsaved' });
@@ -140,12 +142,11 @@ describe('the review session on a draft store', () => {
 
   it("loads an idle screen's agent change after 150 ms with its toast, and ignores revisions it already has", async () => {
     const store = fake_store(guide('Mine'), 2);
-    const { session, told } = open_session(store);
-    await session.open();
-    session.agent_edited({ sopId: 'x', deleted: false, revision: 2, summary: 'old news' });
+    const { session, told } = await open_session(store);
+    session.changed_elsewhere({ deleted: false, revision: 2, summary: 'old news' });
     expect(session.state.agentChange).toBeNull();
     const revision = store.writeAsAgent(guide('Agent', step('a1')));
-    session.agent_edited({ sopId: 'x', deleted: false, revision, summary: 'Added a step' });
+    session.changed_elsewhere({ deleted: false, revision, summary: 'Added a step' });
     await vi.advanceTimersByTimeAsync(149);
     expect(session.state.document?.title).toBe('Mine');
     await vi.advanceTimersByTimeAsync(1);
@@ -156,10 +157,9 @@ describe('the review session on a draft store', () => {
 
   it('waits with an agent change until the screenshot editor closes, and reports a failed reload once', async () => {
     const store = fake_store(guide('Mine'), 1);
-    const { session, errors } = open_session(store);
-    await session.open();
+    const { session, errors } = await open_session(store);
     session.set_editing_screenshot('s1');
-    session.agent_edited({ sopId: 'x', deleted: false, revision: store.writeAsAgent(guide('Agent')), summary: '' });
+    session.changed_elsewhere({ deleted: false, revision: store.writeAsAgent(guide('Agent')), summary: '' });
     await vi.advanceTimersByTimeAsync(500);
     expect(session.state.document?.title).toBe('Mine');
     store.state.failLoad = true;
@@ -171,8 +171,7 @@ describe('the review session on a draft store', () => {
 
   it('keeps the edits after a failed save and tells its sentence; an agent deletion stops every save', async () => {
     const store = fake_store(guide('Mine'), 1);
-    const { session, errors, told, gone } = open_session(store);
-    await session.open();
+    const { session, errors, told, gone } = await open_session(store);
     store.state.failNext = 'The disk is full';
     session.edit(retitled('Edited'));
     await vi.advanceTimersByTimeAsync(600);
@@ -181,7 +180,7 @@ describe('the review session on a draft store', () => {
     expect(session.state.document?.title).toBe('Edited');
 
     session.edit(retitled('Edited again'));
-    session.agent_edited({ sopId: 'x', deleted: true, revision: 0, summary: '' });
+    session.changed_elsewhere({ deleted: true, revision: 0, summary: '' });
     await session.close();
     await vi.advanceTimersByTimeAsync(1000);
     expect(store.state.saves).toHaveLength(1);
@@ -191,16 +190,15 @@ describe('the review session on a draft store', () => {
 
   it('saves a pending edit at once when the screen closes, and shows the reason a draft does not open', async () => {
     const store = fake_store(guide('Mine'), 4);
-    const { session } = open_session(store);
-    await session.open();
+    const { session } = await open_session(store);
     session.edit(retitled('Leaving'));
     await session.close();
     expect(store.state.saves).toEqual([{ title: 'Leaving', base: 4, overwrite: false }]);
 
     store.state.failLoad = true;
-    expect(await open_session(store).session.open()).toBe('The SOP draft could not be read');
+    expect(await open_draft(store.backend, 'Could not open this SOP')).toEqual({ error: 'The SOP draft could not be read' });
     const silent = fake_store(null);
     silent.backend.load = () => Promise.reject(new Error(''));
-    expect(await open_session(silent).session.open()).toBe('Could not open this SOP');
+    expect(await open_draft(silent.backend, 'Could not open this SOP')).toEqual({ error: 'Could not open this SOP' });
   });
 });

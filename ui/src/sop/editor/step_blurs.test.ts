@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
 import { new_guide_document } from '../../common/guide/normalize_sop_document';
-import { rerender_step_image, type ReviewImages } from './review_images';
+import { write_blur_asset } from '../review/blur_asset_store';
+import { rerender_step_image, type EditorImages } from './editor_images';
 import { applied_blurs, undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
 import { delete_block, move_block, set_description, set_step_image, set_step_text, step_of, use_captured_text } from '../../common/guide/step_edits';
 
@@ -9,7 +10,7 @@ const suggestion = (id: string, x: number): RedactionSuggestion => ({ id, rect: 
 const SOURCE = '3fa9c0d2-004';
 
 /** A draft's asset folder: what was written, and a renderer that only reports the size it drew. */
-function fake_images(): ReviewImages & { readonly written: string[] } {
+function fake_images(): EditorImages & { readonly written: string[] } {
   const written: string[] = [];
   return {
     written,
@@ -18,10 +19,11 @@ function fake_images(): ReviewImages & { readonly written: string[] } {
       return new Blob(['png']);
     },
     // Like the draft store: a file is never overwritten, even one that no image names any more.
-    write: async (assetId) => {
-      if (written.includes(assetId)) throw 'That image already exists';
-      written.push(assetId);
-    },
+    upload: (picture, upload) =>
+      write_blur_asset(picture, upload, async (assetId) => {
+        if (written.includes(assetId)) throw 'That image already exists';
+        written.push(assetId);
+      }),
     render: async (_picture, annotations) => {
       const document = annotations as { width: number; height: number };
       return { blob: new Blob(['rendered']), width: document.width, height: document.height };
@@ -34,7 +36,7 @@ function guide_with(image: GuideImage): GuideDocument {
   return new_guide_document({ blocks: [step, { id: 's2', kind: 'step', text: 'Two' }] });
 }
 
-async function blur(document: GuideDocument, chosen: RedactionSuggestion, images: ReviewImages): Promise<GuideDocument> {
+async function blur(document: GuideDocument, chosen: RedactionSuggestion, images: EditorImages): Promise<GuideDocument> {
   const image = step_of(document, 's1')?.image as GuideImage;
   const rendered = await rerender_step_image(document, image, with_blur_marks(image, [chosen]), images);
   return set_step_image(document, 's1', without_suggestions(rendered, new Set([chosen.id])));

@@ -1,4 +1,4 @@
-import { ArrowDown, ArrowUp, EyeOff, PenLine, RotateCcw, Trash2, Undo2, X } from 'lucide-react';
+import { ArrowDown, ArrowUp, EyeOff, PenLine, RotateCcw, ScanText, Trash2, Undo2, X } from 'lucide-react';
 import { type KeyboardEvent, useState } from 'react';
 import { Badge } from '../../common/ui/badge';
 import { Button } from '../../common/ui/button';
@@ -19,6 +19,7 @@ export interface StepCardActions {
   readonly dismiss: (suggestion: RedactionSuggestion) => void;
   readonly undoBlur: (markId: string) => void;
   readonly annotate: () => void;
+  readonly findPrivateText: () => void;
 }
 
 export interface StepCardProps {
@@ -150,9 +151,14 @@ export function StepCard({ step, number, isFirst, isLast, busy, imageAddress, ac
             <StepScreenshot image={step.image} address={imageAddress} target={step.target?.rect} onOpen={actions.annotate} />
             <div className="flex flex-wrap items-center justify-between gap-2">
               <BlurChips step={step} busy={busy} actions={actions} />
-              <Button size="xs" variant="outline" className="ml-auto" disabled={busy} onClick={actions.annotate}>
-                <PenLine /> Annotate, blur or crop
-              </Button>
+              <div className="ml-auto flex items-center gap-2">
+                <Button size="xs" variant="ghost" disabled={busy} title="Read the screenshot's text and suggest what to blur" onClick={actions.findPrivateText}>
+                  <ScanText /> Find private text
+                </Button>
+                <Button size="xs" variant="outline" disabled={busy} onClick={actions.annotate}>
+                  <PenLine /> Annotate, blur or crop
+                </Button>
+              </div>
             </div>
           </>
         )}

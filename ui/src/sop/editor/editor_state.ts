@@ -13,7 +13,7 @@ export interface AgentChange {
  * the driver starts a timer whenever the token changes and hands it back when it fires, so a
  * stale timer cannot save.
  */
-export interface ReviewState {
+export interface EditorState {
   readonly document: GuideDocument | null;
   readonly status: SaveStatus;
   readonly baseRevision: number;
@@ -26,7 +26,7 @@ export interface ReviewState {
   readonly editingScreenshot: string | null;
 }
 
-export type ReviewAction =
+export type EditorAction =
   | { readonly type: 'loaded'; readonly document: GuideDocument; readonly revision: number }
   | { readonly type: 'edited'; readonly document: GuideDocument }
   | { readonly type: 'timer-fired'; readonly timer: number }
@@ -41,7 +41,7 @@ export type ReviewAction =
   | { readonly type: 'busy'; readonly step: string | null }
   | { readonly type: 'editing-screenshot'; readonly step: string | null };
 
-export const initial_review_state: ReviewState = {
+export const initial_editor_state: EditorState = {
   document: null,
   status: 'saved',
   baseRevision: 0,
@@ -54,9 +54,9 @@ export const initial_review_state: ReviewState = {
   editingScreenshot: null,
 };
 
-const with_revision = (state: ReviewState, revision: number | null): number => revision ?? state.baseRevision;
+const with_revision = (state: EditorState, revision: number | null): number => revision ?? state.baseRevision;
 
-export function review_reducer(state: ReviewState, action: ReviewAction): ReviewState {
+export function editor_reducer(state: EditorState, action: EditorAction): EditorState {
   switch (action.type) {
     case 'loaded':
       return {
@@ -108,7 +108,7 @@ export function review_reducer(state: ReviewState, action: ReviewAction): Review
 }
 
 /** An agent's change loads by itself only when nothing of the user's is pending or open. */
-export function agent_reload_due(state: ReviewState): boolean {
+export function agent_reload_due(state: EditorState): boolean {
   return (
     state.agentChange !== null &&
     !state.conflict &&
@@ -120,7 +120,7 @@ export function agent_reload_due(state: ReviewState): boolean {
 }
 
 /** Which banner shows over the steps, if any. */
-export function banner_kind(state: ReviewState): 'conflict' | 'waiting' | null {
+export function banner_kind(state: EditorState): 'conflict' | 'waiting' | null {
   if (state.conflict) return 'conflict';
   if (state.agentChange !== null && state.status !== 'saved') return 'waiting';
   return null;
