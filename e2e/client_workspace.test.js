@@ -1,8 +1,14 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
+import { readFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { waitFor } from './support/deadline.js';
 import { FRAME_QUERIES } from './support/frame_queries.js';
 import { writeProject } from './support/library_fixture.js';
+import { makeVideo } from './support/media.js';
+import { startMediaServer } from './support/media_server.js';
 import { shoot } from './support/screenshots.js';
 import { openSignedInMainPage } from './support/signed_in_main_page.js';
 import { attachSyncBackend, BackendFailure } from './support/sync_backend.js';
@@ -71,12 +77,25 @@ describe('client workspaces and review requests in Chromium against the headless
   let sync;
   let opened;
   let page;
+  let media;
   const store = workspaceStore();
   const calls = (path) => store.calls.filter((call) => call.path === path).map((call) => call.args);
   const logged = (handlers) => Object.fromEntries(Object.entries(handlers).map(([path, run]) => [path, (request) => (store.calls.push({ path, args: request.args }), run(request))]));
   const sent = (reviewId) => ({ stage: 'client', reviewId, links: [{ participantId: 'p1', token: 'tok-lin', name: 'Lin Wu', email: 'lin@acme.test' }, { participantId: 'p2', token: 'tok-mo', name: 'Mo Reed', email: 'mo@acme.test' }] });
 
   before(async () => {
+    const clip = join(tmpdir(), `client-video-${process.pid}.mp4`);
+    await makeVideo(clip, { seconds: 4 });
+    media = await startMediaServer({ '/vid_launch.mp4': { body: await readFile(clip), type: 'video/mp4' } });
+    store.editor = {
+      video: { _id: 'vid_launch', title: 'Spring launch film', url: `${media.origin}/vid_launch.mp4`, durationMs: 4000, editRevision: 4, editState: null, zoomEffects: [] },
+      workspace: { _id: 'ws_acme', name: 'Acme launch', brandName: 'Acme', brandColor: '#e11d48', archived: false },
+      role: 'owner',
+      caption: null,
+      transcript: null,
+      graphics: [],
+      jobs: [{ _id: 'job_3', revision: 3, status: 'ready', percent: 100 }],
+    };
     cloud = await startCloudStandIns({ sessionMode: true });
     sync = attachSyncBackend(cloud.backend.server, {
       accepts: (token) => cloud.state.issued.includes(token),
@@ -91,6 +110,7 @@ describe('client workspaces and review requests in Chromium against the headless
         'agencyDelivery:list': () => store.packs,
         'reviewContacts:list': () => store.contacts,
         'reviews:composer': () => store.composer,
+        'agency:editor': () => store.editor,
         'videos:list': () => [{ _id: 'vid_launch', title: 'Spring launch film' }, { _id: 'vid_other', title: 'Office tour' }],
       }),
       mutations: logged({
@@ -101,6 +121,16 @@ describe('client workspaces and review requests in Chromium against the headless
           void sync.refresh();
         },
         'agencyRequests:create': () => ({ token: 'req-tok-1' }),
+        'videos:saveAgencyEditor': ({ args }) => {
+          if (args.expectedRevision !== store.editor.video.editRevision) throw new BackendFailure('This video changed since you opened it.');
+          store.editor = { ...store.editor, video: { ...store.editor.video, editRevision: args.expectedRevision + 1, editState: args.editState, zoomEffects: args.zoomEffects } };
+          void sync.refresh();
+          return { editRevision: store.editor.video.editRevision };
+        },
+        'agency:prepareCut': ({ args }) => {
+          store.editor = { ...store.editor, jobs: [{ _id: 'job_new', revision: args.expectedRevision, status: 'queued', percent: 0 }, ...store.editor.jobs] };
+          void sync.refresh();
+        },
       }),
       actions: logged({
         'reviewActions:createForWorkspace': () => sent('rv_ws'),
@@ -124,6 +154,7 @@ describe('client workspaces and review requests in Chromium against the headless
     sync?.close();
     await opened?.close();
     await cloud?.close();
+    await media?.close();
   });
 
   it("sends a library video for review to pasted clients and a saved one, then lists each client's private link", async () => {
@@ -223,5 +254,25 @@ describe('client workspaces and review requests in Chromium against the headless
       await page.getByText(text, { exact: true }).first().waitFor();
       await shoot(page, shot);
     }
+  });
+
+  it('edits a client video in the editor: branding applied, saved on the backend with its revision, a cut prepared', async () => {
+    await page.getByRole('tab', { name: 'Videos' }).click();
+    await page.locator('[data-workspace-video="vid_launch"]').getByRole('button', { name: 'Open editor' }).click();
+    await page.locator('[data-screen="cloud-editor"][data-editor-state="ready"]').waitFor({ timeout: 30_000 });
+    await page.getByText('Acme launch · Client editor').waitFor();
+    const saves = () => calls('videos:saveAgencyEditor');
+    await page.getByRole('button', { name: 'Apply client branding' }).click();
+    const branded = await waitFor('the branded edit saved', async () => saves().find((args) => args.editState?.textOverlays?.some((overlay) => overlay.text === 'Acme')));
+    await shoot(page, 'client-video-editor');
+    const overlay = branded.editState.textOverlays.find((one) => one.text === 'Acme');
+    assert.deepEqual({ startMs: overlay.startMs, endMs: overlay.endMs, y: overlay.y, fontSize: overlay.fontSize, background: overlay.background }, { startMs: 0, endMs: 3000, y: 0.85, fontSize: 28, background: '#e11d48' });
+    // Each save claims the revision the one before it was given.
+    assert.deepEqual(saves().map((args) => args.expectedRevision), saves().map((_, index) => 4 + index));
+    await page.getByRole('button', { name: 'Prepare saved cut' }).click();
+    await page.getByText(/^Edit \d+: queued · 0%$/).waitFor();
+    assert.equal(calls('agency:prepareCut')[0].expectedRevision, store.editor.video.editRevision);
+    await page.getByRole('button', { name: 'Acme launch' }).first().click();
+    await page.getByRole('heading', { name: 'Acme launch' }).waitFor();
   });
 });

@@ -1,9 +1,10 @@
-import { BookOpenText, Bug, FileText, Film, Link2, ShieldCheck } from 'lucide-react';
+import { BookOpenText, Bug, FileText, Link2, ShieldCheck } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
 import { WorkspacePage } from '../cloud/clients/workspace/workspace_page';
+import { ClientVideoScreen } from './screens/client_video_screen';
 import { EditorScreen } from './screens/editor_screen';
 import { MediaTab } from '../cloud/media/media_tab';
 import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
@@ -96,7 +97,7 @@ const SCREENS: ScreenTable = {
   agencyVideo: {
     inFrame: false,
     key: (route) => `agencyVideo:${route.id}`,
-    draw: (route) => <StandalonePlaceholder screen="agencyVideo" title="Client video" icon={<Film />} body={`Video ${route.id}`} />,
+    draw: (route) => <ClientVideoScreen videoId={route.id} />,
   },
   guide: {
     inFrame: false,
