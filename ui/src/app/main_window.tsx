@@ -3,6 +3,7 @@ import { create_thumbnail_drawer } from '../agents/hosts/thumbnail_drawer';
 import { create_tool_hosts } from '../agents/hosts/tool_hosts';
 import { create_local_mcp_services, run_local_mcp_host } from '../agents/local_mcp_host';
 import { CloudProvider } from '../cloud/cloud_provider';
+import { ReviewRequestDialog } from '../cloud/reviews/review_request_dialog';
 import { ClientWorkspaceSubmenu } from '../cloud/sharing/client_workspace_submenu';
 import { SharingDialog } from '../cloud/sharing/sharing_dialog';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
@@ -29,7 +30,7 @@ import { UpdateBanner } from './settings/update_banner';
 import { useWindowServices } from '../desktop/window_context';
 
 // The cloud's views of one item, which the library and the editor draw in their menus and dialogs.
-const ITEM_SHARING: ItemSharingViews = { SharingDialog, ClientWorkspaceSubmenu };
+const ITEM_SHARING: ItemSharingViews = { SharingDialog, ClientWorkspaceSubmenu, ReviewDialog: ReviewRequestDialog };
 
 /** The route's screen, inside the workspace frame when it is a list screen. */
 function CurrentScreen() {

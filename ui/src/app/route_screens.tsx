@@ -1,8 +1,10 @@
-import { BookOpenText, Bug, Film, Folder, Link2, ShieldCheck } from 'lucide-react';
+import { BookOpenText, Bug, Link2, ShieldCheck } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
+import { WorkspacePage } from '../cloud/clients/workspace/workspace_page';
+import { ClientVideoScreen } from './screens/client_video_screen';
 import { EditorScreen } from './screens/editor_screen';
 import { MediaTab } from '../cloud/media/media_tab';
 import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
@@ -12,7 +14,6 @@ import { TranscriptsScreen } from '../transcription/transcripts_screen';
 import { AnalyticsScreen } from './frame/analytics_screen';
 import type { Route, RouteName } from '../desktop/router/route';
 import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
-import { StandalonePlaceholder } from './screens/standalone_placeholder';
 import { SettingsScreen } from './settings/settings_screen';
 import { GUIDE_PICTURE_TOOLS } from './screens/guide_picture_tools';
 import { SopReviewScreen } from './screens/sop_review_screen';
@@ -36,7 +37,6 @@ interface ScreenRow<R extends Route> {
 type ScreenTable = { readonly [Name in RouteName]?: ScreenRow<Extract<Route, { readonly name: Name }>> };
 
 // Cloud screens complete their gate's "Sign in {reason}." with these.
-const CLIENTS_REASON = 'to see your clients and their reviews';
 const LINKS_REASON = 'to see your recording links and bug reports';
 
 // The list screens whose content other parts of the application bring, as they stand until then.
@@ -59,15 +59,6 @@ const LIST_SCREENS = {
     emptyTitle: 'A bug report',
     body: "The report's recording and details show here.",
     cloudReason: LINKS_REASON,
-  },
-  clientWorkspace: {
-    screen: 'clientWorkspace',
-    title: 'Client workspace',
-    description: 'Videos and reviews shared with one client',
-    icon: <Folder />,
-    emptyTitle: 'A client workspace',
-    body: "The workspace's videos and reviews show here.",
-    cloudReason: CLIENTS_REASON,
   },
   docs: {
     screen: 'docs',
@@ -107,7 +98,7 @@ const SCREENS: ScreenTable = {
   agencyVideo: {
     inFrame: false,
     key: (route) => `agencyVideo:${route.id}`,
-    draw: (route) => <StandalonePlaceholder screen="agencyVideo" title="Client video" icon={<Film />} body={`Video ${route.id}`} />,
+    draw: (route) => <ClientVideoScreen videoId={route.id} />,
   },
   guide: {
     inFrame: false,
@@ -121,7 +112,7 @@ const SCREENS: ScreenTable = {
   clients: { inFrame: true, key: () => 'clients', draw: () => <ClientsDashboard /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
-  clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },
+  clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: (route) => <WorkspacePage workspaceId={route.id} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
   reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },
   docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },

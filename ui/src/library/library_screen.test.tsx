@@ -175,6 +175,11 @@ describe('LibraryScreen with a video on Vantorix', { timeout: 30_000 }, () => {
         </button>
       ),
       ClientWorkspaceSubmenu: ({ videoId, onRemove }) => <MenuItem onSelect={() => onRemove('Acme', removal)}>Workspace of {videoId}</MenuItem>,
+      ReviewDialog: ({ videoId, title, onClose }) => (
+        <button type="button" data-testid="review" onClick={onClose}>
+          {videoId} {title}
+        </button>
+      ),
     };
     return render_in_main_window(
       <ItemSharingProvider views={views}>
@@ -194,6 +199,19 @@ describe('LibraryScreen with a video on Vantorix', { timeout: 30_000 }, () => {
     await userEvent.click(await screen.findByRole('menuitem', { name: 'Share…' }));
     expect(await screen.findByRole('dialog', { name: 'Share it to Vantorix first' })).toBeTruthy();
     expect(screen.queryByTestId('sharing')).toBeNull();
+  });
+
+  it('requests a review of a video on this web application; one only on this computer is shared first', async () => {
+    drawWithViews(core([project('a', 'Talk', { cloud: CLOUD }), project('b', 'Local')]), async () => undefined);
+    await userEvent.click(await screen.findByRole('button', { name: 'Options for Talk' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Request a review' }));
+    expect((await screen.findByTestId('review')).textContent).toBe('cv1 Talk');
+    await userEvent.click(screen.getByTestId('review'));
+    await userEvent.click(screen.getByRole('button', { name: 'Options for Local' }));
+    await userEvent.click(await screen.findByRole('menuitem', { name: 'Request a review' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Share it to Vantorix first' });
+    expect(dialog.textContent).toContain('To request a review');
+    expect(screen.queryByTestId('review')).toBeNull();
   });
 
   it('asks before the client workspace takes the video away, and removes it once', async () => {

@@ -32,7 +32,7 @@ import { ShareFirstDialog, type SharePurpose } from './share_first_dialog';
 import { RemoveFromWorkspaceDialog, type WorkspaceRemoval } from './remove_from_workspace_dialog';
 import { TrashDialog, type TrashTarget } from './trash_dialog';
 import { useLibraryLists } from './use_library_lists';
-import { type SharingTarget, useItemAction } from './use_item_action';
+import { type ReviewTarget, type SharingTarget, useItemAction } from './use_item_action';
 import { useLibraryView, useLibraryViewStore } from '../common/library_view/use_library_view';
 
 const SOP_FAILED = 'Could not start Rizerer IZE';
@@ -91,6 +91,7 @@ export function LibraryScreen({ initialType, screenshotsView, mediaView }: Libra
   const [shareFirst, setShareFirst] = useState<ShareFirst | null>(null);
   const sharingViews = useItemSharing();
   const [sharing, setSharing] = useState<SharingTarget | null>(null);
+  const [reviewing, setReviewing] = useState<ReviewTarget | null>(null);
   const [removal, setRemoval] = useState<WorkspaceRemoval | null>(null);
   const [importing, setImporting] = useState<{ readonly initial: ImportChoice | null } | null>(null);
   const [dragging, setDragging] = useState(false);
@@ -131,6 +132,7 @@ export function LibraryScreen({ initialType, screenshotsView, mediaView }: Libra
     trash: setTrashing,
     shareFirst: (item, purpose) => setShareFirst({ item, purpose }),
     share: sharingViews === null ? null : setSharing,
+    review: sharingViews === null ? null : setReviewing,
     showScreenshotsTab: () => change({ tab: 'screenshots' }),
   });
 
@@ -236,6 +238,7 @@ export function LibraryScreen({ initialType, screenshotsView, mediaView }: Libra
       {renaming !== null && <RenameDialog target={renaming} onClose={() => setRenaming(null)} onRenamed={reload} />}
       {trashing !== null && <TrashDialog target={trashing} onClose={() => setTrashing(null)} onTrashed={reload} />}
       {sharing !== null && sharingViews !== null && <sharingViews.SharingDialog kind={sharing.kind} id={sharing.id} open onClose={() => setSharing(null)} />}
+      {reviewing !== null && sharingViews !== null && <sharingViews.ReviewDialog videoId={reviewing.videoId} title={reviewing.title} open onClose={() => setReviewing(null)} />}
       {removal !== null && <RemoveFromWorkspaceDialog removal={removal} onClose={() => setRemoval(null)} />}
       {shareFirst !== null && (
         <ShareFirstDialog

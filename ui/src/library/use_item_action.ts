@@ -20,6 +20,12 @@ export interface SharingTarget {
   readonly id: string;
 }
 
+/** A cloud video sent for review, titled as the library shows it. */
+export interface ReviewTarget {
+  readonly videoId: string;
+  readonly title: string;
+}
+
 /** The dialogs an item's action may open, drawn by the library screen. */
 export interface ItemDialogs {
   readonly rename: (target: RenameTarget) => void;
@@ -27,6 +33,8 @@ export interface ItemDialogs {
   readonly shareFirst: (item: Extract<LibraryItem, { kind: 'video' }>, purpose: SharePurpose) => void;
   /** Opens the sharing dialog of a cloud item; absent where the window gives no such dialog. */
   readonly share: ((target: SharingTarget) => void) | null;
+  /** Opens "Request a review" of a cloud video; absent where the window gives no such dialog. */
+  readonly review: ((target: ReviewTarget) => void) | null;
   readonly showScreenshotsTab: () => void;
 }
 
@@ -144,7 +152,8 @@ export function useItemAction(dialogs: ItemDialogs) {
         dialogs.shareFirst(item, 'add it to a client workspace');
         return;
       case 'review':
-        dialogs.shareFirst(item, 'request a review');
+        if (link !== null && signedIn && dialogs.review !== null) dialogs.review({ videoId: link.videoId, title: item.title });
+        else dialogs.shareFirst(item, 'request a review');
         return;
       default:
         return;

@@ -1,8 +1,6 @@
 import { Plus } from 'lucide-react';
-import { type FormEvent, useEffect, useState } from 'react';
+import { type FormEvent, useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
-import { CloudGates } from '../../common/cloud/cloud_gates';
-import { CloudPage } from '../../common/cloud/cloud_page';
 import { useActionRunner } from '../../common/cloud/use_action_runner';
 import { Badge } from '../../common/ui/badge';
 import { Button } from '../../common/ui/button';
@@ -10,22 +8,12 @@ import { Counter } from '../../common/ui/counter';
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../../common/ui/dialog';
 import { Field, Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
-import { app_config } from '../../desktop/app_config';
 import { useNavigate } from '../../desktop/router/router_context';
+import { ClientsPage } from './clients_page';
+import { useClock } from './use_clock';
 import { cut_stage_label, cuts_in, DASHBOARD_FILTERS, type DashboardFilter, dashboard_counters, is_overdue, read_dashboard, read_workspace_summaries } from './dashboard_model';
 
-const CLOCK_MS = 30_000;
 const shortDate = (at: number) => new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric' }).format(at);
-
-/** The clock "overdue" is read against, moved on every 30 s. */
-function useClock(): number {
-  const [now, setNow] = useState(() => Date.now());
-  useEffect(() => {
-    const timer = setInterval(() => setNow(Date.now()), CLOCK_MS);
-    return () => clearInterval(timer);
-  }, []);
-  return now;
-}
 
 type Draft = { readonly name: string; readonly client: string; readonly brandName: string; readonly brandColor: string };
 const EMPTY_DRAFT: Draft = { name: '', client: '', brandName: '', brandColor: '#2563eb' };
@@ -170,14 +158,8 @@ function Dashboard() {
 /** The agency dashboard: cuts waiting for review or delivery across the client workspaces, and the workspaces. */
 export function ClientsDashboard() {
   return (
-    <CloudPage screen="clients" title="Clients & reviews" description="Client workspaces, review requests, recording requests and deliveries." webPath="/agency">
-      {!app_config.features.agencyWorkflows ? (
-        <p className="py-16 text-center text-sm text-fg-subtle">Client workspaces are turned off in this installation.</p>
-      ) : (
-        <CloudGates reason="to work with your clients' workspaces, reviews and deliveries" feature={{ key: 'agencyWorkflows', title: "Client workspaces aren't turned on for your Vantorix site", body: "Whoever runs your Vantorix site can turn them on (NEXT_PUBLIC_FEATURE_AGENCY_WORKFLOWS)." }} what="this client workspace">
-          <Dashboard />
-        </CloudGates>
-      )}
-    </CloudPage>
+    <ClientsPage screen="clients" webPath="/agency">
+      <Dashboard />
+    </ClientsPage>
   );
 }

@@ -18,6 +18,13 @@ export interface ClientWorkspaceSubmenuProps {
   readonly onOpenWorkspace?: ((workspaceId: string) => void) | undefined;
 }
 
+export interface ReviewDialogProps {
+  readonly videoId: string;
+  readonly title: string;
+  readonly open: boolean;
+  readonly onClose: () => void;
+}
+
 /**
  * The cloud's views of one item that other features show in their own menus and dialogs: the
  * window's roof gives them, so a feature draws them without depending on the cloud feature.
@@ -25,6 +32,8 @@ export interface ClientWorkspaceSubmenuProps {
 export interface ItemSharingViews {
   readonly SharingDialog: ComponentType<SharingDialogProps>;
   readonly ClientWorkspaceSubmenu: ComponentType<ClientWorkspaceSubmenuProps>;
+  /** "Request a review" of a cloud video. */
+  readonly ReviewDialog: ComponentType<ReviewDialogProps>;
 }
 
 const ItemSharingContext = createContext<ItemSharingViews | null>(null);

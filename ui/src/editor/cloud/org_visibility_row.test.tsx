@@ -11,7 +11,7 @@ import { OrgVisibilityRow } from './org_visibility_row';
 
 const VIEWS: ItemSharingViews = {
   SharingDialog: ({ kind, id }) => <p data-testid="sharing">{`${kind} ${id}`}</p>,
-  ClientWorkspaceSubmenu: () => null,
+  ClientWorkspaceSubmenu: () => null, ReviewDialog: () => null,
 };
 
 function draw(backend: FakeBackend, convexAuth: 'authenticated' | 'pending' = 'authenticated') {

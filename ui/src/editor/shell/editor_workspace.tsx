@@ -59,6 +59,11 @@ export interface EditorWorkspaceProps {
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
   readonly transcriptPane?: TranscriptPane | undefined;
+  /**
+   * Where the media of an edit that is not a project of this computer's library is read from (a
+   * cloud video's addresses); its recording settings are not the editor's to change then.
+   */
+  readonly outsideMedia?: { readonly fileAddress: (path: string) => string } | undefined;
 }
 
 function useViewport() {
@@ -80,7 +85,7 @@ const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'ke
 const PLACEMENT_NOTICE = 'editor-placement';
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
-export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane }: EditorWorkspaceProps) {
+export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane, outsideMedia }: EditorWorkspaceProps) {
   const { bridge, desktop_api } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
@@ -112,14 +117,15 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   }, [playhead, playheadNow]);
   const audioActions = useAudioActions(editor, playheadNow, durationMs);
 
-  const fileUrl = (name: string | null) => (name === null || name === '' ? null : bridge.convertFileSrc(project_file_path(project, name), 'asset'));
+  const fileAddress = outsideMedia?.fileAddress ?? ((path: string) => bridge.convertFileSrc(path, 'asset'));
+  const fileUrl = (name: string | null) => (name === null || name === '' ? null : fileAddress(project_file_path(project, name)));
   const screenUrl = fileUrl(project.files.screen)!;
   const cameraUrl = load.hasCameraLayer ? fileUrl(project.files.camera) : null;
   const layersPlayable = cameraUrl !== null && layers_editable(layers, true);
   const envelope = useRecordingEnvelope(screenUrl);
   const cues = useMemo(() => load.captions?.cues ?? [], [load.captions]);
-  // The library window owns the recordings it opens, so the editor always has their settings.
-  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: true };
+  // The library window owns the recordings it opens, so the editor has their settings; not those of a cloud video.
+  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: outsideMedia === undefined };
   const tools = TOOLS.map((tool) => tool.id).filter((tool) => tool_offered(tool, availability));
   const railTools = tools.filter((tool) => !HEADER_TOOLS.has(tool));
   const disabledTools = new Set<ToolId>(tools.filter((tool) => tool_disabled(tool, availability)));

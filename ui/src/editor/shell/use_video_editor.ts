@@ -37,10 +37,20 @@ function same_document(a: EditorDocument, b: EditorDocument): boolean {
 }
 
 /**
+ * Where an edit is read from and written to when it is not a project of this computer's library
+ * (a cloud video): the loading services and the save, which answers the project entry as the core
+ * would.
+ */
+export interface EditStore {
+  readonly load: EditorLoadServices;
+  readonly saveEdits: (document: EditorDocument, baseRevision: number) => Promise<unknown>;
+}
+
+/**
  * One open edit of a recording: loads it, keeps its document with undo, writes every change back
  * through the save queue, and reconciles edits that AI agents save meanwhile.
  */
-export function useVideoEditor(projectId: string, versionId: string) {
+export function useVideoEditor(projectId: string, versionId: string, store?: EditStore) {
   const { desktop_api, bridge, listeners } = useWindowServices();
   const [state, dispatch] = useReducer(editor_reducer, INITIAL_EDITOR_STATE);
   const navigate = useNavigate();
@@ -49,7 +59,7 @@ export function useVideoEditor(projectId: string, versionId: string) {
   latest.current = state;
 
   const loadServices = useMemo<EditorLoadServices>(
-    () => ({
+    () => store?.load ?? {
       getProject: (id) => desktop_api.getProject(id),
       saveProjectEdits: (id, editState, zoomEffects, base) => desktop_api.saveProjectEdits(id, editState, zoomEffects, base),
       getCaptionTrack: (id) => desktop_api.getCaptionTrack(id),
@@ -60,8 +70,8 @@ export function useVideoEditor(projectId: string, versionId: string) {
       },
       probeDuration: (project, name) => probe_media_duration(bridge.convertFileSrc(project_file_path(project, name), 'asset')),
       warn: (message, detail) => toast.warning(message, { description: detail, duration: CAMERA_WARNING_MS }),
-    }),
-    [desktop_api, bridge],
+    },
+    [desktop_api, bridge, store],
   );
 
   const load = useCallback(async (): Promise<boolean> => {
@@ -85,7 +95,9 @@ export function useVideoEditor(projectId: string, versionId: string) {
     () =>
       new DocumentSaver({
         saveEdits: (document, base, overwrite) =>
-          editedVersion === MAIN
+          store !== undefined
+            ? store.saveEdits(document, base)
+            : editedVersion === MAIN
             ? desktop_api.saveProjectEdits(projectId, document.editState, document.zoomEffects, base, overwrite || null)
             : desktop_api.saveVersionEdits(projectId, editedVersion, document.editState, document.zoomEffects, base, overwrite || null),
         revisionOf: (project: ProjectEntry) =>
@@ -98,7 +110,7 @@ export function useVideoEditor(projectId: string, versionId: string) {
         conflict: (document) => dispatch({ type: 'conflict', document }),
       }),
     // A new editor (after every load, `generation`) gets a saver and a queue of its own.
-    [desktop_api, projectId, editedVersion, state.generation],
+    [desktop_api, projectId, editedVersion, state.generation, store],
   );
   const queue = useMemo(
     () =>

@@ -135,7 +135,7 @@ describe('the Screenshots view', { timeout: 30_000 }, () => {
 
   it("opens the cloud's sharing dialog of an uploaded screenshot", async () => {
     const backend = new FakeBackend().answer('screenshots:list', [cloudShot('c2', { shareToken: 'f'.repeat(24), title: 'web only' })]);
-    const views = { SharingDialog: ({ kind, id }: { kind: string; id: string }) => <p data-testid="sharing">{`${kind} ${id}`}</p>, ClientWorkspaceSubmenu: () => null };
+    const views = { SharingDialog: ({ kind, id }: { kind: string; id: string }) => <p data-testid="sharing">{`${kind} ${id}`}</p>, ClientWorkspaceSubmenu: () => null, ReviewDialog: () => null };
     render_in_main_window(
       <ItemSharingProvider views={views}>
         <ScreenshotsView search="" place="all" layout="grid" onCount={() => undefined} />
