@@ -1,10 +1,11 @@
-import { BookOpenText, Bug, Link2, ShieldCheck } from 'lucide-react';
+import { BookOpenText, Bug, ShieldCheck } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
 import { WorkspacePage } from '../cloud/clients/workspace/workspace_page';
 import { ClientVideoScreen } from './screens/client_video_screen';
+import { LinksScreen } from '../cloud/links/links_screen';
 import { EditorScreen } from './screens/editor_screen';
 import { MediaTab } from '../cloud/media/media_tab';
 import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
@@ -42,15 +43,6 @@ const LINKS_REASON = 'to see your recording links and bug reports';
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
 
-  recordingLinks: {
-    screen: 'recordingLinks',
-    title: 'Links',
-    description: 'Recording links and the bug reports they bring',
-    icon: <Link2 />,
-    emptyTitle: 'Recording links and bug reports',
-    body: 'The links you send and the reports they bring show here.',
-    cloudReason: LINKS_REASON,
-  },
   bugReport: {
     screen: 'bugReport',
     title: 'Bug report',
@@ -110,7 +102,7 @@ const SCREENS: ScreenTable = {
   screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ClientsDashboard /> },
-  recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
+  recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: (route) => <LinksScreen query={route.query ?? ''} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: (route) => <WorkspacePage workspaceId={route.id} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
