@@ -46,11 +46,15 @@ import { INSERT_COLLAPSED_KEY, RAIL_COLLAPSED_KEY, SAFE_AREA_KEY, useFlagPrefere
 import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
+import { type TranscriptSource, TranscriptTool } from '../transcript/transcript_tool';
 import { audio_media_unavailable } from './media_availability';
 import type { VideoEditorModel } from './use_video_editor';
 
-/** Draws the transcript pane's content for the open project and its media length. */
-export type TranscriptPane = (project: ProjectEntry, durationMs: number) => ReactNode;
+/**
+ * Draws the transcript pane's content for the open project and its media length, with the
+ * editor's transcript tool under a finished transcript.
+ */
+export type TranscriptPane = (project: ProjectEntry, durationMs: number, words: (source: TranscriptSource) => ReactNode) => ReactNode;
 
 export interface EditorWorkspaceProps {
   readonly editor: VideoEditorModel;
@@ -307,7 +311,22 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             cameraLayouts={cameraLayouts}
             cutoutStatus={layers.cutout}
             onCreateClip={setClipProposal}
-            transcript={transcriptPane?.(project, load.durationMs) ?? null}
+            transcript={
+              transcriptPane?.(project, load.durationMs, (source) => (
+                <TranscriptTool
+                  source={source}
+                  editing={features.transcriptEditing}
+                  editState={editState}
+                  durationMs={durationMs}
+                  playheadMs={playheadNow}
+                  seek={panelProps.seek}
+                  update={editor.updateEditState}
+                  envelope={envelope.state}
+                  requestEnvelope={envelope.request}
+                  onCreateClip={setClipProposal}
+                />
+              )) ?? null
+            }
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
             audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
