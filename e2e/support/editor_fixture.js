@@ -6,12 +6,13 @@ import { makeVideo } from './media.js';
 /**
  * A recording laid out as the recorder leaves it: `screen.mp4` with sound (and `camera.mp4` for a
  * screen-and-camera recording), a cursor log, and no edit yet; with `words` ([text, startMs,
- * endMs] rows) a finished word-timed `transcript.json` in one segment per `segmentBreaks` start.
+ * endMs] rows) a finished word-timed `transcript.json` in one segment per `segmentBreaks` start;
+ * with `script` the teleprompter script record.
  */
 export async function writeRecording(
   libraryDir,
   id,
-  { title = 'Product walkthrough', seconds = 6, camera = null, size = '1280x720', editState = undefined, words = undefined, segmentBreaks = [] } = {},
+  { title = 'Product walkthrough', seconds = 6, camera = null, size = '1280x720', editState = undefined, words = undefined, segmentBreaks = [], script = undefined } = {},
 ) {
   const dir = join(libraryDir, `${id}.vantorix`);
   await mkdir(dir, { recursive: true });
@@ -36,6 +37,7 @@ export async function writeRecording(
     files,
   });
   if (editState !== undefined) record.editState = editState;
+  if (script !== undefined) record.script = script;
   if (words !== undefined) {
     record.transcript = { status: 'done', engine: 'whisper-base', language: 'en', wordCount: words.length, updatedAt: 1 };
     await writeFile(join(dir, 'transcript.json'), JSON.stringify(transcriptFile(words, segmentBreaks, seconds * 1000)));

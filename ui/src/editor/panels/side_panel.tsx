@@ -29,6 +29,8 @@ export interface SidePanelProps extends PanelProps {
   readonly cutoutStatus: CutoutStatus;
   /** The title templates, shown under the select and text panels. */
   readonly titles: ReactNode;
+  /** Titles from the recording's script, shown in the text panel. */
+  readonly scriptTitles?: ReactNode;
   /** The audio tracks' part of the audio panel, with the feature. */
   readonly audioTracks: ReactNode;
   /** The camera-silence controls of the camera panel. */
@@ -50,6 +52,7 @@ export function SidePanel(props: SidePanelProps) {
     case 'text':
       return (
         <TextPanel {...props} textStyles={app_config.features.timelineTracks}>
+          {props.scriptTitles}
           {props.titles}
         </TextPanel>
       );

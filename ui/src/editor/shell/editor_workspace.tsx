@@ -17,6 +17,8 @@ import { ClipMakerDialog } from '../panels/clip_maker_dialog';
 import { SidePanel } from '../panels/side_panel';
 import { ThumbnailThemesPanel } from '../panels/thumbnail_themes_panel';
 import { TitleTemplatesPanel } from '../panels/title_templates_panel';
+import { ScriptTitlesPanel } from '../panels/script_titles_panel';
+import { with_script_titles } from '../actions/script_titles';
 import { useRecordingEnvelope } from '../panels/use_recording_envelope';
 import { type LayerStatus, layer_state_text, layers_editable } from '../preview/layer_status';
 import { CLICK_WAITS_FOR_POINT, type Placement, ZOOM_WAITS_FOR_FOCUS } from '../preview/placement';
@@ -326,6 +328,16 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
                   onCreateClip={setClipProposal}
                 />
               )) ?? null
+            }
+            scriptTitles={
+              <ScriptTitlesPanel
+                project={project}
+                document={document}
+                durationMs={durationMs}
+                playheadMs={playheadNow}
+                map={map}
+                onAdd={(titles) => editor.applyTrackChange((current) => ({ ...current, editState: with_script_titles(current.editState, titles) }))}
+              />
             }
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
             audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
