@@ -42,6 +42,9 @@ export interface SidePanelProps extends PanelProps {
   /** The transcript pane's content; none shows what is still to come. */
   readonly transcript?: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
+  /** The shape of the output frame. */
+  readonly frameAspect: number;
+  readonly onReplaceMedia?: ((objectId: string) => void) | undefined;
 }
 
 /** The panel of the open tool. */

@@ -48,6 +48,9 @@ import { INSERT_COLLAPSED_KEY, RAIL_COLLAPSED_KEY, SAFE_AREA_KEY, useFlagPrefere
 import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
+import { useEditorMedia } from './editor_media_context';
+import { is_media_tile, type MediaPick, MEDIA_TILES, picker_options, with_picked_media } from '../actions/media_picking';
+import type { OverlaySource } from '../../common/media/editor_media';
 import { type TranscriptSource, TranscriptTool } from '../transcript/transcript_tool';
 import { audio_media_unavailable } from './media_availability';
 import type { VideoEditorModel } from './use_video_editor';
@@ -144,7 +147,26 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     }
   };
 
-  const openedTiles = useMemo(() => new Set<InsertTileId>(features.audioTracks ? ['sound-effects'] : []), [features.audioTracks]);
+  const media = useEditorMedia();
+  const mediaOverlays = features.mediaOverlays && media !== null;
+  const [mediaPick, setMediaPick] = useState<MediaPick | null>(null);
+  const openedTiles = useMemo(
+    () => new Set<InsertTileId>([...(features.audioTracks ? (['sound-effects'] as const) : []), ...(mediaOverlays ? MEDIA_TILES : [])]),
+    [features.audioTracks, mediaOverlays],
+  );
+  const placePicked = (picked: OverlaySource, pick: MediaPick) => {
+    setMediaPick(null);
+    let id: string | null = null;
+    const applied = editor.applyTrackChange((current) => {
+      const placed = with_picked_media(current, picked, pick, { playheadMs: controller.currentMs(), durationMs, frameAspect, overlayTracks: features.timelineTracks });
+      if (placed instanceof TrackOpError) return placed;
+      id = placed.id;
+      return placed.document;
+    });
+    if (!applied || id === null) return;
+    editor.select({ kind: 'object', id });
+    editor.openTool('objects');
+  };
   const startPlacement = (next: Placement | null, notice?: string) => {
     setPlacement(next);
     if (next !== null && notice !== undefined) toast(notice, { id: PLACEMENT_NOTICE });
@@ -184,6 +206,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     if (applied && selection !== null) editor.select(selection);
   };
   const insertAtPlayhead = (tile: InsertTileId) => {
+    if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point: null }) : undefined;
     if (tile === 'sound-effects') {
       setBrowsingEffects(true);
       return editor.openTool('audio');
@@ -199,7 +222,10 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     onSelect: editor.select,
     onMoveObject: (id, point) => editor.updateEditState((current) => ({ ...current, objects: replace_item(current.objects, id, { x: point.x, y: point.y }) })),
     onMoveCamera: (point) => editor.updateEditState((current) => (current.camera === undefined ? current : { ...current, camera: { ...current.camera, x: point.x, y: point.y } })),
-    onDropTile: (tile: DraggableTile, point, clickPoint) => insert(tile as InsertTileId, tile === 'clicks' ? clickPoint : point),
+    onDropTile: (tile: DraggableTile, point, clickPoint) => {
+      if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point }) : undefined;
+      insert(tile as InsertTileId, tile === 'clicks' ? clickPoint : point);
+    },
   };
 
   const act = (action: KeyAction) => {
@@ -313,6 +339,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             cameraLayouts={cameraLayouts}
             cutoutStatus={layers.cutout}
             onCreateClip={setClipProposal}
+            frameAspect={frameAspect}
+            onReplaceMedia={mediaOverlays ? (objectId) => setMediaPick({ kind: 'replace', objectId }) : undefined}
             transcript={
               transcriptPane?.(project, load.durationMs, (source) => (
                 <TranscriptTool
@@ -386,6 +414,16 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
         onCancel={() => setDeleting(null)}
         onDelete={confirmDelete}
       />
+      {media !== null && mediaPick !== null && (
+        <media.overlay.Picker
+          open
+          onOpenChange={(open) => !open && setMediaPick(null)}
+          onPick={(picked) => placePicked(picked, mediaPick)}
+          kinds={picker_options(mediaPick).kinds}
+          title={picker_options(mediaPick).title}
+          {...(picker_options(mediaPick).gifSearch ? { initialTab: 'gifs' as const } : {})}
+        />
+      )}
       <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />
     </div>
