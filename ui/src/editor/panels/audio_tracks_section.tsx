@@ -1,4 +1,4 @@
-import { Library, Music, Trash2, Waves } from 'lucide-react';
+import { Library, Mic, Music, Trash2, Waves } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
@@ -19,9 +19,10 @@ export interface AudioTracksSectionProps extends PanelProps {
   readonly onBrowsingChange: (browsing: boolean) => void;
   /** Why music and voiceovers cannot be added from the library's Media. */
   readonly mediaUnavailable: string;
+  readonly onRecordVoiceover: () => void;
 }
 
-export function AudioTracksSection({ document, selection, actions, browsing, onBrowsingChange: setBrowsing, mediaUnavailable }: AudioTracksSectionProps) {
+export function AudioTracksSection({ document, selection, actions, browsing, onBrowsingChange: setBrowsing, mediaUnavailable, onRecordVoiceover }: AudioTracksSectionProps) {
   const tracks = audio_tracks(document.editState);
   const clip = selection?.kind === 'audio' ? (tracks.flatMap((track) => track.items).find((item) => item.id === selection.id) ?? null) : null;
   return (
@@ -39,6 +40,10 @@ export function AudioTracksSection({ document, selection, actions, browsing, onB
         <Button size="sm" disabled aria-describedby="audio-media-unavailable" data-from-media>
           <Library />
           From Media
+        </Button>
+        <Button size="sm" onClick={onRecordVoiceover}>
+          <Mic />
+          Record voiceover
         </Button>
       </div>
       <p id="audio-media-unavailable" className="text-xs text-fg-subtle">

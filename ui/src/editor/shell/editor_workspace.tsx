@@ -49,6 +49,8 @@ import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
 import { useEditorMedia } from './editor_media_context';
+import { VoiceoverRecorderDialog } from '../recorder/voiceover_recorder_dialog';
+import { useTakePlayer } from '../recorder/use_take_player';
 import { is_media_tile, type MediaPick, MEDIA_TILES, picker_options, with_picked_media } from '../actions/media_picking';
 import type { OverlaySource } from '../../common/media/editor_media';
 import { type TranscriptSource, TranscriptTool } from '../transcript/transcript_tool';
@@ -150,6 +152,9 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const media = useEditorMedia();
   const mediaOverlays = features.mediaOverlays && media !== null;
   const [mediaPick, setMediaPick] = useState<MediaPick | null>(null);
+  // Where the voiceover take being recorded begins, while the recorder is open.
+  const [recordingFrom, setRecordingFrom] = useState<number | null>(null);
+  const takePlayer = useTakePlayer(controller, recordingFrom);
   const openedTiles = useMemo(
     () => new Set<InsertTileId>([...(features.audioTracks ? (['sound-effects'] as const) : []), ...(mediaOverlays ? MEDIA_TILES : [])]),
     [features.audioTracks, mediaOverlays],
@@ -368,7 +373,14 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
               />
             }
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
-            audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
+            audioTracks={features.audioTracks ? <AudioTracksSection
+                  {...panelProps}
+                  actions={audioActions}
+                  browsing={browsingEffects}
+                  onBrowsingChange={setBrowsingEffects}
+                  mediaUnavailable={audio_media_unavailable(backend_ready(cloud))}
+                  onRecordVoiceover={() => setRecordingFrom(controller.currentMs())}
+                /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
             thumbnails={themedThumbnails?.(async (picture) => {
               // The editor keeps the project as the core now has it, so the new thumbnail shows everywhere.
@@ -424,6 +436,15 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
           {...(picker_options(mediaPick).gifSearch ? { initialTab: 'gifs' as const } : {})}
         />
       )}
+      <VoiceoverRecorderDialog
+        open={recordingFrom !== null}
+        onOpenChange={(open) => !open && setRecordingFrom(null)}
+        player={takePlayer}
+        saveRecording={media?.audio.saveRecording}
+        place={(item, lengthMs) => audioActions.placeVoiceover(item, recordingFrom ?? 0, lengthMs)}
+        desktop={media?.audio.desktop ?? true}
+        openMicrophoneSettings={media?.audio.openMicrophoneSettings}
+      />
       <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />
     </div>
