@@ -1,5 +1,7 @@
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
+import { waitFor } from './support/deadline.js';
 import { writeRecording } from './support/editor_fixture.js';
 import { openInEditor } from './support/editor_page.js';
 import { openMainPage } from './support/main_page.js';
@@ -9,9 +11,10 @@ const ID = '5e1d7a0c-0000-4000-8000-0000000000c5';
 // Chromium's own stand-in microphone (a beeping tone), granted without asking.
 const FAKE_MICROPHONE = ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'];
 
-describe('the voiceover recorder', () => {
+describe('the voiceover recorder and the audio mix', () => {
   let opened;
   let page;
+  let recording;
   const shoot = (name) => shootPage(page, name);
 
   before(async () => {
@@ -19,7 +22,7 @@ describe('the voiceover recorder', () => {
     ({ page } = opened);
     await page.setViewportSize({ width: 1440, height: 900 });
     await page.locator('[data-screen="library"]').waitFor();
-    await writeRecording(opened.app.libraryDir, ID, { title: 'Narrated tour', seconds: 8 });
+    recording = await writeRecording(opened.app.libraryDir, ID, { title: 'Narrated tour', seconds: 8 });
     await openInEditor(page, ID);
     await page.getByRole('button', { name: 'Audio', exact: true }).first().click();
   });
@@ -62,5 +65,22 @@ describe('the voiceover recorder', () => {
     await dialog.getByRole('button', { name: 'Save and place' }).click();
     await page.getByText("Voiceovers are saved to Media, which isn't available here.").waitFor();
     await dialog.getByRole('button', { name: 'Retake' }).waitFor();
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'hidden' });
+  });
+
+  it('ducks music under the speech read from the recording audio, and switches loudness off', async () => {
+    const mix = page.locator('[data-audio-mix]');
+    await mix.getByRole('switch', { name: 'Duck music' }).click();
+    // Without a transcript the speech comes from the audio level; the fixture's steady tone reads as no speech.
+    await mix.getByText('Only voiceover clips lower the music.').waitFor({ timeout: 20_000 });
+    assert.equal(await mix.getByRole('radio', { name: 'Transcript' }).isDisabled(), true);
+    await mix.getByRole('switch', { name: 'Normalise loudness on export (−16 LUFS)' }).click();
+    await shoot('editor-audio-mix');
+    const stored = await waitFor('the mix to be saved', async () => {
+      const { editState } = JSON.parse(await readFile(recording.file, 'utf8'));
+      return editState?.audioMix?.normalize === false && editState.audioMix.ducking?.enabled ? editState.audioMix : undefined;
+    });
+    assert.equal(stored.ducking.source, 'energy');
   });
 });

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { fields } from '../../common/record_values';
 import type { ProjectEntry } from '../../common/project/project_entry';
@@ -6,7 +6,7 @@ import { toast } from '../../common/ui/toast';
 import { useWindowServices } from '../../desktop/window_context';
 import { estimated_words, type SpokenWord } from '../../edit_model/script/script_titles';
 import { readTeleprompterScript, type TeleprompterScript } from '../../edit_model/script/teleprompter_script';
-import { read_transcript_file, transcript_view_of } from '../../edit_model/transcript/transcript_view';
+import { useProjectTranscript } from './use_project_transcript';
 
 export type ScriptState = { readonly status: 'loading' } | { readonly status: 'none' } | { readonly status: 'ready'; readonly script: TeleprompterScript };
 
@@ -18,11 +18,15 @@ export interface SpokenTranscript {
 
 const SCRIPT_NOT_SAVED = 'The script could not be saved';
 
-/** The recording's teleprompter script and its transcript, read when the panel opens; the script saved as it changes. */
+/** The recording's teleprompter script and its transcript's words, read when the panel opens; the script saved as it changes. */
 export function useProjectScript(project: ProjectEntry, durationMs: number) {
   const { desktop_api } = useWindowServices();
   const [state, setState] = useState<ScriptState>({ status: 'loading' });
-  const [transcript, setTranscript] = useState<SpokenTranscript | null>(null);
+  const view = useProjectTranscript(project, durationMs);
+  const transcript = useMemo<SpokenTranscript | null>(
+    () => (view === null ? null : view.words !== null ? { words: view.words, timing: 'word' } : { words: estimated_words(view.segments), timing: 'estimated' }),
+    [view],
+  );
   const id = project.id;
 
   useEffect(() => {
@@ -34,19 +38,10 @@ export function useProjectScript(project: ProjectEntry, durationMs: number) {
       },
       () => live && setState({ status: 'none' }),
     );
-    desktop_api.getTranscript(id).then(
-      (reply) => {
-        const view = transcript_view_of(project, read_transcript_file(reply), durationMs);
-        if (!live || view.status !== 'done') return;
-        setTranscript(view.words !== null ? { words: view.words, timing: 'word' } : { words: estimated_words(view.segments), timing: 'estimated' });
-      },
-      // A recording without a transcript answers with an error: titles then go by the prompter, or spread.
-      () => undefined,
-    );
     return () => {
       live = false;
     };
-    // The script and the transcript belong to the recording, not to the editor's copies of its record.
+    // The script belongs to the recording, not to the editor's copies of its record.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [id, desktop_api]);
 

@@ -20,6 +20,8 @@ import { TitleTemplatesPanel } from '../panels/title_templates_panel';
 import { ScriptTitlesPanel } from '../panels/script_titles_panel';
 import { with_script_titles } from '../actions/script_titles';
 import { useRecordingEnvelope } from '../panels/use_recording_envelope';
+import { useProjectTranscript } from '../panels/use_project_transcript';
+import { AudioMixSection } from '../panels/audio_mix_section';
 import { type LayerStatus, layer_state_text, layers_editable } from '../preview/layer_status';
 import { CLICK_WAITS_FOR_POINT, type Placement, ZOOM_WAITS_FOR_FOCUS } from '../preview/placement';
 import { type PreviewInteraction, PreviewPlayer } from '../preview/preview_player';
@@ -128,6 +130,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const cameraUrl = load.hasCameraLayer ? fileUrl(project.files.camera) : null;
   const layersPlayable = cameraUrl !== null && layers_editable(layers, true);
   const envelope = useRecordingEnvelope(screenUrl);
+  const transcriptView = useProjectTranscript(project, durationMs);
   const cues = useMemo(() => load.captions?.cues ?? [], [load.captions]);
   // The library window owns the recordings it opens, so the editor always has their settings.
   const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: true };
@@ -380,6 +383,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
                   onBrowsingChange={setBrowsingEffects}
                   mediaUnavailable={audio_media_unavailable(backend_ready(cloud))}
                   onRecordVoiceover={() => setRecordingFrom(controller.currentMs())}
+                  mix={<AudioMixSection editState={editState} durationMs={durationMs} update={editor.updateEditState} words={transcriptView?.words ?? null} recordingAddress={screenUrl} />}
                 /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
             thumbnails={themedThumbnails?.(async (picture) => {
