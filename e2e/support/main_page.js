@@ -2,14 +2,14 @@ import { startApplication } from './application.js';
 import { startBrowser } from './browser.js';
 
 /**
- * The headless application with its main window open in a fresh Chromium; `close` ends both. A
- * failure half-way cleans up what was started.
+ * The headless application with its main window open in a fresh Chromium (with `browserFlags`
+ * added to its switches); `close` ends both. A failure half-way cleans up what was started.
  */
-export async function openMainPage(options) {
+export async function openMainPage(options, { browserFlags = [] } = {}) {
   const app = await startApplication(options);
   let browser;
   try {
-    browser = await startBrowser();
+    browser = await startBrowser({ flags: browserFlags });
     const page = await browser.context.newPage();
     await page.goto(app.mainUrl);
     return {

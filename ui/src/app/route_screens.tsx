@@ -10,7 +10,7 @@ import { EditorScreen } from './screens/editor_screen';
 import { MediaTab } from '../cloud/media/media_tab';
 import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
 import { ScreenshotsView } from '../screenshots/screenshots_screen/screenshots_view';
-import { TranscriptStatusBlock } from '../transcription/transcript_status_block';
+import { TranscriptStatusBlock, type TranscriptWords } from '../transcription/transcript_status_block';
 import { TranscriptsScreen } from '../transcription/transcripts_screen';
 import { AnalyticsScreen } from './frame/analytics_screen';
 import type { Route, RouteName } from '../desktop/router/route';
@@ -24,8 +24,10 @@ import { CloudGuideScreen } from '../sop/cloud/cloud_guide_screen';
 const screenshotsView: ScreenshotsTabView = (props) => <ScreenshotsView {...props} />;
 const mediaView: MediaTabView = (props) => <MediaTab {...props} />;
 
-// The editor's transcript pane: transcription's status block for the open project.
-const transcriptPane = (project: ProjectEntry, durationMs: number) => <TranscriptStatusBlock key={project.id} project={project} durationMs={durationMs} />;
+// The editor's transcript pane: transcription's status block for the open project, with the editor's words under it.
+const transcriptPane = (project: ProjectEntry, durationMs: number, words: TranscriptWords) => (
+  <TranscriptStatusBlock key={project.id} project={project} durationMs={durationMs} words={words} />
+);
 
 /** How one route is shown: inside the workspace frame or alone, and when a new screen is built. */
 interface ScreenRow<R extends Route> {

@@ -22,6 +22,7 @@ export const PLACES = {
   settings_app: 'Settings',
   open_settings: 'Open Settings',
   accessibility_page: 'Settings → Accessibility',
+  microphone_page: 'Settings → Privacy → Microphone',
   tray: 'the system tray',
   taskbar: 'the taskbar',
   keyring: 'the system keyring',

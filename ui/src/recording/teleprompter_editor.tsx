@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { cn } from '../common/ui/cn';
-import { MAX_SCRIPT_LENGTH, type SplitMode, wordCount } from './teleprompter_script';
+import { MAX_SCRIPT_LENGTH, type SplitMode, wordCount } from '../edit_model/script/teleprompter_script';
 import { NUMBER_BOUNDS, readingTimeText, type TeleprompterSettings } from './teleprompter_settings';
 
 const PLACEHOLDER = `# Introduction

@@ -2,7 +2,7 @@ import { ArrowUp, ArrowDown, ChevronsLeft, ChevronsRight, Pause, Play, SkipBack 
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { is_typing_target } from '../common/typing_target';
 import { cn } from '../common/ui/cn';
-import { type ScriptLine, wordCount } from './teleprompter_script';
+import { type ScriptLine, wordCount } from '../edit_model/script/teleprompter_script';
 import {
   focusMask,
   minutesSeconds,

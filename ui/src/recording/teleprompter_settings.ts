@@ -1,4 +1,4 @@
-import { isSplitMode, MAX_SCRIPT_LENGTH, type SplitMode } from './teleprompter_script';
+import { isSplitMode, MAX_SCRIPT_LENGTH, type SplitMode } from '../edit_model/script/teleprompter_script';
 
 export type ScrollMode = 'auto' | 'manual';
 export type TeleprompterTheme = 'dark' | 'light' | 'contrast';

@@ -1,4 +1,4 @@
-import type { CueTime } from './teleprompter_script';
+import type { CueTime } from '../edit_model/script/teleprompter_script';
 import type { RecordingStatus } from './teleprompter_events';
 
 /** One take of the teleprompter: from the recording's start to the save after its stop. */

@@ -3,7 +3,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { cn } from '../common/ui/cn';
 import { dragRegion } from '../common/ui/drag_region';
 import { TeleprompterEditor } from './teleprompter_editor';
-import { checklistItems, scriptLines } from './teleprompter_script';
+import { checklistItems, scriptLines } from '../edit_model/script/teleprompter_script';
 import { TeleprompterScroller } from './teleprompter_scroller';
 import { TELEPROMPTER_THEMES } from './teleprompter_settings';
 import { takeRunning } from './teleprompter_take';

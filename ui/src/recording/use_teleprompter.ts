@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useWindowServices } from '../desktop/window_context';
-import { checklistItems, makeTeleprompterScript, MAX_SCRIPT_LENGTH } from './teleprompter_script';
+import { checklistItems, makeTeleprompterScript, MAX_SCRIPT_LENGTH } from '../edit_model/script/teleprompter_script';
 import { onTeleprompterStatus, sendTeleprompterNotice, serveTeleprompterSave } from './teleprompter_events';
 import {
   clampTeleprompterSettings,

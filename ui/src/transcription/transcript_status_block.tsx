@@ -1,4 +1,5 @@
 import { TriangleAlert } from 'lucide-react';
+import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { Button } from '../common/ui/button';
 import { Spinner } from '../common/ui/spinner';
@@ -8,11 +9,34 @@ import { download_note, engine_label, language_name, transcription_stage_text } 
 import { useLocalTranscription } from './use_local_transcription';
 import { PLACES } from '../common/platform_names';
 import { user_locale } from '../common/user_locale';
+import type { TranscriptView } from '../edit_model/transcript/transcript_view';
 
+/** What the pane shows of a finished transcript under its status, given the transcript and a way to make it again. */
+export type TranscriptWords = (source: { readonly view: TranscriptView; readonly retranscribe: () => Promise<boolean> }) => ReactNode;
 
-/** The transcript pane's status: running with Stop, failed with Retry, none yet, or what made it. */
-export function TranscriptStatusBlock({ project: opened, durationMs }: { readonly project: ProjectEntry; readonly durationMs: number }) {
+export interface TranscriptStatusBlockProps {
+  readonly project: ProjectEntry;
+  readonly durationMs: number;
+  readonly words?: TranscriptWords | undefined;
+}
+
+/**
+ * The transcript pane: its status (running with Stop, failed with Retry, none yet, or what made
+ * it), then the words of a finished transcript, an earlier one included while a new one runs.
+ */
+export function TranscriptStatusBlock({ project: opened, durationMs, words }: TranscriptStatusBlockProps) {
   const transcription = useLocalTranscription(opened, durationMs);
+  const status = <TranscriptStatus transcription={transcription} />;
+  if (words === undefined || transcription.view.status !== 'done') return status;
+  return (
+    <>
+      {status}
+      {words({ view: transcription.view, retranscribe: transcription.start })}
+    </>
+  );
+}
+
+function TranscriptStatus({ transcription }: { readonly transcription: ReturnType<typeof useLocalTranscription> }) {
   const { project, file, event, models, modelId, busy } = transcription;
   const model = models.find((entry) => entry.id === modelId);
   const state = project.transcript;
@@ -47,7 +71,7 @@ export function TranscriptStatusBlock({ project: opened, durationMs }: { readonl
           <TriangleAlert className="mt-0.5 size-4 shrink-0" aria-hidden />
           <p className="text-xs leading-5">{state.error !== null && state.error !== '' ? state.error : 'Transcription could not be completed.'}</p>
         </div>
-        <Button size="xs" variant="outline" className="self-start" onClick={transcription.start}>
+        <Button size="xs" variant="outline" className="self-start" onClick={() => void transcription.start()}>
           Retry transcription
         </Button>
       </div>
@@ -60,7 +84,7 @@ export function TranscriptStatusBlock({ project: opened, durationMs }: { readonl
           Transcribe this video on {PLACES.your_computer}, then delete words to cut them from the video. Nothing is uploaded.
           {download_note(model)}
         </p>
-        <Button size="sm" variant="primary" className="self-start" onClick={transcription.start}>
+        <Button size="sm" variant="primary" className="self-start" onClick={() => void transcription.start()}>
           Transcribe
         </Button>
       </div>
@@ -74,7 +98,7 @@ export function TranscriptStatusBlock({ project: opened, durationMs }: { readonl
         {file.wordTiming === 'estimated' ? ' · estimated word times' : ''}
       </span>
       <Tooltip content={`Transcribe again with the ${model?.label ?? 'selected'} model.${download_note(model)}`}>
-        <button type="button" className="font-medium text-primary hover:underline" onClick={transcription.start}>
+        <button type="button" className="font-medium text-primary hover:underline" onClick={() => void transcription.start()}>
           Transcribe again
         </button>
       </Tooltip>

@@ -22,7 +22,8 @@ export interface LocalTranscription {
   readonly models: readonly WhisperModelEntry[];
   readonly modelId: string;
   readonly busy: boolean;
-  readonly start: () => void;
+  /** Starts a transcription; answers whether it started (a failure is shown as a toast). */
+  readonly start: () => Promise<boolean>;
   readonly stop: () => void;
 }
 
@@ -98,13 +99,19 @@ export function useLocalTranscription(opened: ProjectEntry, durationMs: number):
   const start = () => {
     setBusy(true);
     setEvent(null);
-    start_local_transcription(services, project, () => setEvent(reading_audio_event(id))).then(
-      (answered) => setProject(answered),
-      (error: unknown) => {
-        setEvent(null);
-        toast.error(error_text(error, COULD_NOT_START));
-      },
-    ).finally(() => setBusy(false));
+    return start_local_transcription(services, project, () => setEvent(reading_audio_event(id)))
+      .then(
+        (answered) => {
+          setProject(answered);
+          return true;
+        },
+        (error: unknown) => {
+          setEvent(null);
+          toast.error(error_text(error, COULD_NOT_START));
+          return false;
+        },
+      )
+      .finally(() => setBusy(false));
   };
   const stop = () => void desktop_api.cancelTranscription(id).catch(() => undefined);
 

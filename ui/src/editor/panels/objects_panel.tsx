@@ -11,6 +11,8 @@ import { new_item_id, new_object, playhead_bounds, with_placed_item } from '../a
 import type { ObjectKind, OverlayObject } from '../../edit_model/state/edit_state_types';
 import { swap_depth } from '../actions/object_depth';
 import { DeleteButton } from './panel_buttons';
+import { MediaInspector } from './media_inspector';
+import { is_media_object } from '../../edit_model/overlays/media_objects';
 import { PanelFrame, PanelSection } from './panel_frame';
 import { type PanelProps, replace_item, selected_item } from './panel_props';
 import { TimeFields } from './time_fields';
@@ -25,8 +27,15 @@ const COLOURS = ['#2563eb', '#ef4444', '#16a34a', '#f59e0b', '#111827', '#ffffff
 const percent = (value: number) => `${Math.round(value * 100)}%`;
 const WITH_TEXT: ReadonlySet<ObjectKind> = new Set(['rectangle', 'ellipse', 'callout']);
 
+export interface ObjectsPanelProps extends PanelProps {
+  /** The shape of the output frame, for media position presets. */
+  readonly frameAspect: number;
+  /** Opens the media picker to replace a media object's item; absent while the library's media is unavailable. */
+  readonly onReplaceMedia?: ((objectId: string) => void) | undefined;
+}
+
 /** Timed shapes, callouts and graphics: add one at the playhead and change the selected one. */
-export function ObjectsPanel({ document, durationMs, selection, update, select, playheadMs }: PanelProps) {
+export function ObjectsPanel({ document, durationMs, selection, update, select, playheadMs, frameAspect, onReplaceMedia }: ObjectsPanelProps) {
   const { objects } = document.editState;
   const object = selected_item(objects, selection, 'object');
   const chooser = useRef<HTMLInputElement>(null);
@@ -66,6 +75,16 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
       </div>
       {object === null ? (
         <p className="text-sm text-fg-subtle">Choose an object above or select one on the Objects timeline track.</p>
+      ) : is_media_object(object) ? (
+        <MediaInspector
+          object={object}
+          durationMs={durationMs}
+          frameAspect={frameAspect}
+          onChange={(next) => update((state) => ({ ...state, objects: state.objects.map((entry) => (entry.id === next.id ? next : entry)) }))}
+          onDelete={() => update((state) => ({ ...state, objects: state.objects.filter((entry) => entry.id !== object.id) }))}
+          select={select}
+          onReplace={onReplaceMedia === undefined ? undefined : () => onReplaceMedia(object.id)}
+        />
       ) : (
         <PanelSection title={SHAPES.find((shape) => shape.kind === object.kind)?.label ?? 'Graphic'}>
           <div className="flex gap-2">

@@ -29,6 +29,8 @@ export interface SidePanelProps extends PanelProps {
   readonly cutoutStatus: CutoutStatus;
   /** The title templates, shown under the select and text panels. */
   readonly titles: ReactNode;
+  /** Titles from the recording's script, shown in the text panel. */
+  readonly scriptTitles?: ReactNode;
   /** The audio tracks' part of the audio panel, with the feature. */
   readonly audioTracks: ReactNode;
   /** The camera-silence controls of the camera panel. */
@@ -40,6 +42,9 @@ export interface SidePanelProps extends PanelProps {
   /** The transcript pane's content; none shows what is still to come. */
   readonly transcript?: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
+  /** The shape of the output frame. */
+  readonly frameAspect: number;
+  readonly onReplaceMedia?: ((objectId: string) => void) | undefined;
 }
 
 /** The panel of the open tool. */
@@ -50,6 +55,7 @@ export function SidePanel(props: SidePanelProps) {
     case 'text':
       return (
         <TextPanel {...props} textStyles={app_config.features.timelineTracks}>
+          {props.scriptTitles}
           {props.titles}
         </TextPanel>
       );

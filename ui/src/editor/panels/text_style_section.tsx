@@ -1,15 +1,13 @@
 import { Segmented } from '../../common/ui/segmented';
-import { Slider } from '../../common/ui/slider';
 import { Switch } from '../../common/ui/switch';
-import { phase_ms, phase_of, plain_text, restyled, with_phase } from '../actions/text_look';
+import { plain_text, restyled, with_phase } from '../actions/text_look';
+import { PhaseControls } from './phase_controls';
 import { apply_text_preset, TEXT_PRESET_LOOKS } from '../../edit_model/look/text_presets';
-import { ANIMATION_TYPES, SLIDE_DIRECTIONS, TEXT_FONTS, TEXT_PRESETS, type AnimationPhase, type AnimationType, type TextOverlay } from '../../edit_model/state/edit_state_types';
+import { TEXT_FONTS, TEXT_PRESETS, type AnimationPhase, type TextOverlay } from '../../edit_model/state/edit_state_types';
 import { PanelSection } from './panel_frame';
 
 const FONT_LABELS = { sans: 'Sans', serif: 'Serif', mono: 'Mono', rounded: 'Rounded' } as const;
 const WEIGHTS = [400, 500, 600, 700, 800, 900] as const;
-const TYPE_LABELS: Record<AnimationType | 'none', string> = { none: 'None', fade: 'Fade', slide: 'Slide', pop: 'Pop', typewriter: 'Typewriter' };
-const DIRECTION_LABELS = { up: 'Up', down: 'Down', left: 'Left', right: 'Right' } as const;
 
 /** The style and animation of a plain (untemplated) text. */
 export function TextStyleSection({ text, onChange }: { readonly text: TextOverlay; readonly onChange: (text: TextOverlay) => void }) {
@@ -48,39 +46,4 @@ function animated(text: TextOverlay, which: 'in' | 'out', phase: AnimationPhase 
   const { animation: _old, ...rest } = text;
   const animation = with_phase(text.animation, which, phase);
   return animation === undefined ? rest : { ...rest, animation };
-}
-
-function PhaseControls({ label, phase, onChange }: { readonly label: string; readonly phase: AnimationPhase | undefined; readonly onChange: (phase: AnimationPhase | null) => void }) {
-  const types = ['none', ...ANIMATION_TYPES] as const;
-  return (
-    <div className="flex flex-col gap-2" data-animation-phase={label}>
-      <span className="text-xs font-medium text-fg-muted">{label}</span>
-      <Segmented
-        label={label}
-        wrap
-        options={types.map((type) => ({ value: type, label: TYPE_LABELS[type] }))}
-        value={phase?.type ?? 'none'}
-        onChange={(type) => onChange(type === 'none' ? null : phase_of(type, phase))}
-      />
-      {phase?.type === 'slide' && (
-        <Segmented
-          label={`${label} direction`}
-          options={SLIDE_DIRECTIONS.map((direction) => ({ value: direction, label: DIRECTION_LABELS[direction] }))}
-          value={phase.direction ?? 'up'}
-          onChange={(direction) => onChange({ ...phase, direction })}
-        />
-      )}
-      {phase !== undefined && (
-        <Slider
-          label={`${label} duration`}
-          min={0.1}
-          max={5}
-          step={0.1}
-          value={phase.durationMs / 1000}
-          shown={`${(phase.durationMs / 1000).toFixed(1)} s`}
-          onChange={(seconds) => onChange({ ...phase, durationMs: phase_ms(seconds) })}
-        />
-      )}
-    </div>
-  );
 }

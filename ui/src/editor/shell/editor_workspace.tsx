@@ -17,7 +17,11 @@ import { ClipMakerDialog } from '../panels/clip_maker_dialog';
 import { SidePanel } from '../panels/side_panel';
 import { ThumbnailThemesPanel } from '../panels/thumbnail_themes_panel';
 import { TitleTemplatesPanel } from '../panels/title_templates_panel';
+import { ScriptTitlesPanel } from '../panels/script_titles_panel';
+import { with_script_titles } from '../actions/script_titles';
 import { useRecordingEnvelope } from '../panels/use_recording_envelope';
+import { useProjectTranscript } from '../panels/use_project_transcript';
+import { AudioMixSection } from '../panels/audio_mix_section';
 import { type LayerStatus, layer_state_text, layers_editable } from '../preview/layer_status';
 import { CLICK_WAITS_FOR_POINT, type Placement, ZOOM_WAITS_FOR_FOCUS } from '../preview/placement';
 import { type PreviewInteraction, PreviewPlayer } from '../preview/preview_player';
@@ -46,11 +50,20 @@ import { INSERT_COLLAPSED_KEY, RAIL_COLLAPSED_KEY, SAFE_AREA_KEY, useFlagPrefere
 import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
+import { useEditorMedia } from './editor_media_context';
+import { VoiceoverRecorderDialog } from '../recorder/voiceover_recorder_dialog';
+import { useTakePlayer } from '../recorder/use_take_player';
+import { is_media_tile, type MediaPick, MEDIA_TILES, picker_options, with_picked_media } from '../actions/media_picking';
+import type { OverlaySource } from '../../common/media/editor_media';
+import { type TranscriptSource, TranscriptTool } from '../transcript/transcript_tool';
 import { audio_media_unavailable } from './media_availability';
 import type { VideoEditorModel } from './use_video_editor';
 
-/** Draws the transcript pane's content for the open project and its media length. */
-export type TranscriptPane = (project: ProjectEntry, durationMs: number) => ReactNode;
+/**
+ * Draws the transcript pane's content for the open project and its media length, with the
+ * editor's transcript tool under a finished transcript.
+ */
+export type TranscriptPane = (project: ProjectEntry, durationMs: number, words: (source: TranscriptSource) => ReactNode) => ReactNode;
 
 export interface EditorWorkspaceProps {
   readonly editor: VideoEditorModel;
@@ -123,6 +136,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const cameraUrl = load.hasCameraLayer ? fileUrl(project.files.camera) : null;
   const layersPlayable = cameraUrl !== null && layers_editable(layers, true);
   const envelope = useRecordingEnvelope(screenUrl);
+  const transcriptView = useProjectTranscript(project, durationMs);
   const cues = useMemo(() => load.captions?.cues ?? [], [load.captions]);
   // The library window owns the recordings it opens, so the editor has their settings; not those of a cloud video.
   const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: outsideMedia === undefined };
@@ -144,7 +158,29 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     }
   };
 
-  const openedTiles = useMemo(() => new Set<InsertTileId>(features.audioTracks ? ['sound-effects'] : []), [features.audioTracks]);
+  const media = useEditorMedia();
+  const mediaOverlays = features.mediaOverlays && media !== null;
+  const [mediaPick, setMediaPick] = useState<MediaPick | null>(null);
+  // Where the voiceover take being recorded begins, while the recorder is open.
+  const [recordingFrom, setRecordingFrom] = useState<number | null>(null);
+  const takePlayer = useTakePlayer(controller, recordingFrom);
+  const openedTiles = useMemo(
+    () => new Set<InsertTileId>([...(features.audioTracks ? (['sound-effects'] as const) : []), ...(mediaOverlays ? MEDIA_TILES : [])]),
+    [features.audioTracks, mediaOverlays],
+  );
+  const placePicked = (picked: OverlaySource, pick: MediaPick) => {
+    setMediaPick(null);
+    let id: string | null = null;
+    const applied = editor.applyTrackChange((current) => {
+      const placed = with_picked_media(current, picked, pick, { playheadMs: controller.currentMs(), durationMs, frameAspect, overlayTracks: features.timelineTracks });
+      if (placed instanceof TrackOpError) return placed;
+      id = placed.id;
+      return placed.document;
+    });
+    if (!applied || id === null) return;
+    editor.select({ kind: 'object', id });
+    editor.openTool('objects');
+  };
   const startPlacement = (next: Placement | null, notice?: string) => {
     setPlacement(next);
     if (next !== null && notice !== undefined) toast(notice, { id: PLACEMENT_NOTICE });
@@ -184,6 +220,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     if (applied && selection !== null) editor.select(selection);
   };
   const insertAtPlayhead = (tile: InsertTileId) => {
+    if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point: null }) : undefined;
     if (tile === 'sound-effects') {
       setBrowsingEffects(true);
       return editor.openTool('audio');
@@ -199,7 +236,10 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     onSelect: editor.select,
     onMoveObject: (id, point) => editor.updateEditState((current) => ({ ...current, objects: replace_item(current.objects, id, { x: point.x, y: point.y }) })),
     onMoveCamera: (point) => editor.updateEditState((current) => (current.camera === undefined ? current : { ...current, camera: { ...current.camera, x: point.x, y: point.y } })),
-    onDropTile: (tile: DraggableTile, point, clickPoint) => insert(tile as InsertTileId, tile === 'clicks' ? clickPoint : point),
+    onDropTile: (tile: DraggableTile, point, clickPoint) => {
+      if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point }) : undefined;
+      insert(tile as InsertTileId, tile === 'clicks' ? clickPoint : point);
+    },
   };
 
   const act = (action: KeyAction) => {
@@ -313,9 +353,44 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             cameraLayouts={cameraLayouts}
             cutoutStatus={layers.cutout}
             onCreateClip={setClipProposal}
-            transcript={transcriptPane?.(project, load.durationMs) ?? null}
+            frameAspect={frameAspect}
+            onReplaceMedia={mediaOverlays ? (objectId) => setMediaPick({ kind: 'replace', objectId }) : undefined}
+            transcript={
+              transcriptPane?.(project, load.durationMs, (source) => (
+                <TranscriptTool
+                  source={source}
+                  editing={features.transcriptEditing}
+                  editState={editState}
+                  durationMs={durationMs}
+                  playheadMs={playheadNow}
+                  seek={panelProps.seek}
+                  update={editor.updateEditState}
+                  envelope={envelope.state}
+                  requestEnvelope={envelope.request}
+                  onCreateClip={setClipProposal}
+                />
+              )) ?? null
+            }
+            scriptTitles={
+              <ScriptTitlesPanel
+                project={project}
+                document={document}
+                durationMs={durationMs}
+                playheadMs={playheadNow}
+                map={map}
+                onAdd={(titles) => editor.applyTrackChange((current) => ({ ...current, editState: with_script_titles(current.editState, titles) }))}
+              />
+            }
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
-            audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
+            audioTracks={features.audioTracks ? <AudioTracksSection
+                  {...panelProps}
+                  actions={audioActions}
+                  browsing={browsingEffects}
+                  onBrowsingChange={setBrowsingEffects}
+                  mediaUnavailable={audio_media_unavailable(backend_ready(cloud))}
+                  onRecordVoiceover={() => setRecordingFrom(controller.currentMs())}
+                  mix={<AudioMixSection editState={editState} durationMs={durationMs} update={editor.updateEditState} words={transcriptView?.words ?? null} recordingAddress={screenUrl} />}
+                /> : null}
             cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
             thumbnails={themedThumbnails?.(async (picture) => {
               // The editor keeps the project as the core now has it, so the new thumbnail shows everywhere.
@@ -360,6 +435,25 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
         track={deletingTrack === null ? null : { name: deletingTrack.name, itemCount: deletingTrack.items.length }}
         onCancel={() => setDeleting(null)}
         onDelete={confirmDelete}
+      />
+      {media !== null && mediaPick !== null && (
+        <media.overlay.Picker
+          open
+          onOpenChange={(open) => !open && setMediaPick(null)}
+          onPick={(picked) => placePicked(picked, mediaPick)}
+          kinds={picker_options(mediaPick).kinds}
+          title={picker_options(mediaPick).title}
+          {...(picker_options(mediaPick).gifSearch ? { initialTab: 'gifs' as const } : {})}
+        />
+      )}
+      <VoiceoverRecorderDialog
+        open={recordingFrom !== null}
+        onOpenChange={(open) => !open && setRecordingFrom(null)}
+        player={takePlayer}
+        saveRecording={media?.audio.saveRecording}
+        place={(item, lengthMs) => audioActions.placeVoiceover(item, recordingFrom ?? 0, lengthMs)}
+        desktop={media?.audio.desktop ?? true}
+        openMicrophoneSettings={media?.audio.openMicrophoneSettings}
       />
       <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />

@@ -13,6 +13,7 @@ import {
   remove_audio_track,
   update_audio_clip,
   update_audio_track,
+  place_voiceover,
   type AudioClipChanges,
 } from '../../edit_model/audio/audio_tracks';
 import { SOUND_EFFECT_PREFIX, type SoundEffect } from '../../edit_model/audio/sound_effects';
@@ -36,6 +37,8 @@ export interface AudioActions {
   nudgeClip(clipId: string, deltaMs: number): void;
   /** A sound effect at a time (the playhead when none) on a track (its own "SFX" track when none). */
   addSoundEffect(effect: SoundEffect, atMs?: number, trackId?: string): void;
+  /** A take of Media as a voiceover clip from `atMs` on the Voiceover track; false when refused. */
+  placeVoiceover(media: { readonly id: string; readonly name: string }, atMs: number, lengthMs: number): boolean;
 }
 
 export function deleted_track_text(name: string, clips: number): string {
@@ -100,6 +103,16 @@ export function useAudioActions(editor: VideoEditorModel, playheadMs: () => numb
           select({ kind: 'audio', id });
           openTool('audio');
         }
+      },
+      placeVoiceover: (media, atMs, lengthMs) => {
+        let placed: string | null = null;
+        const applied = apply((state) => {
+          const made = place_voiceover(state, [{ mediaId: media.id, name: media.name, startMs: atMs, durationMs: lengthMs }], { makeId: (base) => new_item_id(base), durationMs });
+          placed = made.clipIds[0] ?? null;
+          return made.state;
+        });
+        if (applied && placed !== null) select({ kind: 'audio', id: placed });
+        return applied;
       },
     };
   }, [applyTrackChange, select, openTool, editor.state.document, playheadMs, durationMs]);

@@ -24,6 +24,7 @@ import { EditorHeader } from './editor_header';
 import { EditorUnavailable } from './editor_unavailable';
 import { turn_into_entries, turn_into_web_path, type TurnIntoId } from './header_menus';
 import { EditorWorkspace, type TranscriptPane } from './editor_workspace';
+import { EditorMediaContext } from './editor_media_context';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
 
 export interface VideoEditorProps {
@@ -42,7 +43,7 @@ export interface VideoEditorProps {
 }
 
 /** The video editor of one recording's edit: header, agent banner and the workspace. */
-export function VideoEditor({ projectId, versionId, view = null, transcriptPane }: VideoEditorProps) {
+export function VideoEditor({ projectId, versionId, view = null, transcriptPane, cloudMedia = null }: VideoEditorProps) {
   const editor = useVideoEditor(projectId, versionId);
   const navigate = useNavigate();
   const [shortcutsOpen, setShortcutsOpen] = useState(false);
@@ -57,7 +58,9 @@ export function VideoEditor({ projectId, versionId, view = null, transcriptPane 
           <Spinner size="lg" label="Opening the recording…" />
         </div>
       ) : (
-        <OpenEditor editor={editor} view={view} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
+        <EditorMediaContext.Provider value={cloudMedia}>
+          <OpenEditor editor={editor} view={view} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
+        </EditorMediaContext.Provider>
       )}
     </div>
   );

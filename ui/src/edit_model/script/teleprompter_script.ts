@@ -182,3 +182,13 @@ export function makeTeleprompterScript(input: {
   }
   return { text, splitMode: isSplitMode(input.splitMode) ? input.splitMode : 'auto', checkedKeys, cueTimes };
 }
+
+/** A stored script record read back; null when it is missing, blank or not a script at all. */
+export function readTeleprompterScript(value: unknown): TeleprompterScript | null {
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return null;
+  const record = value as Readonly<Record<string, unknown>>;
+  if (typeof record.text !== 'string') return null;
+  const list = (entry: unknown): readonly unknown[] => (Array.isArray(entry) ? entry : []);
+  const cueTimes = list(record.cueTimes).map((cue) => (typeof cue === 'object' && cue !== null ? (cue as { key?: unknown; ms?: unknown }) : {}));
+  return makeTeleprompterScript({ text: record.text, splitMode: record.splitMode, checkedKeys: list(record.checkedKeys), cueTimes: cueTimes.map((cue) => ({ key: cue.key, ms: cue.ms })) });
+}
