@@ -100,6 +100,13 @@ describe('the library window answers local agents through its MCP host', () => {
     await section.locator('[data-copy-block="Claude Code (Terminal)"] pre').getByText(tokens.custom, { exact: false }).waitFor();
     await section.locator('[data-manual-setup]').scrollIntoViewIfNeeded();
     await shoot('agents-manual-setup');
+    // A copied configuration reaches the clipboard whole; the host's log keeps only the token's prefix.
+    const copiedFrom = (await harness.app.hostLines()).length;
+    await section.getByRole('button', { name: 'Copy Claude Code (Terminal)' }).click();
+    const copied = await waitFor('the configuration on the clipboard', async () =>
+      (await harness.app.hostLines()).slice(copiedFrom).find((line) => line.op === 'clipboard'));
+    assert.ok(!copied.text.includes(tokens.custom), copied.text);
+    assert.ok(copied.text.includes(`${tokens.custom.slice(0, 10)}…`), copied.text);
   });
 
   it('lists to each token exactly the tools its permissions allow, with their schemas', async () => {

@@ -75,7 +75,7 @@ describe('the library screen', () => {
       title: 'Onboarding walkthrough',
       createdAt: now - 40 * DAY,
       status: 'failed',
-      failure: 'Could not copy /home/me/Movies/walkthrough.mov: No such file or directory',
+      failure: 'Could not copy /home/me/Videos/walkthrough.mov: No such file or directory',
     });
     await writeProject(app.libraryDir, IDS.importing, { title: 'Product demo', createdAt: now - 5 * 60_000, status: 'importing' });
     await writeProject(
@@ -106,7 +106,7 @@ describe('the library screen', () => {
     await failed.locator('[data-status-sign="failed"]').hover();
     const tip = page.getByRole('tooltip');
     await tip.waitFor();
-    assert.equal(await tip.textContent(), 'Could not copy /home/me/Movies/walkthrough.mov: No such file or directory');
+    assert.equal(await tip.textContent(), 'Could not copy /home/me/Videos/walkthrough.mov: No such file or directory');
     await page.mouse.move(10, 890);
     await page.locator(`[data-library-item="video:${IDS.importing}"]`).getByText('Importing…').waitFor();
     assert.equal(await page.locator(`[data-library-item="video:${IDS.shared}"] [data-status-sign="unsynced"]`).count(), 1);

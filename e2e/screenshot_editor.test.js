@@ -49,7 +49,7 @@ describe('the screenshot editor window in Chromium against the headless core', (
       },
       { bytes: [...bytes], points },
     );
-  // ⌘S asks where through the save dialog; the answer names a new file beside the desktop's.
+  // Ctrl+S asks where through the save dialog; the answer names a new file beside the desktop's.
   let saves = 0;
   const saveThroughDialog = async () => {
     saves += 1;

@@ -17,7 +17,8 @@ namespace {
 using common::AppError;
 
 constexpr int kMaxRedirects = 5;
-// Long enough for the largest image on a slow line; a stalled server must not hold a worker.
+// For the link and its redirects together: long enough for the largest image on a slow line; a
+// stalled server must not hold a worker.
 constexpr std::chrono::minutes kFetchTimeout{5};
 constexpr std::chrono::seconds kStallLimit{30};
 constexpr std::array<std::string_view, 3> kInwardSuffixes = {".local", ".localhost", ".internal"};
@@ -65,11 +66,15 @@ bool is_fetchable_image_link(const platform::Url& link) {
 
 common::Result<std::string> fetch_article_image(platform::HttpClient& http, std::string_view url) {
   std::optional<platform::Url> link = platform::parse_url(url);
+  const auto deadline = std::chrono::steady_clock::now() + kFetchTimeout;
   for (int redirects = 0;; ++redirects) {
     if (!link || !is_fetchable_image_link(*link)) return AppError::message(std::string(kNotAnImageLink));
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) return AppError::message(std::string(kImageNotDownloaded));
     platform::HttpRequest request;
     request.url = link->href();
-    request.timeout = kFetchTimeout;
+    request.timeout = left;
     request.stall_limit = kStallLimit;
     request.max_body_bytes = cloud::kMaxCloudImageBytes;
     request.check_peer = &refuse_inward_peer;

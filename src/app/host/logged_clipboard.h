@@ -18,7 +18,8 @@ class LoggedClipboard final : public platform::Clipboard {
       : clipboard_(std::move(clipboard)), log_(std::move(log)) {}
 
   common::Result<void> copy_files(std::span<const std::filesystem::path> files) override;
-  // {"op":"clipboard","text":"…"}
+  // {"op":"clipboard","text":"…"}, every local agent token in the text cut to its shown prefix
+  // ("vtl_1a2b3c…").
   common::Result<void> copy_text(std::string_view text) override;
   // {"op":"clipboard","image":{"width":W,"height":H}}
   common::Result<void> copy_image(const platform::Image& image) override;

@@ -1,5 +1,7 @@
 #include "app/headless/headless_host.h"
 
+#include "common/json/json.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,6 +42,29 @@ class HeadlessHostTest : public ::testing::Test {
   Runtime runtime_;
   HeadlessHost host_;
 };
+
+// A copied agent token, alone or inside a client's configuration, reaches the log as its prefix.
+TEST_F(HeadlessHostTest, ClipboardTextIsLoggedWithoutAgentTokens) {
+  const std::string token = "vtl_" + std::string(32, 'a') + std::string(32, '7');
+  const struct {
+    std::string text;
+    std::string logged;
+  } rows[] = {
+      {"https://app.example/s/abc", "https://app.example/s/abc"},
+      {token, "vtl_aaaaaa…"},
+      {"Authorization:Bearer " + token + "\n" + token + "!", "Authorization:Bearer vtl_aaaaaa…\nvtl_aaaaaa…!"},
+      {"vtl_" + std::string(63, 'a'), "vtl_" + std::string(63, 'a')},
+      {"vtl_" + std::string(64, 'A'), "vtl_" + std::string(64, 'A')},
+  };
+  for (const auto& row : rows) {
+    lines_.clear();
+    ASSERT_TRUE(host_.services().clipboard->copy_text(row.text));
+    ASSERT_EQ(lines_.size(), 1u);
+    const auto line = common::json::parse(lines_[0]);
+    ASSERT_TRUE(line) << lines_[0];
+    EXPECT_EQ(line->find("text")->as_string(), row.logged) << row.text;
+  }
+}
 
 TEST_F(HeadlessHostTest, ShortcutsAreLoggedAndPressedThroughTheControlEndpoint) {
   auto shortcuts = host_.services().global_shortcuts;

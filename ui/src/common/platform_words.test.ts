@@ -3,8 +3,9 @@ import { join, relative } from 'node:path';
 import ts from 'typescript';
 import { describe, expect, it } from 'vitest';
 
-// What a person reads on this build names Linux things. These words and glyphs belong to the
-// reference platform; a text that needs a system place or a key takes it from platform_names.ts.
+// What a person reads on this build names Linux things, in the interface's texts and in those the
+// core sends it. These words and glyphs belong to the reference platform; a text that needs a
+// system place or a key takes it from platform_names.ts.
 const FOREIGN_WORDS: readonly (readonly [string, RegExp])[] = [
   ['a Mac', /\bMacs?\b/],
   ['macOS', /\bmacOS\b/],
@@ -27,15 +28,15 @@ const FOREIGN_WORDS: readonly (readonly [string, RegExp])[] = [
 // Texts that keep the reference platform's words on purpose: what a core answering "macos" shows,
 // and readers of records that earlier builds wrote in glyphs. Each row is one literal of one file.
 const ALLOWED: readonly { readonly file: string; readonly text: string; readonly why: string }[] = [
-  { file: 'common/platform_names.ts', text: 'macOS', why: 'the name of a core that answers "macos"' },
-  ...['⌃', '⌥', '⇧', '⌘'].map((glyph) => ({ file: 'common/platform_names.ts', text: glyph, why: 'the key caps of a core that answers "macos"' })),
-  { file: 'common/guide/recording_events.ts', text: '[⌘⌥⌃⇧]', why: 'reads key labels that earlier builds logged in glyphs' },
+  { file: 'ui/src/common/platform_names.ts', text: 'macOS', why: 'the name of a core that answers "macos"' },
+  ...['⌃', '⌥', '⇧', '⌘'].map((glyph) => ({ file: 'ui/src/common/platform_names.ts', text: glyph, why: 'the key caps of a core that answers "macos"' })),
+  { file: 'ui/src/common/guide/recording_events.ts', text: '[⌘⌥⌃⇧]', why: 'reads key labels that earlier builds logged in glyphs' },
   ...[
     'QuickTime movie for Final Cut, iMovie and other Mac apps. H.264 or HEVC + AAC.',
     'VP9 + Opus. Open format for the web; Safari and Mac apps may not open it.',
-  ].map((text) => ({ file: 'editor/export/formats/export_formats.ts', text, why: 'where an exported file plays, on other computers' })),
+  ].map((text) => ({ file: 'ui/src/editor/export/formats/export_formats.ts', text, why: 'where an exported file plays, on other computers' })),
   {
-    file: 'editor/export/page/format_section.tsx',
+    file: 'ui/src/editor/export/page/format_section.tsx',
     text: 'Use HEVC for MOV (smaller files; needs a recent Mac, iPhone or Windows HEVC support)',
     why: 'where an exported file plays, on other computers',
   },
@@ -45,13 +46,14 @@ const ALLOWED: readonly { readonly file: string; readonly text: string; readonly
 // by code and shown only through format_keys.
 const ACCELERATOR = /^[A-Za-z]+(?:\+[A-Za-z0-9]+)+$/;
 
-const SOURCE_ROOT = join(__dirname, '..');
+const REPOSITORY = join(__dirname, '..', '..', '..');
 
-function source_files(folder: string): string[] {
+/** The files under a folder whose names match, leaving out the folders named. */
+function source_files(folder: string, name: RegExp, skipped: readonly string[]): string[] {
   return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
     const path = join(folder, entry.name);
-    if (entry.isDirectory()) return entry.name === 'testing' ? [] : source_files(path);
-    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
+    if (entry.isDirectory()) return skipped.includes(entry.name) ? [] : source_files(path, name, skipped);
+    return name.test(entry.name) ? [path] : [];
   });
 }
 
@@ -76,11 +78,25 @@ function readable_texts(path: string): string[] {
     ts.forEachChild(node, visit);
   };
   visit(file);
-  return texts.filter((text) => !ACCELERATOR.test(text.trim()));
+  return texts;
 }
 
-describe('texts of the interface', () => {
-  const files = source_files(SOURCE_ROOT).map((path) => ({ file: relative(SOURCE_ROOT, path), texts: readable_texts(path) }));
+// A C++ source's string literals, plain and raw, with comments and character literals passed over.
+const CPP_TOKENS = /\/\/[^\n]*|\/\*[\s\S]*?\*\/|R"([^(\s]*)\(([\s\S]*?)\)\1"|"((?:[^"\\\n]|\\.)*)"|'(?:[^'\\\n]|\\.)*'/g;
+
+function core_texts(path: string): string[] {
+  return [...readFileSync(path, 'utf8').matchAll(CPP_TOKENS)].flatMap((token) => token[2] ?? token[3] ?? []);
+}
+
+/** The texts of the interface (ui/src, tests and their helpers left out) and of the core (src/). */
+function readable_files(): { readonly file: string; readonly texts: string[] }[] {
+  const ui = source_files(join(REPOSITORY, 'ui', 'src'), /^(?!.*\.test\.tsx?$).*\.tsx?$/, ['testing']).map((path) => ({ path, texts: readable_texts(path) }));
+  const core = source_files(join(REPOSITORY, 'src'), /\.(?:h|cpp)$/, []).map((path) => ({ path, texts: core_texts(path) }));
+  return [...ui, ...core].map(({ path, texts }) => ({ file: relative(REPOSITORY, path), texts: texts.filter((text) => !ACCELERATOR.test(text.trim())) }));
+}
+
+describe('texts of the interface and the core', () => {
+  const files = readable_files();
 
   it('name Linux things, not the reference platform', () => {
     const found = files.flatMap(({ file, texts }) =>

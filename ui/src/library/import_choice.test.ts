@@ -3,7 +3,7 @@ import { drop_choice, looks_like_camera, path_stem } from './import_choice';
 
 describe('path_stem', () => {
   it.each([
-    ['/Users/me/Movies/Team demo.mov', 'Team demo'],
+    ['/home/me/Videos/Team demo.mov', 'Team demo'],
     ['C:\\Videos\\talk.final.MP4', 'talk.final'],
     ['/tmp/.mp4', '.mp4'],
     ['/tmp/   .mov', 'Imported video'],

@@ -10,7 +10,7 @@ import { LibraryScreen } from './library_screen';
 
 describe('ImportDialog', { timeout: 30_000 }, () => {
   it('names the import after the chosen file, keeps a typed title, and opens the new project', async () => {
-    const picks = ['/Movies/Team demo.mov', '/Movies/other take.mp4'];
+    const picks = ['/home/me/Videos/Team demo.mov', '/home/me/Videos/other take.mp4'];
     const fake = new FakeCore({
       list_projects: () => [],
       library_dir: () => '/library',
@@ -35,14 +35,14 @@ describe('ImportDialog', { timeout: 30_000 }, () => {
     await userEvent.click(importButton);
     await waitFor(() => expect(router.current()).toEqual({ name: 'editor', id: 'p1' }));
     expect(fake.callsOf('pick_video_file')).toEqual([{ title: 'Choose a video to import' }, { title: 'Choose a video to import' }]);
-    expect(fake.callsOf('import_video')).toEqual([{ request: { path: '/Movies/other take.mp4', cameraPath: null, title: 'My talk' } }]);
+    expect(fake.callsOf('import_video')).toEqual([{ request: { path: '/home/me/Videos/other take.mp4', cameraPath: null, title: 'My talk' } }]);
     expect(await screen.findByText('Imported “My talk”')).toBeTruthy();
   });
 
   it('keeps the form and shows the sentence when the import fails', async () => {
     const fake = new FakeCore({
       list_projects: () => [],
-      pick_video_file: () => '/Movies/clip.avi',
+      pick_video_file: () => '/home/me/Videos/clip.avi',
       import_video: () => Promise.reject('clip.avi is not a supported video. Import an MP4, MOV or WebM file.'),
     });
     render_in_main_window(<LibraryScreen />, { core: fake });

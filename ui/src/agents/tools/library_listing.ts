@@ -60,8 +60,11 @@ interface ListedEntry extends OrderedItem {
 
 /** The library as its window lists it, narrowed and ordered by the options, as summaries. */
 export async function list_library(host: Pick<LibraryHost, 'listProjects' | 'listScreenshots'>, options: ListOptions): Promise<unknown[]> {
-  const projects = options.type === 'images' ? [] : read_project_entries(await host.listProjects()).filter((project) => project.status !== 'recording');
-  const shots = options.type === 'videos' ? [] : read_screenshots(await host.listScreenshots());
+  // Both listings are asked at once: the core reads the projects and the screenshots side by side.
+  const [projects, shots] = await Promise.all([
+    options.type === 'images' ? [] : host.listProjects().then((list) => read_project_entries(list).filter((project) => project.status !== 'recording')),
+    options.type === 'videos' ? [] : host.listScreenshots().then(read_screenshots),
+  ]);
   const entries: ListedEntry[] = [
     ...projects.map((project) => ({
       kind: 'video' as const,
