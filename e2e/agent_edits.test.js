@@ -279,11 +279,20 @@ describe('agents edit recordings through the library window, one revision per ca
     await page().getByRole('menuitem', { name: /^Reel\b/ }).first().click();
     await versions.filter({ hasText: 'Reel' }).waitFor();
     await page().locator('[data-editor-state="ready"]').waitFor();
-    // One second in: the hook title and the first caption are on screen.
+    // 1.6 s in, between the cuts: the hook title and the first caption are on screen.
     const ruler = await page().locator('[data-ruler]').boundingBox();
-    await page().mouse.click(ruler.x + ruler.width * (1000 / 8000), ruler.y + ruler.height / 2);
-    await page().getByText('Your week at a glance').first().waitFor().catch(() => undefined);
-    await page().waitForTimeout(500);
+    await page().mouse.click(ruler.x + ruler.width * (1600 / 8000), ruler.y + ruler.height / 2);
+    await waitFor('the Reel drawn at the playhead', async () =>
+      (await page().evaluate(() => {
+        const canvas = document.querySelector('[data-compositor-canvas="overlays"]');
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let painted = 0;
+        for (let i = 3; i < data.length; i += 4) if (data[i] > 0) painted += 1;
+        return painted > 1000;
+      }))
+        ? true
+        : undefined,
+    );
     await shoot(page(), 'agent-edits-reel');
   });
 });
