@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_TOOLS } from '../desktop_tools';
+import { desktop_catalogue } from '../catalogue/desktop_catalogue';
+import { DESKTOP_FAMILIES, DESKTOP_TOOLS } from '../desktop_tools';
 import { create_desktop_backend } from '../desktop_backend';
 import { fake_tool_hosts, project_reply } from '../testing/fake_tool_hosts';
 import { OPERATION_NAMES } from './edit_batch';
@@ -43,6 +44,14 @@ describe('the edit tools', () => {
     expect(tool('set_frame_style').inputSchema.required).toEqual(['videoId']);
     expect(tool('upsert_text').description).not.toContain("video's title");
     expect(APPLY_EDITS_TOOL.description).toContain(OPERATION_NAMES.join(', '));
+  });
+
+  it('leaves the social-preset tools out without their flag, while apply_edits still names their operations', () => {
+    const without = desktop_catalogue(DESKTOP_FAMILIES, false).map((entry) => entry.name);
+    const social = ['captions_style', 'timeline_apply_preset', 'timeline_add_sticker', 'template_save', 'template_list', 'template_apply'];
+    expect(without).toEqual(DESKTOP_TOOLS.map((entry) => entry.name).filter((name) => !social.includes(name)));
+    expect(without.find((name) => name === 'apply_edits')).toBe('apply_edits');
+    expect(APPLY_EDITS_TOOL.description).toContain('timeline_add_sticker, timeline_apply_preset');
   });
 
   it('saves one call as one revision from the revision read, and answers with the new state', async () => {
