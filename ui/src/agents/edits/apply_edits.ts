@@ -11,7 +11,7 @@ import { agent_transcript } from '../tools/agent_transcript';
 import { expected_revision } from '../tools/history_operations';
 import { check_operations, run_batch, type OperationOutcome } from './edit_batch';
 import type { EditContext } from './edit_operation';
-import { media_ids_named } from './media_operations';
+import { media_ids_named } from './media_overlay_operations';
 import { look_up_overlay_media } from './overlay_media_lookup';
 
 export interface ApplyEditsRequest {
