@@ -7,6 +7,7 @@
 import { freePort } from '../e2e/support/application.js';
 import { connectAgent, openAgentsHarness, toolValue } from '../e2e/support/agents_harness.js';
 import { writeRecording } from '../e2e/support/editor_fixture.js';
+import { WINDOW_CLIENT } from '../e2e/support/editor_page.js';
 import { windowToken } from '../e2e/support/library_window.js';
 
 const rounds = Number(process.argv[2] ?? 15);
@@ -66,6 +67,7 @@ try {
 
   const tool = [];
   const save = [];
+  const inPage = [];
   let lastState = null;
   for (let round = 0; round < rounds; round += 1) {
     const started = performance.now();
@@ -78,12 +80,26 @@ try {
     const begun = performance.now();
     await command('agent_save_edits', { id: PROJECT, expectedRevision: project.editRevision, editState: previous, zoomEffects: project.zoomEffects, summary: 'MCP: bench', versionId: null });
     save.push(performance.now() - begun);
+    // The same save made by the page, as the tool makes it, for the figures beside the ratio.
+    const again = await stored();
+    inPage.push(
+      await harness.page.evaluate(
+        async ({ address, id, revision, editState, zoomEffects }) => {
+          const { browserNetwork, create_window_client } = await import(address);
+          const { bridge } = create_window_client(location.href, browserNetwork());
+          const begun = performance.now();
+          await bridge.invoke('agent_save_edits', { id, expectedRevision: revision, editState, zoomEffects, summary: 'MCP: bench', versionId: null });
+          return performance.now() - begun;
+        },
+        { address: WINDOW_CLIENT, id: PROJECT, revision: again.editRevision, editState: project.editState, zoomEffects: again.zoomEffects },
+      ),
+    );
     lastState = project.editState;
   }
   const bytes = JSON.stringify((await stored()).editState).length;
   const ratio = median(tool) / median(save);
   console.log(`apply_edits of 50 operations on an edit of ${(bytes / 1024).toFixed(0)} KiB: median ${median(tool).toFixed(1)} ms over ${rounds} rounds`);
-  console.log(`agent_save_edits of such an edit from outside: median ${median(save).toFixed(1)} ms`);
+  console.log(`agent_save_edits of such an edit from outside: median ${median(save).toFixed(1)} ms (from the page ${median(inPage).toFixed(1)} ms)`);
   console.log(`ratio ${ratio.toFixed(2)} (at most ${ALLOWED})`);
   if (!(ratio <= ALLOWED)) process.exitCode = 1;
 } finally {
