@@ -4,7 +4,7 @@ import { DESKTOP_FAMILIES, DESKTOP_TOOLS } from '../desktop_tools';
 import { create_desktop_backend } from '../desktop_backend';
 import { fake_tool_hosts, project_reply } from '../testing/fake_tool_hosts';
 import { OPERATION_NAMES } from './edit_batch';
-import { APPLY_EDITS_TOOL, SINGLE_EDIT_TOOLS } from './edit_tools';
+import { APPLY_EDITS_TOOL, one_operation, SINGLE_EDIT_TOOLS } from './edit_tools';
 
 const WORDS = [{ text: 'hello', start: 1000, end: 1400 }, { text: 'um', start: 1500, end: 1800 }, { text: 'world', start: 1900, end: 2400 }];
 const VERSION = { id: 'v-reel', name: 'Reel', kind: 'version', order: 1, editRevision: 7 };
@@ -44,6 +44,10 @@ describe('the edit tools', () => {
     expect(tool('set_frame_style').inputSchema.required).toEqual(['videoId']);
     expect(tool('upsert_text').description).not.toContain("video's title");
     expect(APPLY_EDITS_TOOL.description).toContain(OPERATION_NAMES.join(', '));
+  });
+
+  it('carries a tool\'s arguments, less the target, as its one operation', () => {
+    expect(one_operation('cut_range', { videoId: 'p1', startMs: 1, endMs: 200, expectedRevision: 3, versionId: 'v' })).toEqual({ type: 'cut_range', startMs: 1, endMs: 200 });
   });
 
   it('leaves the social-preset tools out without their flag, while apply_edits still names their operations', () => {
