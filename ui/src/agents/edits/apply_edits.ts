@@ -11,7 +11,7 @@ import { agent_transcript } from '../tools/agent_transcript';
 import { expected_revision } from '../tools/history_operations';
 import { check_operations, run_batch, type OperationOutcome } from './edit_batch';
 import type { EditContext } from './edit_operation';
-import { media_ids_named } from './media_operations';
+import { media_ids_named } from './media_overlay_operations';
 import { look_up_overlay_media } from './overlay_media_lookup';
 
 export interface ApplyEditsRequest {
@@ -66,7 +66,7 @@ export function edit_operations(library: EditHosts, media: MediaHost | null): Ed
       if (expected !== null && expected !== revision) throw new Error(changed_since_read(revision, expected));
       // The list's own refusals come before any reading, so a refused call asks nothing of the core or the backend.
       const list = check_operations(operations);
-      const transcript = await agent_transcript(library, target.project, target.durationMs);
+      const transcript = needs_words(list) ? await agent_transcript(library, target.project, target.durationMs) : { words: null, wordTiming: 'none' as const };
       const context: EditContext = {
         durationMs: target.durationMs,
         hasCameraLayer: target.hasCameraLayer,
@@ -102,6 +102,13 @@ export function edit_operations(library: EditHosts, media: MediaHost | null): Ed
       };
     },
   };
+}
+
+// The operations that read the transcript's words; a call without them does not ask for it.
+const WORD_OPERATIONS = new Set(['delete_transcript_words', 'delete_transcript_phrase', 'restore_transcript_words', 'remove_filler_words', 'shorten_pauses', 'timeline_set_ducking']);
+
+function needs_words(list: readonly Record<string, unknown>[]): boolean {
+  return list.some((operation) => WORD_OPERATIONS.has(operation.type as string));
 }
 
 async function overlay_media(media: MediaHost | null, list: readonly unknown[]): Promise<Pick<EditContext, 'overlayMedia'>> {

@@ -8,7 +8,7 @@ import { check_edit_limits } from './edit_limits';
 import type { EditContext, EditOperation, WorkingEdit } from './edit_operation';
 import { FRAME_OPERATIONS } from './frame_operations';
 import { ITEM_OPERATIONS } from './item_operations';
-import { MEDIA_OPERATIONS } from './media_operations';
+import { MEDIA_OPERATIONS } from './media_overlay_operations';
 import { OBJECT_OPERATIONS } from './object_operations';
 import { PRESET_OPERATIONS } from './preset_operation';
 import { STICKER_OPERATIONS } from './sticker_operation';

@@ -1,9 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { DESKTOP_TOOLS } from '../desktop_tools';
+import { desktop_catalogue } from '../catalogue/desktop_catalogue';
+import { DESKTOP_FAMILIES, DESKTOP_TOOLS } from '../desktop_tools';
 import { create_desktop_backend } from '../desktop_backend';
 import { fake_tool_hosts, project_reply } from '../testing/fake_tool_hosts';
 import { OPERATION_NAMES } from './edit_batch';
-import { APPLY_EDITS_TOOL, SINGLE_EDIT_TOOLS } from './edit_tools';
+import { APPLY_EDITS_TOOL, one_operation, SINGLE_EDIT_TOOLS } from './edit_tools';
 
 const WORDS = [{ text: 'hello', start: 1000, end: 1400 }, { text: 'um', start: 1500, end: 1800 }, { text: 'world', start: 1900, end: 2400 }];
 const VERSION = { id: 'v-reel', name: 'Reel', kind: 'version', order: 1, editRevision: 7 };
@@ -43,6 +44,18 @@ describe('the edit tools', () => {
     expect(tool('set_frame_style').inputSchema.required).toEqual(['videoId']);
     expect(tool('upsert_text').description).not.toContain("video's title");
     expect(APPLY_EDITS_TOOL.description).toContain(OPERATION_NAMES.join(', '));
+  });
+
+  it('carries a tool\'s arguments, less the target, as its one operation', () => {
+    expect(one_operation('cut_range', { videoId: 'p1', startMs: 1, endMs: 200, expectedRevision: 3, versionId: 'v' })).toEqual({ type: 'cut_range', startMs: 1, endMs: 200 });
+  });
+
+  it('leaves the social-preset tools out without their flag, while apply_edits still names their operations', () => {
+    const without = desktop_catalogue(DESKTOP_FAMILIES, false).map((entry) => entry.name);
+    const social = ['captions_style', 'timeline_apply_preset', 'timeline_add_sticker', 'template_save', 'template_list', 'template_apply'];
+    expect(without).toEqual(DESKTOP_TOOLS.map((entry) => entry.name).filter((name) => !social.includes(name)));
+    expect(without.find((name) => name === 'apply_edits')).toBe('apply_edits');
+    expect(APPLY_EDITS_TOOL.description).toContain('timeline_add_sticker, timeline_apply_preset');
   });
 
   it('saves one call as one revision from the revision read, and answers with the new state', async () => {

@@ -1,5 +1,6 @@
 // Where agents' timeline items go: on a given track, or the topmost unlocked one with room, with a
 // new track made when the aimed-at one is taken; and the words summaries use for it.
+import { default_layout_tracks } from '../../edit_model/state/default_tracks';
 import type { OverlayGroup, TimeRange, WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { OBJECT_KINDS } from '../../edit_model/state/edit_state_types';
 import { AGENT_PLACEMENT, list_overlay_tracks, lockedMessage, place_item, track_of_item, type ItemRef } from '../../edit_model/tracks/overlay_tracks';
@@ -35,8 +36,9 @@ export function track_view(state: WorkingEditState, id: string) {
 
 /** Refuses a change to an item whose track is locked. */
 export function check_unlocked(state: WorkingEditState, ref: ItemRef): void {
-  const view = list_overlay_tracks(state).find((track) => track.id === track_of_item(state, ref));
-  if (view?.locked === true) throw new McpEditError(lockedMessage(view.name));
+  const id = track_of_item(state, ref);
+  const track = (state.timeline?.tracks ?? default_layout_tracks()).find((entry) => entry.type === 'overlay' && entry.id === id);
+  if (track?.type === 'overlay' && track.locked) throw new McpEditError(lockedMessage(track.name));
 }
 
 export interface Placed {

@@ -5,7 +5,7 @@ import { cut_code_points, read_choice } from '../state/edit_values';
 import { AGENT_PLACEMENT, place_item, TrackOpError } from '../tracks/overlay_tracks';
 import { ANIMATED_CAPTION_PRESETS, normalize_caption_style, type AnimatedCaptionPreset, type CaptionStyle } from './caption_style';
 import { keep_in_safe_area } from './output_aspect';
-import { with_text_look } from './text_looks';
+import { TEXT_LOOKS, with_text_look } from './text_looks';
 
 export const FORMAT_PRESET_IDS = ['reel', 'short', 'tiktok', 'square'] as const;
 export type FormatPresetId = (typeof FORMAT_PRESET_IDS)[number];
@@ -49,22 +49,21 @@ function with_hook_title(state: WorkingEditState, title: string, aspect: OutputA
   const startMs = state.trim.startMs;
   const endMs = Math.min(state.trim.endMs, startMs + HOOK_SPAN_MS);
   if (endMs - startMs < MIN_HOOK_MS) return state;
+  const { fontSize, color, background, style } = TEXT_LOOKS.title;
   const hook: TextOverlay = keep_in_safe_area(
-    with_text_look(
-      {
-        id: make_id('title'),
-        startMs,
-        endMs,
-        text: title,
-        x: 0.5,
-        y: 0.24,
-        fontSize: 0,
-        color: '',
-        background: '',
-        animation: { in: { type: 'pop', durationMs: 350 }, out: { type: 'fade', durationMs: 400 } },
-      },
-      'title',
-    ),
+    {
+      id: make_id('title'),
+      startMs,
+      endMs,
+      text: title,
+      x: 0.5,
+      y: 0.24,
+      fontSize,
+      color,
+      background,
+      style,
+      animation: { in: { type: 'pop', durationMs: 350 }, out: { type: 'fade', durationMs: 400 } },
+    },
     aspect,
   );
   const added = { ...state, textOverlays: [...state.textOverlays, hook] };
