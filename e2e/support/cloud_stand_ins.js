@@ -105,7 +105,7 @@ function multipartUploads(backendUrl, functions, partSize = 5 * 1024 * 1024) {
  * In session mode the sign-in page sends the browser to
  * the desktop's callback with a one-time code, and the code exchange checks the PKCE verifier
  * against the challenge (S256) before it issues a session. Access tokens issued are kept in
- * `state.issued`, in order. `features` adds switches to the features probe's answer.
+ * `state.issued`, in order.
  */
 export async function startCloudStandIns({ sessionMode, features = {} }) {
   const state = { challenge: null, code: null, session: null, signedOut: false, checkedS256: false, accessTokens: 0, issued: [] };
