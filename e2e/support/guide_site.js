@@ -63,8 +63,10 @@ export async function startGuideSite(cloud) {
     allowEmbed: entry.allowEmbed,
     allowDownload: entry.allowDownload,
   });
-  const changed = async (value) => {
-    await site.changed();
+  // Live queries answer again after the change; not awaited, as the sync backend handles one
+  // message of a connection at a time and the refresh waits behind this one.
+  const changed = (value) => {
+    void site.changed();
     return value;
   };
   const save = ({ sopId, document, expectedRevision, force }) => {
