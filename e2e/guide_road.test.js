@@ -194,7 +194,10 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
     await page.keyboard.press('Escape');
     await share.waitFor({ state: 'detached' });
 
-    // The draft moved on since v1: the banner offers to publish.
+    // Sharing made v1 of the draft as it stood; an edit moves the draft on and the banner offers to publish.
+    assert.equal(await editor().locator('[data-banner="unpublished"]').count(), 0);
+    await editor().getByLabel('SOP title').fill('Road guide, clearer');
+    await savedStatus(editor());
     await editor().locator('[data-banner="unpublished"]').getByText('Unpublished changes: viewers still see v1.').waitFor();
     await editor().getByRole('button', { name: 'Publish' }).last().click();
     const publish = page.locator('[data-guide-publish]');
@@ -221,7 +224,7 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
     assert.deepEqual(called('sops:restoreVersion').at(-1), { sopId, number: 1, expectedRevision: revision });
     await history.waitFor({ state: 'detached' });
     await editor().getByLabel('SOP title').waitFor();
-    assert.equal(await editor().getByLabel('SOP title').inputValue(), 'Road guide on Vantorix');
+    assert.equal(await editor().getByLabel('SOP title').inputValue(), 'Mine wins', 'v1 is the draft as it was shared');
 
     site.guides.delete(sopId);
     await sync.refresh();
