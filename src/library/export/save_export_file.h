@@ -17,9 +17,10 @@ inline constexpr std::string_view kFileTooLarge = "The file is too large to save
 inline constexpr std::string_view kNoDownloadsFolder = "No Downloads folder";
 inline constexpr std::string_view kUnusableLocation = "Unusable location: ";
 
-// The document-like files the save panel writes, compared in ASCII lower case.
-inline constexpr std::array<std::string_view, 9> kDocumentExtensions = {"docx", "zip", "html", "htm", "xml",
-                                                                        "json", "md",  "txt",  "pdf"};
+// The document-like files the save panel writes, compared in ASCII lower case. "har" is a bug
+// report's network log, JSON text as "json" is.
+inline constexpr std::array<std::string_view, 10> kDocumentExtensions = {"docx", "zip", "html", "htm", "xml",
+                                                                         "json", "md",  "txt",  "pdf", "har"};
 inline constexpr std::size_t kMaxSavedFileBytes = 524'288'000;
 inline constexpr std::size_t kMaxCleanedNameCharacters = 150;
 

@@ -28,7 +28,8 @@ TEST(SaveExportFile, NamesAreCleanedAndOnlyDocumentsPass) {
       {long_stem + ".pdf", std::nullopt},                      // 160 characters: the cut removes the ending
       {"  .txt", std::nullopt},
       {"archive.tar.gz", std::nullopt},
-      {"capture.har", std::nullopt},
+      {"capture.har", "capture.har"},  // a bug report's network log
+      {"Network log.HAR", "Network log.HAR"},
       {"movie.mp4", std::nullopt},
       {"README", std::nullopt},
       {"", std::nullopt},

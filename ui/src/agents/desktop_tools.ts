@@ -1,6 +1,9 @@
 import { app_config } from '../desktop/app_config';
 import { type CatalogueFamilies, desktop_catalogue } from './catalogue/desktop_catalogue';
+import { BUG_REPORT_TOOLS } from './bugs/bug_tools';
 import type { DesktopBackend } from './desktop_backend';
+import { DOC_TOOLS } from './docs/doc_tools';
+import { GUIDE_TOOLS } from './guides/guide_catalogue';
 import { HISTORY_TOOLS } from './tools/history_tools';
 import { CORE_READING_TOOLS, CORE_RENAMING_TOOLS, SCREENSHOT_TOOLS } from './tools/library_tools';
 import { RENDER_AND_SHARE_TOOLS, THEME_TOOLS } from './tools/publish_tools';
@@ -15,6 +18,9 @@ export const DESKTOP_FAMILIES: CatalogueFamilies<DesktopBackend> = {
   'render-and-share': RENDER_AND_SHARE_TOOLS,
   versions: VERSION_TOOLS,
   screenshots: SCREENSHOT_TOOLS,
+  guides: GUIDE_TOOLS,
+  documentation: DOC_TOOLS,
+  'bug-reports': BUG_REPORT_TOOLS,
 };
 
 /** The desktop's tools in catalogue order; whether the social presets are among them is fixed at load. */

@@ -7,6 +7,7 @@ import { ClientWorkspaceSubmenu } from '../cloud/sharing/client_workspace_submen
 import { SharingDialog } from '../cloud/sharing/sharing_dialog';
 import { useDesktopLinks } from '../cloud/use_desktop_links';
 import { core_encoding } from '../editor/export/core_encoding';
+import { open_job_frame_grabber } from '../editor/export/publish/job_frame_grabber';
 import { render_job_for_publish } from '../editor/export/publish/render_for_publish';
 import { probe_media_duration } from '../editor/preview/media_duration';
 import { ItemSharingProvider, type ItemSharingViews } from '../common/cloud/item_sharing';
@@ -21,6 +22,7 @@ import { LibraryViewProvider } from '../common/library_view/use_library_view';
 import { WorkspaceFrame } from './frame/workspace_frame';
 import { open_in_browser } from '../desktop/open_in_browser';
 import { route_screen } from './route_screens';
+import { render_guide_picture } from './screens/guide_picture_tools';
 import { Router } from '../desktop/router/router';
 import { RouterProvider, useRoute } from '../desktop/router/router_context';
 import { UpdateBanner } from './settings/update_banner';
@@ -90,6 +92,8 @@ export function MainWindow() {
         renderForAgent: (job, signal, onProgress) =>
           render_job_for_publish(job, { fileAddress: (path) => bridge.convertFileSrc(path, 'asset'), coreEncoding: core_encoding(desktop_api) }, signal, onProgress),
         notify: { info: (text, description) => toast(text, { description }), success: (text, description) => toast.success(text, { description }) },
+        openStillGrabber: (job) => open_job_frame_grabber(job, (path) => bridge.convertFileSrc(path, 'asset')),
+        renderPicture: render_guide_picture,
       }),
     ),
   );

@@ -3,7 +3,7 @@ import { tenant_scope_key } from '../common/cloud/account';
 import { CloudContext, type CloudContextValue } from '../common/cloud/cloud_context';
 import { type CloudSettings, keep_cloud_settings, read_cloud_settings } from '../common/cloud/cloud_settings';
 import { OrgOnlyLatch } from '../common/cloud/org_only_latch';
-import type { HostAdapter } from '../common/cloud/host_adapter';
+import { type HostAdapter, save_file_through } from '../common/cloud/host_adapter';
 import { join_web_address, trim_web_address } from '../common/cloud/web_address';
 import type { WebSwitchSource } from '../common/cloud/web_switches';
 import { error_text } from '../common/error_text';
@@ -106,6 +106,7 @@ export function CloudProvider({ screen, setWebRouteHandler, openAddress, switche
       publicOrigin: webUrl === '' ? null : trim_web_address(webUrl),
       openUrl: (url) => desktop_api.openUrl(url),
       copyText: async (text) => void (await desktop_api.copyText(text)),
+      saveFile: save_file_through(desktop_api.saveExportFile),
     }),
     [webUrl, desktop_api],
   );

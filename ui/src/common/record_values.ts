@@ -10,6 +10,14 @@ export function fields(value: unknown): Fields | null {
   return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as Fields) : null;
 }
 
+export function is_record(value: unknown): value is Record<string, unknown> {
+  return fields(value) !== null;
+}
+
+export function finite_number(value: unknown): number | null {
+  return typeof value === 'number' && Number.isFinite(value) ? value : null;
+}
+
 export function text(value: unknown): string | null {
   return typeof value === 'string' ? value : null;
 }

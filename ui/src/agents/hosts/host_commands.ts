@@ -36,6 +36,8 @@ export type HostCommands = Pick<
   | 'writeSopExport'
   | 'writeSopExportFile'
   | 'readSopAsset'
+  | 'writeSopAsset'
+  | 'recognizeTextBytes'
   | 'readSopImportFile'
   | 'editorSopCall'
   | 'getSettings'

@@ -7,7 +7,7 @@ import type { AnnotatorProps, PictureTools } from '../../sop/editor/sop_editor';
 const NOT_RENDERED = 'The screenshot could not be drawn';
 
 /** The screenshot editor's renderer as the review uses it: an annotation document drawn onto a picture, as PNG. */
-async function render_guide_picture(picture: Blob, annotations: unknown): Promise<RenderedPicture> {
+export async function render_guide_picture(picture: Blob, annotations: unknown): Promise<RenderedPicture> {
   const opened = await open_picture(picture);
   try {
     const document = normalize_screenshot_document(annotations, { width: opened.width, height: opened.height });

@@ -9,6 +9,49 @@ export interface HostAdapter {
   readonly openUrl: (url: string) => Promise<void>;
   /** Puts text on the clipboard. */
   readonly copyText: (text: string) => Promise<void>;
+  /**
+   * Saves a file built in memory where the user chooses and gives its path; fails with
+   * EXPORT_CANCELED when the user closes the save panel. Absent where files go to the browser.
+   */
+  readonly saveFile?: (blob: Blob, fileName: string) => Promise<string>;
+}
+
+export const EXPORT_CANCELED = 'Export canceled';
+
+/** The host's `saveFile` over the core's save panel: a closed panel (null) fails with EXPORT_CANCELED. */
+export function save_file_through(saveExportFile: (blob: Blob, fileName: string) => Promise<unknown>) {
+  return async (blob: Blob, fileName: string): Promise<string> => {
+    const path = await saveExportFile(blob, fileName);
+    if (typeof path !== 'string') throw new Error(EXPORT_CANCELED);
+    return path;
+  };
+}
+
+/** Whether a failed save was the user closing the panel, which is no error to report. */
+export function is_canceled_save(error: unknown): boolean {
+  const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
+  return /cancel/i.test(message);
+}
+
+/** Saves through the host when it can, else as a browser download of the same blob under the same name. */
+export async function save_blob(host: Pick<HostAdapter, 'saveFile'>, blob: Blob, fileName: string, page: Document = document): Promise<void> {
+  if (host.saveFile !== undefined) {
+    await host.saveFile(blob, fileName);
+    return;
+  }
+  const address = URL.createObjectURL(blob);
+  try {
+    const link = page.createElement('a');
+    link.href = address;
+    link.download = fileName;
+    link.rel = 'noopener';
+    page.body.append(link);
+    link.click();
+    link.remove();
+  } finally {
+    // The click starts the download at once; the address is no longer needed after this turn.
+    setTimeout(() => URL.revokeObjectURL(address), 0);
+  }
 }
 
 /** The full address of a private link's path: on the web application, else on this page's own origin. */

@@ -1,4 +1,7 @@
+import { finite_number, is_record } from '../record_values';
 import type { GuidePoint, GuideRect, RedactionSuggestion } from './guide_types';
+
+export { finite_number, is_record };
 
 /** The element under a captured event; rectangles in pixels of the event's screenshot. */
 export interface CapturedTarget {
@@ -51,13 +54,6 @@ export function captured_event(tMs: number, type: string, fields: Partial<Captur
   };
 }
 
-export function is_record(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-export function finite_number(value: unknown): number | null {
-  return typeof value === 'number' && Number.isFinite(value) ? value : null;
-}
 
 function text(value: unknown): string | null {
   return typeof value === 'string' ? value : null;

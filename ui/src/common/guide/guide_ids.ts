@@ -24,7 +24,7 @@ export function read_colour(value: unknown): string | null {
 }
 
 /** "{prefix}-" and 12 lower-case hexadecimal digits from random bytes. */
-export function new_block_id(prefix: IdPrefix): string {
+export function new_block_id(prefix: string = 'b'): string {
   const bytes = crypto.getRandomValues(new Uint8Array(6));
   return `${prefix}-${Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('')}`;
 }

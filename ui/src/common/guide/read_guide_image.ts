@@ -1,4 +1,4 @@
-import { finite_number, is_record } from './capture_event';
+import { finite_number, is_record } from '../record_values';
 import { is_asset_id, is_block_id, new_block_id, read_colour } from './guide_ids';
 import { guide_limits, MAX_IMAGE_SIDE } from './guide_limits';
 import { single_line_text } from './guide_text';
@@ -11,7 +11,7 @@ import {
   type RedactionKind,
   type RedactionSource,
   type RedactionSuggestion,
-} from './guide_types';
+} from './guide_records';
 
 const HIGHLIGHT_STYLES = ['ring', 'spotlight', 'arrow', 'none'] as const;
 const REDACTION_KINDS: readonly RedactionKind[] = ['email', 'phone', 'card', 'ssn', 'iban', 'secret', 'password', 'ip', 'name', 'custom'];

@@ -1,18 +1,17 @@
 import { finite_number, is_record } from './capture_event';
 import { is_video_id, read_colour } from './guide_ids';
-import { FRAME_ERROR_LIMIT, guide_limits, HIDDEN_AS_LIMIT, MAX_FRAME_MARKS, MAX_TIME_MS, SELECTOR_LIMIT } from './guide_limits';
+import { FRAME_ERROR_LIMIT, guide_limits, MAX_FRAME_MARKS, MAX_TIME_MS, SELECTOR_LIMIT } from './guide_limits';
 import { multi_line_text, single_line_text } from './guide_text';
 import {
-  ACTION_TYPES,
   TARGET_ROLES,
   type FrameMark,
   type FrameMarkKind,
   type GuideImage,
-  type GuideStepAction,
   type GuideStepTarget,
   type PendingFrame,
   type StepBlock,
 } from './guide_types';
+import { read_guide_action } from './read_guide_action';
 import { read_guide_image, read_guide_rect } from './read_guide_image';
 import { safe_web_url } from './safe_link_url';
 
@@ -31,30 +30,6 @@ export function whole_time(value: unknown): number | null {
 function fraction(value: unknown): number | null {
   const n = finite_number(value);
   return n === null ? null : Math.min(1, Math.max(0, n));
-}
-
-function read_action(value: unknown): GuideStepAction | null {
-  if (!is_record(value)) return null;
-  const type = pick(value.type, ACTION_TYPES);
-  if (type === null) return null;
-  const out: Record<string, unknown> = { type };
-  if (value.valueHidden === true) {
-    out.valueHidden = true;
-    const hiddenAs = single_line_text(value.hiddenAs, HIDDEN_AS_LIMIT);
-    if (hiddenAs !== '') out.hiddenAs = hiddenAs;
-  } else {
-    const typed = multi_line_text(value.value, guide_limits.typedValue, false);
-    if (typed !== '') out.value = typed;
-  }
-  const container = single_line_text(value.container, guide_limits.label);
-  if (container !== '') out.container = container;
-  const containerRole = pick(value.containerRole, ['menu', 'combobox', 'list'] as const);
-  if (containerRole !== null) out.containerRole = containerRole;
-  const direction = pick(value.direction, ['up', 'down', 'left', 'right'] as const);
-  if (direction !== null) out.direction = direction;
-  const submitKey = pick(value.submitKey, ['Enter', 'Return', 'Tab'] as const);
-  if (submitKey !== null) out.submitKey = submitKey;
-  return out as unknown as GuideStepAction;
 }
 
 function read_target(value: unknown, image: GuideImage | null): GuideStepTarget | null {
@@ -77,7 +52,8 @@ function read_target(value: unknown, image: GuideImage | null): GuideStepTarget 
   return Object.keys(out).length === 0 ? null : (out as GuideStepTarget);
 }
 
-function read_mark(value: unknown): FrameMark | null {
+/** One mark of a frame (fractions 0–1 of it), or null when its kind lacks what it needs. */
+export function read_frame_mark(value: unknown): FrameMark | null {
   if (!is_record(value)) return null;
   const kind = pick(value.kind, MARK_KINDS);
   const x = fraction(value.x);
@@ -115,7 +91,7 @@ export function read_pending_frame(value: unknown): PendingFrame | null {
     if (x !== null && y !== null) out.click = { x, y };
   }
   if (Array.isArray(value.marks)) {
-    const marks = value.marks.slice(0, MAX_FRAME_MARKS).map(read_mark).filter((m): m is FrameMark => m !== null);
+    const marks = value.marks.slice(0, MAX_FRAME_MARKS).map(read_frame_mark).filter((m): m is FrameMark => m !== null);
     if (marks.length > 0) out.marks = marks;
   }
   const error = single_line_text(value.error, FRAME_ERROR_LIMIT);
@@ -131,7 +107,7 @@ export function read_step_block(value: Record<string, unknown>, id: string): Ste
   const description = multi_line_text(value.description, guide_limits.stepDescription);
   const pending = image === null ? read_pending_frame(value.pendingFrame) : null;
   if (text === '' && image === null && note === '' && description === '' && pending === null) return null;
-  const action = read_action(value.action);
+  const action = read_guide_action(value.action);
   const target = read_target(value.target, image);
   const timestampMs = whole_time(value.timestampMs);
   const capturedAt = whole_time(value.capturedAt);

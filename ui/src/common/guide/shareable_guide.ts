@@ -1,6 +1,7 @@
 import type { GuideBlock, GuideDocument, GuideImage, GuideStepTarget, StepBlock } from './guide_types';
 
-function shareable_image(image: GuideImage): GuideImage {
+/** An image without its unblurred original, editor document and blur suggestions. */
+export function shareable_image(image: GuideImage): GuideImage {
   const { sourceAssetId: _source, annotations: _annotations, suggestedRedactions: _suggestions, ...rest } = image;
   return rest;
 }

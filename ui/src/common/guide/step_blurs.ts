@@ -1,3 +1,4 @@
+import { error_text } from '../error_text';
 import { annotation_space_mapping } from './annotation_space';
 import { is_record } from './capture_event';
 import type { GuideDocument, GuideImage, RedactionKind, RedactionSuggestion } from './guide_types';
@@ -47,6 +48,28 @@ export function blur_asset_id(document: GuideDocument, sourceId: string, taken: 
   let k = 1;
   while (used.has(`${sourceId}.blur-${k}`)) k += 1;
   return `${sourceId}.blur-${k}`;
+}
+
+// The draft store's answer when an asset id is in use on disk: an undone blur's file stays until
+// the next save removes it, so the next free number is tried instead.
+const ALREADY_EXISTS = 'That image already exists';
+const MAX_TRIES = 20;
+
+/**
+ * Writes a new blurred picture of `sourceId` through `write` under the first blur id free in the
+ * guide and on disk, and gives the id with what `write` answered.
+ */
+export async function store_blur_asset<T>(document: GuideDocument, sourceId: string, write: (assetId: string) => Promise<T>): Promise<{ readonly assetId: string; readonly written: T }> {
+  const taken = new Set<string>();
+  for (;;) {
+    const assetId = blur_asset_id(document, sourceId, taken);
+    try {
+      return { assetId, written: await write(assetId) };
+    } catch (error) {
+      if (error_text(error) !== ALREADY_EXISTS || taken.size >= MAX_TRIES) throw error;
+      taken.add(assetId);
+    }
+  }
 }
 
 function annotation_document(image: GuideImage): AnnotationDocument {

@@ -8,8 +8,8 @@ import { create_event_listeners } from '../event_listeners';
 import { DEFAULT_PLATFORM_INFO, type PlatformInfo } from '../platform_info';
 import type { WindowServices } from '../window_context';
 
-/** Answers a command's arguments, or throws the core's sentence. */
-export type CommandHandler = (args: Record<string, unknown>) => unknown;
+/** Answers a command's arguments (a raw-body command's bytes, with its headers), or throws the core's sentence. */
+export type CommandHandler = (args: Record<string, unknown>, headers: Readonly<Record<string, string>>) => unknown;
 
 /**
  * A stand-in for the core behind a window's bridge: commands answered by the handlers given (any
@@ -34,7 +34,7 @@ export class FakeCore {
       this.calls.push({ command, args, headers: options?.headers ?? {} });
       const handler = this.commands[command];
       if (handler === undefined) throw `Command ${command} not found`;
-      return handler(args);
+      return handler(args, options?.headers ?? {});
     },
     listen: (event, handler) => {
       const handlers = this.handlers.get(event) ?? new Set<EventHandler>();

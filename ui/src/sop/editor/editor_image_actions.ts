@@ -6,7 +6,7 @@ import { rerender_step_image, type EditorImages, written_rendering } from './edi
 import type { GuideEditSession } from './editor_session';
 import type { RecognizedLine } from './sop_editor_backend';
 import { undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
-import { set_step_image, step_of } from './step_edits';
+import { set_step_image, step_of } from '../../common/guide/step_edits';
 
 /** A rendering of the screenshot editor with the document it was drawn from. */
 export interface AppliedEdit extends RenderedPicture {

@@ -27,7 +27,7 @@ import {
 } from './editor_texts';
 import type { ExternalChange, LatestGuide, SopEditorBackend, SopEditorHandle, UploadedImage } from './sop_editor_backend';
 import { StepCard } from './step_card';
-import { delete_block, move_block, set_category, set_description, set_step_text, set_title, use_captured_text } from './step_edits';
+import { delete_block, move_block, set_category, set_description, set_step_text, set_title, use_captured_text } from '../../common/guide/step_edits';
 import { useGuideEditSession } from './use_guide_edit_session';
 
 /** What the screenshot editor shows over the guide, drawn by the roof from the screenshots feature. */

@@ -1,20 +1,11 @@
+import { file_name_slug, two_digits } from '../../docs/export_helpers';
 import { guide_step_numbers } from '../guide_numbering';
 import type { GuideDocument } from '../guide_types';
 import { inline_markup_plain_text } from '../inline_markup';
 
-const BASE_LIMIT = 60;
-
-/** The file name stem of an export: the title in plain ASCII words joined by "-", then "-v{n}" or "-draft". */
+/** The file name stem of an export: the title's slug, then "-v{n}" or "-draft". */
 export function export_base_name(title: string, publishedVersion: number | null): string {
-  const words = inline_markup_plain_text(title)
-    .normalize('NFKD')
-    .replace(/\p{M}/gu, '')
-    .toLowerCase()
-    .replace(/[^a-z0-9]+/g, '-')
-    .replace(/^-+|-+$/g, '')
-    .slice(0, BASE_LIMIT)
-    .replace(/-+$/g, '');
-  return `${words === '' ? 'guide' : words}${publishedVersion === null ? '-draft' : `-v${publishedVersion}`}`;
+  return `${file_name_slug(title)}${publishedVersion === null ? '-draft' : `-v${publishedVersion}`}`;
 }
 
 export type ImageRole = 'step' | 'figure' | 'logo';
@@ -27,8 +18,6 @@ export interface ExportImage {
   readonly name: string;
   readonly alt: string;
 }
-
-const two_digits = (n: number) => String(n).padStart(2, '0');
 
 /** The images of an export in block order, with the logo last when asked for and branded. */
 export function guide_image_list(document: GuideDocument, withLogo: boolean): ExportImage[] {

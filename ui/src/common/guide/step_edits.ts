@@ -1,7 +1,7 @@
-import { guide_limits } from '../../common/guide/guide_limits';
-import { cut_utf16 } from '../../common/guide/guide_text';
-import type { GuideBlock, GuideDocument, GuideImage, StepBlock } from '../../common/guide/guide_types';
-import { step_instruction_text } from '../../common/guide/step_instruction';
+import { guide_limits } from './guide_limits';
+import { cut_utf16 } from './guide_text';
+import type { GuideBlock, GuideDocument, GuideImage, StepBlock } from './guide_types';
+import { step_instruction_text } from './step_instruction';
 
 // The changes the review makes to a guide document. Each returns a new document (the same one
 // when nothing changes), so the screen can count every call as an edit or skip it.

@@ -1,0 +1,228 @@
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { access, mkdir, readFile, writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { promisify } from 'node:util';
+import { freePort } from './support/application.js';
+import { connectAgent, toolValue } from './support/agents_harness.js';
+import { startCloudStandIns } from './support/cloud_stand_ins.js';
+import { waitFor } from './support/deadline.js';
+import { filePixels } from './support/pixels.js';
+import { png } from './support/png_file.js';
+import { shoot } from './support/screenshots.js';
+import { openSignedInMainPage } from './support/signed_in_main_page.js';
+
+const run = promisify(execFile);
+const exists = (path) => access(path).then(() => true, () => false);
+const SOP_ID = '3d1f7a52-6c4e-4b8a-9f21-5e0c7b9d2a14';
+// Black and white stripes 4 px wide: a blur turns them grey where it lands and nowhere else.
+const STRIPES = (x) => (Math.floor(x / 4) % 2 === 0 ? [0, 0, 0] : [255, 255, 255]);
+const BOX = { x: 100, y: 60, width: 120, height: 40 };
+const DOCUMENT = {
+  version: 1,
+  title: 'Send an invoice',
+  blocks: [
+    {
+      id: 'step-a',
+      kind: 'step',
+      text: 'Open **Billing**',
+      image: { assetId: 'shot-1', width: 400, height: 240, viewMode: 'full', suggestedRedactions: [{ id: 'shot-1-r-1', rect: BOX, kind: 'email', source: 'ocr' }] },
+    },
+    { id: 'step-b', kind: 'step', text: 'Click **Send**' },
+  ],
+};
+// Lists a zip as Python's zipfile reads it: its entry names, and whether every entry's CRC checks.
+const ZIP_NAMES = `
+import json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    print(json.dumps({'names': z.namelist(), 'bad': z.testzip()}))
+`;
+const GUIDE_TOOLS = [
+  'sop_list', 'sop_get', 'sop_create', 'sop_create_from_video', 'sop_update', 'rename_sop', 'sop_add_frame', 'sop_add_video', 'sop_blur', 'sop_delete',
+  'sop_export', 'sop_import', 'sop_publish', 'sop_share', 'sop_upload',
+];
+const BUG_TOOLS = ['list_bug_report_formats', 'bug_get_recording_context', 'get_video_diagnostics', 'bug_save_report'];
+
+describe('agents work on the guides of this computer and the bug reports of the account through the library window', () => {
+  let cloud;
+  let main;
+  let editor;
+  let reader;
+  let draft;
+  const calls = (path) =>
+    ['/api/query', '/api/action', '/api/mutation']
+      .flatMap((target) => cloud.backend.to(target))
+      .map((request) => JSON.parse(request.body))
+      .filter((call) => call.path === path);
+  const tool = async (name, args, client = editor) => toolValue(await client.callTool({ name, arguments: args }));
+  const refusal = async (name, args, client = editor) => {
+    const result = await client.callTool({ name, arguments: args });
+    assert.equal(result.isError, true, `${name} should have failed`);
+    return result.content[0].text;
+  };
+  const stored = async () => ({
+    document: JSON.parse(await readFile(join(draft, 'sop.json'), 'utf8')),
+    revision: JSON.parse(await readFile(join(draft, 'revision.json'), 'utf8')).revision,
+  });
+
+  before(async () => {
+    cloud = await startCloudStandIns({ sessionMode: true });
+    let cloudRevision = 1;
+    cloud.functions['sops:create'] = () => ({ sopId: 'sopAgent', revision: cloudRevision });
+    cloud.functions['sops:registerAsset'] = ({ storageId }) => ({ assetId: `cloud-${storageId}` });
+    cloud.functions['sops:save'] = () => ({ revision: ++cloudRevision });
+    cloud.functions['bugReports:agentSave'] = (args) => ({ reportId: args.reportId ?? 'report-1', saved: true });
+    main = await openSignedInMainPage(cloud, { width: 1440, height: 900 });
+    draft = join(main.app.libraryDir, 'sops', SOP_ID);
+    await mkdir(join(draft, 'assets'), { recursive: true });
+    await writeFile(join(draft, 'capture.json'), JSON.stringify({ format: 'vantorix.sop-capture', version: 1, id: SOP_ID, createdAt: 1, updatedAt: 1, status: 'done', events: [] }));
+    await writeFile(join(draft, 'sop.json'), JSON.stringify(DOCUMENT));
+    await writeFile(join(draft, 'revision.json'), JSON.stringify({ revision: 4 }));
+    await writeFile(join(draft, 'assets', 'shot-1.png'), png(400, 240, STRIPES));
+    const port = await freePort();
+    await main.played.invoke('save_local_mcp_settings', { settings: { enabled: true, port } });
+    const none = { editing: 'none', export: 'none', sharing: 'none', library: 'none', screenshots: 'none', sops: 'none', docs: 'none', bugs: 'none' };
+    const full = await main.played.invoke('create_local_mcp_token', { name: 'Writer', permissions: { ...none, library: 'read', sharing: 'edit', sops: 'edit', bugs: 'edit' } });
+    const readOnly = await main.played.invoke('create_local_mcp_token', { name: 'Reader', permissions: { ...none, sops: 'read' } });
+    editor = await connectAgent(port, full.token);
+    reader = await connectAgent(port, readOnly.token);
+  });
+
+  after(async () => {
+    await editor?.close();
+    await reader?.close();
+    await main?.close();
+    await cloud?.close();
+  });
+
+  it("shows each token the guide and bug tools its areas allow, with their schemas", async () => {
+    const names = (await editor.listTools()).tools.map((entry) => entry.name);
+    assert.deepEqual(names.filter((name) => GUIDE_TOOLS.includes(name)), GUIDE_TOOLS);
+    assert.deepEqual(names.filter((name) => BUG_TOOLS.includes(name)), BUG_TOOLS);
+    const read = (await reader.listTools()).tools;
+    assert.deepEqual(read.map((entry) => entry.name), ['sop_list', 'sop_get', 'sop_export']);
+    const update = (await editor.listTools()).tools.find((entry) => entry.name === 'sop_update');
+    assert.deepEqual(update.inputSchema.required, ['sopId', 'expectedRevision', 'operations']);
+    assert.equal(update.annotations.destructiveHint, true);
+    await assert.rejects(reader.callTool({ name: 'sop_update', arguments: { sopId: SOP_ID, expectedRevision: 4, operations: [{ type: 'set_title', title: 'x' }] } }), /sop_update needs Guides \(SOPs\): Edit/);
+  });
+
+  it('reads the guide with its pending blur, and refuses to upload it before anything is sent', async () => {
+    const view = await tool('sop_get', { sopId: SOP_ID }, reader);
+    assert.equal(view.revision, 4);
+    assert.deepEqual(view.pendingBlurs, [{ stepId: 'step-a', step: 1, suggestions: [{ id: 'shot-1-r-1', kind: 'email', label: 'Email address' }] }]);
+    assert.equal(view.imagePaths['shot-1'], join(draft, 'assets', 'shot-1.png'));
+    assert.equal(JSON.stringify(view.document).includes('suggestedRedactions'), false);
+    assert.match(await refusal('sop_upload', { sopId: SOP_ID }), /^Not uploaded: Vozur Uriv found 1 possible private detail that is not blurred: step 1 \(Email address\)\./);
+    assert.deepEqual(calls('sops:create'), [], 'nothing was sent');
+  });
+
+  it('blurs the detail into a new image whose pixels change only in its box, and the open review reloads', async () => {
+    // The owner has the guide open in the review while the agent works on it.
+    await main.page.reload();
+    await main.page.locator('[data-screen="library"]').waitFor();
+    await main.page.getByRole('tab', { name: /^SOPs/ }).click();
+    await main.page.locator(`[data-library-item="sop:${SOP_ID}"]`).click();
+    await main.page.locator('[data-screen="sop"]').waitFor();
+    const blurred = await tool('sop_blur', { sopId: SOP_ID, expectedRevision: 4 });
+    assert.deepEqual(blurred.pendingBlurs, []);
+    const { document, revision } = await stored();
+    assert.equal(revision, 5);
+    assert.deepEqual([document.blocks[0].image.assetId, document.blocks[0].image.sourceAssetId], ['shot-1.blur-1', 'shot-1']);
+    const points = [[BOX.x + 10, BOX.y + 10], [BOX.x + 14, BOX.y + 20], [20, 20], [300, 200]];
+    const before = await filePixels(main.page, join(draft, 'assets', 'shot-1.png'), points);
+    const after = await filePixels(main.page, join(draft, 'assets', 'shot-1.blur-1.png'), points);
+    assert.deepEqual(after.size, [400, 240]);
+    assert.notDeepEqual(after.rgb.slice(0, 2), before.rgb.slice(0, 2), 'the box is blurred');
+    assert.deepEqual(after.rgb.slice(2), before.rgb.slice(2), 'outside the box nothing changed');
+    await waitFor('the review to show the blurred image', async () =>
+      (await main.page.locator('[data-screen="sop"] img[src*="shot-1.blur-1"]').count()) > 0 ? true : undefined,
+    );
+  });
+
+  it('edits and renames the guide in one revision each, and the review shows the edit', async () => {
+    const updated = await tool('sop_update', {
+      sopId: SOP_ID,
+      expectedRevision: 5,
+      operations: [
+        { type: 'insert_blocks', after: 'step-a', blocks: [{ kind: 'callout', tone: 'tip', text: 'Check the **total** first.' }] },
+        { type: 'update_block', id: 'step-b', patch: { text: 'Click **Send invoice**' } },
+      ],
+    });
+    assert.equal(updated.revision, 6);
+    assert.match(await refusal('sop_update', { sopId: SOP_ID, expectedRevision: 5, operations: [{ type: 'set_summary', summary: '' }] }), /changed since you read it/);
+    assert.deepEqual(await tool('rename_sop', { sopId: SOP_ID, title: 'Send an invoice to a client' }), {
+      sopId: SOP_ID,
+      title: 'Send an invoice to a client',
+      previousTitle: 'Send an invoice',
+      revision: 7,
+      changed: true,
+    });
+    const { document } = await stored();
+    assert.deepEqual(document.blocks.map((block) => block.kind), ['step', 'callout', 'step']);
+    await waitFor('the review to show the agent\'s edit', async () =>
+      (await main.page.locator('[data-screen="sop"]').innerText()).includes('Send invoice') ? true : undefined,
+    );
+    await shoot(main.page, 'agent-guides-review-after-edit');
+  });
+
+  it('exports every format as a file a person opens, without the unblurred original', async () => {
+    for (const format of ['markdown', 'html', 'kivvel', 'json', 'markdown-zip', 'html-site', 'json-zip', 'docx']) {
+      const exported = await tool('sop_export', { sopId: SOP_ID, format }, reader);
+      assert.ok(exported.path.startsWith(join(draft, 'exports')), exported.path);
+      const bytes = await readFile(exported.path);
+      assert.equal(bytes.length, exported.bytes, format);
+      if (format.endsWith('zip') || format === 'docx') {
+        const { stdout } = await run('python3', ['-c', ZIP_NAMES, exported.path]);
+        const { names, bad } = JSON.parse(stdout);
+        assert.equal(bad, null, `${format}: every entry reads`);
+        assert.ok(names.length > 1, format);
+        if (format === 'json-zip') assert.ok(names.some((name) => name.endsWith('sop.json')), format);
+      } else {
+        const text = bytes.toString('utf8');
+        assert.equal(text.includes('shot-1.png'), false, `${format} names no original`);
+        if (format === 'json') assert.match(text, new RegExp(`"uid": "${SOP_ID.replaceAll('-', '')}"`));
+        if (format === 'markdown') assert.match(text, /\.\.\/assets\/shot-1\.blur-1\.png/);
+      }
+    }
+  });
+
+  it('imports its own export as a new revision, and another person\'s file as a new guide without images', async () => {
+    const exported = await tool('sop_export', { sopId: SOP_ID, format: 'json' });
+    const own = await tool('sop_import', { path: exported.path });
+    assert.deepEqual([own.sopId, own.existing, own.droppedImages, own.revision], [SOP_ID, true, 0, 8]);
+    const theirs = JSON.parse(await readFile(exported.path, 'utf8'));
+    theirs.uid = 'ab'.repeat(16);
+    const made = await tool('sop_import', { json: theirs });
+    assert.equal(made.existing, false);
+    assert.equal(made.droppedImages, 1);
+    const other = JSON.parse(await readFile(join(main.app.libraryDir, 'sops', made.sopId, 'sop.json'), 'utf8'));
+    assert.equal(JSON.stringify(other).includes('shot-1'), false);
+    assert.deepEqual(other.source, { kind: 'import' });
+    assert.equal(await refusal('sop_import', { path: join(main.app.dataDir, 'local-mcp-tokens.json') }), 'That file does not exist', 'the data folder is not read');
+    await tool('sop_delete', { sopId: made.sopId });
+    assert.equal(await exists(join(main.app.libraryDir, 'sops', made.sopId)), false);
+  });
+
+  it('uploads the blurred guide with its shown image only, with the exact arguments the account gets', async () => {
+    const uploaded = await tool('sop_upload', { sopId: SOP_ID });
+    assert.equal(uploaded.cloudSopId, 'sopAgent');
+    assert.equal(uploaded.url, `${cloud.web.url}/sops/sopAgent`);
+    const registered = calls('sops:registerAsset');
+    assert.equal(registered.length, 1, 'one shown image, the original stays here');
+    assert.deepEqual([...cloud.stored.values()].map((file) => file.fileName), ['shot-1.blur-1.png']);
+    const [save] = calls('sops:save');
+    assert.equal(save.args.sopId, 'sopAgent');
+    assert.equal(JSON.stringify(save.args.document).includes('"shot-1"'), false);
+    assert.equal(JSON.parse(await readFile(join(draft, 'cloud.json'), 'utf8')).sopId, 'sopAgent');
+  });
+
+  it("saves a bug report on the account with the backend's step names", async () => {
+    const saved = await tool('bug_save_report', { videoId: 'web-video-1', title: 'Checkout fails', fields: { severity: 2 }, steps: [{ text: 'Open the cart', t_ms: 1200 }, 'bare'] });
+    assert.deepEqual(saved, { reportId: 'report-1', saved: true });
+    assert.deepEqual(calls('bugReports:agentSave').map((call) => call.args), [
+      { videoId: 'web-video-1', title: 'Checkout fails', fields: { severity: '2' }, steps: [{ text: 'Open the cart', tMs: 1200 }, { text: '' }] },
+    ]);
+  });
+});
