@@ -15,6 +15,7 @@ import { AudioTracksSection } from '../panels/audio_tracks_section';
 import { CameraSilencePanel } from '../panels/camera_silence_panel';
 import { ClipMakerDialog } from '../panels/clip_maker_dialog';
 import { SidePanel } from '../panels/side_panel';
+import { AddToGuidePanel } from '../sop_tool/add_to_guide_panel';
 import { ThumbnailThemesPanel } from '../panels/thumbnail_themes_panel';
 import { TitleTemplatesPanel } from '../panels/title_templates_panel';
 import { useRecordingEnvelope } from '../panels/use_recording_envelope';
@@ -119,7 +120,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const envelope = useRecordingEnvelope(screenUrl);
   const cues = useMemo(() => load.captions?.cues ?? [], [load.captions]);
   // The library window owns the recordings it opens, so the editor always has their settings.
-  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: true };
+  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: features.sop, enhance: false, ownerSettings: true };
   const tools = TOOLS.map((tool) => tool.id).filter((tool) => tool_offered(tool, availability));
   const railTools = tools.filter((tool) => !HEADER_TOOLS.has(tool));
   const disabledTools = new Set<ToolId>(tools.filter((tool) => tool_disabled(tool, availability)));
@@ -307,6 +308,18 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             cameraLayouts={cameraLayouts}
             cutoutStatus={layers.cutout}
             onCreateClip={setClipProposal}
+            sop={
+              <AddToGuidePanel
+                project={project}
+                editState={editState}
+                zoomEffects={document.zoomEffects}
+                durationMs={durationMs}
+                hasCameraLayer={load.hasCameraLayer}
+                cursorSamples={load.cursorSamples}
+                map={map}
+                playheadMs={playheadNow}
+              />
+            }
             transcript={transcriptPane?.(project, load.durationMs) ?? null}
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
             audioTracks={features.audioTracks ? <AudioTracksSection {...panelProps} actions={audioActions} browsing={browsingEffects} onBrowsingChange={setBrowsingEffects} mediaUnavailable={audio_media_unavailable(backend_ready(cloud))} /> : null}
