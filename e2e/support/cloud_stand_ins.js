@@ -105,10 +105,10 @@ function multipartUploads(backendUrl, functions, partSize = 5 * 1024 * 1024) {
  * In session mode the sign-in page sends the browser to
  * the desktop's callback with a one-time code, and the code exchange checks the PKCE verifier
  * against the challenge (S256) before it issues a session. Access tokens issued are kept in
- * `state.issued`, in order.
+ * `state.issued`, in order. The site serves guide pages once `state.guidePages` is true.
  */
 export async function startCloudStandIns({ sessionMode, features = {} }) {
-  const state = { challenge: null, code: null, session: null, signedOut: false, checkedS256: false, accessTokens: 0, issued: [] };
+  const state = { challenge: null, code: null, session: null, signedOut: false, checkedS256: false, accessTokens: 0, issued: [], guidePages: false };
   const web = await recordingServer((request) => {
     const url = new URL(request.url, 'http://stand-in');
     const bearer = (request.headers.authorization ?? '').replace(/^Bearer /, '');
@@ -146,6 +146,9 @@ export async function startCloudStandIns({ sessionMode, features = {} }) {
         return { json: {} };
       case '/videos':
         return { headers: { 'content-type': 'text/html' }, body: '<!doctype html><title>Videos</title>' };
+      case '/p/vantorix-desktop-check':
+        // The site's guide pages, missing unless the test turns them on.
+        return state.guidePages ? { headers: { 'content-type': 'text/html' }, body: '<!doctype html><title>Guide</title>' } : undefined;
       default:
         return undefined;
     }

@@ -29,7 +29,7 @@ export async function startGuideSite(cloud) {
   const calls = [];
   const imageRequests = [];
   let created = 0;
-  const site = { guides, calls, imageRequests, changed: async () => undefined };
+  const site = { guides, calls, imageRequests, knownVideos: new Set(), changed: async () => undefined };
 
   const storage = createServer({ cert: certificates.cert, key: certificates.key }, (request, response) => {
     imageRequests.push(request.url);
@@ -63,8 +63,10 @@ export async function startGuideSite(cloud) {
     allowEmbed: entry.allowEmbed,
     allowDownload: entry.allowDownload,
   });
-  const changed = async (value) => {
-    await site.changed();
+  // Live queries answer again after the change; not awaited, as the sync backend handles one
+  // message of a connection at a time and the refresh waits behind this one.
+  const changed = (value) => {
+    void site.changed();
     return value;
   };
   const save = ({ sopId, document, expectedRevision, force }) => {
@@ -112,6 +114,18 @@ export async function startGuideSite(cloud) {
     },
     'sops:save': save,
     'sops:get': ({ sopId }) => (guides.has(sopId) ? record(guide(sopId)) : null),
+    'sops:list': () => [...guides.values()].map((entry) => ({ _id: entry.sopId, title: entry.document?.title ?? entry.title, stepCount: entry.document?.blocks.filter((b) => b.kind === 'step').length ?? 0, status: entry.status ?? 'draft' })),
+    // The steps a recording adds; `site.knownVideos` holds the account's videos a step may name.
+    'sopVideos:appendBlocks': ({ sopId, blocks, mainVideo }) => {
+      const entry = guide(sopId);
+      const named = [mainVideo?.videoId, ...blocks.map((block) => block.videoId)].filter((id) => id !== undefined);
+      const unknown = named.find((id) => !site.knownVideos.has(id));
+      if (unknown !== undefined) throw new Error(`Uncaught Error: Recording not found: ${unknown}`);
+      entry.document ??= { version: 1, title: entry.title, summary: '', category: '', tags: [], blocks: [] };
+      entry.document = { ...entry.document, blocks: [...(mainVideo === undefined ? [] : [{ id: `video-${sopId}`, kind: 'video', video: mainVideo }]), ...entry.document.blocks, ...blocks] };
+      entry.revision += 1;
+      return changed(null);
+    },
   };
   const queries = {
     'sops:get': ({ sopId }) => (guides.has(sopId) ? record(guide(sopId)) : null),

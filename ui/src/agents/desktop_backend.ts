@@ -1,6 +1,8 @@
 import { edit_operations, type EditOperations } from './edits/apply_edits';
 import { timeline_operations, type TimelineOperations } from './edits/timeline_tools';
 import { bug_operations, type BugOperations } from './bugs/bug_operations';
+import { doc_operations, type DocOperations } from './docs/doc_operations';
+import { guide_link_of } from './guides/guide_services';
 import { guide_operations, type GuideOperations, guide_services } from './guides/guide_operations';
 import type { ToolHosts } from './hosts/tool_hosts';
 import { media_operations, type MediaOperations } from './media/media_operations';
@@ -21,6 +23,7 @@ export type DesktopBackend = HistoryOperations &
   MediaOperations &
   SocialOperations &
   GuideOperations &
+  DocOperations &
   BugOperations;
 
 /** `clock` paces the waits of the voiceover tools. */
@@ -36,6 +39,7 @@ export function create_desktop_backend(hosts: ToolHosts, clock: PollClock = REAL
     ...media_operations(media, library, clock),
     ...social_operations(library, media),
     ...guide_operations(guide_services(hosts)),
+    ...doc_operations({ docs: hosts.docs, library, guideLink: (id) => guide_link_of(hosts.guides, id) }),
     ...bug_operations({ bugs: hosts.bugs, library }),
   };
 }

@@ -2,6 +2,7 @@ import { app_config } from '../desktop/app_config';
 import { type CatalogueFamilies, desktop_catalogue } from './catalogue/desktop_catalogue';
 import { BUG_REPORT_TOOLS } from './bugs/bug_tools';
 import type { DesktopBackend } from './desktop_backend';
+import { DOC_TOOLS } from './docs/doc_tools';
 import { APPLY_EDITS_TOOL, SINGLE_EDIT_TOOLS } from './edits/edit_tools';
 import { TIMELINE_TOOLS } from './edits/timeline_tools';
 import { MEDIA_TOOLS, VOICEOVER_TOOLS } from './media/media_tools';
@@ -27,6 +28,7 @@ export const DESKTOP_FAMILIES: CatalogueFamilies<DesktopBackend> = {
   voiceover: VOICEOVER_TOOLS,
   'social-presets': SOCIAL_TOOLS,
   guides: GUIDE_TOOLS,
+  documentation: DOC_TOOLS,
   'bug-reports': BUG_REPORT_TOOLS,
 };
 

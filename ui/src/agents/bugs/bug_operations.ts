@@ -1,8 +1,8 @@
-import { read_project_entry } from '../../common/project/project_entry';
 import { fields } from '../../common/record_values';
 import type { BugReportHost } from '../hosts/cloud_hosts';
 import type { LibraryHost } from '../hosts/library_host';
 import { type AccountFeatureTexts, call_account_feature } from '../tools/account_feature_call';
+import { account_video_id } from '../tools/account_video_id';
 
 const BUG_TEXTS: AccountFeatureTexts = {
   notSignedIn:
@@ -35,20 +35,13 @@ export interface BugServices {
   readonly library: Pick<LibraryHost, 'getProject'>;
 }
 
-// A recording named by a project of this computer goes by its copy's video id; any other id is the account's.
-async function resolve_video(services: BugServices, id: string | undefined): Promise<string | undefined> {
-  if (id === undefined) return undefined;
-  let project = null;
-  try {
-    project = read_project_entry(await services.library.getProject(id));
-  } catch {
-    // Not a project on this computer: the id names a video on the account.
-  }
-  if (project === null) return id;
-  if (project.cloud === null) {
-    throw new Error(`${project.title} is not on Vantorix yet, and bug reports are made from the copy there. Share it first (request_export, then share_video), then try again.`);
-  }
-  return project.cloud.videoId;
+function resolve_video(services: BugServices, id: string | undefined): Promise<string | undefined> {
+  if (id === undefined) return Promise.resolve(undefined);
+  return account_video_id(
+    services.library,
+    id,
+    (title) => `${title} is not on Vantorix yet, and bug reports are made from the copy there. Share it first (request_export, then share_video), then try again.`,
+  );
 }
 
 function report_fields(value: unknown): Record<string, string | null> | undefined {

@@ -48,3 +48,14 @@ export function cloud_state(link: GuideLink | null): GuideCloudState {
 }
 
 export { guide_store };
+
+/** A guide of this computer for other tools: nothing when there is no such guide, null when never uploaded, else its link. */
+export async function guide_link_of(host: GuideHost | null, id: string): Promise<GuideLink | null | undefined> {
+  if (host === null) return undefined;
+  try {
+    await host.get(id);
+  } catch {
+    return undefined;
+  }
+  return guide_link(host, id);
+}

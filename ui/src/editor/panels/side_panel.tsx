@@ -39,6 +39,8 @@ export interface SidePanelProps extends PanelProps {
   readonly thumbnails: ReactNode;
   /** The recording's own settings, opened from the header. */
   readonly settings: ReactNode;
+  /** Adding the recording's steps to a guide on Vantorix. */
+  readonly sop?: ReactNode;
   /** The transcript pane's content; none shows what is still to come. */
   readonly transcript?: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
@@ -77,6 +79,8 @@ export function SidePanel(props: SidePanelProps) {
       return <StylePanel {...props} />;
     case 'settings':
       return props.settings;
+    case 'sop':
+      return props.sop ?? null;
     case 'transcript':
       return props.transcript !== undefined && props.transcript !== null ? (
         <div className="flex flex-col gap-3 p-4" data-transcript-pane="">

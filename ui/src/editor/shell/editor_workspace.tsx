@@ -15,6 +15,7 @@ import { AudioTracksSection } from '../panels/audio_tracks_section';
 import { CameraSilencePanel } from '../panels/camera_silence_panel';
 import { ClipMakerDialog } from '../panels/clip_maker_dialog';
 import { SidePanel } from '../panels/side_panel';
+import { AddToGuidePanel } from '../sop_tool/add_to_guide_panel';
 import { ThumbnailThemesPanel } from '../panels/thumbnail_themes_panel';
 import { TitleTemplatesPanel } from '../panels/title_templates_panel';
 import { ScriptTitlesPanel } from '../panels/script_titles_panel';
@@ -139,7 +140,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const transcriptView = useProjectTranscript(project, durationMs);
   const cues = useMemo(() => load.captions?.cues ?? [], [load.captions]);
   // The library window owns the recordings it opens, so the editor has their settings; not those of a cloud video.
-  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: false, enhance: false, ownerSettings: outsideMedia === undefined };
+  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: features.sop, enhance: false, ownerSettings: outsideMedia === undefined };
   const tools = TOOLS.map((tool) => tool.id).filter((tool) => tool_offered(tool, availability));
   const railTools = tools.filter((tool) => !HEADER_TOOLS.has(tool));
   const disabledTools = new Set<ToolId>(tools.filter((tool) => tool_disabled(tool, availability)));
@@ -379,6 +380,18 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
                 playheadMs={playheadNow}
                 map={map}
                 onAdd={(titles) => editor.applyTrackChange((current) => ({ ...current, editState: with_script_titles(current.editState, titles) }))}
+              />
+            }
+            sop={
+              <AddToGuidePanel
+                project={project}
+                editState={editState}
+                zoomEffects={document.zoomEffects}
+                durationMs={durationMs}
+                hasCameraLayer={load.hasCameraLayer}
+                cursorSamples={load.cursorSamples}
+                map={map}
+                playheadMs={playheadNow}
               />
             }
             titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}

@@ -277,22 +277,28 @@ function GuidePage({ sopId, pictures }: GuidePageProps) {
   if (answer.status === 'failed') throw answer.error;
   if (answer.status === 'pending') {
     return (
-      <div className="flex flex-1 items-center justify-center">
-        <Spinner size="lg" label="Opening the guide" />
-      </div>
+      <>
+        <WindowBar title="Guide" />
+        <div className="flex flex-1 items-center justify-center">
+          <Spinner size="lg" label="Opening the guide" />
+        </div>
+      </>
     );
   }
   const record = read_record(answer.answer, sopId);
   if (record === null) {
     return (
-      <div className="flex flex-1 items-center justify-center p-8">
-        <EmptyState
-          icon={<FileQuestion />}
-          title="Guide not found"
-          body="It may have been deleted, or it belongs to another account."
-          action={<Button onClick={() => navigate({ name: 'sops' })}>All guides</Button>}
-        />
-      </div>
+      <>
+        <WindowBar title="Guide" />
+        <div className="flex flex-1 items-center justify-center p-8">
+          <EmptyState
+            icon={<FileQuestion />}
+            title="Guide not found"
+            body="It may have been deleted, or it belongs to another account."
+            action={<Button onClick={() => navigate({ name: 'sops' })}>All guides</Button>}
+          />
+        </div>
+      </>
     );
   }
   return <GuideEditing key={`${sopId}:${reloads}`} sopId={sopId} pictures={pictures} record={record} client={client} onRestored={() => setReloads((n) => n + 1)} />;

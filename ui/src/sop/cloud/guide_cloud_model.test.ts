@@ -2,7 +2,6 @@ import { describe, expect, it } from 'vitest';
 import {
   access_toast,
   category_suggestions,
-  embed_code,
   has_unpublished_changes,
   publish_failure_text,
   publish_status_text,
@@ -19,7 +18,7 @@ const status = (reply: object) => read_guide_status(reply, 'k1');
 describe('a cloud guide as the dialogs read it', () => {
   it('reads the record defensively: odd values take their safe form', () => {
     expect(status({ access: 'public', revision: '3', publishedVersion: Number.NaN, shareToken: 7, allowEmbed: 'true', hasPassword: 1 })).toEqual({
-      sopId: 'k1',
+      _id: 'k1',
       revision: 0,
       access: 'private',
       hasPassword: false,
@@ -30,7 +29,7 @@ describe('a cloud guide as the dialogs read it', () => {
       allowDownload: false,
     });
     expect(status({ _id: 'k2', access: 'password', revision: 4, publishedVersion: 2, publishedRevision: 4, allowDownload: true })).toMatchObject({
-      sopId: 'k2',
+      _id: 'k2',
       access: 'password',
       publishedVersion: 2,
       allowDownload: true,
@@ -54,13 +53,9 @@ describe('a cloud guide as the dialogs read it', () => {
     expect(unpublished_banner(status({ publishedVersion: 3, publishedRevision: 1, revision: 2 }))).toBe('Unpublished changes.');
   });
 
-  it('builds the share link with its token encoded and an embed code that cannot leave its attribute', () => {
-    const link = share_link('https://app.example/', { shareToken: 'a b/c' });
-    expect(link).toBe('https://app.example/p/a%20b%2Fc');
+  it('builds the share link on the web address with its token encoded', () => {
+    expect(share_link('https://app.example/', { shareToken: 'a b/c' })).toBe('https://app.example/p/a%20b%2Fc');
     expect(share_link('https://app.example', { shareToken: null })).toBe('');
-    expect(embed_code(link, 'Say "hi" & <go>')).toBe(
-      '<iframe src="https://app.example/p/a%20b%2Fc/embed" width="100%" height="720" style="border:0;border-radius:12px" allowfullscreen title="Say &quot;hi&quot; &amp; &lt;go>"></iframe>',
-    );
   });
 
   it.each([

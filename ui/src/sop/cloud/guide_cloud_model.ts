@@ -1,37 +1,26 @@
-import { join_web_address } from '../../common/cloud/web_address';
 import { is_record } from '../../common/guide/capture_event';
+import {
+  type CloudGuideAccess,
+  FIRST_VERSION_SHARED,
+  guide_share_url,
+  LINK_IS_ON,
+  next_version_label,
+  ONLY_YOU,
+  publish_state_text,
+  read_cloud_guide_access,
+} from '../../common/guide/cloud_guide';
 
-export type GuideAccess = 'private' | 'link' | 'password';
-
-/** A cloud guide's status as the share and publish dialogs read it. */
-export interface GuideCloudStatus {
-  readonly sopId: string;
-  readonly revision: number;
-  readonly access: GuideAccess;
-  readonly hasPassword: boolean;
-  readonly publishedVersion: number | null;
-  readonly publishedRevision: number | null;
-  readonly shareToken: string | null;
-  readonly allowEmbed: boolean;
-  readonly allowDownload: boolean;
-}
+export type GuideAccess = CloudGuideAccess['access'];
 
 const finite_or = <T,>(value: unknown, fallback: T): number | T => (typeof value === 'number' && Number.isFinite(value) ? value : fallback);
 
-/** The backend's guide record read defensively: anything not plainly given takes its safe value. */
+/** A cloud guide's status as the share and publish dialogs read it. */
+export type GuideCloudStatus = CloudGuideAccess;
+
+/** The backend's guide record read defensively, named by `sopId` when the record does not say. */
 export function read_guide_status(reply: unknown, sopId: string): GuideCloudStatus {
   const value = is_record(reply) ? reply : {};
-  return {
-    sopId: typeof value._id === 'string' ? value._id : sopId,
-    revision: finite_or(value.revision, 0),
-    access: value.access === 'link' || value.access === 'password' ? value.access : 'private',
-    hasPassword: value.hasPassword === true,
-    publishedVersion: finite_or(value.publishedVersion, null),
-    publishedRevision: finite_or(value.publishedRevision, null),
-    shareToken: typeof value.shareToken === 'string' && value.shareToken !== '' ? value.shareToken : null,
-    allowEmbed: value.allowEmbed === true,
-    allowDownload: value.allowDownload === true,
-  };
+  return read_cloud_guide_access({ ...value, _id: typeof value._id === 'string' ? value._id : sopId }) as GuideCloudStatus;
 }
 
 /** Published, and the draft moved on since. */
@@ -41,21 +30,12 @@ export function has_unpublished_changes(status: GuideCloudStatus): boolean {
 
 /** The line of a draft's cloud copy: not published, or its live version and whether changes wait. */
 export function publish_status_text(status: GuideCloudStatus, localChanges: boolean): string {
-  if (status.publishedVersion === null) return 'Not published yet';
-  const waiting = status.publishedRevision !== status.revision || localChanges;
-  return `Published v${status.publishedVersion}${waiting ? ' · changes not published' : ''}`;
+  return publish_state_text(status.publishedVersion, status.publishedRevision !== status.revision || localChanges);
 }
 
 /** The share link on the web application, or empty without a token. */
 export function share_link(origin: string, status: Pick<GuideCloudStatus, 'shareToken'>): string {
-  return status.shareToken === null ? '' : join_web_address(origin, `/p/${encodeURIComponent(status.shareToken)}`);
-}
-
-const attribute = (text: string) => text.replaceAll('&', '&amp;').replaceAll('"', '&quot;').replaceAll('<', '&lt;');
-
-/** The iframe that embeds the shared guide in another site. */
-export function embed_code(link: string, title: string): string {
-  return `<iframe src="${attribute(`${link}/embed`)}" width="100%" height="720" style="border:0;border-radius:12px" allowfullscreen title="${attribute(title)}"></iframe>`;
+  return guide_share_url(origin, status.shareToken);
 }
 
 export const ACCESS_CHOICES: readonly { readonly access: GuideAccess; readonly title: string; readonly description: (hasPassword: boolean) => string }[] = [
@@ -70,8 +50,8 @@ export const ACCESS_CHOICES: readonly { readonly access: GuideAccess; readonly t
 
 /** The toast once the access level changed. */
 export function access_toast(access: GuideAccess, status: Pick<GuideCloudStatus, 'publishedVersion'>): string {
-  if (access === 'private') return 'Only you can open this guide now';
-  return status.publishedVersion !== null ? 'Link is on' : 'Published v1 · link is on';
+  if (access === 'private') return ONLY_YOU;
+  return status.publishedVersion !== null ? LINK_IS_ON : FIRST_VERSION_SHARED;
 }
 
 export const PASSWORD_MIN = 8;
@@ -84,7 +64,7 @@ const PUBLISH_CONFLICT = 'This guide was changed on Vantorix after your last upl
 
 /** The dialog's title: the version a publish makes. */
 export function publish_title(status: Pick<GuideCloudStatus, 'publishedVersion'>): string {
-  return `Publish v${(status.publishedVersion ?? 0) + 1}`;
+  return `Publish ${next_version_label(status.publishedVersion)}`;
 }
 
 /** A failed publish's sentence: another copy's change named as such, else the backend's text or the fallback. */

@@ -1,5 +1,6 @@
 import { Check, Copy, ExternalLink, Link2, Lock, RefreshCw } from 'lucide-react';
 import { useState } from 'react';
+import { guide_embed_code } from '../../common/guide/cloud_guide';
 import type { GuideFinding } from '../../common/guide/guide_checks';
 import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
@@ -13,7 +14,6 @@ import {
   ACCESS_CHOICES,
   ACTION_FAILED,
   access_toast,
-  embed_code,
   type GuideAccess,
   type GuideCloudStatus,
   PASSWORD_MAX,
@@ -192,7 +192,7 @@ export function GuideShareDialog(props: GuideShareDialogProps) {
               onChange={(allowEmbed) => void run('embed', () => ops.setAccess({ access: status.access, allowEmbed }), allowEmbed ? 'Embedding is on' : 'Embedding is off')}
             />
             {status.allowEmbed && (
-              <Button size="sm" variant="outline" className="self-start" onClick={() => copy(embed_code(link, props.title), 'Embed code copied')}>
+              <Button size="sm" variant="outline" className="self-start" onClick={() => copy(guide_embed_code(link, props.title), 'Embed code copied')}>
                 <Copy /> Copy embed code
               </Button>
             )}

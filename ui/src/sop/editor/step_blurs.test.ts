@@ -1,9 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
 import { new_guide_document } from '../../common/guide/normalize_sop_document';
-import { write_blur_asset } from '../review/blur_asset_store';
 import { rerender_step_image, type EditorImages } from './editor_images';
-import { applied_blurs, undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
+import { applied_blurs, store_blur_asset, undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
 import { delete_block, move_block, set_description, set_step_image, set_step_text, step_of, use_captured_text } from '../../common/guide/step_edits';
 
 const suggestion = (id: string, x: number): RedactionSuggestion => ({ id, rect: { x, y: 10, width: 40, height: 12 }, kind: 'email', source: 'ocr' });
@@ -19,11 +18,14 @@ function fake_images(): EditorImages & { readonly written: string[] } {
       return new Blob(['png']);
     },
     // Like the draft store: a file is never overwritten, even one that no image names any more.
-    upload: (picture, upload) =>
-      write_blur_asset(picture, upload, async (assetId) => {
-        if (written.includes(assetId)) throw 'That image already exists';
-        written.push(assetId);
-      }),
+    upload: async (_picture, upload) => ({
+      assetId: (
+        await store_blur_asset(upload.document, upload.sourceAssetId, async (assetId) => {
+          if (written.includes(assetId)) throw 'That image already exists';
+          written.push(assetId);
+        })
+      ).assetId,
+    }),
     render: async (_picture, annotations) => {
       const document = annotations as { width: number; height: number };
       return { blob: new Blob(['rendered']), width: document.width, height: document.height };

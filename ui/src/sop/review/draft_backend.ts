@@ -2,7 +2,7 @@ import { guide_from_capture } from '../../common/guide/guide_from_capture';
 import { normalize_sop_document } from '../../common/guide/normalize_sop_document';
 import { failure_text } from '../editor/editor_session';
 import type { LatestGuide, RecognizedLine, SopEditorBackend, UploadedImage } from '../editor/sop_editor_backend';
-import { write_blur_asset } from './blur_asset_store';
+import { store_blur_asset } from '../../common/guide/step_blurs';
 import { CHANGED_ELSEWHERE } from './review_texts';
 
 /** The answer of `get_sop_draft` as the review reads it. */
@@ -56,7 +56,9 @@ export function draft_backend(store: DraftStore, locale?: string): SopEditorBack
       }
     },
     loadLatest: async () => draft_guide(await store.load(), locale),
-    uploadImage: (picture, upload): Promise<UploadedImage> => write_blur_asset(picture, upload, (assetId, bytes) => store.writeAsset(assetId, bytes)),
+    uploadImage: async (picture, upload): Promise<UploadedImage> => ({
+      assetId: (await store_blur_asset(upload.document, upload.sourceAssetId, (assetId) => store.writeAsset(assetId, picture))).assetId,
+    }),
     recognizeText: (picture) => store.recognize(picture),
   };
 }

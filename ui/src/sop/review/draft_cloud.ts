@@ -29,11 +29,6 @@ export function read_site_status(reply: unknown): SiteStatus {
   return reply === 'on' || reply === 'off' ? reply : 'unknown';
 }
 
-/** True when the draft as it stands is not what was last uploaded. */
-export function has_local_changes(link: SopCloudLinkReply | null, document: GuideDocument): boolean {
-  return link !== null && link.fingerprint !== guide_fingerprint(document);
-}
-
 /** Uploads the draft with its images; the save names the fingerprint of the draft as uploaded. */
 export function upload_draft(commands: DraftCloudCommands, document: GuideDocument, force: boolean, onProgress?: (done: number, total: number) => void): Promise<GuideSaveReply> {
   const fingerprint = guide_fingerprint(document);

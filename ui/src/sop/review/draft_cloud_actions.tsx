@@ -12,7 +12,8 @@ import type { SopEditorHandle } from '../editor/sop_editor_backend';
 import { publish_status_text } from '../cloud/guide_cloud_model';
 import { GuidePublishDialog } from '../cloud/guide_publish_dialog';
 import { GuideShareDialog } from '../cloud/guide_share_dialog';
-import { type DraftCloudCommands, draft_cloud_ops, has_local_changes, SITE_OFF, UPLOAD_CONFLICT, upload_draft } from './draft_cloud';
+import { has_local_changes } from '../../common/guide/cloud_guide';
+import { type DraftCloudCommands, draft_cloud_ops, SITE_OFF, UPLOAD_CONFLICT, upload_draft } from './draft_cloud';
 import type { DraftCloud } from './use_draft_cloud';
 
 const UPLOAD_FAILED = 'The guide could not be uploaded';
@@ -123,7 +124,7 @@ export function DraftCloudActions({ handle, commands, cloud }: DraftCloudActions
 /** The line under the title of a draft with a cloud copy: what viewers see, or that the site shows no guides. */
 export function DraftCloudLine({ handle, cloud }: { readonly handle: SopEditorHandle; readonly cloud: DraftCloud }) {
   if (cloud.link === null || cloud.status === null) return null;
-  const text = cloud.site === 'off' ? SITE_OFF : publish_status_text(cloud.status, has_local_changes(cloud.link, handle.doc));
+  const text = cloud.site === 'off' ? SITE_OFF : publish_status_text(cloud.status, has_local_changes({ fingerprint: cloud.link.fingerprint ?? null }, handle.doc));
   return (
     <p className="text-sm text-fg-muted" data-publish-status>
       On Vantorix: {text}
