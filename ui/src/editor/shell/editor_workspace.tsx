@@ -2,6 +2,10 @@ import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } fro
 import { type ProjectEntry, project_file_path, read_project_entry } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
+import { useWebFeature } from '../../common/cloud/use_web_switches';
+import type { AudioClip } from '../../common/media/voiceover_lines';
+import { place_voiceover } from '../../edit_model/audio/audio_tracks';
+import { EditorVoiceover } from '../voiceover/editor_voiceover';
 import { app_config } from '../../desktop/app_config';
 import { useWindowServices } from '../../desktop/window_context';
 import { create_over_range } from '../actions/create_items';
@@ -95,6 +99,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const durationMs = load.durationMs;
   const features = app_config.features;
   const cloud = useCloud();
+  const voiceoverSwitch = useWebFeature(cloud.settings?.webUrl, 'aiVoiceover', 'lenient');
+  const [voiceoverOpen, setVoiceoverOpen] = useState(false);
   const [audioCache] = useState(() => new DecodedAudioCache());
   const peaks = useMemo(() => editor_clip_peaks(audioCache), [audioCache]);
   const map = useMemo(() => edit_timeline_map(durationMs, editState.cuts, editState.trim), [durationMs, editState.cuts, editState.trim]);
@@ -144,7 +150,13 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     }
   };
 
-  const openedTiles = useMemo(() => new Set<InsertTileId>(features.audioTracks ? ['sound-effects'] : []), [features.audioTracks]);
+  const voiceoverOffered = backend_ready(cloud) && voiceoverSwitch;
+  const openedTiles = useMemo(
+    () => new Set<InsertTileId>([...(features.audioTracks ? (['sound-effects'] as const) : []), ...(voiceoverOffered ? (['ai-voice'] as const) : [])]),
+    [features.audioTracks, voiceoverOffered],
+  );
+  const placeVoiceover = (clips: readonly AudioClip[]) =>
+    editor.updateEditState((current) => place_voiceover(current, clips.map((clip) => ({ id: clip.id, mediaId: clip.mediaId, startMs: clip.startMs, durationMs: clip.endMs - clip.startMs })), { makeId: (base) => new_item_id(base), durationMs }).state);
   const startPlacement = (next: Placement | null, notice?: string) => {
     setPlacement(next);
     if (next !== null && notice !== undefined) toast(notice, { id: PLACEMENT_NOTICE });
@@ -184,6 +196,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     if (applied && selection !== null) editor.select(selection);
   };
   const insertAtPlayhead = (tile: InsertTileId) => {
+    if (tile === 'ai-voice') return setVoiceoverOpen(true);
     if (tile === 'sound-effects') {
       setBrowsingEffects(true);
       return editor.openTool('audio');
@@ -361,6 +374,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
         onCancel={() => setDeleting(null)}
         onDelete={confirmDelete}
       />
+      {voiceoverOffered && <EditorVoiceover project={project} durationMs={durationMs} playheadMs={playheadNow} open={voiceoverOpen} onOpenChange={setVoiceoverOpen} onPlace={placeVoiceover} />}
       <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />
     </div>
