@@ -7,7 +7,7 @@ import { writeRecording } from './support/editor_fixture.js';
 import { openInEditor } from './support/editor_page.js';
 import { FRAME_QUERIES } from './support/frame_queries.js';
 import { shoot } from './support/screenshots.js';
-import { openSignedInMainPage } from './support/signed_in_main_page.js';
+import { openSignedInMainPage, pointAtStandIns } from './support/signed_in_main_page.js';
 import { attachSyncBackend } from './support/sync_backend.js';
 
 const PROJECT = '1a2b3c4d-0000-4000-8000-0000000000a1';
@@ -57,8 +57,7 @@ describe('AI voiceover in the editor, in Chromium against the headless core', ()
     });
     opened = await openSignedInMainPage(cloud, { width: 1440, height: 900 });
     recording = await writeRecording(opened.app.libraryDir, PROJECT, { title: 'Checkout tour', seconds: 6 });
-    await opened.played.invoke('save_settings', { settings: { webUrl: cloud.web.url, convexUrl: cloud.backend.url, organizations: false } });
-    await opened.page.reload();
+    await pointAtStandIns(opened, cloud);
   });
 
   after(async () => {

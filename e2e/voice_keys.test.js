@@ -3,7 +3,7 @@ import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
 import { FRAME_QUERIES } from './support/frame_queries.js';
 import { shoot } from './support/screenshots.js';
-import { openSignedInMainPage } from './support/signed_in_main_page.js';
+import { openSignedInMainPage, pointAtStandIns } from './support/signed_in_main_page.js';
 import { attachSyncBackend } from './support/sync_backend.js';
 
 const SECRET = 'xai-e2e-secret-0f9d8c7b6a';
@@ -42,8 +42,7 @@ describe('the AI voice keys in Chromium against the headless core', () => {
       },
     });
     opened = await openSignedInMainPage(cloud, { width: 1440, height: 900 });
-    await opened.played.invoke('save_settings', { settings: { webUrl: cloud.web.url, convexUrl: cloud.backend.url, organizations: false } });
-    await opened.page.reload();
+    await pointAtStandIns(opened, cloud);
   });
 
   after(async () => {
