@@ -10,7 +10,7 @@ import { writeProject } from './support/library_fixture.js';
 import { makeVideo } from './support/media.js';
 import { startMediaServer } from './support/media_server.js';
 import { shoot } from './support/screenshots.js';
-import { openSignedInMainPage } from './support/signed_in_main_page.js';
+import { openSignedInMainPage, pointAtStandIns } from './support/signed_in_main_page.js';
 import { attachSyncBackend, BackendFailure } from './support/sync_backend.js';
 
 const DAY = 86_400_000;
@@ -146,8 +146,7 @@ describe('client workspaces and review requests in Chromium against the headless
       height: 360,
       cloud: { videoId: 'vid_launch', shareUrl: `${cloud.web.url}/s/vid_launch`, server: cloud.web.url, editRevision: 0, uploadedAt: Date.now() - DAY },
     });
-    await opened.played.invoke('save_settings', { settings: { webUrl: cloud.web.url, convexUrl: cloud.backend.url, organizations: false } });
-    await page.reload();
+    await pointAtStandIns(opened, cloud);
   });
 
   after(async () => {

@@ -27,3 +27,9 @@ export async function openSignedInMainPage(cloud, { width = 1280, height = 860, 
   }
   return { app: opened.app, page: opened.page, played, close };
 }
+
+/** Points the signed-in window's connection settings at the stand-ins (organisations off) and reloads its page. */
+export async function pointAtStandIns(opened, cloud) {
+  await opened.played.invoke('save_settings', { settings: { webUrl: cloud.web.url, convexUrl: cloud.backend.url, organizations: false } });
+  await opened.page.reload();
+}

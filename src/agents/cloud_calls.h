@@ -2,6 +2,7 @@
 
 #include "cloud/cloud.h"
 #include "common/json/json.h"
+#include "common/json/messages.h"
 #include "common/result.h"
 
 #include <array>
@@ -15,7 +16,7 @@ namespace vantorix::agents {
 
 namespace json = common::json;
 
-inline constexpr std::string_view kExpectedAnObjectOfArguments = "Expected an object of arguments";
+inline constexpr std::string_view kExpectedAnObjectOfArguments = json::messages::kExpectedAnObjectOfArguments;
 
 // One allow-listed backend function: the call name the interface sends, the function's path and
 // kind, and the argument keys passed on, in order (the unused places empty).
@@ -53,14 +54,6 @@ common::Result<json::Value> call_cloud_operation(const cloud::Cloud& cloud, cons
                                                  const json::Value& arguments);
 
 namespace detail {
-
-// The JSON names of a call enumeration, from its table.
-template <class E, std::size_t N>
-constexpr std::array<json::EnumText<E>, N> call_names(const std::array<CloudOperation, N>& table) {
-  std::array<json::EnumText<E>, N> names{};
-  for (std::size_t i = 0; i < N; ++i) names[i] = {static_cast<E>(i), table[i].call};
-  return names;
-}
 
 // The tables: fixed data, one row per backend function an agent can reach.
 inline constexpr std::array<CloudOperation, 13> kMediaOperations = {{
@@ -129,8 +122,14 @@ inline constexpr std::array<CloudOperation, 20> kDocOperations = {{
 
 }  // namespace detail
 
-constexpr auto json_enum(json::Tag<MediaCall>) { return detail::call_names<MediaCall>(detail::kMediaOperations); }
-constexpr auto json_enum(json::Tag<BugCall>) { return detail::call_names<BugCall>(detail::kBugOperations); }
-constexpr auto json_enum(json::Tag<DocCall>) { return detail::call_names<DocCall>(detail::kDocOperations); }
+constexpr auto json_enum(json::Tag<MediaCall>) {
+  return json::indexed_variants<MediaCall>(detail::kMediaOperations, &CloudOperation::call);
+}
+constexpr auto json_enum(json::Tag<BugCall>) {
+  return json::indexed_variants<BugCall>(detail::kBugOperations, &CloudOperation::call);
+}
+constexpr auto json_enum(json::Tag<DocCall>) {
+  return json::indexed_variants<DocCall>(detail::kDocOperations, &CloudOperation::call);
+}
 
 }  // namespace vantorix::agents

@@ -5,6 +5,8 @@
 #include "cloud/video_settings/cloud_thumbnail_replacement.h"
 #include "cloud/video_settings/cloud_video_change.h"
 #include "cloud/video_settings/cloud_video_settings.h"
+#include "common/json/json.h"
+#include "library/enhance/enhance_call.h"
 #include "library/project/library.h"
 
 #include <string>
@@ -21,6 +23,10 @@ std::vector<CommandSpec> cloud_video_commands() {
                      .blocking());
   rows.push_back(task("upload_cloud_thumbnail", &cloud::upload_cloud_thumbnail, state<library::Library>("Library"),
                       state<cloud::Cloud>("Cloud"), arg<std::string>("id"))
+                     .blocking());
+  rows.push_back(task("enhance_call", &library::enhance_call, state<library::Library>("Library"),
+                      state<cloud::Cloud>("Cloud"), arg<std::string>("id"), arg<library::EnhanceCall>("call"),
+                      optional_arg<common::json::Value>("args"))
                      .blocking());
   return rows;
 }

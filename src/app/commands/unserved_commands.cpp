@@ -20,9 +20,6 @@ ArgumentInfo needs(std::string_view state_name) { return {ArgumentKind::State, s
 ArgumentInfo required(std::string_view key, std::string_view type) {
   return {ArgumentKind::Required, key, std::string(type)};
 }
-ArgumentInfo maybe(std::string_view key, std::string_view type) {
-  return {ArgumentKind::Optional, key, std::string(type)};
-}
 const ArgumentInfo kRawBody{ArgumentKind::RawRequest, {}, {}};
 
 CommandSpec row(std::string_view name, Runs runs, std::vector<ArgumentInfo> arguments = {}) {
@@ -37,12 +34,8 @@ CommandSpec row(std::string_view name, Runs runs, std::vector<ArgumentInfo> argu
 
 std::vector<CommandSpec> unserved_commands() {
   const ArgumentInfo cloud = needs("Cloud");
-  const ArgumentInfo library = needs("Library");
   const ArgumentInfo recorder = needs("Recorder");
   std::vector<CommandSpec> rows;
-  // Project library, import, versions and export
-  rows.push_back(row("enhance_call", Runs::Task,
-                     {library, cloud, required("id", kText), required("call", kText), maybe("args", kAnyJson)}));
   // SOP capture and guides
   // Cloud account and backend client
   // Cloud sharing, publishing and sync

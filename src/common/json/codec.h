@@ -221,6 +221,14 @@ constexpr std::array<EnumText<E>, N> variants(const EnumText<E> (&table)[N]) {
   return std::to_array(table);
 }
 
+// The names of an enumeration whose values index a table of rows, each naming itself in `name`.
+template <class E, class Row, std::size_t N>
+constexpr std::array<EnumText<E>, N> indexed_variants(const std::array<Row, N>& rows, std::string_view Row::*name) {
+  std::array<EnumText<E>, N> names{};
+  for (std::size_t i = 0; i < N; ++i) names[i] = {static_cast<E>(i), rows[i].*name};
+  return names;
+}
+
 void json_enum() = delete;
 
 template <class E>

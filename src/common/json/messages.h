@@ -30,6 +30,8 @@ inline constexpr std::string_view kInvalidUnicodeCodePoint = "invalid unicode co
 inline constexpr std::string_view kLoneLeadingSurrogate = "lone leading surrogate in hex escape";
 inline constexpr std::string_view kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
 inline constexpr std::string_view kRecursionLimitExceeded = "recursion limit exceeded";
+// A command's free-form arguments (to pass on to a backend function) that are not an object.
+inline constexpr std::string_view kExpectedAnObjectOfArguments = "Expected an object of arguments";
 
 // Descriptions of what was found, for the invalid-type and invalid-value messages.
 inline constexpr std::string_view kFoundNull = "null";

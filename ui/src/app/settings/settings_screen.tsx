@@ -7,6 +7,7 @@ import { cn } from '../../common/ui/cn';
 import { EmptyState } from '../../common/ui/empty_state';
 import { toast } from '../../common/ui/toast';
 import { AgentSettingsSection } from '../../agents/settings/agent_settings_section';
+import { VoiceKeysSection } from '../../cloud/voice_keys/voice_keys_section';
 import { SelfTimerSettings } from '../../recording/capture_settings_sections';
 import { KeystrokeSettingsSection } from '../../recording/keystroke_settings_section';
 import { SopSettingsSection } from '../../sop/sop_settings_section';
@@ -159,6 +160,7 @@ export function SettingsScreen({ section }: { readonly section?: string | undefi
     keystrokes: <KeystrokeSettingsSection />,
     sop: <SopSettingsSection />,
     agents: <AgentSettingsSection />,
+    'ai-voice': <VoiceKeysSection />,
     account: <AccountSection />,
     server: <ServerSection settings={connection} saving={saving} onSave={(s) => void saveConnection(s)} onOrganizations={(on) => void switchOrganizations(on)} />,
     about: <AboutSection />,

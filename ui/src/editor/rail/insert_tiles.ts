@@ -22,6 +22,7 @@ export const RAIL_FOOTER = 'Click to add at the playhead, or drag onto the video
 /** The hints of tiles that the editor gives an opener. */
 export const OPENED_HINTS: Partial<Readonly<Record<InsertTileId, string>>> = {
   'sound-effects': 'Browse sound effects: click one to add it at the playhead, or drag it onto an audio track',
+  'ai-voice': 'Turn a script or the transcript into narration on a voiceover track',
 };
 
 /** A tile as the rail shows it: available when ready or given an opener, with the hint of that state. */

@@ -2,6 +2,10 @@ import { type ReactNode, useCallback, useEffect, useMemo, useRef, useState } fro
 import { type ProjectEntry, project_file_path, read_project_entry } from '../../common/project/project_entry';
 import { toast } from '../../common/ui/toast';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
+import { useWebFeature } from '../../common/cloud/use_web_switches';
+import type { AudioClip } from '../../common/media/voiceover_lines';
+import { place_voiceover } from '../../edit_model/audio/audio_tracks';
+import { EditorVoiceover } from '../voiceover/editor_voiceover';
 import { app_config } from '../../desktop/app_config';
 import { useWindowServices } from '../../desktop/window_context';
 import { create_over_range } from '../actions/create_items';
@@ -109,6 +113,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const durationMs = load.durationMs;
   const features = app_config.features;
   const cloud = useCloud();
+  const voiceoverSwitch = useWebFeature(cloud.settings?.webUrl, 'aiVoiceover', 'lenient');
+  const [voiceoverOpen, setVoiceoverOpen] = useState(false);
   const [audioCache] = useState(() => new DecodedAudioCache());
   const peaks = useMemo(() => editor_clip_peaks(audioCache), [audioCache]);
   const map = useMemo(() => edit_timeline_map(durationMs, editState.cuts, editState.trim), [durationMs, editState.cuts, editState.trim]);
@@ -165,9 +171,15 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   // Where the voiceover take being recorded begins, while the recorder is open.
   const [recordingFrom, setRecordingFrom] = useState<number | null>(null);
   const takePlayer = useTakePlayer(controller, recordingFrom);
+  const voiceoverOffered = backend_ready(cloud) && voiceoverSwitch;
   const openedTiles = useMemo(
-    () => new Set<InsertTileId>([...(features.audioTracks ? (['sound-effects'] as const) : []), ...(mediaOverlays ? MEDIA_TILES : [])]),
-    [features.audioTracks, mediaOverlays],
+    () =>
+      new Set<InsertTileId>([
+        ...(features.audioTracks ? (['sound-effects'] as const) : []),
+        ...(mediaOverlays ? MEDIA_TILES : []),
+        ...(voiceoverOffered ? (['ai-voice'] as const) : []),
+      ]),
+    [features.audioTracks, mediaOverlays, voiceoverOffered],
   );
   const placePicked = (picked: OverlaySource, pick: MediaPick) => {
     setMediaPick(null);
@@ -182,6 +194,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     editor.select({ kind: 'object', id });
     editor.openTool('objects');
   };
+  const placeVoiceover = (clips: readonly AudioClip[]) =>
+    editor.updateEditState((current) => place_voiceover(current, clips.map((clip) => ({ id: clip.id, mediaId: clip.mediaId, startMs: clip.startMs, durationMs: clip.endMs - clip.startMs })), { makeId: (base) => new_item_id(base), durationMs }).state);
   const startPlacement = (next: Placement | null, notice?: string) => {
     setPlacement(next);
     if (next !== null && notice !== undefined) toast(notice, { id: PLACEMENT_NOTICE });
@@ -222,6 +236,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   };
   const insertAtPlayhead = (tile: InsertTileId) => {
     if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point: null }) : undefined;
+    if (tile === 'ai-voice') return setVoiceoverOpen(true);
     if (tile === 'sound-effects') {
       setBrowsingEffects(true);
       return editor.openTool('audio');
@@ -468,6 +483,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
         desktop={media?.audio.desktop ?? true}
         openMicrophoneSettings={media?.audio.openMicrophoneSettings}
       />
+      {voiceoverOffered && <EditorVoiceover project={project} durationMs={durationMs} playheadMs={playheadNow} open={voiceoverOpen} onOpenChange={setVoiceoverOpen} onPlace={placeVoiceover} />}
       <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />
     </div>
