@@ -1,7 +1,8 @@
-import { BookOpenText, Bug, FileText, Film, Folder, ShieldCheck } from 'lucide-react';
+import { BookOpenText, Bug, FileText, Film, Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
+import { AdminScreen } from '../cloud/admin/admin_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
 import { LinksScreen } from '../cloud/links/links_screen';
 import { EditorScreen } from './screens/editor_screen';
@@ -68,15 +69,6 @@ const LIST_SCREENS = {
     body: 'The articles and guides of your workspace show here.',
     cloudReason: "to see your workspace's articles",
   },
-  admin: {
-    screen: 'admin',
-    title: 'Admin settings',
-    description: 'Settings of your Vantorix workspace',
-    icon: <ShieldCheck />,
-    emptyTitle: 'Workspace settings',
-    body: 'The settings of your Vantorix workspace show here.',
-    cloudReason: 'to manage your workspace',
-  },
 } satisfies Record<string, ListScreenPlaceholderProps>;
 
 /**
@@ -115,7 +107,7 @@ const SCREENS: ScreenTable = {
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
   reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },
   docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },
-  admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
+  admin: { inFrame: true, key: () => 'admin', draw: () => <AdminScreen /> },
 };
 
 const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} mediaView={mediaView} /> };
