@@ -1,9 +1,10 @@
-import { BookOpenText, Bug, FileText, Film, Folder } from 'lucide-react';
+import { Bug, FileText, Film, Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
 import { AdminScreen } from '../cloud/admin/admin_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
+import { DocsScreen } from '../cloud/docs/docs_screen';
 import { LinksScreen } from '../cloud/links/links_screen';
 import { EditorScreen } from './screens/editor_screen';
 import { MediaTab } from '../cloud/media/media_tab';
@@ -41,7 +42,6 @@ const LINKS_REASON = 'to see your recording links and bug reports';
 
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
-
   bugReport: {
     screen: 'bugReport',
     title: 'Bug report',
@@ -59,15 +59,6 @@ const LIST_SCREENS = {
     emptyTitle: 'A client workspace',
     body: "The workspace's videos and reviews show here.",
     cloudReason: CLIENTS_REASON,
-  },
-  docs: {
-    screen: 'docs',
-    title: 'Docs',
-    description: 'Articles and guides of your workspace',
-    icon: <BookOpenText />,
-    emptyTitle: 'Workspace articles',
-    body: 'The articles and guides of your workspace show here.',
-    cloudReason: "to see your workspace's articles",
   },
 } satisfies Record<string, ListScreenPlaceholderProps>;
 
@@ -106,7 +97,7 @@ const SCREENS: ScreenTable = {
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
   reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },
-  docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },
+  docs: { inFrame: true, key: () => 'docs', draw: (route) => <DocsScreen page={route.page} category={route.category} /> },
   admin: { inFrame: true, key: () => 'admin', draw: () => <AdminScreen /> },
 };
 
