@@ -1,11 +1,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { startCloudStandIns } from './support/cloud_stand_ins.js';
-import { FRAME_QUERIES } from './support/frame_queries.js';
+import { openCloudScreen } from './support/cloud_screen.js';
 import { waitFor } from './support/deadline.js';
 import { shoot } from './support/screenshots.js';
-import { openSignedInMainPage } from './support/signed_in_main_page.js';
-import { attachSyncBackend } from './support/sync_backend.js';
 
 const DAY = 86_400_000;
 
@@ -24,57 +21,50 @@ function linksStore() {
     ],
     reports: [{ _id: 'r_pay', videoId: 'v_kat', linkId: 'l_checkout', title: 'Pay button does nothing', guestName: 'Kat Johnson', createdAt: now - 2 * DAY, durationMs: 61_200, severity: 'high', status: 'awaiting_draft' }],
     sites: [],
-    calls: [],
   };
 }
 
 describe('recording links and capture sites in Chromium against the headless core', () => {
-  let cloud;
-  let sync;
-  let opened;
+  let screen;
   let page;
   const store = linksStore();
-  const calls = (path) => store.calls.filter((call) => call.path === path).map((call) => call.args);
-  const logged = (handlers) => Object.fromEntries(Object.entries(handlers).map(([path, run]) => [path, (request) => (store.calls.push({ path, args: request.args }), run(request))]));
-  const changed = (value) => (void sync.refresh(), value);
+  const calls = (path) => screen.calls(path);
 
   before(async () => {
-    cloud = await startCloudStandIns({ sessionMode: true, features: { recordingLinks: true } });
-    sync = attachSyncBackend(cloud.backend.server, {
-      accepts: (token) => cloud.state.issued.includes(token),
-      queries: logged({
-        ...FRAME_QUERIES,
-        'recordingLinks:list': () => ({ enabled: true, secretConfigured: true, captureSites: store.sites.length, links: store.links, submissions: store.submissions }),
-        'bugReports:list': () => ({ enabled: true, reports: store.reports }),
-        'captureSites:list': () => ({ sites: store.sites, links: store.links.map((link) => ({ id: link._id, name: link.name })), inSite: { name: 'In-site bug reports' }, appName: 'Vantorix', emailAvailable: false }),
-        'recordingLinks:reportFormats': () => [{ id: 'default', name: 'Standard bug report', sections: ['steps', 'expected', 'actual'], builtIn: true }],
-      }),
-      mutations: logged({
-        'recordingLinks:markSeen': ({ args }) => {
-          for (const submission of store.submissions) if (args.submissionIds.includes(submission._id)) submission.seen = true;
-          return changed(null);
-        },
-        'recordingLinks:create': ({ args }) => {
-          store.links.push({ _id: 'l_new', ...args, status: 'open', enabled: true, uses: 0, createdAt: Date.now(), mine: true, canManage: true, token: 'tok_new' });
-          return changed({ token: 'tok_new' });
-        },
-        'captureSites:create': ({ args }) => {
-          store.sites.push({ _id: 'cs_shop', ...args, capture: { console: true, network: true, actions: true, bodies: false }, enabled: true, canManage: true, publicKey: 'pk_shop_123' });
-          return changed({ id: 'cs_shop' });
-        },
-      }),
+    screen = await openCloudScreen({
+      features: { recordingLinks: true },
+      functions: ({ refresh }) => {
+        const changed = (value) => (void refresh(), value);
+        return {
+          queries: {
+            'recordingLinks:list': () => ({ enabled: true, secretConfigured: true, captureSites: store.sites.length, links: store.links, submissions: store.submissions }),
+            'bugReports:list': () => ({ enabled: true, reports: store.reports }),
+            'captureSites:list': () => ({ sites: store.sites, links: store.links.map((link) => ({ id: link._id, name: link.name })), inSite: { name: 'In-site bug reports' }, appName: 'Vantorix', emailAvailable: false }),
+            'recordingLinks:reportFormats': () => [{ id: 'default', name: 'Standard bug report', sections: ['steps', 'expected', 'actual'], builtIn: true }],
+          },
+          mutations: {
+            'recordingLinks:markSeen': ({ args }) => {
+              for (const submission of store.submissions) if (args.submissionIds.includes(submission._id)) submission.seen = true;
+              return changed(null);
+            },
+            'recordingLinks:create': ({ args }) => {
+              store.links.push({ _id: 'l_new', ...args, status: 'open', enabled: true, uses: 0, createdAt: Date.now(), mine: true, canManage: true, token: 'tok_new' });
+              return changed({ token: 'tok_new' });
+            },
+            'captureSites:create': ({ args }) => {
+              store.sites.push({ _id: 'cs_shop', ...args, capture: { console: true, network: true, actions: true, bodies: false }, enabled: true, canManage: true, publicKey: 'pk_shop_123' });
+              return changed({ id: 'cs_shop' });
+            },
+          },
+        };
+      },
     });
-    opened = await openSignedInMainPage(cloud, { width: 1440, height: 900 });
-    page = opened.page;
-    await opened.played.invoke('save_settings', { settings: { webUrl: cloud.web.url, convexUrl: cloud.backend.url, organizations: false } });
-    await page.reload();
+    page = screen.page;
     await page.locator('[data-sidebar-item="recordingLinks"]').click();
   });
 
   after(async () => {
-    sync?.close();
-    await opened?.close();
-    await cloud?.close();
+    await screen?.close();
   });
 
   it('lists each link with what came through it, filters and searches, and marks new recordings seen', async () => {
@@ -115,7 +105,7 @@ describe('recording links and capture sites in Chromium against the headless cor
     await dialog.getByRole('button', { name: 'Create link' }).click();
     const ready = page.getByRole('dialog', { name: 'Your link is ready' });
     await ready.locator('[data-link-address]').waitFor();
-    assert.equal(await ready.locator('[data-link-address]').inputValue(), `${cloud.web.url}/r/tok_new`);
+    assert.equal(await ready.locator('[data-link-address]').inputValue(), `${screen.cloud.web.url}/r/tok_new`);
     await shoot(page, 'links-link-ready');
     assert.deepEqual(calls('recordingLinks:create'), [
       { name: 'Billing issue', instructions: 'Show us where the invoice goes wrong.', expiresAt: null, maxUses: null, allowCamera: false, bugReport: { formatId: 'default' }, startUrl: null },
@@ -143,7 +133,7 @@ describe('recording links and capture sites in Chromium against the headless cor
     const wizard = page.getByRole('dialog', { name: 'Set up shop.test' });
     await wizard.getByText('Copy snippet').waitFor();
     assert.deepEqual(calls('captureSites:create'), [{ name: 'shop.test', allowedOrigins: ['https://shop.test', 'https://www.shop.test'] }]);
-    const snippet = `<script src="${cloud.web.url}/capture.js" data-key="pk_shop_123" defer></script>`;
+    const snippet = `<script src="${screen.cloud.web.url}/capture.js" data-key="pk_shop_123" defer></script>`;
     await wizard.locator('pre').getByText(snippet, { exact: true }).waitFor();
     await shoot(page, 'links-setup-install');
     await wizard.getByRole('button', { name: 'Next: Developer' }).click();
@@ -156,7 +146,7 @@ describe('recording links and capture sites in Chromium against the headless cor
     await shoot(page, 'links-setup-check-waiting');
     store.sites[0].helloAt = Date.now() + 1000;
     store.sites[0].lastSeenOrigin = 'https://shop.test';
-    await sync.refresh();
+    await screen.refresh();
     await wizard.locator('[data-check="connected"]').getByText('It works: the snippet loaded on https://shop.test.').waitFor();
     await wizard.getByText(/^Connected · last seen just now on https:\/\/shop\.test$/).waitFor();
     await shoot(page, 'links-setup-check-connected');

@@ -1,10 +1,12 @@
-import { BookOpenText, Bug, ShieldCheck } from 'lucide-react';
+import { Bug } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
+import { AdminScreen } from '../cloud/admin/admin_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
 import { WorkspacePage } from '../cloud/clients/workspace/workspace_page';
 import { ClientVideoScreen } from './screens/client_video_screen';
+import { DocsScreen } from '../cloud/docs/docs_screen';
 import { LinksScreen } from '../cloud/links/links_screen';
 import { EditorScreen } from './screens/editor_screen';
 import { MediaTab } from '../cloud/media/media_tab';
@@ -44,7 +46,6 @@ const LINKS_REASON = 'to see your recording links and bug reports';
 
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
-
   bugReport: {
     screen: 'bugReport',
     title: 'Bug report',
@@ -53,24 +54,6 @@ const LIST_SCREENS = {
     emptyTitle: 'A bug report',
     body: "The report's recording and details show here.",
     cloudReason: LINKS_REASON,
-  },
-  docs: {
-    screen: 'docs',
-    title: 'Docs',
-    description: 'Articles and guides of your workspace',
-    icon: <BookOpenText />,
-    emptyTitle: 'Workspace articles',
-    body: 'The articles and guides of your workspace show here.',
-    cloudReason: "to see your workspace's articles",
-  },
-  admin: {
-    screen: 'admin',
-    title: 'Admin settings',
-    description: 'Settings of your Vantorix workspace',
-    icon: <ShieldCheck />,
-    emptyTitle: 'Workspace settings',
-    body: 'The settings of your Vantorix workspace show here.',
-    cloudReason: 'to manage your workspace',
   },
 } satisfies Record<string, ListScreenPlaceholderProps>;
 
@@ -109,8 +92,8 @@ const SCREENS: ScreenTable = {
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: (route) => <WorkspacePage workspaceId={route.id} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
   reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },
-  docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },
-  admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
+  docs: { inFrame: true, key: () => 'docs', draw: (route) => <DocsScreen page={route.page} category={route.category} /> },
+  admin: { inFrame: true, key: () => 'admin', draw: () => <AdminScreen /> },
 };
 
 const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} mediaView={mediaView} /> };
