@@ -18,7 +18,7 @@ const TRIMMED = { version: 3, tracks: [], cuts: [{ id: 'c1', startMs: 0, endMs: 
 
 // What each token of the test may use: everything, only what reads, and the custom token's areas.
 const READ_TOOLS = ALL_TOOLS.filter((name) => TOOL_SCHEMAS[name].readOnlyHint);
-const LIBRARIAN_TOOLS = ['list_videos', 'list_screenshots', 'rename_screenshot', 'request_export', 'get_export_status', 'delete_screenshot'];
+const LIBRARIAN_TOOLS = ['list_videos', 'list_screenshots', 'rename_screenshot', 'request_export', 'get_export_status', 'delete_screenshot', 'media_list', 'template_list'];
 
 describe('the library window answers local agents through its MCP host', () => {
   let harness;

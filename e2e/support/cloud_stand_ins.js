@@ -104,16 +104,18 @@ function multipartUploads(backendUrl, functions, partSize = 5 * 1024 * 1024) {
  * features probe offers sign-in sessions. In session mode the sign-in page sends the browser to
  * the desktop's callback with a one-time code, and the code exchange checks the PKCE verifier
  * against the challenge (S256) before it issues a session. Access tokens issued are kept in
- * `state.issued`, in order.
+ * `state.issued`, in order. `features` adds switches to the features probe's answer.
  */
-export async function startCloudStandIns({ sessionMode }) {
+export async function startCloudStandIns({ sessionMode, features = {} }) {
   const state = { challenge: null, code: null, session: null, signedOut: false, checkedS256: false, accessTokens: 0, issued: [] };
   const web = await recordingServer((request) => {
     const url = new URL(request.url, 'http://stand-in');
     const bearer = (request.headers.authorization ?? '').replace(/^Bearer /, '');
     switch (url.pathname) {
       case '/api/features':
-        return sessionMode ? { json: { auth: 'better-auth' } } : { status: 404, json: {} };
+        // The library window asks for the switches from its own origin, as a browser does.
+        if (!sessionMode) return { status: 404, json: {} };
+        return { json: { auth: 'better-auth', ...features }, ...(Object.keys(features).length > 0 ? { headers: { 'access-control-allow-origin': '*' } } : {}) };
       case '/desktop/sign-in': {
         state.challenge = url.searchParams.get('code_challenge');
         if (url.searchParams.get('code_challenge_method') !== 'S256') return { status: 400, body: 'S256 only' };

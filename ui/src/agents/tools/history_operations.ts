@@ -16,7 +16,7 @@ function reply_fields(reply: unknown): Record<string, unknown> {
 }
 
 /** An expected revision the agent gave, or null for none; anything but a whole number 0 or more is refused. */
-function expected_revision(value: unknown): number | null {
+export function expected_revision(value: unknown): number | null {
   if (value === undefined || value === null) return null;
   if (typeof value !== 'number' || !Number.isSafeInteger(value) || value < 0) throw new Error('expectedRevision must be a whole number, 0 or more.');
   return value;

@@ -1,4 +1,5 @@
 import type { OutputAspect } from '../state/edit_state_types';
+import { round_to } from '../state/edit_values';
 
 export interface AspectPreset {
   readonly id: OutputAspect | null;
@@ -41,6 +42,22 @@ export const SAFE_AREAS: Readonly<Partial<Record<OutputAspect, SafeArea>>> = {
 
 export function safe_area(aspect: OutputAspect | null | undefined): SafeArea | null {
   return aspect !== null && aspect !== undefined ? (SAFE_AREAS[aspect] ?? null) : null;
+}
+
+// Text centres stay this far inside the safe area, across and down, so their words stay clear too.
+const SAFE_MARGIN_X = 0.12;
+const SAFE_MARGIN_Y = 0.04;
+
+/** A centre point kept inside the safe area of an output aspect (unchanged where it has none). */
+export function keep_in_safe_area<T extends { readonly x: number; readonly y: number }>(item: T, aspect: OutputAspect | null | undefined): T {
+  const area = safe_area(aspect);
+  if (area === null) return item;
+  const within = (value: number, low: number, high: number) => round_to(Math.min(high, Math.max(low, value)), 4);
+  return {
+    ...item,
+    x: within(item.x, area.left + SAFE_MARGIN_X, 1 - area.right - SAFE_MARGIN_X),
+    y: within(item.y, area.top + SAFE_MARGIN_Y, 1 - area.bottom - SAFE_MARGIN_Y),
+  };
 }
 
 const PRESET_SIDES: Readonly<Record<string, number>> = { '2160p': 2160, '1080p': 1080, '720p': 720 };

@@ -142,15 +142,21 @@ export function normalize_transitions(value: unknown, cuts: readonly Cut[]): Tra
   return { type, durationMs, ...(overrides.length > 0 ? { cuts: overrides } : {}) };
 }
 
-export function normalize_look(value: unknown): Look | undefined {
-  if (!is_record(value)) return undefined;
-  const titleLook = read_choice<TitleLook>(value.titleLook, TITLE_LOOKS);
+/** A sticker set: sticker designs and emoji texts, the first 24 distinct valid ones of the first 48. */
+export function read_sticker_set(value: unknown): string[] {
   const stickerSet: string[] = [];
-  for (const entry of first_entries(value.stickerSet, STICKER_SET_READ_LIMIT)) {
+  for (const entry of first_entries(value, STICKER_SET_READ_LIMIT)) {
     if (stickerSet.length === MAX_STICKER_SET) break;
     const sticker = read_choice(entry, STICKER_IDS) ?? (is_emoji_sticker(entry) ? entry.trim() : null);
     if (sticker !== null && !stickerSet.includes(sticker)) stickerSet.push(sticker);
   }
+  return stickerSet;
+}
+
+export function normalize_look(value: unknown): Look | undefined {
+  if (!is_record(value)) return undefined;
+  const titleLook = read_choice<TitleLook>(value.titleLook, TITLE_LOOKS);
+  const stickerSet = read_sticker_set(value.stickerSet);
   if (titleLook === null && stickerSet.length === 0) return undefined;
   return { ...(titleLook !== null ? { titleLook } : {}), ...(stickerSet.length > 0 ? { stickerSet } : {}) };
 }

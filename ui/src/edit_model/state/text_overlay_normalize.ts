@@ -49,7 +49,8 @@ export function normalize_animation(value: unknown, typewriter_as_fade = false):
   return { ...(enter !== null ? { in: enter } : {}), ...(leave !== null ? { out: leave } : {}) };
 }
 
-function normalize_style(value: unknown): TextStyle | undefined {
+/** A text style with every member valid; none for anything that is not an object. */
+export function normalize_text_style(value: unknown): TextStyle | undefined {
   if (!is_record(value)) return undefined;
   const preset = read_choice<TextPreset>(value.preset, TEXT_PRESETS);
   const font = read_choice<TextFont>(value.font, TEXT_FONTS) ?? 'sans';
@@ -93,7 +94,7 @@ function normalize_text_overlay(entry: JsonRecord, id: string, duration: number)
   const times = read_timed(entry, duration);
   if (times === null) return null;
   const template = normalize_template(entry.template);
-  const style = normalize_style(entry.style);
+  const style = normalize_text_style(entry.style);
   const animation = normalize_animation(entry.animation);
   return {
     id,

@@ -2,7 +2,7 @@
 // agents' tools. Every operation returns the changed state, or a TrackOpError with the sentence
 // to show; none changes the state it is given.
 import { DEFAULT_OVERLAY_TRACKS, default_layout_tracks, TRACK_ID, MAX_TRACK_NAME_CHARS } from '../state/default_tracks';
-import type { LayoutTrack, OverlayGroup, OverlayTrackLayout, TimeRange, WorkingEditState } from '../state/edit_state_types';
+import type { ClickItem, KeyItem, LayoutTrack, OverlayGroup, OverlayObject, OverlayTrackLayout, TextOverlay, TimeRange, WorkingEditState } from '../state/edit_state_types';
 import { OVERLAY_GROUPS } from '../state/edit_state_types';
 import { cut_code_points } from '../state/edit_values';
 import { MAX_OVERLAY_TRACKS } from '../state/timeline_normalize';
@@ -209,11 +209,46 @@ function set_track(state: WorkingEditState, ref: ItemRef, trackId: string): Work
   return with_layout(state, layout_tracks(state), places);
 }
 
-function new_track_above(state: WorkingEditState, belowId: string | null): { state: WorkingEditState; id: string } | TrackOpError {
+/**
+ * How placement searches and names tracks. The editor's timeline looks for room on visible tracks
+ * that make the item's kind and names a new track after its number; agents place on any unlocked
+ * track and name new ones "Overlay {n}".
+ */
+export interface PlacementRules {
+  /** The topmost-free search takes every unlocked track, hidden or of another kind. */
+  readonly anyTrack: boolean;
+  readonly newTrackId: (state: WorkingEditState) => string;
+  /** The name of a track made for an item; undefined gives add_overlay_track's default. */
+  readonly newTrackName: (state: WorkingEditState) => string | undefined;
+  readonly unknownTrack: (id: string) => string;
+}
+
+export const EDITOR_PLACEMENT: PlacementRules = {
+  anyTrack: false,
+  newTrackId: (state) => free_track_id(state, 'overlay'),
+  newTrackName: () => undefined,
+  unknownTrack: () => NO_SUCH_TRACK,
+};
+
+/** The first free "Overlay {n}", n from 1. */
+export function free_overlay_name(state: WorkingEditState): string {
+  const names = new Set(overlay_layouts(state).map((track) => track.name));
+  for (let n = 1; ; n += 1) if (!names.has(`Overlay ${n}`)) return `Overlay ${n}`;
+}
+
+export const AGENT_PLACEMENT: PlacementRules = {
+  anyTrack: true,
+  newTrackId: (state) => free_track_id(state, 'overlay'),
+  newTrackName: free_overlay_name,
+  unknownTrack: (id) => `No overlay track with id "${id}"`,
+};
+
+function new_track_above(state: WorkingEditState, belowId: string | null, rules: PlacementRules): { state: WorkingEditState; id: string } | TrackOpError {
   const overlays = overlay_layouts(state);
   const below = belowId === null ? overlays.length - 1 : overlays.findIndex((track) => track.id === belowId);
-  const id = free_track_id(state, 'overlay');
-  const added = add_overlay_track(state, { id, index: below + 1 });
+  const id = rules.newTrackId(state);
+  const name = rules.newTrackName(state);
+  const added = add_overlay_track(state, { id, index: below + 1, ...(name !== undefined ? { name } : {}) });
   return added instanceof TrackOpError ? added : { state: added, id };
 }
 
@@ -223,21 +258,28 @@ export type PlaceTarget = { readonly trackId: string } | 'topmost-free' | 'new';
  * Puts an item (already in its list) on a track: a given one, the topmost unlocked track of its
  * kind with room, or a new track on top; a given track without room gets a new one above it.
  */
-export function place_item(state: WorkingEditState, ref: ItemRef, range: TimeRange, target: PlaceTarget): WorkingEditState | TrackOpError {
+export function place_item(
+  state: WorkingEditState,
+  ref: ItemRef,
+  range: TimeRange,
+  target: PlaceTarget,
+  rules: PlacementRules = EDITOR_PLACEMENT,
+): WorkingEditState | TrackOpError {
   const views = list_overlay_tracks(state);
   if (target === 'new') {
-    const made = new_track_above(state, null);
+    const made = new_track_above(state, null, rules);
     return made instanceof TrackOpError ? made : set_track(made.state, ref, made.id);
   }
   if (target === 'topmost-free') {
-    const free = [...views].reverse().find((view) => !view.locked && !view.hidden && view.createGroup === ref.group && has_room(view, range, ref));
-    return free !== undefined ? set_track(state, ref, free.id) : place_item(state, ref, range, 'new');
+    const fits = (view: OverlayTrackView) => !view.locked && (rules.anyTrack || (!view.hidden && view.createGroup === ref.group)) && has_room(view, range, ref);
+    const free = [...views].reverse().find(fits);
+    return free !== undefined ? set_track(state, ref, free.id) : place_item(state, ref, range, 'new', rules);
   }
   const view = views.find((entry) => entry.id === target.trackId);
-  if (view === undefined) return new TrackOpError(NO_SUCH_TRACK);
+  if (view === undefined) return new TrackOpError(rules.unknownTrack(target.trackId));
   if (view.locked) return new TrackOpError(lockedMessage(view.name));
   if (has_room(view, range, ref)) return set_track(state, ref, view.id);
-  const made = new_track_above(state, view.id);
+  const made = new_track_above(state, view.id, rules);
   return made instanceof TrackOpError ? made : set_track(made.state, ref, made.id);
 }
 
@@ -256,17 +298,23 @@ export interface MovedItem {
 }
 
 /** Moves an item to a range on a track; a taken range puts it on a new track above the target. */
-export function move_item(state: WorkingEditState, ref: ItemRef, range: TimeRange, trackId: string): MovedItem | TrackOpError {
+export function move_item(
+  state: WorkingEditState,
+  ref: ItemRef,
+  range: TimeRange,
+  trackId: string,
+  rules: PlacementRules = EDITOR_PLACEMENT,
+): MovedItem | TrackOpError {
   if (range.endMs <= range.startMs) return new TrackOpError(BAD_RANGE);
   const views = list_overlay_tracks(state);
   const source = views.find((view) => view.items.some((item) => item.group === ref.group && item.id === ref.id));
   if (source === undefined) return new TrackOpError(NO_SUCH_ITEM);
   if (source.locked) return new TrackOpError(lockedMessage(source.name));
   const target = views.find((view) => view.id === trackId);
-  if (target === undefined) return new TrackOpError(NO_SUCH_TRACK);
+  if (target === undefined) return new TrackOpError(rules.unknownTrack(trackId));
   if (target.locked) return new TrackOpError(lockedMessage(target.name));
   const moved = retimed(state, ref, range);
-  const placed = place_item(moved, ref, range, { trackId });
+  const placed = place_item(moved, ref, range, { trackId }, rules);
   if (placed instanceof TrackOpError) return placed;
   const after = track_of_item(placed, ref);
   return { state: placed, newTrackId: after !== trackId ? after : null };
@@ -282,4 +330,28 @@ export function neighbour_track(state: WorkingEditState, ref: ItemRef, direction
 export function item_track_locked(state: WorkingEditState, ref: ItemRef): boolean {
   const id = track_of_item(state, ref);
   return overlay_layouts(state).find((track) => track.id === id)?.locked === true;
+}
+
+export type OverlayItem = TextOverlay | OverlayObject | ClickItem | KeyItem;
+
+/** The item a reference names, or undefined. */
+export function find_item(state: WorkingEditState, ref: ItemRef): OverlayItem | undefined {
+  return (group_items(state, ref.group) as readonly OverlayItem[]).find((item) => item.id === ref.id);
+}
+
+/** The state with the referenced item replaced by `item` (its group's list keeps its order). */
+export function with_item(state: WorkingEditState, ref: ItemRef, item: OverlayItem): WorkingEditState {
+  const swap = <T extends { readonly id: string }>(items: readonly T[]) => items.map((entry) => (entry.id === ref.id ? (item as unknown as T) : entry));
+  if (ref.group === 'text') return { ...state, textOverlays: swap(state.textOverlays) };
+  if (ref.group === 'object') return { ...state, objects: swap(state.objects) };
+  const interactions = state.interactions;
+  return { ...state, interactions: ref.group === 'click' ? { ...interactions, clicks: swap(interactions.clicks) } : { ...interactions, keys: swap(interactions.keys) } };
+}
+
+/** The state without the item and its placement entry. */
+export function delete_item(state: WorkingEditState, ref: ItemRef): WorkingEditState {
+  const emptied = remove_items(state, [ref]);
+  const key = placement_key(ref.group, ref.id);
+  const places = Object.fromEntries(Object.entries(placement(emptied)).filter(([entry]) => entry !== key));
+  return with_layout(emptied, layout_tracks(emptied), places);
 }

@@ -1,11 +1,12 @@
 import type { WorkingEditState } from '../state/edit_state_types';
 import type { JsonRecord } from '../state/edit_values';
 import { is_record } from '../state/edit_values';
+import { MAX_TRACK_NAME_CHARS } from '../state/default_tracks';
 import { MAX_AUDIO_TRACKS, MAX_OVERLAY_TRACKS, MAX_TIMELINE_ITEMS } from '../state/timeline_normalize';
 import { to_track_form } from './track_form';
 import { is_track_form, type TrackFormState } from './track_form_of';
 
-export const TRACK_LIMITS = { overlayTracks: MAX_OVERLAY_TRACKS, audioTracks: MAX_AUDIO_TRACKS, items: MAX_TIMELINE_ITEMS } as const;
+export const TRACK_LIMITS = { overlayTracks: MAX_OVERLAY_TRACKS, audioTracks: MAX_AUDIO_TRACKS, items: MAX_TIMELINE_ITEMS, trackName: MAX_TRACK_NAME_CHARS } as const;
 
 export const overlayTrackLimitMessage = (limit: number) =>
   `A project can have up to ${limit} overlay tracks. Remove a track and try again.`;

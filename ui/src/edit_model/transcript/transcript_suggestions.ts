@@ -33,11 +33,16 @@ export const SILENCE_LEVEL = 0.018;
 const FILLERS = new Set(['um', 'umm', 'uh', 'uhh', 'uhm', 'er', 'erm', 'ah', 'ahh', 'hmm', 'hm', 'mm', 'mmm']);
 const FILLER_SHAPES = [/^u+[hm]+$/, /^h?m{2,}$/, /^e+r+m*$/];
 
-export function is_filler_word(text: string): boolean {
-  const bare = text
+/** A word as transcript searches compare it: lower case, letters, digits, "'" and "-" only, none of those two at its ends. */
+export function word_normal_form(text: string): string {
+  return text
     .toLowerCase()
     .replace(/[^\p{L}\p{N}'-]+/gu, '')
     .replace(/^['-]+|['-]+$/g, '');
+}
+
+export function is_filler_word(text: string): boolean {
+  const bare = word_normal_form(text);
   return FILLERS.has(bare) || FILLER_SHAPES.some((shape) => shape.test(bare));
 }
 

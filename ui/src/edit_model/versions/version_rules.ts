@@ -109,3 +109,17 @@ function minutesSeconds(ms: number): string {
 export function range_label(range: ClipRange): string {
   return `${minutesSeconds(range.startMs)}–${minutesSeconds(range.endMs)}`;
 }
+
+/**
+ * A name no edit uses yet (names compared without case): the name itself, else the first free of
+ * "{name} 2" to "{name} 99" cut to 80 characters; the name itself when all of those are taken.
+ */
+export function unused_version_name(name: string, namesInUse: readonly string[]): string {
+  const taken = new Set(namesInUse.map((entry) => entry.trim().toLowerCase()));
+  if (!taken.has(name.toLowerCase())) return name;
+  for (let n = 2; n <= 99; n += 1) {
+    const candidate = Array.from(`${name} ${n}`).slice(0, MAX_VERSION_NAME_CHARS).join('');
+    if (!taken.has(candidate.toLowerCase())) return candidate;
+  }
+  return name;
+}

@@ -1,6 +1,6 @@
 import type { CaptionLook } from '../../render/captions/caption_types';
 import { current_word } from '../../render/captions/caption_word_state';
-import type { Cue } from '../export/captions/caption_cues';
+import type { Cue } from '../../edit_model/captions/caption_cues';
 import { limit } from '../../edit_model/state/edit_values';
 
 /** What the preview's caption line shows at one moment. */

@@ -38,7 +38,7 @@ import { clip_cues } from './clip_playback';
 import { caption_line_at, caption_line_style } from './caption_line';
 import { caption_look } from '../../render/captions/caption_look';
 import { burned_in_caption_overlays } from '../export/captions/burned_in_captions';
-import { normalize_caption_cues } from '../export/captions/caption_cues';
+import { normalize_caption_cues } from '../../edit_model/captions/caption_cues';
 import { is_record } from '../../edit_model/state/edit_values';
 import { CENTER_PLAY_BUTTON_SIZE, CenterPlayButton } from './center_play_button';
 import { PreviewClipPlayer } from './clip_player';

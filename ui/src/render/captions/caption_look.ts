@@ -1,13 +1,10 @@
 import { TEXT_FONTS, type TextFont } from '../../edit_model/state/edit_state_types';
 import { clamp, is_finite_number, is_record, read_choice } from '../../edit_model/state/edit_values';
+import { read_caption_colour } from '../../edit_model/look/caption_style';
 import { CAPTION_PRESETS, type CaptionLook, type CaptionPreset } from './caption_types';
 
-const STYLE_COLOUR = /^#(?:[0-9a-f]{6}|[0-9a-f]{8})$/;
-
 function colour(value: unknown, fallback: string): string {
-  if (typeof value !== 'string') return fallback;
-  const text = value.trim().toLowerCase();
-  return STYLE_COLOUR.test(text) || text === 'transparent' ? text : fallback;
+  return read_caption_colour(value) ?? fallback;
 }
 
 function whole(value: unknown, min: number, max: number, fallback: number): number {

@@ -2,7 +2,7 @@ import { caption_look } from '../../../render/captions/caption_look';
 import { caption_overlays, caption_row } from '../../../render/captions/caption_overlays';
 import type { CaptionOverlay } from '../../../render/captions/caption_types';
 import { cut_code_points, is_record } from '../../../edit_model/state/edit_values';
-import { normalize_caption_cues } from './caption_cues';
+import { normalize_caption_cues } from '../../../edit_model/captions/caption_cues';
 
 const MAX_ID_CHARS = 80;
 const BASE_FONT_SIZE = 42;

@@ -1,4 +1,4 @@
-import { normalize_caption_cues, type Cue } from './caption_cues';
+import { normalize_caption_cues, type Cue } from '../../../edit_model/captions/caption_cues';
 
 type TimedText = Pick<Cue, 'startMs' | 'endMs' | 'text'>;
 

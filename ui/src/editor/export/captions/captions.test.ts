@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { burned_in_caption_overlays } from './burned_in_captions';
-import { normalize_caption_cues } from './caption_cues';
+import { normalize_caption_cues } from '../../../edit_model/captions/caption_cues';
 import { caption_srt_text, caption_webvtt_text, parse_caption_file } from './caption_files';
-import { cues_from_transcript, estimated_words, read_transcript_words } from './transcript_cues';
+import { cues_from_transcript, estimated_words, read_transcript_words } from '../../../edit_model/captions/transcript_cues';
 
 describe('caption cues', () => {
   it('drops repeated, empty and short cues, clamps to the recording and sorts', () => {

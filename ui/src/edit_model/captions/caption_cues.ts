@@ -1,4 +1,4 @@
-import { cut_code_points, is_finite_number, is_record } from '../../../edit_model/state/edit_values';
+import { cut_code_points, is_finite_number, is_record } from '../state/edit_values';
 
 export interface CueWord {
   readonly text: string;

@@ -1,4 +1,4 @@
-import { is_finite_number, is_record } from '../../../edit_model/state/edit_values';
+import { is_finite_number, is_record } from '../state/edit_values';
 import { normalize_caption_cues, type Cue, type CueWord } from './caption_cues';
 
 export interface TranscriptSegment {
