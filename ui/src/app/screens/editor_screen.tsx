@@ -18,7 +18,7 @@ export function EditorScreen(props: Omit<VideoEditorProps, 'cloudMedia'>) {
       client === null
         ? null
         : {
-            overlay: overlayMediaAdapter(undefined, inBackendScope),
+            overlay: overlayMediaAdapter(undefined, inBackendScope, { client }),
             audio: audioMediaAdapter(client, { wrap: inBackendScope, desktop: true, openMicrophoneSettings: () => void desktop_api.openPrivacySettings('microphone').catch(() => undefined) }),
           },
     [client, desktop_api],

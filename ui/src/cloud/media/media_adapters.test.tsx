@@ -68,4 +68,15 @@ describe('the editor\'s media adapters', { timeout: 30_000 }, () => {
     ]);
     await expect(adapter.saveRecording(new Blob([new Uint8Array(8)], { type: 'audio/ogg' }), 601_000)).rejects.toThrow('Audio can be up to 10 minutes long.');
   });
+
+  it('uploads a graphic as a picture of the shelf and answers it as an overlay source', async () => {
+    const backend = new FakeBackend(async (name, args) =>
+      name === 'media:prepareUpload' ? { uploadUrl: 'http://store.test/2', storageId: 's2' } : { _id: 'p1', kind: 'picture', name: String(args.name), width: 640, height: 480, url: 'https://s.test/p1.png' },
+    );
+    const adapter = overlayMediaAdapter(undefined, undefined, { client: backend, put: async () => undefined, readMetadata: async () => ({ width: 640, height: 480 }) });
+    const picture = new File([new Uint8Array(16)], 'logo_dark.png', { type: 'image/png' });
+    expect(await adapter.uploadPicture!(picture)).toMatchObject({ id: 'p1', kind: 'picture', name: 'logo dark', urls: { p1: { original: 'https://s.test/p1.png' } } });
+    expect(backend.mutations[0]).toMatchObject({ name: 'media:prepareUpload', args: { contentType: 'image/png', kinds: ['picture'] } });
+    expect(overlayMediaAdapter().uploadPicture).toBeUndefined();
+  });
 });

@@ -5,8 +5,8 @@ import { useBackendQuery } from '../../common/cloud/backend_scope';
 import type { MediaKind } from '../../common/media/media_kinds';
 import { MediaPicker } from './media_picker';
 import type { MediaItem } from './media_item';
-import { put_with_progress } from './media_browser_io';
-import { upload_media_file, MediaUploadError, type PutFile } from './media_upload';
+import { put_with_progress, read_media_metadata } from './media_browser_io';
+import { upload_media_file, MediaUploadError, type MediaUploadDeps, type PutFile } from './media_upload';
 
 export function overlay_source(item: MediaItem): OverlaySource | null {
   if (item.kind === 'audio') return null;
@@ -44,9 +44,22 @@ function resolver(query: string, videoId: string | undefined, wrap: Wrap) {
 const OVERLAY_KINDS: readonly MediaKind[] = ['picture', 'gif', 'video'];
 const keep = (content: ReactNode) => content;
 
-/** What the editor needs to place pictures, GIFs and clips of the shelf: their live addresses and a picker. */
-export function overlayMediaAdapter(videoId?: string, wrap: Wrap = keep): EditorCloudMedia['overlay'] {
+/**
+ * What the editor needs to place pictures, GIFs and clips of the shelf: their live addresses, a
+ * picker and, given the backend client, the upload of a picture.
+ */
+export function overlayMediaAdapter(videoId?: string, wrap: Wrap = keep, upload?: { readonly client: BackendClient; readonly put?: PutFile; readonly readMetadata?: MediaUploadDeps['readMetadata'] }): EditorCloudMedia['overlay'] {
+  const uploadPicture =
+    upload === undefined
+      ? undefined
+      : async (file: File): Promise<OverlaySource> => {
+          const item = await upload_media_file({ client: upload.client, readMetadata: upload.readMetadata ?? read_media_metadata, put: upload.put ?? put_with_progress }, file, ['picture'], () => undefined);
+          const source = overlay_source(item);
+          if (source === null) throw new MediaUploadError('The upload failed. Try again.');
+          return source;
+        };
   return {
+    ...(uploadPicture === undefined ? {} : { uploadPicture }),
     UrlsResolver: resolver('mediaOverlays:sources', videoId, wrap),
     Picker: function OverlayPicker({ open, onOpenChange, onPick, kinds = OVERLAY_KINDS, initialTab, title }: MediaPickerOpener<OverlaySource>) {
       if (!open) return null;

@@ -36,7 +36,12 @@ export interface MediaPickerOpener<Picked> {
 
 /** How the editor reaches the account's media shelf; given only while a backend client is signed in. */
 export interface EditorCloudMedia {
-  readonly overlay: { readonly UrlsResolver: ComponentType<UrlsResolverProps>; readonly Picker: ComponentType<MediaPickerOpener<OverlaySource>> };
+  readonly overlay: {
+    readonly UrlsResolver: ComponentType<UrlsResolverProps>;
+    readonly Picker: ComponentType<MediaPickerOpener<OverlaySource>>;
+    /** Puts a picture on the shelf (graphics and frame backgrounds); absent where uploads are not served. */
+    readonly uploadPicture?: (file: File) => Promise<OverlaySource>;
+  };
   readonly audio: {
     readonly UrlsResolver: ComponentType<UrlsResolverProps>;
     readonly Picker: ComponentType<MediaPickerOpener<AudioItem>>;

@@ -5,6 +5,9 @@ export const GRAPHIC_MAX_BYTES = 10_485_760;
 export const GRAPHIC_WRONG_TYPE = 'Choose a PNG, JPEG, or WebP image';
 export const GRAPHIC_TOO_LARGE = 'Graphics must be 10 MB or smaller';
 export const UPLOADS_NOT_CONFIGURED = 'Graphic uploads are not configured for this installation yet';
+export const GRAPHIC_ADDED = 'Graphic added';
+export const BACKGROUND_IMAGE_ADDED = 'Background image added';
+export const GRAPHIC_UPLOAD_FAILED = 'Could not upload the graphic';
 
 const BY_EXTENSION: Readonly<Record<string, (typeof GRAPHIC_TYPES)[number]>> = { png: 'image/png', jpg: 'image/jpeg', jpeg: 'image/jpeg', webp: 'image/webp' };
 

@@ -32,10 +32,12 @@ export interface ObjectsPanelProps extends PanelProps {
   readonly frameAspect: number;
   /** Opens the media picker to replace a media object's item; absent while the library's media is unavailable. */
   readonly onReplaceMedia?: ((objectId: string) => void) | undefined;
+  /** Puts a chosen graphic on the media shelf and in the edit; absent where uploads are not served. */
+  readonly onUploadGraphic?: ((file: File) => void) | undefined;
 }
 
 /** Timed shapes, callouts and graphics: add one at the playhead and change the selected one. */
-export function ObjectsPanel({ document, durationMs, selection, update, select, playheadMs, frameAspect, onReplaceMedia }: ObjectsPanelProps) {
+export function ObjectsPanel({ document, durationMs, selection, update, select, playheadMs, frameAspect, onReplaceMedia, onUploadGraphic }: ObjectsPanelProps) {
   const { objects } = document.editState;
   const object = selected_item(objects, selection, 'object');
   const chooser = useRef<HTMLInputElement>(null);
@@ -67,8 +69,12 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
           onChange={(event) => {
             const file = event.currentTarget.files?.[0];
             event.currentTarget.value = '';
-            // This installation has no upload service, so a sound graphic still cannot be stored.
-            if (file !== undefined) toast.error(graphic_problem(file) ?? UPLOADS_NOT_CONFIGURED);
+            if (file === undefined) return;
+            const problem = graphic_problem(file);
+            if (problem !== null) return void toast.error(problem);
+            // Without the media shelf's upload a sound graphic still cannot be stored.
+            if (onUploadGraphic === undefined) return void toast.error(UPLOADS_NOT_CONFIGURED);
+            onUploadGraphic(file);
           }}
           data-graphic-chooser
         />

@@ -47,6 +47,9 @@ export interface SidePanelProps extends PanelProps {
   /** The shape of the output frame. */
   readonly frameAspect: number;
   readonly onReplaceMedia?: ((objectId: string) => void) | undefined;
+  readonly onUploadGraphic?: ((file: File) => void) | undefined;
+  /** Puts a frame background picture on the media shelf; answers its id. Absent where uploads are not served. */
+  readonly onUploadBackground?: ((file: File) => Promise<string | null>) | undefined;
 }
 
 /** The panel of the open tool. */

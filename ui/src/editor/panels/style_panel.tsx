@@ -1,5 +1,5 @@
-import { Bookmark, Trash2 } from 'lucide-react';
-import { useState } from 'react';
+import { Bookmark, ImageUp, Trash2 } from 'lucide-react';
+import { useRef, useState } from 'react';
 import { css_linear_gradient } from '../../common/frame_paint';
 import { Button } from '../../common/ui/button';
 import { Field, Input } from '../../common/ui/field';
@@ -9,6 +9,7 @@ import { Swatches } from '../../common/ui/swatches';
 import { Switch } from '../../common/ui/switch';
 import { toast } from '../../common/ui/toast';
 import { new_item_id } from '../actions/new_items';
+import { GRAPHIC_TYPES } from '../actions/graphic_upload';
 import { MAX_PRESET_LABEL, PRESETS_REFUSED, save_frame_preset } from '../../edit_model/look/frame_presets';
 import { BUILTIN_FRAME_STYLES, FRAME_GRADIENTS, FRAME_SWATCHES, frame_background_css } from '../../edit_model/look/frame_style';
 import type { FrameBackground, FrameStyle } from '../../edit_model/state/edit_state_types';
@@ -24,9 +25,14 @@ const BACKGROUND_KINDS = [
   { value: 'color', label: 'Color' },
   { value: 'gradient', label: 'Gradient' },
 ] as const;
+const WITH_IMAGE = [...BACKGROUND_KINDS, { value: 'image', label: 'Image' }] as const;
+
+/** The plain colour a background shows as, and while an image loads. */
+const colour_of = (background: FrameBackground) => (background.kind === 'gradient' ? (background.colors[0] ?? '#ffffff') : background.color);
 
 /** "Background & frame": the frame style of this video, ready-made and saved presets, and saving one. */
-export function StylePanel({ document, update }: PanelProps) {
+export function StylePanel({ document, update, onUploadBackground }: PanelProps & { readonly onUploadBackground?: ((file: File) => Promise<string | null>) | undefined }) {
+  const chooser = useRef<HTMLInputElement>(null);
   const style = document.editState.frameStyle;
   const { presets, store } = useFramePresets();
   const [name, setName] = useState('');
@@ -90,15 +96,38 @@ export function StylePanel({ document, update }: PanelProps) {
           <PanelSection title="Background">
             <Segmented
               label="Background"
-              options={BACKGROUND_KINDS}
-              value={style.background.kind === 'gradient' ? 'gradient' : 'color'}
-              onChange={(kind) =>
-                patch({
-                  background: kind === 'gradient' ? { kind, colors: FIRST_GRADIENT.colors, angle: FIRST_GRADIENT.angle } : { kind, color: style.background.kind === 'gradient' ? (style.background.colors[0] ?? '#ffffff') : style.background.color },
-                })
-              }
+              options={onUploadBackground === undefined ? BACKGROUND_KINDS : WITH_IMAGE}
+              value={style.background.kind}
+              onChange={(kind) => {
+                if (kind === 'image') return chooser.current?.click();
+                patch({ background: kind === 'gradient' ? { kind, colors: FIRST_GRADIENT.colors, angle: FIRST_GRADIENT.angle } : { kind, color: colour_of(style.background) } });
+              }}
             />
-            {style.background.kind === 'gradient' ? (
+            {onUploadBackground !== undefined && (
+              <input
+                ref={chooser}
+                type="file"
+                accept={GRAPHIC_TYPES.join(',')}
+                className="hidden"
+                aria-label="Background image file"
+                onChange={(event) => {
+                  const file = event.currentTarget.files?.[0];
+                  event.currentTarget.value = '';
+                  if (file === undefined) return;
+                  void onUploadBackground(file).then((assetId) => assetId !== null && patch({ background: { kind: 'image', assetId, color: colour_of(style.background) } }));
+                }}
+                data-background-chooser
+              />
+            )}
+            {style.background.kind === 'image' ? (
+              <>
+                <Button size="sm" className="self-start" onClick={() => chooser.current?.click()} disabled={onUploadBackground === undefined}>
+                  <ImageUp />
+                  Replace image
+                </Button>
+                <ColourField label="Shown while the image loads" value={style.background.color} onChange={(color) => style.background.kind === 'image' && patch({ background: { ...style.background, color } })} />
+              </>
+            ) : style.background.kind === 'gradient' ? (
               <GradientControls background={style.background} onChange={(background) => patch({ background })} />
             ) : (
               <>

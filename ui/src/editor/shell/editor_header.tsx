@@ -1,4 +1,4 @@
-import { Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, LoaderCircle, Redo2, Settings, Shapes, Undo2, CloudUpload, WandSparkles } from 'lucide-react';
+import { Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, LoaderCircle, Redo2, Settings, Shapes, Smartphone, Square, Undo2, CloudUpload, WandSparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { CopyIdButton } from '../../common/copy_id_button';
 import type { ProjectEntry } from '../../common/project/project_entry';
@@ -145,7 +145,15 @@ export function EditorHeader(props: EditorHeaderProps) {
   );
 }
 
-const TURN_INTO_ICONS: Record<TurnIntoId, ReactNode> = { 'bug-report': <Bug />, 'article-draft': <FileText />, gif: <Images /> };
+const TURN_INTO_ICONS: Record<TurnIntoId, ReactNode> = {
+  'bug-report': <Bug />,
+  'article-draft': <FileText />,
+  gif: <Images />,
+  reel: <Smartphone />,
+  short: <Smartphone />,
+  tiktok: <Smartphone />,
+  square: <Square />,
+};
 
 function RichLabel({ label, hint }: { readonly label: string; readonly hint: string }) {
   return (

@@ -58,6 +58,8 @@ import { useAudioActions } from './use_audio_actions';
 import { useEditorMedia } from './editor_media_context';
 import { VoiceoverRecorderDialog } from '../recorder/voiceover_recorder_dialog';
 import { useTakePlayer } from '../recorder/use_take_player';
+import { BACKGROUND_IMAGE_ADDED, GRAPHIC_ADDED, GRAPHIC_UPLOAD_FAILED, graphic_problem } from '../actions/graphic_upload';
+import { error_text } from '../../common/error_text';
 import { is_media_tile, type MediaPick, MEDIA_TILES, picker_options, with_picked_media } from '../actions/media_picking';
 import type { OverlaySource } from '../../common/media/editor_media';
 import { type TranscriptSource, TranscriptTool } from '../transcript/transcript_tool';
@@ -234,6 +236,29 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
     });
     if (applied && selection !== null) editor.select(selection);
   };
+  // Graphics and frame backgrounds go to the media shelf as pictures, where it takes uploads.
+  const uploadPicture = media?.overlay.uploadPicture;
+  const uploadChecked = async (file: File, done: string): Promise<OverlaySource | null> => {
+    if (uploadPicture === undefined) return null;
+    const problem = graphic_problem(file);
+    if (problem !== null) {
+      toast.error(problem);
+      return null;
+    }
+    try {
+      const source = await uploadPicture(file);
+      toast.success(done);
+      return source;
+    } catch (error) {
+      toast.error(error_text(error, GRAPHIC_UPLOAD_FAILED));
+      return null;
+    }
+  };
+  const uploadGraphic =
+    uploadPicture === undefined
+      ? undefined
+      : (file: File) => void uploadChecked(file, GRAPHIC_ADDED).then((source) => source !== null && placePicked(source, { kind: 'add', tile: 'pictures', point: null }));
+  const uploadBackground = uploadPicture === undefined ? undefined : async (file: File) => (await uploadChecked(file, BACKGROUND_IMAGE_ADDED))?.id ?? null;
   const insertAtPlayhead = (tile: InsertTileId) => {
     if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point: null }) : undefined;
     if (tile === 'ai-voice') return setVoiceoverOpen(true);
@@ -371,6 +396,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             onCreateClip={setClipProposal}
             frameAspect={frameAspect}
             onReplaceMedia={mediaOverlays ? (objectId) => setMediaPick({ kind: 'replace', objectId }) : undefined}
+            onUploadGraphic={uploadGraphic}
+            onUploadBackground={uploadBackground}
             transcript={
               transcriptPane?.(project, load.durationMs, (source) => (
                 <TranscriptTool

@@ -1,5 +1,6 @@
 import { video_page_path } from '../../common/cloud/web_address';
 import type { ProjectEntry } from '../../common/project/project_entry';
+import { FORMAT_PRESET_IDS, FORMAT_PRESETS, type FormatPresetId } from '../../edit_model/look/format_presets';
 
 /** The file type of a recording's source file, from its extension. */
 export function source_mime_type(name: string): string {
@@ -14,7 +15,7 @@ export function download_hint(name: string | null): string {
   return name !== null && source_mime_type(name) === 'video/mp4' ? 'MP4, original quality' : 'Original quality';
 }
 
-export type TurnIntoId = 'bug-report' | 'article-draft' | 'gif';
+export type TurnIntoId = 'bug-report' | 'article-draft' | 'gif' | FormatPresetId;
 
 export interface TurnIntoEntry {
   readonly id: TurnIntoId;
@@ -26,13 +27,20 @@ export interface TurnIntoEntry {
 
 export const NEEDS_CLOUD_COPY = 'Share this recording to Vantorix first';
 
+export const is_format_entry = (id: TurnIntoId): id is FormatPresetId => (FORMAT_PRESET_IDS as readonly string[]).includes(id);
+
 /**
- * The "Turn into" menu. Reports and article drafts are made by the web application from the
- * recording's cloud copy, so they need one; a GIF is made here from the edit.
+ * The "Turn into" menu: the social formats first (with them on), each a new version. Reports and
+ * article drafts are made by the web application from the recording's cloud copy, so they need
+ * one; a GIF is made here from the edit.
  */
-export function turn_into_entries(project: Pick<ProjectEntry, 'cloud'>): readonly TurnIntoEntry[] {
+export function turn_into_entries(project: Pick<ProjectEntry, 'cloud'>, socialFormats = false): readonly TurnIntoEntry[] {
   const cloud = project.cloud === null ? NEEDS_CLOUD_COPY : null;
+  const formats = socialFormats
+    ? FORMAT_PRESET_IDS.map((id) => ({ id, label: FORMAT_PRESETS[id].action, description: `${FORMAT_PRESETS[id].description} · a new version with animated captions`, unavailable: null }))
+    : [];
   return [
+    ...formats,
     { id: 'bug-report', label: 'Bug report', description: 'Steps, expected and actual behaviour from this recording', unavailable: cloud },
     { id: 'article-draft', label: 'Article draft', description: 'A documentation article from this walkthrough', unavailable: cloud },
     { id: 'gif', label: 'GIF', description: 'An animated GIF of the edit or a part of it', unavailable: null },
@@ -40,6 +48,6 @@ export function turn_into_entries(project: Pick<ProjectEntry, 'cloud'>): readonl
 }
 
 /** The web application's page where an entry that needs the cloud copy continues. */
-export function turn_into_web_path(id: Exclude<TurnIntoId, 'gif'>, videoId: string): string {
+export function turn_into_web_path(id: 'bug-report' | 'article-draft', videoId: string): string {
   return id === 'article-draft' ? `/docs?video=${encodeURIComponent(videoId)}` : video_page_path(videoId);
 }

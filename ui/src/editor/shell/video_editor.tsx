@@ -22,7 +22,10 @@ import { EditorVersionsMenu } from '../versions/editor_versions_menu';
 import { AgentBanner } from './agent_banner';
 import { EditorHeader } from './editor_header';
 import { EditorUnavailable } from './editor_unavailable';
-import { turn_into_entries, turn_into_web_path, type TurnIntoId } from './header_menus';
+import { is_format_entry, turn_into_entries, turn_into_web_path, type TurnIntoId } from './header_menus';
+import { FORMAT_PRESETS, type FormatPresetId } from '../../edit_model/look/format_presets';
+import { FormatDialog } from '../social/format_dialog';
+import { format_failed_text, FORMAT_KEEPS_MAIN, format_made_text, type FormatRequest, make_format_version, NO_CAPTIONS_NOTE, NO_CAPTIONS_YET } from '../social/make_format';
 import { EditorWorkspace, type TranscriptPane } from './editor_workspace';
 import { EditorMediaContext } from './editor_media_context';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
@@ -159,9 +162,33 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
       (error: unknown) => toast.error(error_text(error, 'Could not save the video')),
     );
   };
+  const [formatPreset, setFormatPreset] = useState<FormatPresetId | null>(null);
   const turnInto = (id: TurnIntoId) => {
     if (id === 'gif') return openView('gif');
+    if (is_format_entry(id)) return setFormatPreset(id);
     if (project.cloud !== null) navigate({ name: 'web', path: turn_into_web_path(id, project.cloud.videoId) });
+  };
+  const makeFormat = async (request: FormatRequest) => {
+    const label = FORMAT_PRESETS[request.preset].label;
+    try {
+      await editor.flush();
+      const id = await make_format_version(
+        {
+          getProject: () => desktop_api.getProject(project.id),
+          createVersions: (versions) => desktop_api.createVersions(project.id, versions),
+          mainDocument: () => (version === null ? (state.document ?? load.mainDocument) : load.mainDocument),
+          videoCaptionStyle: load.captions?.style ?? null,
+        },
+        request,
+        load.durationMs,
+      );
+      setFormatPreset(null);
+      toast.success(format_made_text(label), { description: FORMAT_KEEPS_MAIN });
+      if (project.transcript?.status !== 'done') toast(NO_CAPTIONS_YET, { description: NO_CAPTIONS_NOTE });
+      navigate({ name: 'editor', id: project.id, version: id });
+    } catch (error) {
+      toast.error(error_text(error, format_failed_text(label)));
+    }
   };
   return (
     <div className="flex h-full flex-col bg-canvas" data-editor-state="ready" data-edit-revision={state.baseRevision}>
@@ -178,7 +205,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         onRedo={editor.redo}
         onExport={() => openView('export')}
         onDownload={download}
-        turnInto={turn_into_entries(project)}
+        turnInto={turn_into_entries(project, app_config.features.socialPresets)}
         onTurnInto={turnInto}
         onShortcuts={() => setShortcutsOpen(true)}
         settings={{ open: state.tool === 'settings', onToggle: () => editor.openTool(state.tool === 'settings' ? 'select' : 'settings') }}
@@ -210,6 +237,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
           onKeepMine={() => void editor.keepMine()}
         />
       )}
+      <FormatDialog preset={formatPreset} videoTitle={title} onClose={() => setFormatPreset(null)} onCreate={makeFormat} />
       <EditorWorkspace key={state.generation} editor={editor} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
       {publishing && (
         <PublishEditor

@@ -1,22 +1,22 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { holds_only, is_typing_target } from '../../common/typing_target';
 import { cn } from '../../common/ui/cn';
 import { TooltipProvider } from '../../common/ui/tooltip';
 import { useWindowServices } from '../../desktop/window_context';
 import { CaptureCard } from './capture_card';
-import { COLLAPSE_TRAVEL, gained_card, gif_refusal, PILL_PULSE_MS, SLIDE_MS, type StackCard } from './stack_model';
+import { COLLAPSE_TRAVEL, gained_card, PILL_PULSE_MS, SLIDE_MS, type StackCard } from './stack_model';
+import { browser_gif_services, GIF_NOT_MADE } from './gif_making';
+import { GifMaker } from './gif_maker';
 import { StackPill } from './stack_pill';
 import { useCaptureStack } from './use_capture_stack';
 import { reveal_label } from '../../common/platform_names';
 
 type Motion = 'still' | 'collapsing' | 'expanding';
 
-// This build carries no video-to-GIF encoder: a GIF card becomes a video card on its MP4.
-const GIF_UNAVAILABLE = 'The GIF could not be made; the MP4 is kept';
 
 /** The window "capture-stack": the cards of the latest captures, or the pill while collapsed. */
 export function CaptureStackView() {
-  const { desktop_api, platform } = useWindowServices();
+  const { desktop_api, bridge, platform } = useWindowServices();
   const { view, close: closeInCore, pin, patch, setCollapsed } = useCaptureStack();
   const content = useRef<HTMLDivElement>(null);
   const hoveredCard = useRef<string | null>(null);
@@ -33,6 +33,7 @@ export function CaptureStackView() {
   const [pulsing, setPulsing] = useState(false);
   const [menuRoom, setMenuRoom] = useState<number | null>(null);
   const [gifErrors, setGifErrors] = useState<Readonly<Record<string, string>>>({});
+  const [gifProgress, setGifProgress] = useState<Readonly<Record<string, number>>>({});
   const ids = view.cards.map((card) => card.capture.id);
   const idsKey = ids.join(' ');
   const previousIds = useRef<readonly string[]>([]);
@@ -74,16 +75,30 @@ export function CaptureStackView() {
     return () => window.removeEventListener('keydown', onKey);
   }, [close]);
 
-  // GIF cards are born making their GIF; without an encoder each becomes a video card at once.
-  useEffect(() => {
-    for (const { capture } of view.cards) {
-      if (!capture.makingGif || capture.projectId === null || capture.durationMs === null) continue;
-      const message = gif_refusal(capture.durationMs) ?? GIF_UNAVAILABLE;
-      setGifErrors((errors) => ({ ...errors, [capture.id]: message }));
-      patch(capture.id, { kind: 'video', makingGif: false });
-      desktop_api.captureGifReady(capture.id, null).catch(() => undefined);
-    }
-  }, [view.cards, patch, desktop_api]);
+  // GIF cards are born making their GIF from their recording.
+  const gifServices = useMemo(
+    () =>
+      browser_gif_services(
+        (path) => bridge.convertFileSrc(path, 'asset'),
+        async (projectId, fileName, gif) => {
+          const stored = await desktop_api.saveExport(projectId, fileName, gif);
+          if (typeof stored !== 'string' || stored === '') throw new Error(GIF_NOT_MADE);
+          return stored;
+        },
+      ),
+    [bridge, desktop_api],
+  );
+  const gifMade = (id: string, path: string) => {
+    setGifProgress(({ [id]: _done, ...rest }) => rest);
+    patch(id, { path, makingGif: false });
+    desktop_api.captureGifReady(id, path).catch(() => undefined);
+  };
+  const gifFailed = (id: string, message: string) => {
+    setGifProgress(({ [id]: _done, ...rest }) => rest);
+    setGifErrors((errors) => ({ ...errors, [id]: message }));
+    patch(id, { kind: 'video', makingGif: false });
+    desktop_api.captureGifReady(id, null).catch(() => undefined);
+  };
 
   const collapse = useCallback(() => {
     setMotion('collapsing');
@@ -137,7 +152,7 @@ export function CaptureStackView() {
               card={card}
               settings={view.settings}
               revealLabel={reveal_label(platform.os)}
-              gifProgress={null}
+              gifProgress={card.capture.makingGif ? (gifProgress[card.capture.id] ?? 0) : null}
               initialError={gifErrors[card.capture.id] ?? null}
               onClose={() => close(card.capture.id)}
               onPin={(pinned) => pin(card.capture.id, pinned)}
@@ -149,6 +164,18 @@ export function CaptureStackView() {
               onCollapseTravel={onCollapseTravel}
             />
           ))}
+          {view.cards
+            .filter((card) => card.capture.makingGif && card.capture.projectId !== null && card.capture.durationMs !== null)
+            .map(({ capture }) => (
+              <GifMaker
+                key={capture.id}
+                capture={capture}
+                services={gifServices}
+                onProgress={(fraction) => setGifProgress((progress) => ({ ...progress, [capture.id]: fraction }))}
+                onMade={(path) => gifMade(capture.id, path)}
+                onFailed={(message) => gifFailed(capture.id, message)}
+              />
+            ))}
         </div>
       </div>
     </TooltipProvider>

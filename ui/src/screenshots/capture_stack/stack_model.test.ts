@@ -7,10 +7,10 @@ import {
   gif_file_name,
   gif_refusal,
   preview_height,
-  read_gif_settings,
   read_stack_view,
   share_action,
 } from './stack_model';
+import { read_gif_settings } from '../../render/gif/gif_settings';
 
 describe('preview_height', () => {
   it.each([

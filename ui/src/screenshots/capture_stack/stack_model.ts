@@ -252,35 +252,6 @@ export function duration_badge(capture: Capture, format: (ms: number) => string)
   return format(capture.durationMs);
 }
 
-export type GifSettings = {
-  readonly fps: number;
-  readonly maxWidth: number;
-  readonly loop: 'forever' | 'once' | number;
-  readonly quality: 'best' | 'smaller';
-};
-
-function held(value: unknown, low: number, high: number, fallback: number): number {
-  return typeof value === 'number' && Number.isFinite(value) ? Math.min(high, Math.max(low, Math.round(value))) : fallback;
-}
-
-/** The GIF export dialog's stored settings ("vantorix-gif-settings"), normalised as it does. */
-export function read_gif_settings(text: string | null): GifSettings {
-  let stored: unknown = null;
-  try {
-    stored = text === null ? null : JSON.parse(text);
-  } catch {
-    stored = null;
-  }
-  const value = isRecord(stored) ? stored : {};
-  const loop = value.loop === 'forever' || value.loop === 'once' ? value.loop : typeof value.loop === 'number' ? held(value.loop, 1, 100, 1) : 'forever';
-  return {
-    fps: held(value.fps, 5, 30, 15),
-    maxWidth: held(value.maxWidth, 120, 1920, 800),
-    loop,
-    quality: value.quality === 'smaller' ? 'smaller' : 'best',
-  };
-}
-
 /** Why a GIF cannot be made before any frame is read; null when it can be tried. */
 export function gif_refusal(durationMs: number): string | null {
   if (durationMs > LONGEST_GIF_MS) return `GIFs stop at ${LONGEST_GIF_MS / 60000} minutes. The recording is saved as an MP4 instead.`;

@@ -6,7 +6,7 @@ import { Field, Input } from '../../../common/ui/field';
 import { Segmented } from '../../../common/ui/segmented';
 import type { ExportDestinations } from '../destinations/export_destinations';
 import { gif_footer, GIF_INTRO, GIF_KEEP_OPEN, GIF_LONG_NOTE, GIF_TITLE, seconds_field } from './gif_dialog_model';
-import { GIF_FRAME_RATES, GIF_LONG_MS, GIF_WIDTHS, type GifLoop } from './gif_settings';
+import { GIF_FRAME_RATES, GIF_LONG_MS, GIF_WIDTHS, type GifLoop } from '../../../render/gif/gif_settings';
 import { useGifExport, type GifExportHost } from './use_gif_export';
 
 const FIRST_PLAY_COUNT = 3;

@@ -1,7 +1,7 @@
 import type { WorkingEditState } from '../../../edit_model/state/edit_state_types';
 import { edit_timeline_map, edited_to_source_ms, source_to_edited_ms } from '../../../edit_model/tracks/edit_timeline';
 import { export_base_name } from '../export_base_name';
-import { gif_frame_count, GIF_LONG_MS, GIF_MAX_MS, GIF_MIN_MS } from './gif_settings';
+import { gif_frame_count, GIF_LONG_MS, GIF_MAX_MS, GIF_MIN_MS } from '../../../render/gif/gif_settings';
 
 export const GIF_TITLE = 'Export GIF';
 export const GIF_INTRO = 'An animated image with every cut, zoom and overlay applied. GIFs have no sound and get large quickly, so short parts work best.';

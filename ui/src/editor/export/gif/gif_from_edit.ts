@@ -4,8 +4,8 @@ import type { ExportRequest } from '../pipeline/export_request';
 import { frame_addresses, open_export_frame_sources } from '../pipeline/frame_sources';
 import { open_pixel_drawing, pixels_in_order } from '../pipeline/pixel_drawing';
 import { prepare } from '../pipeline/prepared_edit';
-import { GifWriter } from './gif_encoder';
-import { gif_frame_times, gif_size, type GifSettings } from './gif_settings';
+import { GifWriter } from '../../../render/gif/gif_encoder';
+import { gif_frame_times, gif_size, type GifSettings } from '../../../render/gif/gif_settings';
 
 export interface GifFromEditOptions {
   readonly onProgress?: (fraction: number) => void;

@@ -8,7 +8,7 @@ import { is_cancellation } from '../pipeline/cancellation';
 import { gif_from_edit } from './gif_from_edit';
 import { gif_support } from './gif_support';
 import { edit_timeline_map } from '../../../edit_model/tracks/edit_timeline';
-import { gif_from_video } from './gif_from_video';
+import { gif_from_video } from '../../../render/gif/gif_from_video';
 import { gif_dialog_file_name, GIF_FAILED, gif_part_edit, GIF_PHASES, gif_range, initial_gif_range, playhead_in_edit, type GifRangeMode } from './gif_dialog_model';
 import { gif_size_text } from '../page/export_jobs';
 import { useGifSettings } from './use_gif_settings';

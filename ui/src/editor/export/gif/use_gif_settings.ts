@@ -1,6 +1,6 @@
 import { useCallback, useState } from 'react';
 import { SafeStorage } from '../../../common/safe_storage';
-import { GIF_SETTINGS_KEY, read_gif_settings, type GifSettings } from './gif_settings';
+import { GIF_SETTINGS_KEY, read_gif_settings, type GifSettings } from '../../../render/gif/gif_settings';
 
 /** The GIF settings kept in local storage, read with their clamps and written on every change. */
 export function useGifSettings(): [GifSettings, (change: Partial<GifSettings>) => void] {

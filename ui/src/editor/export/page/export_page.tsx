@@ -6,7 +6,7 @@ import { Checkbox } from '../../../common/ui/checkbox';
 import { cn } from '../../../common/ui/cn';
 import { Segmented } from '../../../common/ui/segmented';
 import { CHOOSE_FOLDER } from '../destinations/export_destinations';
-import { GIF_FRAME_RATES, GIF_WIDTHS } from '../gif/gif_settings';
+import { GIF_FRAME_RATES, GIF_WIDTHS } from '../../../render/gif/gif_settings';
 import { cloud_format, size_text } from './export_jobs';
 import { GIF_PAGE_NOTE, start_label, summary_text } from './export_texts';
 import type { ExportViewProps } from './export_view_props';

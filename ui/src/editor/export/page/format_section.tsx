@@ -2,7 +2,7 @@ import { Checkbox } from '../../../common/ui/checkbox';
 import { cn } from '../../../common/ui/cn';
 import { Segmented } from '../../../common/ui/segmented';
 import { CODEC_LABELS, EXPORT_FORMAT_IDS, QUALITY_IDS, QUALITY_LEVELS, type ExportFormatId } from '../formats/export_formats';
-import { GIF_MAX_MS } from '../gif/gif_settings';
+import { GIF_MAX_MS } from '../../../render/gif/gif_settings';
 import type { JobFormat } from './export_jobs';
 import { size_text } from './export_jobs';
 import { recorded_in_real_time } from './export_texts';

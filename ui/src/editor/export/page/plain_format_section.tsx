@@ -1,6 +1,6 @@
 import { Checkbox } from '../../../common/ui/checkbox';
 import { Segmented } from '../../../common/ui/segmented';
-import { GIF_MAX_MS } from '../gif/gif_settings';
+import { GIF_MAX_MS } from '../../../render/gif/gif_settings';
 import { size_text } from './export_jobs';
 import { ALSO_GIF, PLAIN_RESOLUTIONS, type PlainResolution } from './plain_export';
 import type { ExportPageModel } from './use_export_page';

@@ -1,7 +1,7 @@
 import { EXPORT_FORMATS } from '../formats/export_formats';
 import { export_output_size } from '../formats/output_fit';
 import { estimate_export_size, estimate_gif_size, type SizeEstimate } from '../formats/size_estimate';
-import { gif_size } from '../gif/gif_settings';
+import { gif_size } from '../../../render/gif/gif_settings';
 import type { JobFormat } from './export_jobs';
 import type { ExportSettings } from './export_settings';
 import { plain_resolution, recording_size_estimate } from './plain_export';

@@ -1,4 +1,4 @@
-import { show_frame_at } from '../../../common/video_presentation';
+import { show_frame_at } from '../../common/video_presentation';
 import { GifWriter } from './gif_encoder';
 import { gif_frame_times, gif_size, type GifSettings } from './gif_settings';
 

@@ -1,0 +1,53 @@
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { after, before, describe, it } from 'node:test';
+import { waitFor } from './support/deadline.js';
+import { writeRecording } from './support/editor_fixture.js';
+import { openInEditor } from './support/editor_page.js';
+import { openMainPage } from './support/main_page.js';
+import { shoot as shootPage } from './support/screenshots.js';
+
+const ID = '5e1d7a0c-0000-4000-8000-0000000000c6';
+
+describe('social formats from Turn into', () => {
+  let opened;
+  let page;
+  let recording;
+  const shoot = (name) => shootPage(page, name);
+  const stored = async () => JSON.parse(await readFile(recording.file, 'utf8'));
+
+  before(async () => {
+    opened = await openMainPage();
+    ({ page } = opened);
+    await page.setViewportSize({ width: 1440, height: 900 });
+    await page.locator('[data-screen="library"]').waitFor();
+    recording = await writeRecording(opened.app.libraryDir, ID, { title: 'Product tips', seconds: 8, words: [['Three', 300, 700], ['tips', 800, 1200]] });
+    await openInEditor(page, ID);
+  });
+
+  after(async () => {
+    await opened?.close();
+  });
+
+  it('makes a Square post version from Main with a hook title and opens it', async () => {
+    const mainBefore = await waitFor('the first edit', async () => (await stored()).editState ?? undefined);
+    await page.getByRole('button', { name: 'Turn into' }).click();
+    await page.getByRole('menuitem', { name: /^Make a Square post/ }).getByText('Feeds, 1:1 · a new version with animated captions').waitFor();
+    await shoot('editor-turn-into-formats');
+    await page.getByRole('menuitem', { name: /^Make a Square post/ }).click();
+    const dialog = page.getByRole('dialog', { name: 'Make a Square post' });
+    await dialog.getByRole('textbox', { name: 'Hook title' }).fill('Three quick tips');
+    await shoot('editor-format-dialog');
+    await dialog.getByRole('button', { name: 'Create Square post version' }).click();
+    await page.getByText('Square post version made').waitFor();
+    await page.locator(`[data-screen="editor"][data-version-id^="v-"] [data-editor-state="ready"]`).waitFor();
+    const project = await stored();
+    const square = project.versions.find((version) => version.name === 'Square post');
+    assert.ok(square, 'the Square post version is stored');
+    assert.equal(square.editState.outputAspect, '1:1');
+    const texts = square.editState.tracks.filter((track) => track.type === 'overlay').flatMap((track) => track.items).filter((item) => item.kind === 'text');
+    assert.ok(texts.some((text) => text.text === 'Three quick tips'), JSON.stringify(texts.map((text) => text.text)));
+    assert.equal(square.captionStyle.preset, 'boxed');
+    assert.deepEqual(project.editState, mainBefore, 'Main stays as it was');
+  });
+});
