@@ -5,12 +5,12 @@ import glob
 import json
 import os
 import subprocess
-import unittest
 
 from support import accessibility
 from support.deadline import wait_for
 from support.desktop_case import DesktopCase
-from support.screenshots import grab_screen, region_look, save_grab, save_screenshot
+from support.screenshots import grab_screen, margin_fault, region_look, save_grab, save_screenshot
+from support.window_watch import bare_looks, watch_window
 from support.x_windows import logged_frame, shown_frame, work_area
 
 BAR_TITLE = "Vantorix Recorder"
@@ -23,7 +23,10 @@ class RecordingFromTheBar(DesktopCase):
     """One recording with the bar's defaults (the display, the default microphone), kept for every check."""
 
     countdown_looks = []
+    # How the countdown's rectangle looked before the window showed.
+    countdown_beneath = None
     pill = None
+    pill_margin = None
     pill_asked = None
     project_folder = None
 
@@ -32,9 +35,12 @@ class RecordingFromTheBar(DesktopCase):
         super().setUpClass()
         cls.input.click(accessibility.find_control("the library's record button", "push button", name="New recording",
                                                    seconds=30))
-        cls.input.click(accessibility.find_control("the bar's record button", "push button", name="Record Video"))
-        cls._watch_countdown()
+        record = accessibility.find_control("the bar's record button", "push button", name="Record Video")
+        before = grab_screen(cls.environment)
+        cls.input.click(record)
+        cls._watch_countdown(before)
         cls.pill = wait_for("the recording pill on screen", cls._pill_frame, seconds=20)
+        cls.pill_margin = margin_fault(cls.environment, cls.pill)
         cls.pill_asked = logged_frame(cls.app.host_lines(), "recorder")
         save_screenshot(cls.environment, cls.condition, "recording_pill")
         cls.project_folder = wait_for("the recording's file to grow", cls._growing_recording, seconds=20)
@@ -43,15 +49,14 @@ class RecordingFromTheBar(DesktopCase):
         wait_for("the recording to be finished", cls._finished, seconds=30)
 
     @classmethod
-    def _watch_countdown(cls):
+    def _watch_countdown(cls, before):
         """Looks at the countdown window as long as it shows: how each grab of its rectangle looks."""
-        wait_for("the countdown window", lambda: shown_frame(cls.environment, "Countdown"), seconds=20, poll_seconds=0.02)
-        grabs = []
+        first = wait_for("the countdown window", lambda: shown_frame(cls.environment, "Countdown"), seconds=20,
+                         poll_seconds=0.02)
+        cls.countdown_beneath = region_look(cls.environment, before, first)
         # Until the host destroys it: xwininfo can miss a window for a moment while it is redrawn.
-        while not any(line["op"] == "destroy" and line.get("label") == "countdown" for line in cls.app.host_lines()):
-            if (frame := shown_frame(cls.environment, "Countdown")) is not None:
-                grabs.append((grab_screen(cls.environment), frame))
-        # Read once the window is gone, so that the grabs follow one another closely.
+        grabs = watch_window(cls.environment, "Countdown", lambda: any(
+            line["op"] == "destroy" and line.get("label") == "countdown" for line in cls.app.host_lines()))
         cls.countdown_looks = [region_look(cls.environment, grab, frame) for grab, frame in grabs]
         if grabs:
             # The picture kept for a person is the grab in which the countdown drew the most.
@@ -108,16 +113,19 @@ class RecordingFromTheBar(DesktopCase):
         drawn = [look for look in self.countdown_looks if look[0] > 8]
         self.assertGreater(len(drawn), len(self.countdown_looks) / 2, self.countdown_looks)
 
-    @unittest.skip("open fault: a window shows its page's bare background for a moment before the page first paints")
-    def test_the_countdown_never_shows_blank_white(self):
-        white = [look for look in self.countdown_looks if look[0] == 1 and look[1] > 0.95]
-        self.assertEqual(white, [], f"blank white grabs of the countdown: {len(white)} of {len(self.countdown_looks)}")
+    def test_the_countdown_never_shows_a_bare_window(self):
+        bare = bare_looks(self.countdown_looks, self.countdown_beneath)
+        self.assertEqual(bare, [], f"bare grabs of the countdown: {len(bare)} of {len(self.countdown_looks)}; "
+                                   f"beneath it: {self.countdown_beneath}")
 
     def test_the_pill_lands_where_and_as_large_as_asked_inside_the_work_area(self):
         self.assertIsNotNone(self.pill_asked)
         self.assertEqual((self.pill_asked.width, self.pill_asked.height), PILL_SIZE)
         self.assertEqual(self.pill, self.pill_asked)
         self.assertTrue(self.pill.inside(work_area(self.environment)), f"{self.pill} outside {work_area(self.environment)}")
+
+    def test_the_pill_shows_no_black_box_around_it(self):
+        self.assertIsNone(self.pill_margin)
 
     def test_recorded_frames_show_no_black_box_where_the_pill_was(self):
         screen = os.path.join(self.project_folder, "screen.mp4")

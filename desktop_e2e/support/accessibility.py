@@ -24,6 +24,7 @@ class Control:
     height: int
     focused: bool
     accessible: object
+    window_title: str = ""  # of the top-level window that holds it
 
     @property
     def centre(self):
@@ -62,8 +63,21 @@ def _documents_under(accessible, depth):
     return found
 
 
+def _window_title(document):
+    """The name of the frame that holds a document: its window's title."""
+    accessible = document
+    for _ in range(8):
+        accessible = accessible.parent
+        if accessible is None:
+            return ""
+        if accessible.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW):
+            return accessible.name or ""
+    return ""
+
+
 def controls(document):
     """Every object of a document that shows on the screen, in one Collection call."""
+    title = _window_title(document)
     collection = document.queryCollection()
     rule = collection.createMatchRule(pyatspi.StateSet(), collection.MATCH_ALL, "", collection.MATCH_ALL, [],
                                       collection.MATCH_ALL, "", collection.MATCH_ALL, False)
@@ -76,7 +90,7 @@ def controls(document):
                 continue
             box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             found.append(Control(accessible.getRoleName(), accessible.name or "", box.x, box.y, box.width, box.height,
-                                 states.contains(pyatspi.STATE_FOCUSED), accessible))
+                                 states.contains(pyatspi.STATE_FOCUSED), accessible, title))
         except Exception:  # an object removed between the match and the read is no control
             continue
     return found

@@ -13,6 +13,13 @@ from .processes import Children
 from .x_display import selection_has_owner
 
 SCREEN_SIZE = "1440x900"
+# Where a case finds the screen as its monitor shows it: the X server's framebuffer as an X window
+# dump, which the server updates in place.
+FRAMEBUFFER_VARIABLE = "VANTORIX_DESKTOP_FRAMEBUFFER"
+
+# The desktop's plain background colour, as a person's desktop has one: on a black one a black box
+# where a window was left out of a picture would not show.
+DESKTOP_COLOUR = "#3b4a5a"
 
 # Keycodes that the X server's default map leaves empty, each given one accented letter.
 ACCENTED_KEYS = ((93, "eacute"), (97, "egrave"), (103, "agrave"), (120, "ecircumflex"), (132, "ccedilla"),
@@ -63,6 +70,7 @@ class DesktopSession:
 
     def _start(self):
         self.environment["DISPLAY"] = self._start_x_server()
+        subprocess.run(["xsetroot", "-solid", DESKTOP_COLOUR], env=self.environment, check=True, capture_output=True)
         self._add_accented_keys()
         self.environment["DBUS_SESSION_BUS_ADDRESS"] = self._start_session_bus()
         self._start_accessibility_bus()
@@ -79,10 +87,14 @@ class DesktopSession:
             self.environment["PULSE_SERVER"] = "unix:" + os.path.join(self._folder, "no-sound-server")
 
     def _start_x_server(self):
+        # The framebuffer is read from its file rather than with GetImage: GetImage answers a
+        # window with an alpha channel as if nothing lay beneath it (its clear pixels black) even
+        # where the compositing manager drew it blended on the screen.
+        self.environment[FRAMEBUFFER_VARIABLE] = os.path.join(self._folder, "Xvfb_screen0")
         reader, writer = os.pipe()
         try:
             self._children.start(["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{SCREEN_SIZE}x24",
-                                  "-nolisten", "tcp", "-noreset", "+extension", "Composite"],
+                                  "-nolisten", "tcp", "-noreset", "+extension", "Composite", "-fbdir", self._folder],
                                  self.environment, pass_fds=(writer,))
             os.close(writer)
             writer = None

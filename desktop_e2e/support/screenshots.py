@@ -6,6 +6,8 @@ import subprocess
 
 from .application import REPOSITORY
 from .deadline import Timeout, wait_for
+from .desktop_session import FRAMEBUFFER_VARIABLE
+from .x_display import selection_has_owner
 
 FOLDER = os.path.join(REPOSITORY, "build", "desktop_e2e", "screenshots")
 SETTLE_SECONDS = 5.0
@@ -35,9 +37,9 @@ def save_screenshot(environment, condition, name):
 
 
 def _grab(environment):
-    # A window that goes while it is read fails the dump; the next one no longer has it.
-    return wait_for("a dump of the screen", lambda: subprocess.run(
-        ["xwd", "-root", "-silent"], env=environment, check=True, capture_output=True).stdout, seconds=5)
+    """The screen as its monitor shows it now, as X window dump bytes."""
+    with open(environment[FRAMEBUFFER_VARIABLE], "rb") as framebuffer:
+        return framebuffer.read()
 
 
 def _file_name(text):
@@ -68,3 +70,41 @@ def region_look(environment, grab, frame):
                             input=grab, env=environment, check=True, capture_output=True).stdout
     colours, mean = answer.decode().split()
     return int(colours), float(mean)
+
+
+def pixel_at(environment, grab, x, y):
+    """The (red, green, blue) of a grab's pixel at (x, y) of the screen."""
+    answer = subprocess.run(["convert", "xwd:-", "-alpha", "off", "-crop", f"1x1+{x}+{y}", "+repage", "-depth", "8",
+                             "rgb:-"], input=grab, env=environment, check=True, capture_output=True).stdout
+    return tuple(answer[:3])
+
+
+# The surface of the floating panels (the interface's --hud), which fills an opaque panel window.
+PANEL_SURFACE = (0x1D, 0x1D, 0x21)
+
+
+def _alike(one, other):
+    return all(abs(a - b) <= 3 for a, b in zip(one, other))
+
+
+def margin_fault(environment, frame):
+    """What is wrong with the clear corner of a floating panel window at `frame`; None when it looks right.
+
+    With a compositing manager the corner shows what lies beside the window; without one the window
+    is opaque, all of it the panel's surface: never a black or white box around the panel.
+    """
+    grab = grab_screen(environment)
+    corner = pixel_at(environment, grab, frame.x + 1, frame.y + 1)
+    if selection_has_owner(environment["DISPLAY"], "_NET_WM_CM_S0"):
+        beside = pixel_at(environment, grab, max(frame.x - 2, 0), max(frame.y - 2, 0))
+        # A level or two apart where the page's faint shadow reaches the corner.
+        return None if _alike(corner, beside) else f"its clear corner shows {corner} where beside it shows {beside}"
+    return None if _alike(corner, PANEL_SURFACE) else f"its corner shows {corner} around the panel {PANEL_SURFACE}"
+
+
+def picture_colours(environment, path, frame):
+    """How many colours an image file holds inside `frame` (in its pixels)."""
+    crop = f"{frame.width}x{frame.height}+{frame.x}+{frame.y}"
+    answer = subprocess.run(["convert", path, "-alpha", "off", "-crop", crop, "+repage", "-format", "%k", "info:"],
+                            env=environment, check=True, capture_output=True).stdout
+    return int(answer.decode())

@@ -23,3 +23,24 @@ def selection_has_owner(display, selection):
         return _xlib.XGetSelectionOwner(connection, atom) != 0
     finally:
         _xlib.XCloseDisplay(connection)
+
+
+_xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+_xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, *[ctypes.c_void_p] * 7]
+
+
+def top_level_under_pointer(display):
+    """The root's child under the pointer (a window manager's frame, or a client itself); None over the root."""
+    connection = _xlib.XOpenDisplay(display.encode())
+    if not connection:
+        return None
+    try:
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        numbers = [ctypes.c_int() for _ in range(4)]
+        mask = ctypes.c_uint()
+        _xlib.XQueryPointer(connection, _xlib.XDefaultRootWindow(connection), ctypes.byref(root), ctypes.byref(child),
+                            *[ctypes.byref(number) for number in numbers], ctypes.byref(mask))
+        return child.value or None
+    finally:
+        _xlib.XCloseDisplay(connection)

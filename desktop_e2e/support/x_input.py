@@ -2,7 +2,14 @@
 
 import subprocess
 
+from .deadline import wait_for
+from .x_display import top_level_under_pointer
+from .x_windows import top_levels_titled
+
 KEY_DELAY_MS = 60
+# How long a window may take to be seen after its controls are in the accessibility tree: a window
+# shows once its page painted.
+SEEN_WITHIN_SECONDS = 10
 
 
 class XInput:
@@ -20,7 +27,13 @@ class XInput:
         self._xdotool("click", str(button))
 
     def click(self, control):
-        self.click_at(*control.centre)
+        """Clicks a control once its window is seen under the pointer, as a person clicks what shows."""
+        x, y = control.centre
+        self._xdotool("mousemove", "--sync", str(round(x)), str(round(y)))
+        if control.window_title:
+            wait_for(f"the window {control.window_title!r} under the pointer", lambda: self._is_under_pointer(
+                control.window_title), SEEN_WITHIN_SECONDS)
+        self._xdotool("click", "1")
 
     def type_text(self, text, delay_ms=KEY_DELAY_MS):
         """Types each character as its own key press and release (UTF-8 through a spare keycode)."""
@@ -29,3 +42,7 @@ class XInput:
     def press(self, *keys, delay_ms=KEY_DELAY_MS):
         """Presses keys one after another, each an X key name or a chord such as `ctrl+a`."""
         self._xdotool("key", "--delay", str(delay_ms), *keys)
+
+    def _is_under_pointer(self, title):
+        under = top_level_under_pointer(self._environment["DISPLAY"])
+        return under is not None and under in top_levels_titled(self._environment, title)

@@ -33,6 +33,23 @@ def shown_frame(environment, title):
     return None
 
 
+def top_levels_titled(environment, title):
+    """The ids of the root's children that are, or hold (a window manager's frame), a window named `title`."""
+    tree = _run(environment, "xwininfo", "-root", "-tree")
+    found = set()
+    top_level = None
+    for line in tree.splitlines():
+        entry = re.match(r"^( +)(0x[0-9a-f]+) (.*)$", line)
+        if entry is None:
+            continue
+        # xwininfo indents the root's children by five spaces and each level below by three more.
+        if len(entry.group(1)) == 5:
+            top_level = int(entry.group(2), 16)
+        if top_level is not None and entry.group(3).startswith(f'"{title}":'):
+            found.add(top_level)
+    return found
+
+
 def focused_title(environment):
     """The name of the window that holds the keyboard; empty when the focus is on no named window."""
     return _run(environment, "xdotool", "getwindowfocus", "getwindowname").strip()

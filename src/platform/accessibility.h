@@ -57,7 +57,7 @@ class Accessibility {
  public:
   virtual ~Accessibility() = default;
 
-  // Whether elements can be read now: the accessibility bus answers and says it is enabled.
+  // Whether elements can be read now: the accessibility bus runs and its registry answers.
   virtual bool is_allowed() = 0;
   // Asks the desktop to enable accessibility; true when it is allowed afterwards.
   virtual bool request_allowed() = 0;

@@ -208,6 +208,19 @@ TEST_F(AtspiAccessibilityTest, TheRealTreeNamesWhatWasClickedAndMarksThePassword
   EXPECT_EQ(check->checked, sop::CheckedState::Unchecked);
 }
 
+// The desktop's accessibility switch off (its default where nothing turned it on) leaves the bus
+// running, and the GTK and WebKitGTK windows on it still publish their trees.
+TEST_F(AtspiAccessibilityTest, ARunningBusCountsAsOnWhateverTheDesktopsSwitchSays) {
+  ASSERT_EQ(std::system("dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus "
+                        "org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled "
+                        "variant:boolean:false >/dev/null"),
+            0);
+  EXPECT_TRUE(accessibility_.is_allowed());
+  auto button = target_at("button");
+  ASSERT_TRUE(button) << "the tree is read with the switch off";
+  EXPECT_EQ(button->label, "Save");
+}
+
 TEST_F(AtspiAccessibilityTest, TheFocusEventsTellAPasswordFieldFromAnEntry) {
   auto password = focus_by_click("password", FocusedField::Password);
   ASSERT_TRUE(password) << "no focus event named the password entry";

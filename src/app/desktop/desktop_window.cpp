@@ -115,7 +115,8 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
       events_(events),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       view_(view),
-      content_wait_(g_cancellable_new()) {
+      content_wait_(g_cancellable_new()),
+      veil_(window_, view_) {
   gtk_window_set_role(GTK_WINDOW(window_), label_.c_str());
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
@@ -223,6 +224,7 @@ void DesktopWindow::show(bool with_focus) {
 }
 
 void DesktopWindow::show_now(bool with_focus) {
+  if (!gtk_widget_get_visible(window_)) veil_.cover();
   gtk_widget_show(window_);
   if (with_focus) gtk_window_present(GTK_WINDOW(window_));
 }
@@ -230,6 +232,7 @@ void DesktopWindow::show_now(bool with_focus) {
 void DesktopWindow::hide() {
   pending_show_focus_.reset();
   gtk_widget_hide(window_);
+  veil_.lift();
 }
 
 void DesktopWindow::await_first_content() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/desktop/paint_veil.h"
 #include "app/desktop/web_views.h"
 #include "app/windows/file_drop.h"
 #include "app/windows/host.h"
@@ -59,8 +60,9 @@ class DesktopWindow {
   // made: without a compositing manager a transparent window is opaque, and its page is told so
   // by the attribute kOpaqueWindowAttribute on its root element.
   void apply(const WindowRecord& record);
-  // Puts the window on screen once its page has drawn its first content (at most a few seconds
-  // after the page loaded), so that no empty window shows meanwhile.
+  // Puts the window on screen once its page has its first content (at most a few seconds after
+  // the page loaded), and lets it be seen once the page painted there, so that no empty window
+  // shows meanwhile.
   void show(bool with_focus);
   void hide();
   void focus();
@@ -127,6 +129,7 @@ class DesktopWindow {
   GCancellable* content_wait_;
   // The GLib source that ends the wait for the page's content; 0 when none runs.
   guint content_limit_ = 0;
+  PaintVeil veil_;
   // A drag of files is over the view; its paths were asked for on the drop.
   bool is_dragging_files_ = false;
   bool awaits_dropped_files_ = false;

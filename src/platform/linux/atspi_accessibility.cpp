@@ -437,17 +437,14 @@ AtspiAccessibility::AtspiAccessibility(std::string display_name)
 AtspiAccessibility::~AtspiAccessibility() = default;
 
 bool AtspiAccessibility::is_allowed() {
-  GError* raw = nullptr;
-  Connection session(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-  Error error(raw);
-  if (!session) return false;
-  Variant enabled =
-      property(session.get(), ObjectRef{"org.a11y.Bus", "/org/a11y/bus"}, "org.a11y.Status", "IsEnabled", kBusAnswerMs);
-  if (!enabled || !g_variant_is_of_type(enabled.get(), G_VARIANT_TYPE_BOOLEAN) ||
-      !g_variant_get_boolean(enabled.get())) {
-    return false;
-  }
-  if (bus_->get() == nullptr) return false;
+  // GTK and WebKitGTK windows publish their tree on a running accessibility bus whatever the
+  // desktop's accessibility switch (org.a11y.Status IsEnabled) says: the switch only asks other
+  // toolkits to join. So the bus counts as on once its registry answers there.
+  GDBusConnection* bus = bus_->get();
+  if (bus == nullptr) return false;
+  Variant children = property(bus, ObjectRef{"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"},
+                              kAccessible, "ChildCount", kBusAnswerMs);
+  if (!children) return false;
   focus_->start();
   return true;
 }

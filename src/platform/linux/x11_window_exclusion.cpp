@@ -22,8 +22,9 @@ constexpr std::chrono::milliseconds kRefreshPeriod{250};
 // Where they are followed, how old what a left-out window covers may be in a picture when it is
 // drawn on the root window itself (the windows beneath tell of their drawing).
 constexpr std::chrono::milliseconds kRootBeneathPeriod{1000};
-// How many children of a top-level window are asked for a process id (a frame holds one client).
-constexpr std::size_t kChildrenAsked = 4;
+// How many children of a top-level window are asked for a process id. A window manager's frame
+// holds one client among its decorations' windows (openbox puts more than a dozen before it).
+constexpr std::size_t kChildrenAsked = 64;
 
 xcb_atom_t intern(xcb_connection_t* c, std::string_view name) {
   auto answer =
@@ -213,7 +214,47 @@ bool X11WindowExclusion::refresh_if_stale() {
                       is_excluded && is_ours});
   }
   if (follows_changes_) watch_windows_beneath();
+  read_desktop_background();
   return true;
+}
+
+void X11WindowExclusion::read_desktop_background() {
+  wallpaper_.reset();
+  desktop_colour_.reset();
+  if (!has_excluded_window_) return;
+  xcb_connection_t* c = connection_->get();
+  if (wallpaper_atom_ != XCB_ATOM_NONE) {
+    wallpaper_ = first_cardinal(c, xcb_get_property(c, 0, connection_->root(), wallpaper_atom_, XCB_ATOM_PIXMAP, 0, 1));
+  }
+  if (!wallpaper_) desktop_colour_ = bare_desktop_colour();
+}
+
+std::optional<std::uint32_t> X11WindowExclusion::bare_desktop_colour() {
+  // Without a wallpaper pixmap the desktop is the root window's plain colour, or the colour a
+  // compositing manager fills it with; the root's picture shows it wherever no window lies. Two
+  // such places must agree: a patterned background (the X server's default weave) is no colour.
+  const auto& screen = connection_->screen();
+  const std::int32_t right = screen.width_in_pixels - 1;
+  const std::int32_t bottom = screen.height_in_pixels - 1;
+  const std::pair<std::int32_t, std::int32_t> places[] = {{0, 0},     {right, 0},          {0, bottom},
+                                                          {right, bottom}, {right / 2, 0},  {right / 2, bottom},
+                                                          {0, bottom / 2}, {right, bottom / 2}};
+  std::optional<std::uint32_t> seen;
+  for (const auto& [x, y] : places) {
+    const Area point{x, y, 1, 1};
+    if (std::any_of(stack_.begin(), stack_.end(), [&](const TopLevel& w) { return overlaps(w.area, point); })) continue;
+    auto pixel = grabber_.grab(connection_->root(), static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1, 1);
+    if (!pixel) continue;
+    std::uint32_t colour = 0;
+    std::memcpy(&colour, pixel->pixels, sizeof colour);
+    colour &= 0x00FFFFFFU;  // the fourth byte is padding
+    if (!seen) {
+      seen = colour;
+      continue;
+    }
+    return colour == *seen ? seen : std::nullopt;
+  }
+  return std::nullopt;  // fewer than two bare places: the desktop's colour is not known
 }
 
 void X11WindowExclusion::apply(BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
@@ -244,23 +285,22 @@ std::vector<PixelArea> X11WindowExclusion::areas_to_repaint() {
 void X11WindowExclusion::paint_beneath(const TopLevel& left_out, const Area& hole, BgraFrame frame,
                                        std::int32_t origin_x, std::int32_t origin_y) {
   // The bare root window's picture cannot be had apart from the windows on it. Where nothing
-  // known lies beneath, our own window keeps its pixels, as a black box in every frame is worse
-  // than our window showing; another application's window is left out to keep it from the
-  // recording (a pause leaves every application out), so it goes black there.
-  if (!left_out.is_ours) {
+  // known lies beneath (no wallpaper and no plain desktop colour), our own window keeps its
+  // pixels, as a black box in every frame is worse than our window showing; another
+  // application's window is left out to keep it from the recording (a pause leaves every
+  // application out), so it goes black there.
+  if (desktop_colour_ || !left_out.is_ours) {
+    const std::uint32_t colour = desktop_colour_.value_or(0);
     for (std::int32_t row = 0; row < hole.height; ++row) {
       std::uint8_t* line = frame.pixels + static_cast<std::size_t>(hole.y - origin_y + row) * frame.stride +
                            static_cast<std::size_t>(hole.x - origin_x) * 4;
-      std::memset(line, 0, static_cast<std::size_t>(hole.width) * 4);
+      for (std::int32_t column = 0; column < hole.width; ++column) std::memcpy(line + column * 4, &colour, 4);
     }
   }
   xcb_connection_t* c = connection_->get();
-  if (wallpaper_atom_ != XCB_ATOM_NONE) {
-    auto cookie = xcb_get_property(c, 0, connection_->root(), wallpaper_atom_, XCB_ATOM_PIXMAP, 0, 1);
-    if (auto wallpaper = first_cardinal(c, cookie)) {
-      const auto& screen = connection_->screen();
-      paint_from(*wallpaper, {0, 0, screen.width_in_pixels, screen.height_in_pixels}, hole, frame, origin_x, origin_y);
-    }
+  if (wallpaper_) {
+    const auto& screen = connection_->screen();
+    paint_from(*wallpaper_, {0, 0, screen.width_in_pixels, screen.height_in_pixels}, hole, frame, origin_x, origin_y);
   }
   if (!is_redirected_) return;
   for (const auto& window : stack_) {

@@ -19,9 +19,10 @@ namespace vantorix::platform::linux {
 
 // Leaves the windows of some processes out of grabbed frames, as if they were not on screen: over
 // each of them it paints what lies beneath, from the other windows' own pictures (Composite) on
-// top of the desktop's wallpaper (the root's _XROOTPMAP_ID pixmap). Where neither is known (no
-// wallpaper pixmap and no window beneath, or no Composite) a window of this process stays in the
-// picture and another process's is black. A top-level
+// top of the desktop's wallpaper (the root's _XROOTPMAP_ID pixmap), or, without a wallpaper
+// pixmap, of the desktop's plain colour as the screen shows it where no window covers it. Where
+// none is known (a patterned bare desktop covered nowhere else, or no Composite) a window of this
+// process stays in the picture and another process's is black. A top-level
 // window counts as a process's when it or one of its children (a window manager's frame holds
 // the client) carries that process id. Windows are painted as opaque rectangles; shapes and
 // translucency are not followed.
@@ -66,6 +67,10 @@ class X11WindowExclusion {
 
   // True when the list was read afresh, or what lies beneath the left-out windows changed.
   bool refresh_if_stale();
+  // The desktop's wallpaper pixmap, else its plain colour, read with the list of windows.
+  void read_desktop_background();
+  // The colour the screen shows where no window lies, when the desktop is one plain colour.
+  std::optional<std::uint32_t> bare_desktop_colour();
   // Replaces the damage watches with one on every kept window that a left-out one covers.
   void watch_windows_beneath();
   // Paints over `hole`, the part of `left_out` inside the frame.
@@ -78,6 +83,8 @@ class X11WindowExclusion {
   DisplayContent content_;
   X11FrameGrabber grabber_;      // its own: the frame being repaired lives in the main grabber's memory
   std::vector<TopLevel> stack_;  // bottom to top
+  std::optional<xcb_pixmap_t> wallpaper_;
+  std::optional<std::uint32_t> desktop_colour_;  // a B, G, R, X pixel; only without a wallpaper
   std::chrono::steady_clock::time_point refreshed_at_{};
   bool is_redirected_ = false;
   bool follows_changes_ = false;

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace vantorix::platform::linux {
 namespace {
@@ -214,10 +215,38 @@ TEST_F(X11ScreenCaptureTest, DisplayStillsLeaveOutTheWindowsOfExcludedProcesses)
   }
 }
 
-TEST_F(X11ScreenCaptureTest, WithoutAWallpaperWhatNothingKnownLiesBeneathKeepsOurWindowNeverBlack) {
+// A window manager's frame carries no process id; the client inside it does, after the windows of
+// the frame's decorations (openbox puts more than a dozen there before it).
+TEST_F(X11ScreenCaptureTest, OurWindowInAFrameAmongManyDecorationsIsLeftOut) {
+  xcb_change_window_attributes(c(), screen_->root, XCB_CW_BACK_PIXEL, &kBlue);
+  xcb_clear_area(c(), 0, screen_->root, 0, 0, 0, 0);
+  const xcb_window_t frame = xcb_generate_id(c());
+  const std::uint32_t frame_colour[] = {kGreen};
+  xcb_create_window(c(), XCB_COPY_FROM_PARENT, frame, screen_->root, 200, 150, 200, 200, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_BACK_PIXEL, frame_colour);
+  for (int decoration = 0; decoration < 15; ++decoration) {
+    const xcb_window_t part = xcb_generate_id(c());
+    xcb_create_window(c(), XCB_COPY_FROM_PARENT, part, frame, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen_->root_visual, 0, nullptr);
+  }
+  const xcb_window_t client = show_window(0, 0, 200, 200, kRed, "Ours");
+  xcb_reparent_window(c(), client, frame, 0, 0);
+  xcb_map_window(c(), client);
+  xcb_map_window(c(), frame);
+  sync();
+  auto filter = capture_->display_filter(
+      {.display_id = *capture_->display_layout().main_display_id, .excluded_process_ids = {capture_->own_process_id()}});
+  ASSERT_TRUE(filter.has_value());
+  auto still = capture_->capture_image(*filter, {.width = 1280, .height = 800});
+  ASSERT_TRUE(still.has_value()) << still.error().display();
+  EXPECT_EQ(pixel(*still, 300, 250), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+}
+
+// Without a wallpaper pixmap, the bare desktop beneath our window shows in its plain colour, read
+// where no window covers it; a patterned desktop has no one colour, and there our window stays
+// rather than leaving a black box.
+TEST_F(X11ScreenCaptureTest, WithoutAWallpaperTheBareDesktopShowsInItsColourElseOurWindowStays) {
   constexpr std::uint32_t kYellow = 0xFFFF00;
-  // The bare root window (black on this server) shows beside the window beneath ours; no
-  // wallpaper pixmap says what the desktop is.
   show_window(100, 100, 200, 200, kYellow, "Other below", 1111);
   show_window(200, 150, 200, 200, kRed, "Ours");
   const auto own = capture_->own_process_id();
@@ -230,16 +259,48 @@ TEST_F(X11ScreenCaptureTest, WithoutAWallpaperWhatNothingKnownLiesBeneathKeepsOu
     std::array<std::uint8_t, 4> expected;
     const char* what;
   };
-  const Row rows[] = {
-      {250, 200, {255, 255, 0, 255}, "over the window beneath: that window"},
-      {299, 299, {255, 255, 0, 255}, "the last pixel of the window beneath"},
-      {300, 200, {255, 0, 0, 255}, "over the bare desktop: our window stays"},
-      {399, 349, {255, 0, 0, 255}, "our window's last pixel"},
-      {90, 90, {0, 0, 0, 255}, "the desktop outside both"},
+  constexpr std::array<std::uint8_t, 4> kYellowPixel{255, 255, 0, 255};
+  constexpr std::array<std::uint8_t, 4> kBluePixel{0, 0, 255, 255};
+  constexpr std::array<std::uint8_t, 4> kRedPixel{255, 0, 0, 255};
+  struct Desktop {
+    const char* what;
+    bool is_patterned;
+    std::vector<Row> rows;
   };
-  auto still = capture_->capture_image(*filter, {.width = 1280, .height = 800});
-  ASSERT_TRUE(still.has_value()) << still.error().display();
-  for (const auto& row : rows) EXPECT_EQ(pixel(*still, row.x, row.y), row.expected) << row.what;
+  const Desktop desktops[] = {
+      {"a plain blue desktop",
+       false,
+       {{250, 200, kYellowPixel, "over the window beneath: that window"},
+        {299, 299, kYellowPixel, "the last pixel of the window beneath"},
+        {300, 200, kBluePixel, "over the bare desktop: the desktop's colour"},
+        {399, 349, kBluePixel, "our window's last pixel"},
+        {90, 90, kBluePixel, "the desktop outside both"}}},
+      {"a patterned desktop",
+       true,
+       {{250, 200, kYellowPixel, "over the window beneath: that window"},
+        {300, 200, kRedPixel, "over the bare desktop: our window stays"},
+        {399, 349, kRedPixel, "our window's last pixel"}}},
+  };
+  for (const auto& desktop : desktops) {
+    SCOPED_TRACE(desktop.what);
+    if (desktop.is_patterned) {
+      // A checker of blue and green pixels, as the X server's default weave is of black and white.
+      const xcb_pixmap_t pattern = xcb_generate_id(c());
+      xcb_create_pixmap(c(), screen_->root_depth, pattern, screen_->root, 2, 2);
+      fill(pattern, 0, 0, 2, 2, kBlue);
+      fill(pattern, 1, 0, 1, 1, kGreen);
+      fill(pattern, 0, 1, 1, 1, kGreen);
+      xcb_change_window_attributes(c(), screen_->root, XCB_CW_BACK_PIXMAP, &pattern);
+      xcb_free_pixmap(c(), pattern);
+    } else {
+      xcb_change_window_attributes(c(), screen_->root, XCB_CW_BACK_PIXEL, &kBlue);
+    }
+    xcb_clear_area(c(), 0, screen_->root, 0, 0, 0, 0);
+    sync();
+    auto still = capture_->capture_image(*filter, {.width = 1280, .height = 800});
+    ASSERT_TRUE(still.has_value()) << still.error().display();
+    for (const auto& row : desktop.rows) EXPECT_EQ(pixel(*still, row.x, row.y), row.expected) << row.what;
+  }
 }
 
 TEST_F(X11ScreenCaptureTest, WindowStillShowsTheWindowEvenWhenCovered) {

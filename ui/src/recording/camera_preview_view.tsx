@@ -3,7 +3,7 @@ import { useListen } from '../common/use_listen';
 import { dragRegion } from '../common/ui/drag_region';
 import { useWindowServices } from '../desktop/window_context';
 import { fragmentQuery } from './fragment_query';
-import { useTransparentPage } from '../common/transparent_page';
+import { PANEL_BACKDROP, useTransparentPage } from '../common/transparent_page';
 import { useCameraRecording } from './use_camera_recording';
 
 const CAMERA_DEVICE = 'camera-device';
@@ -23,7 +23,7 @@ function cameraConstraints(deviceId: string): MediaStreamConstraints {
 
 /** The camera-preview window: the camera in a circle the user drags around, recorded on command. */
 export function CameraPreviewView() {
-  useTransparentPage();
+  useTransparentPage(PANEL_BACKDROP);
   const { bridge } = useWindowServices();
   const [deviceId, setDeviceId] = useState(() => fragmentQuery(window.location.hash).get('device') ?? '');
   const [stream, setStream] = useState<MediaStream | null>(null);

@@ -4,14 +4,14 @@ import { useWindowServices } from '../desktop/window_context';
 import { CountdownBadge } from './countdown_badge';
 import { COUNTDOWN_SHOWN_EVENT } from './countdown_events';
 import { fragmentQuery, readCountdownStart } from './fragment_query';
-import { useTransparentPage } from '../common/transparent_page';
+import { PANEL_BACKDROP, useTransparentPage } from '../common/transparent_page';
 
 const COUNTDOWN_VALUE = 'countdown-value';
 const RECORDER_WINDOW = 'recorder';
 
 /** The countdown window: a large number over what is about to be captured; clicks pass through. */
 export function CountdownView() {
-  useTransparentPage();
+  useTransparentPage(PANEL_BACKDROP);
   const { bridge } = useWindowServices();
   const [value, setValue] = useState(() => readCountdownStart(fragmentQuery(window.location.hash).get('n')));
   const listenValue = useCallback(

@@ -5,13 +5,13 @@ import { useWindowServices } from '../desktop/window_context';
 import { RecordingNotice } from './recording_notice';
 import { RecordingPill } from './recording_pill';
 import { ScreenshotFace } from './screenshot_face';
-import { useTransparentPage } from '../common/transparent_page';
+import { PANEL_BACKDROP, useTransparentPage } from '../common/transparent_page';
 import { useBarWindowSize, useRecorderBar } from './use_recorder_bar';
 import { VideoFace } from './video_face';
 
 /** The recorder bar window: the video or the screenshot tools, or the pill while recording. */
 export function RecorderBarView() {
-  useTransparentPage();
+  useTransparentPage(PANEL_BACKDROP);
   const { desktop_api: api } = useWindowServices();
   const { bar, tools, areaSettings, state, recording, platform } = useRecorderBar();
   const setSize = useCallback((width: number, height: number) => api.setRecorderSize(width, height), [api]);

@@ -7,7 +7,7 @@ import { checklistItems, scriptLines } from '../edit_model/script/teleprompter_s
 import { TeleprompterScroller } from './teleprompter_scroller';
 import { TELEPROMPTER_THEMES } from './teleprompter_settings';
 import { takeRunning } from './teleprompter_take';
-import { useTransparentPage } from '../common/transparent_page';
+import { PANEL_BACKDROP, useTransparentPage } from '../common/transparent_page';
 import { useTeleprompter } from './use_teleprompter';
 
 const headerButton =
@@ -15,7 +15,7 @@ const headerButton =
 
 /** The teleprompter window: a script reader that scrolls with the recording. */
 export function TeleprompterView() {
-  useTransparentPage();
+  useTransparentPage(PANEL_BACKDROP);
   const { settings, setSettings, script, setScript, take, noteLines, toggleItem, close } = useTeleprompter();
   const [editing, setEditing] = useState(false);
   const [checklistOpen, setChecklistOpen] = useState(false);

@@ -1,11 +1,11 @@
 import { TooltipProvider } from '../common/ui/tooltip';
-import { useTransparentPage } from '../common/transparent_page';
+import { PANEL_BACKDROP, useTransparentPage } from '../common/transparent_page';
 import { SopPill } from './sop_pill';
 import { useSopPill } from './use_sop_pill';
 
 /** The window "sop-pill": the SOP controls on a transparent page. */
 export function SopPillView() {
-  useTransparentPage();
+  useTransparentPage(PANEL_BACKDROP);
   const { view, actions } = useSopPill();
   return (
     <TooltipProvider>

@@ -10,12 +10,14 @@ import { GifMaker } from './gif_maker';
 import { StackPill } from './stack_pill';
 import { useCaptureStack } from './use_capture_stack';
 import { reveal_label } from '../../common/platform_names';
+import { PANEL_BACKDROP, useTransparentPage } from '../../common/transparent_page';
 
 type Motion = 'still' | 'collapsing' | 'expanding';
 
 
 /** The window "capture-stack": the cards of the latest captures, or the pill while collapsed. */
 export function CaptureStackView() {
+  useTransparentPage(PANEL_BACKDROP);
   const { desktop_api, bridge, platform } = useWindowServices();
   const { view, close: closeInCore, pin, patch, setCollapsed } = useCaptureStack();
   const content = useRef<HTMLDivElement>(null);
@@ -37,12 +39,6 @@ export function CaptureStackView() {
   const ids = view.cards.map((card) => card.capture.id);
   const idsKey = ids.join(' ');
   const previousIds = useRef<readonly string[]>([]);
-
-  useEffect(() => {
-    const { style } = document.documentElement;
-    style.background = 'transparent';
-    document.body.style.background = 'transparent';
-  }, []);
 
   // The height of the cards, or the room an open card menu needs, goes to the core, which fits the
   // window to it.

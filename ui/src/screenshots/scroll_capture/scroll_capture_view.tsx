@@ -2,7 +2,7 @@ import { Check, Loader2, MousePointer2, Square, X } from 'lucide-react';
 import type { ComponentProps } from 'react';
 import { cn } from '../../common/ui/cn';
 import { dragRegion } from '../../common/ui/drag_region';
-import { useTransparentPage } from '../../common/transparent_page';
+import { PANEL_BACKDROP, useTransparentPage } from '../../common/transparent_page';
 import { can_finish, is_warning, message_line, SCROLL_TEXT, shows_settings_button, size_line } from './scroll_capture_model';
 import { useScrollCapture } from './use_scroll_capture';
 
@@ -22,7 +22,7 @@ function PanelButton({ className, type = 'button', ...props }: ComponentProps<'b
 
 /** The scrolling capture's control window: what the capture says, its size, and its buttons. */
 export function ScrollCaptureView() {
-  useTransparentPage();
+  useTransparentPage(PANEL_BACKDROP);
   const { view, toggleAuto, finish, cancel, openSettings } = useScrollCapture();
   const message = message_line(view);
   const size = size_line(view.progress);

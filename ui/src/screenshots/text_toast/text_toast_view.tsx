@@ -1,7 +1,7 @@
 import { Check, CircleAlert, Copy, ExternalLink, QrCode, ScanText, X } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
-import { useTransparentPage } from '../../common/transparent_page';
+import { PANEL_BACKDROP, useTransparentPage } from '../../common/transparent_page';
 import {
   code_label,
   shown_codes,
@@ -112,7 +112,7 @@ function ToastCard({ outcome, state }: { readonly outcome: TextCapture; readonly
 
 /** The window "text-toast": what a text capture copied or found, closing itself after a while. */
 export function TextToastView() {
-  useTransparentPage();
+  useTransparentPage(PANEL_BACKDROP);
   const state = useTextToast();
   return (
     <div data-view="TextToastView" className="p-0 select-none">
