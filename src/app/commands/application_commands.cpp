@@ -28,10 +28,8 @@
 #include "app/commands/text_capture_commands.h"
 #include "app/commands/text_recognition_commands.h"
 #include "app/commands/transcription_commands.h"
-#include "app/commands/unserved_commands.h"
 #include "app/commands/update_commands.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace vantorix::app::commands {
@@ -41,8 +39,10 @@ void append(std::vector<CommandSpec>& all, std::vector<CommandSpec> rows) {
   all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
+}  // namespace
+
 // Each subsystem's adapter adds one line here.
-std::vector<CommandSpec> served_commands() {
+std::vector<CommandSpec> application_commands() {
   std::vector<CommandSpec> all;
   append(all, shell_commands());
   append(all, settings_commands());
@@ -74,19 +74,6 @@ std::vector<CommandSpec> served_commands() {
   append(all, agent_file_commands());
   append(all, agent_cloud_commands());
   append(all, editor_sop_commands());
-  return all;
-}
-
-}  // namespace
-
-std::vector<CommandSpec> application_commands() {
-  std::vector<CommandSpec> all = served_commands();
-  // A row left in the unserved list after its subsystem began to serve the command gives way;
-  // the command table's test asks for it to go.
-  for (CommandSpec& row : unserved_commands()) {
-    const bool is_served = std::ranges::any_of(all, [&](const CommandSpec& r) { return r.name == row.name; });
-    if (!is_served) all.push_back(std::move(row));
-  }
   return all;
 }
 

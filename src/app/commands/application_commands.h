@@ -7,8 +7,7 @@
 namespace vantorix::app::commands {
 
 // Every application command: each subsystem's rows, one list after another (a subsystem's
-// adapter file, app/commands/<subsystem>_commands.cpp, adds one line to the .cpp), then the rows
-// of the commands not served yet (unserved_commands.h).
+// adapter file, app/commands/<subsystem>_commands.cpp, adds one line to the .cpp).
 std::vector<CommandSpec> application_commands();
 
 }  // namespace vantorix::app::commands

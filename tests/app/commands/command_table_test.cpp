@@ -1,5 +1,4 @@
 #include "app/commands/application_commands.h"
-#include "app/commands/unserved_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -229,11 +228,6 @@ const std::vector<std::string> kContract = {
     "doc_fetch_image task {Cloud} (url: text) bytes",
 };
 
-// The commands whose subsystem is not built yet. When a command gets its handler, this test
-// names it: take it out of this list and its row out of unserved_commands().
-const std::set<std::string> kNotServedYet = {
-};
-
 std::string joined(const std::vector<std::string>& parts) {
   std::string text;
   for (const auto& part : parts) text += (text.empty() ? "" : ", ") + part;
@@ -302,30 +296,8 @@ TEST(CommandTable, HasEveryCommandOfTheContractWithItsKindAndArgumentsAndNoOther
   for (const auto& [name, row] : table) EXPECT_TRUE(expected_names.contains(name)) << name << " is no command";
 }
 
-TEST(CommandTable, ListsTheCommandsNotServedYet) {
-  std::set<std::string> unserved;
-  for (const CommandSpec& row : application_commands()) {
-    if (!row.is_served()) unserved.emplace(row.name);
-  }
-  for (const std::string& name : kNotServedYet) {
-    EXPECT_TRUE(unserved.contains(name))
-        << name << " is served now: take it out of kNotServedYet and its row out of unserved_commands()";
-  }
-  for (const std::string& name : unserved) {
-    EXPECT_TRUE(kNotServedYet.contains(name)) << name << " has no handler but is not listed as not served yet";
-  }
-}
-
-TEST(CommandTable, UnservedRowsHaveNoHandlerAndNoServedTwin) {
-  std::set<std::string> served;
-  for (const CommandSpec& row : application_commands()) {
-    if (row.is_served()) served.emplace(row.name);
-  }
-  for (const CommandSpec& row : unserved_commands()) {
-    EXPECT_FALSE(row.is_served()) << row.name;
-    EXPECT_FALSE(served.contains(std::string(row.name)))
-        << row.name << " is served now: take its row out of unserved_commands() and its name out of kNotServedYet";
-  }
+TEST(CommandTable, EveryCommandHasItsHandler) {
+  for (const CommandSpec& row : application_commands()) EXPECT_TRUE(row.is_served()) << row.name;
 }
 
 }  // namespace
