@@ -95,9 +95,16 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
     await review().getByLabel('Step 1 text').fill('Click the **white** window');
     await review().getByLabel('Step 1 text').press('Enter');
     await savedStatus(review());
+    // The account's recording becomes the guide's main video.
+    site.knownVideos.add('vidRoad');
+    await review().getByRole('button', { name: 'Add a video' }).click();
+    await page.locator('[data-video-choices]').getByRole('button', { name: 'Main video: Recording vidRoad' }).click();
+    await review().locator('[data-video-section]').getByText('Main').waitFor();
+    await savedStatus(review());
     const saved = await draft();
+    assert.deepEqual(saved.document.blocks[0].video, { startMs: 0, videoId: 'vidRoad', shareUrl: `${cloud.web.url}/v/vidRoad` });
     assert.equal(saved.document.title, 'Road guide');
-    assert.equal(saved.document.blocks[0].text, 'Click the **white** window');
+    assert.equal(saved.document.blocks[1].text, 'Click the **white** window');
     assert.ok(saved.revision >= 2, `revision ${saved.revision}`);
     await shoot(page, 'guide-road-review');
   });
@@ -132,7 +139,7 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
     [sopId] = site.guides.keys();
     assert.equal(called('sops:registerAsset').length, 2);
     assert.equal(stored().document.title, 'Road guide');
-    const cloudIds = stored().document.blocks.map((block) => block.image.assetId);
+    const cloudIds = stored().document.blocks.filter((block) => block.kind === 'step').map((block) => block.image.assetId);
     assert.deepEqual(cloudIds.sort(), [...stored().assets.keys()].sort(), 'every step names an uploaded image');
     await review().locator('[data-publish-status]').getByText('On Vantorix: Not published yet').waitFor();
     await shoot(page, 'guide-road-uploaded');

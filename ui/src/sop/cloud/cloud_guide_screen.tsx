@@ -151,6 +151,8 @@ function GuideEditing({ sopId, pictures, record, client, onRestored }: GuidePage
         loadImage={images.load}
         pictures={pictures}
         savedText="Saved on Vantorix"
+        videoChoices={() => desktop_api.editorSopCall('videoChoices', {})}
+        webUrl={cloud.settings?.webUrl ?? null}
         categories={categories}
         conflictWords="web"
         onImageUploaded={onImageUploaded}
