@@ -1,8 +1,10 @@
 #include "platform/linux/curl_http_client.h"
 
 #include "platform/linux/curl_easy.h"
+#include "platform/linux/public_address.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
@@ -113,6 +115,9 @@ bool append_header(HeaderList& headers, const std::string& line) {
 struct CurlHttpClient::Shared {
   std::string user_agent;
   ShareHandle share;
+  HeaderList test_resolve;
+  // The addresses of `test_resolve`, which PublicOnly requests may reach.
+  std::vector<std::string> test_addresses;
   // One mutex per kind of data the share handle guards; libcurl names the kind in each call.
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
 
@@ -128,7 +133,7 @@ CurlHttpClient::CurlHttpClient(std::unique_ptr<Shared> shared) : shared_(std::mo
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent) {
+common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent, std::vector<std::string> test_resolve) {
   // Safe to call more than once; the library keeps a count.
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!initialised) return common::AppError::message("The HTTP client could not start");
@@ -143,6 +148,10 @@ common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::stri
   curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
   curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  for (const auto& entry : test_resolve) {
+    if (!append_header(shared->test_resolve, entry)) return common::AppError::message("The HTTP client could not start");
+    shared->test_addresses.push_back(entry.substr(entry.rfind(':') + 1));
+  }
   return std::unique_ptr<CurlHttpClient>(new CurlHttpClient(std::move(shared)));
 }
 
@@ -153,6 +162,28 @@ struct CurlHttpClient::Prepared {
   HeaderList headers;
   Upload upload;
   char error_text[CURL_ERROR_SIZE] = {};
+  // Set by a PublicOnly request's socket check: the address it would not connect to.
+  std::string refused_peer;
+  const std::vector<std::string>* test_addresses = nullptr;  // the client's, alive as long as it
+
+  // libcurl asks here for each socket it connects; the address it names is the one connected to.
+  static curl_socket_t open_public_socket(void* user, curlsocktype, curl_sockaddr* peer) {
+    auto* prepared = static_cast<Prepared*>(user);
+    const auto& address = peer->addr;
+    const std::string text = address_text(address);
+    const bool allowed = is_public_address(address) || std::ranges::find(*prepared->test_addresses, text) != prepared->test_addresses->end();
+    if (!allowed) {
+      prepared->refused_peer = text;
+      return CURL_SOCKET_BAD;
+    }
+    return ::socket(peer->family, peer->socktype, peer->protocol);
+  }
+
+  // The refusal of a peer, or the transfer's own failure.
+  common::AppError failure(CURLcode code) const {
+    if (!refused_peer.empty()) return common::AppError::network("the address " + refused_peer + " is not on the public internet");
+    return curl_failure(code, error_text);
+  }
 };
 
 common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepare(const HttpRequest& request) const {
@@ -181,6 +212,15 @@ common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepar
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_limit->count()));
   }
   curl_easy_setopt(curl, CURLOPT_USERAGENT, shared_->user_agent.c_str());
+  if (shared_->test_resolve) curl_easy_setopt(curl, CURLOPT_RESOLVE, shared_->test_resolve.get());
+  if (request.peers == PeerAddresses::PublicOnly) {
+    prepared->test_addresses = &shared_->test_addresses;
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Prepared::open_public_socket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, prepared.get());
+    // A shared connection was opened without the check; this one is neither taken nor left for others.
+    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  }
   HeaderList& headers = prepared->headers;
   headers.reset(curl_slist_append(nullptr, "Accept: */*"));
   for (const auto& [name, value] : request.headers) {
@@ -222,7 +262,6 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   auto prepared = prepare(request);
   if (!prepared) return prepared.error();
   CURL* curl = (*prepared)->handle.get();
-  const char* error_text = (*prepared)->error_text;
   Body body;
   body.transfer = curl;
   body.caller_limit = request.max_body_bytes;
@@ -239,7 +278,7 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
     return HttpResponse{status, {}, std::move(fields), true};
   }
   if (body.too_large) return common::AppError::network("the answer was larger than the client accepts");
-  if (code != CURLE_OK) return curl_failure(code, error_text);
+  if (code != CURLE_OK) return (*prepared)->failure(code);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   return HttpResponse{status, std::move(body.text), std::move(fields)};
 }
