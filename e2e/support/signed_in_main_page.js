@@ -4,10 +4,10 @@ import { openMainPage } from './main_page.js';
 import { startSecretService } from './secret_service.js';
 
 /**
- * The main window in Chromium at the given size, signed in to the stand-ins with the session kept
- * in a Secret Service of its own; `close` ends the window, the application and the keyring.
+ * The main window in Chromium at the given size (the application started with `env` beside the
+ * test's own), signed in to the stand-ins with the session kept in a Secret Service of its own; `close` ends the window, the application and the keyring.
  */
-export async function openSignedInMainPage(cloud, { width = 1280, height = 860 } = {}) {
+export async function openSignedInMainPage(cloud, { width = 1280, height = 860, env = {} } = {}) {
   const keyring = await startSecretService();
   let opened;
   let played;
@@ -17,7 +17,7 @@ export async function openSignedInMainPage(cloud, { width = 1280, height = 860 }
     await keyring.close();
   };
   try {
-    opened = await openMainPage({ env: { DBUS_SESSION_BUS_ADDRESS: keyring.environment.DBUS_SESSION_BUS_ADDRESS } });
+    opened = await openMainPage({ env: { ...env, DBUS_SESSION_BUS_ADDRESS: keyring.environment.DBUS_SESSION_BUS_ADDRESS } });
     await opened.page.setViewportSize({ width, height });
     played = await PlayedLibraryWindow.open(opened.app.mainUrl);
     await signInToStandIns(opened.app, played, cloud);
