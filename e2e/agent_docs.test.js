@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 import { freePort } from './support/application.js';
 import { connectAgent, toolValue } from './support/agents_harness.js';
-import { startCloudStandIns } from './support/cloud_stand_ins.js';
+import { functionCalls, startCloudStandIns } from './support/cloud_stand_ins.js';
 import { startImageServer } from './support/image_server.js';
 import { png } from './support/png_file.js';
 import { openSignedInMainPage } from './support/signed_in_main_page.js';
@@ -37,11 +37,7 @@ describe('agents export documentation articles and arrange the help centre of th
   let images;
   let main;
   let client;
-  const calls = (path) =>
-    ['/api/query', '/api/action', '/api/mutation']
-      .flatMap((target) => cloud.backend.to(target))
-      .map((request) => JSON.parse(request.body))
-      .filter((call) => call.path === path);
+  const calls = (path) => functionCalls(cloud, path);
   const tool = async (name, args) => toolValue(await client.callTool({ name, arguments: args }));
 
   before(async () => {
