@@ -115,10 +115,14 @@ bool append_header(HeaderList& headers, const std::string& line) {
 struct CurlHttpClient::Shared {
   std::string user_agent;
   ShareHandle share;
+  // PublicOnly requests keep their connections apart: every one of them was checked as it
+  // connected, so reusing them is safe, and none of the other pool's unchecked ones is taken.
+  ShareHandle public_share;
   HeaderList test_resolve;
   // The addresses of `test_resolve`, which PublicOnly requests may reach.
   std::vector<std::string> test_addresses;
-  // One mutex per kind of data the share handle guards; libcurl names the kind in each call.
+  // One mutex per kind of data the share handles guard; libcurl names the kind in each call. The
+  // two handles share the mutexes, which only costs them a wait on each other now and then.
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
 
   static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -140,14 +144,16 @@ common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::stri
   auto shared = std::make_unique<Shared>();
   shared->user_agent = std::move(user_agent);
   shared->share.reset(curl_share_init());
-  if (!shared->share) return common::AppError::message("The HTTP client could not start");
-  CURLSH* share = shared->share.get();
-  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
-  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
-  curl_share_setopt(share, CURLSHOPT_USERDATA, shared.get());
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  shared->public_share.reset(curl_share_init());
+  if (!shared->share || !shared->public_share) return common::AppError::message("The HTTP client could not start");
+  for (CURLSH* share : {shared->share.get(), shared->public_share.get()}) {
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
+    curl_share_setopt(share, CURLSHOPT_USERDATA, shared.get());
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
   for (const auto& entry : test_resolve) {
     if (!append_header(shared->test_resolve, entry)) return common::AppError::message("The HTTP client could not start");
     shared->test_addresses.push_back(entry.substr(entry.rfind(':') + 1));
@@ -191,7 +197,8 @@ common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepar
   prepared->handle.reset(curl_easy_init());
   if (!prepared->handle) return common::AppError::network("the HTTP client could not start");
   CURL* curl = prepared->handle.get();
-  curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share.get());
+  const bool public_only = request.peers == PeerAddresses::PublicOnly;
+  curl_easy_setopt(curl, CURLOPT_SHARE, public_only ? shared_->public_share.get() : shared_->share.get());
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   // Requests carry bearer tokens: a redirect would hand them to an address nobody chose.
@@ -213,13 +220,10 @@ common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepar
   }
   curl_easy_setopt(curl, CURLOPT_USERAGENT, shared_->user_agent.c_str());
   if (shared_->test_resolve) curl_easy_setopt(curl, CURLOPT_RESOLVE, shared_->test_resolve.get());
-  if (request.peers == PeerAddresses::PublicOnly) {
+  if (public_only) {
     prepared->test_addresses = &shared_->test_addresses;
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Prepared::open_public_socket);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, prepared.get());
-    // A shared connection was opened without the check; this one is neither taken nor left for others.
-    curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
   }
   HeaderList& headers = prepared->headers;
   headers.reset(curl_slist_append(nullptr, "Accept: */*"));
