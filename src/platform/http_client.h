@@ -16,6 +16,10 @@ namespace vantorix::platform {
 // Head asks for the answer without its body.
 enum class HttpMethod { Get, Post, Put, Head };
 
+// Which addresses a request may connect to. PublicOnly judges the address actually connected to,
+// not the name: a public name that resolves into this computer's own network reaches nothing.
+enum class PeerAddresses { Any, PublicOnly };
+
 // One request of the cloud code. Headers are sent in the order given, after the client's own
 // User-Agent and Accept; nothing else is added (a body goes without a Content-Type of the
 // client's choosing). A header may carry a secret (a bearer token): the client never logs it
@@ -34,6 +38,8 @@ struct HttpRequest {
   // would pass it comes back marked, without its body, and an announced length past it stops
   // the transfer before the body is read.
   std::optional<std::size_t> max_body_bytes = std::nullopt;
+  // Addresses an agent names, not the application's own servers, are fetched PublicOnly.
+  PeerAddresses peers = PeerAddresses::Any;
 };
 
 // One header field of an answer: its name as the server wrote it, and its value without the

@@ -1,11 +1,14 @@
 #include "app/commands/agent_cloud_commands.h"
 
 #include "agents/cloud_calls.h"
+#include "agents/doc_image_fetch.h"
 #include "app/dispatch/command_binding.h"
 #include "cloud/cloud.h"
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace vantorix::app::commands {
 namespace {
@@ -31,6 +34,12 @@ common::Result<json::Value> doc_cloud_call(const cloud::Cloud& cloud, agents::Do
   return call_from(agents::doc_operations(), cloud, call, args.value_or(nullptr));
 }
 
+common::Result<RawBytes> doc_fetch_image(const cloud::Cloud& cloud, std::string url) {
+  auto bytes = agents::fetch_doc_image(cloud.http(), url);
+  if (!bytes) return bytes.error();
+  return RawBytes{*std::move(bytes)};
+}
+
 }  // namespace
 
 std::vector<CommandSpec> agent_cloud_commands() {
@@ -42,6 +51,7 @@ std::vector<CommandSpec> agent_cloud_commands() {
       task("bug_cloud_call", &bug_cloud_call, cloud, arg<agents::BugCall>("call"), optional_arg<json::Value>("args")));
   rows.push_back(
       task("doc_cloud_call", &doc_cloud_call, cloud, arg<agents::DocCall>("call"), optional_arg<json::Value>("args")));
+  rows.push_back(task("doc_fetch_image", &doc_fetch_image, cloud, arg<std::string>("url")).byte_reply().blocking());
   return rows;
 }
 

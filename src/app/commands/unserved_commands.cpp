@@ -46,8 +46,6 @@ std::vector<CommandSpec> unserved_commands() {
   // SOP capture and guides
   // Cloud account and backend client
   // Cloud sharing, publishing and sync
-  // AI agents and local MCP server
-  rows.push_back(row("doc_fetch_image", Runs::Task, {cloud, required("url", kText)}).byte_reply());
   return rows;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantorix::platform::linux {
 
@@ -13,8 +14,10 @@ namespace vantorix::platform::linux {
 // Thread-safe.
 class CurlHttpClient final : public HttpClient {
  public:
-  // Fails when libcurl cannot start or the share handle cannot be made.
-  static common::Result<std::unique_ptr<CurlHttpClient>> create(std::string user_agent);
+  // Fails when libcurl cannot start or the share handle cannot be made. `test_resolve` holds
+  // "host:port:address" entries that answer those names without asking DNS, and whose addresses
+  // a PublicOnly request may reach: only tests give any, to serve a dotted name from 127.0.0.1.
+  static common::Result<std::unique_ptr<CurlHttpClient>> create(std::string user_agent, std::vector<std::string> test_resolve = {});
   ~CurlHttpClient() override;
 
   common::Result<HttpResponse> send(const HttpRequest& request) override;

@@ -232,7 +232,7 @@ const std::vector<std::string> kContract = {
 // The commands whose subsystem is not built yet. When a command gets its handler, this test
 // names it: take it out of this list and its row out of unserved_commands().
 const std::set<std::string> kNotServedYet = {
-    "enhance_call", "doc_fetch_image",
+    "enhance_call",
 };
 
 std::string joined(const std::vector<std::string>& parts) {

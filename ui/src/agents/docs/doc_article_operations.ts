@@ -153,7 +153,8 @@ export function doc_article_operations(client: DocClient) {
       const description = given_text(args.description);
       if (description !== undefined) await client.call('setSummary', { articleId, summary: description.slice(0, 300) });
       const { item, document: stored } = await client.article(articleId);
-      const categories = await client.display_categories();
+      // A draft without a category has no category name to show, so the knowledge base is not asked.
+      const categories = categoryId === null ? [] : await client.display_categories();
       const view = listed(item, categories);
       return linked(articleId, {
         articleId,
