@@ -50,6 +50,12 @@ type Overlay = 'share' | 'publish' | 'export' | 'history' | null;
 
 const failure_text = (error: unknown, fallback: string) => backend_error_text(error, typeof error === 'string' && error.trim() !== '' ? error.trim() : fallback);
 
+/** A uid for a guide whose export data names none: its id's bytes in hexadecimal, 32 digits. */
+function id_uid(sopId: string): string {
+  const hex = Array.from(new TextEncoder().encode(sopId), (byte) => byte.toString(16).padStart(2, '0')).join('');
+  return hex.padEnd(32, '0').slice(0, 32);
+}
+
 interface GuideRecord {
   readonly document: GuideDocument;
   readonly revision: number;
@@ -129,7 +135,7 @@ function GuideEditing({ sopId, pictures, record, client, onRestored }: GuidePage
     return {
       document,
       facts: {
-        uid: typeof value.uid === 'string' ? value.uid : sopId.toLowerCase().padEnd(32, '0').slice(0, 32),
+        uid: typeof value.uid === 'string' ? value.uid : id_uid(sopId),
         revision: typeof value.revision === 'number' ? value.revision : current.getRevision(),
         publishedVersion: version === 'live' ? status.publishedVersion : null,
       },
