@@ -29,6 +29,7 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
   let page;
   let id;
   let sopId;
+  let bundle;
 
   const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display } });
   const invoke = (command, args = {}) => invokeAsWindow(page, command, args);
@@ -112,6 +113,7 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
   it('exports a bundle that reads back with the same document and images', async () => {
     const folder = await mkdtemp(join(main.app.libraryDir, 'road-'));
     const path = join(folder, 'road.zip');
+    bundle = path;
     await main.app.control('dialog-answer', { paths: [path] });
     await review().getByRole('button', { name: 'Export' }).click();
     await page.locator('[data-sop-export]').getByRole('button', { name: /^Vantorix guide file/ }).click();
@@ -215,6 +217,17 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
     await toast('Published v2');
     assert.deepEqual(called('sops:publish').at(-1), { sopId, changeNote: 'Clearer first step', expectedRevision: stored().revision });
     await editor().locator('[data-banner="unpublished"]').waitFor({ state: 'detached' });
+  });
+
+  it('imports the exported bundle into the cloud draft with its images uploaded again', async () => {
+    const registered = called('sops:registerAsset').length;
+    await editor().getByLabel('Import', { exact: true }).setInputFiles(bundle);
+    await toast('Draft updated.');
+    assert.equal(called('sops:registerAsset').length, registered + 2);
+    await savedStatus(editor());
+    assert.equal(stored().document.title, 'Road guide');
+    const steps = stored().document.blocks.filter((block) => block.kind === 'step');
+    assert.ok(steps.every((step) => stored().assets.has(step.image.assetId)), 'the imported steps show the new uploads');
   });
 
   it('restores a version into the draft from the history, then turns into "Guide not found" once deleted', async () => {

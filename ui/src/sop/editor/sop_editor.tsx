@@ -3,7 +3,7 @@ import { type ReactNode, useCallback, useMemo, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { guide_step_numbers } from '../../common/guide/guide_numbering';
 import type { RenderedPicture } from '../../common/guide/guide_image_services';
-import type { StepBlock } from '../../common/guide/guide_types';
+import type { GuideDocument, StepBlock } from '../../common/guide/guide_types';
 import { PLACES } from '../../common/platform_names';
 import { type Confirmation, ConfirmDialog } from '../../common/ui/confirm_dialog';
 import { EmptyState } from '../../common/ui/empty_state';
@@ -111,10 +111,11 @@ export function SopEditor(props: SopEditorProps) {
   const flush = useCallback(() => session.flush(), [session]);
   const getRevision = useCallback(() => session.revision(), [session]);
   const remove = useCallback((run: () => Promise<unknown>) => session.remove(run), [session]);
+  const edit = useCallback((change: (document: GuideDocument) => GuideDocument) => session.edit(change), [session]);
 
   const document = state.document;
   if (document === null) return <div className="h-full bg-canvas" data-screen={props.screen} />;
-  const handle: SopEditorHandle = { doc: document, flush, getRevision, remove };
+  const handle: SopEditorHandle = { doc: document, flush, getRevision, remove, edit };
   const numbers = guide_step_numbers(document);
   const steps = document.blocks.filter((b): b is StepBlock => b.kind === 'step');
   const suggestionCount = steps.reduce((sum, s) => sum + (s.image?.suggestedRedactions?.length ?? 0), 0);
