@@ -2,14 +2,8 @@ import { describe, expect, it } from 'vitest';
 import type { GuideFile } from '../../common/guide/export/read_guide_file';
 import { new_guide_document } from '../../common/guide/normalize_sop_document';
 import { import_into_guide, import_report } from './guide_import';
+import { png_header } from '../../common/testing/png_header';
 
-function png(width: number, height: number): Uint8Array {
-  const bytes = new Uint8Array(40);
-  bytes.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 0x49, 0x48, 0x44, 0x52]);
-  new DataView(bytes.buffer).setUint32(16, width);
-  new DataView(bytes.buffer).setUint32(20, height);
-  return bytes;
-}
 
 const image = (assetId: string) => ({ assetId, width: 40, height: 30, viewMode: 'auto' as const });
 const file: GuideFile = {
@@ -27,8 +21,8 @@ const file: GuideFile = {
     blockImages: {},
   },
   files: new Map([
-    ['guide/images/step-01.png', png(40, 30)],
-    ['guide/images/step-02.png', png(80, 60)],
+    ['guide/images/step-01.png', png_header(40, 30)],
+    ['guide/images/step-02.png', png_header(80, 60)],
   ]),
   folder: 'guide/',
 };
