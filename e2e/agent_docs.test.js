@@ -3,7 +3,7 @@ import { execFile } from 'node:child_process';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 import { freePort } from './support/application.js';
-import { connectAgent, toolValue } from './support/agents_harness.js';
+import { callTool, connectAgent } from './support/agents_harness.js';
 import { functionCalls, startCloudStandIns } from './support/cloud_stand_ins.js';
 import { startImageServer } from './support/image_server.js';
 import { png } from './support/png_file.js';
@@ -38,7 +38,7 @@ describe('agents export documentation articles and arrange the help centre of th
   let main;
   let client;
   const calls = (path) => functionCalls(cloud, path);
-  const tool = async (name, args) => toolValue(await client.callTool({ name, arguments: args }));
+  const tool = (name, args) => callTool(client, name, args);
 
   before(async () => {
     const pictures = new Map(Array.from({ length: IMAGES }, (_, i) => [`/a/${i + 1}.png`, png(64, 40, () => [i * 6, 100, 255 - i * 6])]));

@@ -3,7 +3,7 @@ import { readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { freePort } from './support/application.js';
-import { connectAgent, toolValue } from './support/agents_harness.js';
+import { callTool, connectAgent, toolRefusal } from './support/agents_harness.js';
 import { functionCalls, startCloudStandIns } from './support/cloud_stand_ins.js';
 import { writeRecording } from './support/editor_fixture.js';
 import { makeVideo } from './support/media.js';
@@ -24,12 +24,8 @@ describe('agents make guides from a recording of this computer, with stills the 
   let client;
   let sopId;
   const calls = (path) => functionCalls(cloud, path);
-  const tool = async (name, args) => toolValue(await client.callTool({ name, arguments: args }));
-  const refusal = async (name, args) => {
-    const result = await client.callTool({ name, arguments: args });
-    assert.equal(result.isError, true, `${name} should have failed`);
-    return result.content[0].text;
-  };
+  const tool = (name, args) => callTool(client, name, args);
+  const refusal = (name, args) => toolRefusal(client, name, args);
 
   before(async () => {
     cloud = await startCloudStandIns({ sessionMode: true });

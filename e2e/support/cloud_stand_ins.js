@@ -101,19 +101,21 @@ function multipartUploads(backendUrl, functions, partSize = 5 * 1024 * 1024) {
 
 /**
  * The web application and the backend as the desktop sees them. `sessionMode` says whether the
- * features probe offers sign-in sessions. In session mode the sign-in page sends the browser to
+ * features probe offers sign-in sessions; `features` adds the site's switches to its answer.
+ * In session mode the sign-in page sends the browser to
  * the desktop's callback with a one-time code, and the code exchange checks the PKCE verifier
  * against the challenge (S256) before it issues a session. Access tokens issued are kept in
  * `state.issued`, in order. The site serves guide pages once `state.guidePages` is true.
  */
-export async function startCloudStandIns({ sessionMode }) {
+export async function startCloudStandIns({ sessionMode, features = {} }) {
   const state = { challenge: null, code: null, session: null, signedOut: false, checkedS256: false, accessTokens: 0, issued: [], guidePages: false };
   const web = await recordingServer((request) => {
     const url = new URL(request.url, 'http://stand-in');
     const bearer = (request.headers.authorization ?? '').replace(/^Bearer /, '');
     switch (url.pathname) {
       case '/api/features':
-        return sessionMode ? { json: { auth: 'better-auth' } } : { status: 404, json: {} };
+        // The page asks from its own origin, as the web application allows.
+        return sessionMode ? { json: { auth: 'better-auth', ...features }, headers: { 'access-control-allow-origin': '*' } } : { status: 404, json: {} };
       case '/desktop/sign-in': {
         state.challenge = url.searchParams.get('code_challenge');
         if (url.searchParams.get('code_challenge_method') !== 'S256') return { status: 400, body: 'S256 only' };

@@ -219,7 +219,7 @@ void run(const LaunchOptions& options) {
   states->manage(OutsideWindows(*outside_pages, tokens, *context.authority));
   application = &app;
   Dispatcher routing(table, app, *states, runtime);
-  const PlatformServices platform = linux_platform_services(host.services());
+  PlatformServices platform = linux_platform_services(host.services());
   dispatcher = &routing;
 
   const auto on_run_event = [&](const RunEvent& event) {
@@ -292,13 +292,16 @@ void run(const LaunchOptions& options) {
     host.setup_done();
   });
   // In order: no new calls, every running command ended, a recording still running stopped, then
-  // the state objects gone.
+  // the state objects gone, then the text recogniser, whose engines load on threads of its own:
+  // std::exit destroys the recognition library's static objects, which a load still running
+  // would use after they are gone (a quit in the first seconds crashed on the way out).
   const auto finish = [&] {
     instance.reset();
     (*server)->stop();
     runtime.shutdown();
     stop_recording_on_exit(*states);
     states.reset();
+    platform.image_recognizer.reset();
   };
   if (desktop_host != nullptr) {
     desktop_host->set_display_lost([&] {

@@ -93,12 +93,14 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> parse_range(std::string_v
 }  // namespace
 
 HttpSession::HttpSession(beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services, std::uint16_t port,
-                         std::shared_ptr<RequestBudget> budget, RequestBudget::Connection connection)
+                         std::shared_ptr<RequestBudget> budget, RequestBudget::Connection connection,
+                         RequestBudget::Newcomer newcomer)
     : stream_(std::move(stream)),
       services_(std::move(services)),
       port_(port),
       budget_(std::move(budget)),
       connection_(std::move(connection)),
+      newcomer_(std::move(newcomer)),
       body_bytes_(budget_->body_bytes()),
       watchdog_(stream_.get_executor()) {}
 
@@ -139,7 +141,7 @@ void HttpSession::read_header() {
     set_deadline(std::chrono::steady_clock::now() + kIdleTimeout);
   } else {
     set_deadline(std::chrono::steady_clock::now() + budget_->limits().head_time_limit);
-    wait_as_pushable();
+    if (connection_) wait_as_pushable();
   }
   http::async_read_header(
       stream_, buffer_, *parser_,
@@ -147,16 +149,42 @@ void HttpSession::read_header() {
 }
 
 void HttpSession::wait_as_pushable() {
-  waiting_ = connection_.wait_for_head([weak = weak_from_this(), executor = stream_.get_executor()] {
-    asio::post(executor, [weak] {
-      if (auto self = weak.lock()) self->close_at_once();
+  const std::uint64_t wait = ++pushable_waits_;
+  is_pushable_ = true;
+  waiting_ = connection_.wait_for_head([weak = weak_from_this(), executor = stream_.get_executor(), wait] {
+    asio::post(executor, [weak, wait] {
+      if (auto self = weak.lock()) self->on_pushed_out(wait);
     });
   });
 }
 
+void HttpSession::on_pushed_out(std::uint64_t wait) {
+  // The head of that wait arrived first and the connection went on with a place of its own.
+  if (wait != pushable_waits_ || !is_pushable_) return;
+  close_at_once();
+}
+
+bool HttpSession::take_place_with_head() {
+  if (!stream_.socket().is_open()) return false;
+  connection_ = budget_->open_connection();
+  if (!connection_) return false;
+  newcomer_.release();
+  return true;
+}
+
 void HttpSession::on_header(beast::error_code error) {
-  // Pushed out while its head arrived: the place is the newcomer's already.
-  if (!waiting_.leave()) return close_at_once();
+  is_pushable_ = false;
+  const bool was_pushed_out = !waiting_.leave();
+  if (was_pushed_out || newcomer_) {
+    // A head that came whole is a client's, not a peer's holding a place for nothing: it takes a
+    // place as a newcomer would. A pushed-out connection gets there when its head was read after
+    // the push; one let in at the cap, always.
+    if (error) return close_at_once();
+    if (!take_place_with_head()) {
+      if (was_pushed_out) return close_at_once();
+      return refuse(503, kTooManyConnections);
+    }
+  }
   if (error == http::error::end_of_stream || error == beast::error::timeout ||
       error == asio::error::operation_aborted || error == asio::error::connection_reset || error == asio::error::eof) {
     return close_at_once();

@@ -33,7 +33,8 @@ namespace vantorix::app::web_shell {
 class HttpSession final : public std::enable_shared_from_this<HttpSession> {
  public:
   HttpSession(boost::beast::tcp_stream&& stream, std::shared_ptr<const ShellServices> services, std::uint16_t port,
-              std::shared_ptr<RequestBudget> budget, RequestBudget::Connection connection);
+              std::shared_ptr<RequestBudget> budget, RequestBudget::Connection connection,
+              RequestBudget::Newcomer newcomer = {});
   void start();
 
  private:
@@ -73,6 +74,11 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   void drain(std::size_t budget);
   // Counts the connection among those that a newcomer may push out, until `waiting_` leaves.
   void wait_as_pushable();
+  // A newcomer took the place of wait number `wait`: closes unless that wait is over.
+  void on_pushed_out(std::uint64_t wait);
+  // For a whole head without a place (let in at the cap, or pushed out while it arrived): a place
+  // as a newcomer gets one; false when none can be had.
+  bool take_place_with_head();
   // Ends at once: nothing is owed to a peer that sent no whole head, or that was pushed out.
   void close_at_once();
 
@@ -83,11 +89,16 @@ class HttpSession final : public std::enable_shared_from_this<HttpSession> {
   std::uint16_t port_;
   std::shared_ptr<RequestBudget> budget_;
   RequestBudget::Connection connection_;
+  // Held instead of a place while a newcomer let in at the cap reads its first head.
+  RequestBudget::Newcomer newcomer_;
   RequestBudget::BodyBytes body_bytes_;
   bool keep_alive_ = false;
   // A request proved that a window, the host or a page of ours is at the other end.
   bool has_shown_token_ = false;
   common::WaitingHeads::Entry waiting_;
+  // Which wait for a head `waiting_` stands for, and whether it still runs.
+  std::uint64_t pushable_waits_ = 0;
+  bool is_pushable_ = false;
   // The body being read: its bytes so far, its announced length, when it began and what follows.
   std::string body_;
   std::uint64_t body_length_ = 0;

@@ -36,6 +36,31 @@ bool RequestBudget::take_place() {
   return true;
 }
 
+RequestBudget::Connection RequestBudget::take_free_place() {
+  return take_place() ? Connection(shared_from_this()) : Connection();
+}
+
+RequestBudget::Newcomer RequestBudget::admit_newcomer() {
+  std::size_t waiting = newcomers_.load();
+  do {
+    if (waiting >= limits_.max_connections) return Newcomer();
+  } while (!newcomers_.compare_exchange_weak(waiting, waiting + 1));
+  return Newcomer(shared_from_this());
+}
+
+RequestBudget::Newcomer& RequestBudget::Newcomer::operator=(Newcomer&& other) noexcept {
+  if (this != &other) {
+    release();
+    budget_ = std::move(other.budget_);
+  }
+  return *this;
+}
+
+void RequestBudget::Newcomer::release() {
+  if (budget_) budget_->newcomers_.fetch_sub(1);
+  budget_.reset();
+}
+
 RequestBudget::Connection RequestBudget::open_connection() {
   // Each connection pushed out gives its place back before its Drop returns, so the next try
   // finds it free unless another newcomer took it first.

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace vantorix::app::web_shell {
+
+// What a connection hears when no place can be had for it.
+inline constexpr std::string_view kTooManyConnections = "The application has too many connections; try again";
 
 // The server's shared account of open connections and of body bytes in flight, against its
 // limits. Sessions hold their share through the two handles below, which give it back when they
@@ -53,6 +57,24 @@ class RequestBudget : public std::enable_shared_from_this<RequestBudget> {
     std::shared_ptr<Share> share_;
   };
 
+  // A newcomer let in while every place was held, to read one request head: it takes a place
+  // only once that head is whole. Empty ends nothing. Moving it moves the share.
+  class Newcomer {
+   public:
+    Newcomer() = default;
+    explicit Newcomer(std::shared_ptr<RequestBudget> budget) : budget_(std::move(budget)) {}
+    Newcomer(Newcomer&& other) noexcept : budget_(std::move(other.budget_)) {}
+    Newcomer& operator=(Newcomer&& other) noexcept;
+    Newcomer(const Newcomer&) = delete;
+    Newcomer& operator=(const Newcomer&) = delete;
+    ~Newcomer() { release(); }
+    explicit operator bool() const { return budget_ != nullptr; }
+    void release();
+
+   private:
+    std::shared_ptr<RequestBudget> budget_;
+  };
+
   // The body bytes one request holds; grows as its body arrives.
   class BodyBytes {
    public:
@@ -78,15 +100,23 @@ class RequestBudget : public std::enable_shared_from_this<RequestBudget> {
 
   const ShellLimits& limits() const { return limits_; }
 
+  // A connection's share when a place is free; an empty handle at the cap.
+  Connection take_free_place();
   // A connection's share; at the cap, the place of the oldest connection still waiting for a
   // head of a peer without a token. An empty handle when every place is held otherwise.
   Connection open_connection();
+  // At the cap, a newcomer pushes no one out before its whole head arrived: peers that send
+  // nothing and reconnect as soon as they are pushed out would otherwise push out each other in
+  // a chain that reaches a window's fresh connection before its head is read. As many newcomers
+  // may wait so as there are places; an empty handle past that.
+  Newcomer admit_newcomer();
   // An empty account for the body of one request.
   BodyBytes body_bytes() { return BodyBytes(shared_from_this()); }
   // Whether every byte that bodies may hold is held: a new body is refused at once then.
   bool is_body_budget_spent() const { return bytes_in_flight_.load() >= limits_.max_body_bytes_in_flight; }
 
   std::size_t open_connections() const { return connections_.load(); }
+  std::size_t waiting_newcomers() const { return newcomers_.load(); }
   std::size_t connections_waiting_for_heads() const { return waiting_heads_->size(); }
   std::uint64_t body_bytes_in_flight() const { return bytes_in_flight_.load(); }
 
@@ -96,6 +126,7 @@ class RequestBudget : public std::enable_shared_from_this<RequestBudget> {
   const ShellLimits limits_;
   const std::shared_ptr<common::WaitingHeads> waiting_heads_;
   std::atomic<std::size_t> connections_ = 0;
+  std::atomic<std::size_t> newcomers_ = 0;
   std::atomic<std::uint64_t> bytes_in_flight_ = 0;
 };
 

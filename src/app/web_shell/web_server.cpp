@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <string>
 
 namespace vantorix::app::web_shell {
 
@@ -20,13 +21,12 @@ using tcp = asio::ip::tcp;
 namespace {
 
 // The whole answer to a connection past the cap, written before anything is read.
-constexpr std::string_view kBusyAnswer =
-    "HTTP/1.1 503 Service Unavailable\r\n"
-    "Content-Type: application/json\r\n"
-    "Content-Length: 53\r\n"
-    "Connection: close\r\n"
-    "\r\n"
-    "\"The application has too many connections; try again\"";
+std::string busy_answer() {
+  const std::string body = "\"" + std::string(kTooManyConnections) + "\"";
+  return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
 // How long and how much a refused connection reads and drops, so that its answer is not lost
 // to a reset.
 constexpr auto kBusyDrainTimeout = std::chrono::milliseconds(500);
@@ -38,11 +38,11 @@ constexpr auto kAcceptPause = std::chrono::milliseconds(50);
 // A connection past the cap: answered 503 and closed. Confined to its strand.
 class BusyAnswer final : public std::enable_shared_from_this<BusyAnswer> {
  public:
-  explicit BusyAnswer(tcp::socket socket) : stream_(std::move(socket)) {}
+  explicit BusyAnswer(tcp::socket socket) : stream_(std::move(socket)), answer_(busy_answer()) {}
 
   void start() {
     stream_.expires_after(kBusyDrainTimeout);
-    asio::async_write(stream_, asio::buffer(kBusyAnswer),
+    asio::async_write(stream_, asio::buffer(answer_),
                       [self = shared_from_this()](beast::error_code error, std::size_t) {
                         beast::error_code ignored;  // the peer may be gone already; the socket closes either way
                         self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -60,6 +60,7 @@ class BusyAnswer final : public std::enable_shared_from_this<BusyAnswer> {
   }
 
   beast::tcp_stream stream_;
+  const std::string answer_;
   std::array<char, 4096> scratch_;
 };
 
@@ -93,9 +94,12 @@ struct WebServer::Listener : std::enable_shared_from_this<Listener> {
   }
 
   void serve(tcp::socket socket) {
-    auto connection = budget->open_connection();
-    if (!connection) return std::make_shared<BusyAnswer>(std::move(socket))->start();
-    std::make_shared<HttpSession>(beast::tcp_stream(std::move(socket)), services, port, budget, std::move(connection))
+    auto connection = budget->take_free_place();
+    RequestBudget::Newcomer newcomer;
+    if (!connection) newcomer = budget->admit_newcomer();
+    if (!connection && !newcomer) return std::make_shared<BusyAnswer>(std::move(socket))->start();
+    std::make_shared<HttpSession>(beast::tcp_stream(std::move(socket)), services, port, budget, std::move(connection),
+                                  std::move(newcomer))
         ->start();
   }
 

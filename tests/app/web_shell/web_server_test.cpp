@@ -534,6 +534,33 @@ TEST_F(WebServerTest, HeadsMustComeWithinTheirLimitUnlessATokenWasShown) {
   EXPECT_EQ(send(window, request).result(), http::status::ok);
 }
 
+TEST_F(WebServerTest, AtTheCapANewcomerPushesNoOneOutBeforeItsWholeHead) {
+  ShellLimits limits;
+  limits.max_connections = 4;
+  limits.head_time_limit = std::chrono::seconds(20);
+  restart_server(limits);
+  std::vector<tcp::socket> silent;
+  for (int i = 0; i < 4; ++i) silent.push_back(connect());
+  ASSERT_TRUE(eventually([&] { return server_->budget().connections_waiting_for_heads() == 4; }));
+
+  // Newcomers that send nothing, or only part of a head, wait beside the full places.
+  auto quiet = connect();
+  auto partial = connect();
+  asio::write(partial, asio::buffer(std::string("POST /ipc/platform_info HTTP/1.1\r\nHost: ")));
+  ASSERT_TRUE(eventually([&] { return server_->budget().waiting_newcomers() == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time for a wrong push to happen
+  EXPECT_EQ(server_->budget().connections_waiting_for_heads(), 4u);
+
+  // A whole head takes a silent peer's place and is served.
+  auto window = connect();
+  const auto request = platform_info_call();
+  EXPECT_EQ(send(window, request).result(), http::status::ok);
+  EXPECT_EQ(send(window, request).result(), http::status::ok) << "kept alive in its place";
+  EXPECT_EQ(server_->budget().open_connections(), 4u);
+  EXPECT_EQ(server_->budget().connections_waiting_for_heads(), 3u) << "one silent peer gave its place up";
+  EXPECT_EQ(server_->budget().waiting_newcomers(), 2u);
+}
+
 TEST_F(WebServerTest, PeersThatFillTheCapWithoutHeadsNeverLockTheWindowsOut) {
   constexpr std::size_t kCap = 32;
   ShellLimits limits;

@@ -1,8 +1,11 @@
-import { BookOpenText, Bug, Film, Folder, Link2, ShieldCheck } from 'lucide-react';
+import { Bug, Film, Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
+import { AdminScreen } from '../cloud/admin/admin_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
+import { DocsScreen } from '../cloud/docs/docs_screen';
+import { LinksScreen } from '../cloud/links/links_screen';
 import { EditorScreen } from './screens/editor_screen';
 import { MediaTab } from '../cloud/media/media_tab';
 import { ReviewsScreen } from '../cloud/reviews/reviews_screen';
@@ -41,16 +44,6 @@ const LINKS_REASON = 'to see your recording links and bug reports';
 
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
-
-  recordingLinks: {
-    screen: 'recordingLinks',
-    title: 'Links',
-    description: 'Recording links and the bug reports they bring',
-    icon: <Link2 />,
-    emptyTitle: 'Recording links and bug reports',
-    body: 'The links you send and the reports they bring show here.',
-    cloudReason: LINKS_REASON,
-  },
   bugReport: {
     screen: 'bugReport',
     title: 'Bug report',
@@ -68,24 +61,6 @@ const LIST_SCREENS = {
     emptyTitle: 'A client workspace',
     body: "The workspace's videos and reviews show here.",
     cloudReason: CLIENTS_REASON,
-  },
-  docs: {
-    screen: 'docs',
-    title: 'Docs',
-    description: 'Articles and guides of your workspace',
-    icon: <BookOpenText />,
-    emptyTitle: 'Workspace articles',
-    body: 'The articles and guides of your workspace show here.',
-    cloudReason: "to see your workspace's articles",
-  },
-  admin: {
-    screen: 'admin',
-    title: 'Admin settings',
-    description: 'Settings of your Vantorix workspace',
-    icon: <ShieldCheck />,
-    emptyTitle: 'Workspace settings',
-    body: 'The settings of your Vantorix workspace show here.',
-    cloudReason: 'to manage your workspace',
   },
 } satisfies Record<string, ListScreenPlaceholderProps>;
 
@@ -119,13 +94,13 @@ const SCREENS: ScreenTable = {
   screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ClientsDashboard /> },
-  recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.recordingLinks} /> },
+  recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: (route) => <LinksScreen query={route.query ?? ''} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
   reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },
-  docs: { inFrame: true, key: () => 'docs', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.docs} /> },
-  admin: { inFrame: true, key: () => 'admin', draw: () => <ListScreenPlaceholder {...LIST_SCREENS.admin} /> },
+  docs: { inFrame: true, key: () => 'docs', draw: (route) => <DocsScreen page={route.page} category={route.category} /> },
+  admin: { inFrame: true, key: () => 'admin', draw: () => <AdminScreen /> },
 };
 
 const LIBRARY: ScreenRow<Route> = { inFrame: true, key: () => 'library', draw: () => <LibraryScreen screenshotsView={screenshotsView} mediaView={mediaView} /> };

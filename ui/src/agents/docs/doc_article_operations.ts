@@ -26,7 +26,8 @@ const EXPORT_NOTES = {
   other: 'Screenshots are written as stored; numbered callouts and crops are drawn only in exports from the Vantorix editor.',
 } as const;
 const EXPORT_FORMATS = ['docbook', 'markdown', 'html', 'docx'] as const;
-export const EXPORT_IMAGE_BUDGET = 314_572_800;
+// The bytes of images one export may download, 300 MiB.
+const EXPORT_IMAGE_BUDGET = 314_572_800;
 const TOO_LARGE_TO_EXPORT = 'This article is too large to export here. Export it from the Vantorix editor.';
 const UNCATEGORIZED = 'uncategorized';
 

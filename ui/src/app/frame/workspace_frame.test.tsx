@@ -182,25 +182,29 @@ describe('WorkspaceFrame with organisations and documentation', { timeout: 30_00
   it('lists the docs categories under the highlighted Docs item when the web application has a knowledge base', async () => {
     const web = (answer: unknown) => new WebSwitchSource(async () => ({ ok: true, json: async () => answer }));
     const settings = { webUrl: 'https://app.test', convexUrl: 'https://backend.test', organizations: false };
-    const backend = new FakeBackend().answer('docs:categories', [
-      { _id: 'c1', name: 'Onboarding' },
-      { _id: 'c2', name: 'Billing' },
-      { name: 'No id' },
-    ]);
+    const backend = new FakeBackend()
+      .answer('kb:categories', [
+        { _id: 'c1', name: 'Onboarding', order: 0, articleCount: 2 },
+        { _id: 'c2', name: 'Billing', order: 1, articleCount: 0 },
+        { name: 'No id' },
+      ])
+      .answer('docArticles:list', [{ _id: 'a1', categoryId: 'c1' }, { _id: 'a2', categoryId: 'c1' }, { _id: 'a3', categoryId: 'gone' }])
+      .answer('docArticles:access', { enabled: false });
     const categories = () => [...document.querySelectorAll('[aria-label="Docs categories"] button')].map((row) => row.textContent);
+    const listed = ['All articles3', 'Onboarding2', 'Billing0', 'Uncategorized1', 'Help centre'];
     const { router, setCloud } = render_in_main_window(<Frame />, {
       route: { name: 'docs' },
       cloud: { ...signedIn(backend), settings, switches: web({ docs: true, knowledgeBase: true }) },
     });
-    await waitFor(() => expect(categories()).toEqual(['Onboarding', 'Billing']));
-    await userEvent.click(screen.getByRole('button', { name: 'Billing' }));
+    await waitFor(() => expect(categories()).toEqual(listed));
+    await userEvent.click(screen.getByRole('button', { name: /^Billing/ }));
     expect(router.current()).toEqual({ name: 'docs', category: 'c2' });
-    expect(screen.getByRole('button', { name: 'Billing' }).getAttribute('aria-current')).toBe('true');
+    expect(screen.getByRole('button', { name: /^Billing/ }).getAttribute('aria-current')).toBe('true');
 
     act(() => router.navigate({ name: 'library' }));
     expect(categories()).toEqual([]);
     act(() => router.navigate({ name: 'docs' }));
-    await waitFor(() => expect(categories()).toEqual(['Onboarding', 'Billing']));
+    await waitFor(() => expect(categories()).toEqual(listed));
     // Without the knowledge base the categories go, and the Docs item stays.
     setCloud({ ...signedIn(backend), settings: { ...settings, webUrl: 'https://other.test' }, switches: web({ docs: true }) });
     await waitFor(() => expect(document.querySelector('[data-sidebar-item="docs"]')).not.toBeNull());

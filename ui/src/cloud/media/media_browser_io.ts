@@ -1,4 +1,5 @@
 import type { MediaKind } from '../../common/media/media_kinds';
+import { put_file } from '../../common/cloud/put_file';
 import { type MediaMetadata, MediaUploadError, type PutFile } from './media_upload';
 
 const METADATA_WAIT_MS = 15_000;
@@ -47,16 +48,8 @@ export function read_media_metadata(file: File, kind: MediaKind): Promise<MediaM
 }
 
 /** Sends the bytes with one HTTP PUT, so the page hears how far it got. */
-export const put_with_progress: PutFile = (url, file, contentType, onProgress) =>
-  new Promise((resolve, reject) => {
-    const request = new XMLHttpRequest();
-    request.open('PUT', url);
-    request.setRequestHeader('Content-Type', contentType);
-    request.upload.onprogress = (event) => {
-      if (event.lengthComputable && event.total > 0) onProgress(event.loaded / event.total);
-    };
-    request.onload = () =>
-      request.status >= 200 && request.status <= 299 ? resolve() : reject(new MediaUploadError(`The upload failed (${request.status}). Try again.`));
-    request.onerror = () => reject(new MediaUploadError('The upload failed. Check your connection and try again.'));
-    request.send(file);
-  });
+export const put_with_progress: PutFile = async (url, file, contentType, onProgress) => {
+  const sent = await put_file(url, file, contentType, onProgress);
+  if (sent.ok) return;
+  throw new MediaUploadError(sent.status === null ? 'The upload failed. Check your connection and try again.' : `The upload failed (${sent.status}). Try again.`);
+};

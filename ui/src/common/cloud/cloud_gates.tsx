@@ -7,7 +7,8 @@ export interface CloudGatesProps {
   /** Completes the sign-in sentence: "to see and answer review requests". */
   readonly reason: string;
   /** The web application's switch of the part, with the card shown while it is off. */
-  readonly feature: { readonly key: string; readonly title: string; readonly body: string };
+  /** Strict: shown only while the switch is exactly true. */
+  readonly feature: { readonly key: string; readonly title: string; readonly body: string; readonly strict?: boolean };
   /** Completes "Couldn't load {}" when the part fails. */
   readonly what: string;
   readonly children: ReactNode;
@@ -17,7 +18,7 @@ export interface CloudGatesProps {
 export function CloudGates({ reason, feature, what, children }: CloudGatesProps) {
   return (
     <CloudGate reason={reason}>
-      <SiteFeatureGate feature={feature.key} title={feature.title} body={feature.body}>
+      <SiteFeatureGate feature={feature.key} title={feature.title} body={feature.body} strict={feature.strict}>
         <LoadErrorBoundary what={what}>{children}</LoadErrorBoundary>
       </SiteFeatureGate>
     </CloudGate>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { create_draft, DRAFT_NOT_READ, NO_TOPIC_READ, save_topics, TITLE_REQUIRED, TOPICS_NOT_A_LIST } from './article_rules';
+import { create_draft, NO_TOPIC_READ, save_topics, TITLE_REQUIRED, TOPICS_NOT_A_LIST } from './article_rules';
 import { CROP_REFUSED, insert_screenshot, NO_RECORDING, NO_TIME, NO_TOPICS_YET, type ScreenshotRequest } from './insert_screenshot';
 import { read_article } from './read_article';
 import { read_recording_context, recording_context_view } from './recording_context';
@@ -109,7 +109,6 @@ describe('creating a draft', () => {
   ])('refuses title %o with topics %o', (title, topics, message) => {
     expect(create_draft(title, undefined, topics)).toEqual({ ok: false, message });
   });
-  expect(DRAFT_NOT_READ).toBe('The draft could not be read.');
 });
 
 describe('inserting a screenshot', () => {

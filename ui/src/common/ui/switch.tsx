@@ -7,17 +7,21 @@ export interface SwitchProps {
   readonly description?: string;
   readonly checked: boolean;
   readonly disabled?: boolean;
+  /** Draws the control alone (a row's own switch); the label is still its accessible name. */
+  readonly labelHidden?: boolean;
   readonly onChange: (checked: boolean) => void;
 }
 
 /** An on/off switch with its label (and a line under it). */
-export function Switch({ id, label, description, checked, disabled = false, onChange }: SwitchProps) {
+export function Switch({ id, label, description, checked, disabled = false, labelHidden = false, onChange }: SwitchProps) {
   return (
     <label className={cn('flex cursor-pointer items-start justify-between gap-3', disabled && 'cursor-default opacity-50')}>
-      <span className="flex flex-col gap-0.5">
-        <span className="text-sm font-medium text-fg">{label}</span>
-        {description !== undefined && <span className="text-xs text-fg-subtle">{description}</span>}
-      </span>
+      {!labelHidden && (
+        <span className="flex flex-col gap-0.5">
+          <span className="text-sm font-medium text-fg">{label}</span>
+          {description !== undefined && <span className="text-xs text-fg-subtle">{description}</span>}
+        </span>
+      )}
       <button
         id={id}
         type="button"
