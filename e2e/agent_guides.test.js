@@ -5,8 +5,8 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 import { freePort } from './support/application.js';
-import { connectAgent, toolValue } from './support/agents_harness.js';
-import { startCloudStandIns } from './support/cloud_stand_ins.js';
+import { callTool, connectAgent, toolRefusal } from './support/agents_harness.js';
+import { functionCalls, startCloudStandIns } from './support/cloud_stand_ins.js';
 import { waitFor } from './support/deadline.js';
 import { filePixels } from './support/pixels.js';
 import { png } from './support/png_file.js';
@@ -50,17 +50,9 @@ describe('agents work on the guides of this computer and the bug reports of the 
   let editor;
   let reader;
   let draft;
-  const calls = (path) =>
-    ['/api/query', '/api/action', '/api/mutation']
-      .flatMap((target) => cloud.backend.to(target))
-      .map((request) => JSON.parse(request.body))
-      .filter((call) => call.path === path);
-  const tool = async (name, args, client = editor) => toolValue(await client.callTool({ name, arguments: args }));
-  const refusal = async (name, args, client = editor) => {
-    const result = await client.callTool({ name, arguments: args });
-    assert.equal(result.isError, true, `${name} should have failed`);
-    return result.content[0].text;
-  };
+  const calls = (path) => functionCalls(cloud, path);
+  const tool = (name, args, client = editor) => callTool(client, name, args);
+  const refusal = (name, args, client = editor) => toolRefusal(client, name, args);
   const stored = async () => ({
     document: JSON.parse(await readFile(join(draft, 'sop.json'), 'utf8')),
     revision: JSON.parse(await readFile(join(draft, 'revision.json'), 'utf8')).revision,

@@ -18,7 +18,15 @@ const TRIMMED = { version: 3, tracks: [], cuts: [{ id: 'c1', startMs: 0, endMs: 
 
 // What each token of the test may use: everything, only what reads, and the custom token's areas.
 const READ_TOOLS = ALL_TOOLS.filter((name) => TOOL_SCHEMAS[name].readOnlyHint);
-const LIBRARIAN_TOOLS = ['list_videos', 'list_screenshots', 'rename_screenshot', 'request_export', 'get_export_status', 'delete_screenshot', 'media_list', 'template_list'];
+// The guide tools that need no sharing, the bug-report tools, the media shelf's list and the
+// templates' list; documentation is off on this site.
+const LIBRARIAN_TOOLS = [
+  'list_videos', 'list_screenshots', 'rename_screenshot', 'request_export', 'get_export_status', 'delete_screenshot',
+  'sop_list', 'sop_get', 'sop_create', 'sop_create_from_video', 'sop_update', 'rename_sop', 'sop_add_frame', 'sop_add_video', 'sop_blur', 'sop_delete',
+  'sop_export', 'sop_import',
+  'list_bug_report_formats', 'bug_get_recording_context', 'get_video_diagnostics', 'bug_save_report',
+  'media_list', 'template_list',
+];
 
 describe('the library window answers local agents through its MCP host', () => {
   let harness;

@@ -29,6 +29,7 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
   let page;
   let id;
   let sopId;
+  let bundle;
 
   const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: xvfb.display } });
   const invoke = (command, args = {}) => invokeAsWindow(page, command, args);
@@ -95,9 +96,16 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
     await review().getByLabel('Step 1 text').fill('Click the **white** window');
     await review().getByLabel('Step 1 text').press('Enter');
     await savedStatus(review());
+    // The account's recording becomes the guide's main video.
+    site.knownVideos.add('vidRoad');
+    await review().getByRole('button', { name: 'Add a video' }).click();
+    await page.locator('[data-video-choices]').getByRole('button', { name: 'Main video: Recording vidRoad' }).click();
+    await review().locator('[data-video-section]').getByText('Main').waitFor();
+    await savedStatus(review());
     const saved = await draft();
+    assert.deepEqual(saved.document.blocks[0].video, { startMs: 0, videoId: 'vidRoad', shareUrl: `${cloud.web.url}/v/vidRoad` });
     assert.equal(saved.document.title, 'Road guide');
-    assert.equal(saved.document.blocks[0].text, 'Click the **white** window');
+    assert.equal(saved.document.blocks[1].text, 'Click the **white** window');
     assert.ok(saved.revision >= 2, `revision ${saved.revision}`);
     await shoot(page, 'guide-road-review');
   });
@@ -105,6 +113,7 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
   it('exports a bundle that reads back with the same document and images', async () => {
     const folder = await mkdtemp(join(main.app.libraryDir, 'road-'));
     const path = join(folder, 'road.zip');
+    bundle = path;
     await main.app.control('dialog-answer', { paths: [path] });
     await review().getByRole('button', { name: 'Export' }).click();
     await page.locator('[data-sop-export]').getByRole('button', { name: /^Vantorix guide file/ }).click();
@@ -132,7 +141,7 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
     [sopId] = site.guides.keys();
     assert.equal(called('sops:registerAsset').length, 2);
     assert.equal(stored().document.title, 'Road guide');
-    const cloudIds = stored().document.blocks.map((block) => block.image.assetId);
+    const cloudIds = stored().document.blocks.filter((block) => block.kind === 'step').map((block) => block.image.assetId);
     assert.deepEqual(cloudIds.sort(), [...stored().assets.keys()].sort(), 'every step names an uploaded image');
     await review().locator('[data-publish-status]').getByText('On Vantorix: Not published yet').waitFor();
     await shoot(page, 'guide-road-uploaded');
@@ -208,6 +217,17 @@ describe('a captured guide on its whole road: reviewed, exported, uploaded, edit
     await toast('Published v2');
     assert.deepEqual(called('sops:publish').at(-1), { sopId, changeNote: 'Clearer first step', expectedRevision: stored().revision });
     await editor().locator('[data-banner="unpublished"]').waitFor({ state: 'detached' });
+  });
+
+  it('imports the exported bundle into the cloud draft with its images uploaded again', async () => {
+    const registered = called('sops:registerAsset').length;
+    await editor().getByLabel('Import', { exact: true }).setInputFiles(bundle);
+    await toast('Draft updated.');
+    assert.equal(called('sops:registerAsset').length, registered + 2);
+    await savedStatus(editor());
+    assert.equal(stored().document.title, 'Road guide');
+    const steps = stored().document.blocks.filter((block) => block.kind === 'step');
+    assert.ok(steps.every((step) => stored().assets.has(step.image.assetId)), 'the imported steps show the new uploads');
   });
 
   it('restores a version into the draft from the history, then turns into "Guide not found" once deleted', async () => {

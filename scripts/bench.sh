@@ -37,6 +37,8 @@ printf '\n==== agent_listing_bench ====\n'
 bench/agent_listing_bench.sh || status=1
 printf '\n==== agent_edits_bench ====\n'
 bench/agent_edits_bench.sh || status=1
+printf '\n==== doc_export_bench ====\n'
+bench/doc_export_bench.sh || status=1
 
 # The application's own memory while it records, which no benchmark of the core's parts shows.
 printf '\n==== recording_memory_bench ====\n'

@@ -76,3 +76,15 @@ export function toolValue(result) {
   if (result.isError) throw new Error(`the tool failed: ${result.content[0].text}`);
   return JSON.parse(result.content[0].text);
 }
+
+/** The value of a tool call that must succeed. */
+export async function callTool(client, name, args) {
+  return toolValue(await client.callTool({ name, arguments: args }));
+}
+
+/** The sentence of a tool call that must fail as a tool result (not a protocol error). */
+export async function toolRefusal(client, name, args) {
+  const result = await client.callTool({ name, arguments: args });
+  if (!result.isError) throw new Error(`${name} should have failed, and answered ${result.content[0].text}`);
+  return result.content[0].text;
+}

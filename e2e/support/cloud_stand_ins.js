@@ -189,3 +189,11 @@ export async function startCloudStandIns({ sessionMode, features = {} }) {
     },
   };
 }
+
+/** The calls of one backend function that reached the stand-ins, queries, actions and mutations alike, in order. */
+export function functionCalls(cloud, path) {
+  return ['/api/query', '/api/action', '/api/mutation']
+    .flatMap((target) => cloud.backend.to(target))
+    .map((request) => JSON.parse(request.body))
+    .filter((call) => call.path === path);
+}

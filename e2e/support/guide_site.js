@@ -114,6 +114,7 @@ export async function startGuideSite(cloud) {
     },
     'sops:save': save,
     'sops:get': ({ sopId }) => (guides.has(sopId) ? record(guide(sopId)) : null),
+    'sopVideos:videoChoices': () => [...site.knownVideos].map((videoId) => ({ videoId, title: `Recording ${videoId}`, durationMs: 61_000, sharePath: `/v/${videoId}` })),
     'sops:list': () => [...guides.values()].map((entry) => ({ _id: entry.sopId, title: entry.document?.title ?? entry.title, stepCount: entry.document?.blocks.filter((b) => b.kind === 'step').length ?? 0, status: entry.status ?? 'draft' })),
     // The steps a recording adds; `site.knownVideos` holds the account's videos a step may name.
     'sopVideos:appendBlocks': ({ sopId, blocks, mainVideo }) => {

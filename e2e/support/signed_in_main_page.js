@@ -4,8 +4,8 @@ import { openMainPage } from './main_page.js';
 import { startSecretService } from './secret_service.js';
 
 /**
- * The main window in Chromium at the given size (the application started with `env` besides), signed in to the stand-ins with the session kept
- * in a Secret Service of its own; `close` ends the window, the application and the keyring.
+ * The main window in Chromium at the given size (the application started with `env` beside the
+ * test's own), signed in to the stand-ins with the session kept in a Secret Service of its own; `close` ends the window, the application and the keyring.
  */
 export async function openSignedInMainPage(cloud, { width = 1280, height = 860, env = {} } = {}) {
   const keyring = await startSecretService();

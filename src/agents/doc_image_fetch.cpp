@@ -1,97 +1,70 @@
 #include "agents/doc_image_fetch.h"
 
-#include "agents/public_address.h"
-#include "cloud/sharing/screenshots/cloud_image_fetch.h"
 #include "common/app_error.h"
-#include "common/ascii_case.h"
+#include "platform/url.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <optional>
-#include <utility>
+#include <string>
 
 namespace vantorix::agents {
 namespace {
 
 using common::AppError;
 
-constexpr int kMaxRedirects = 5;
-// For the link and its redirects together: long enough for the largest image on a slow line; a
-// stalled server must not hold a worker.
-constexpr std::chrono::minutes kFetchTimeout{5};
-constexpr std::chrono::seconds kStallLimit{30};
-constexpr std::array<std::string_view, 3> kInwardSuffixes = {".local", ".localhost", ".internal"};
-constexpr std::array<long, 5> kRedirectStatuses = {301, 302, 303, 307, 308};
+// Long enough for the largest picture on a slow line; a stalled server must not hold a worker forever.
+constexpr std::chrono::minutes kImageTimeout{5};
+constexpr std::array<std::string_view, 3> kLocalSuffixes{".local", ".localhost", ".internal"};
 
-bool is_address_literal(std::string_view host) {
-  // The URL parser writes every IPv4 form ("0x7f.1", "2130706433") as four decimal parts.
-  return host.starts_with('[') || std::ranges::all_of(host, [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+AppError not_a_link() { return AppError::message(std::string(kNotADocImageLink)); }
+
+bool is_ipv4_literal(std::string_view host) {
+  return !host.empty() && std::ranges::all_of(host, [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 
-// Visible ASCII, blanks and tabs, beginning with exactly "image/".
-bool is_image_type(std::optional<std::string_view> type) {
-  if (!type || !type->starts_with("image/")) return false;
-  return std::ranges::all_of(*type, [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); });
+std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return lower;
 }
 
-// A redirect's Location read against the address it came from: absolute, scheme-relative,
-// absolute-path or path-relative. None when no address comes of it.
-std::optional<platform::Url> redirect_target(const platform::Url& from, std::string_view location) {
-  if (auto absolute = platform::parse_url(location)) return absolute;
-  if (!from.host) return std::nullopt;
-  if (location.starts_with("//")) return platform::parse_url(from.scheme + ":" + std::string(location));
-  std::string origin = from.scheme + "://" + *from.host;
-  if (from.port) origin += ":" + std::to_string(*from.port);
-  if (location.starts_with('/')) return platform::parse_url(origin + std::string(location));
-  const std::string folder = from.path.substr(0, from.path.rfind('/') + 1);
-  return platform::parse_url(origin + (folder.empty() ? "/" : folder) + std::string(location));
-}
-
-common::Result<void> refuse_inward_peer(const platform::HttpPeer& peer) {
-  if (peer.is_pinned || is_public_address(peer.address)) return {};
-  return AppError::message(std::string(kNotAnImageLink));
+// Visible ASCII and tabs only, beginning with exactly "image/".
+bool is_image_type(std::string_view type) {
+  const bool readable = std::ranges::all_of(type, [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
+  return readable && type.starts_with("image/");
 }
 
 }  // namespace
 
-bool is_fetchable_image_link(const platform::Url& link) {
-  if (link.scheme != "https" || !link.username.empty() || !link.password.empty() || !link.host) return false;
-  std::string host = common::ascii_lower(*link.host);
-  // "name.local." is the same name as "name.local".
-  const std::string_view name = std::string_view(host).substr(0, host.ends_with('.') ? host.size() - 1 : host.size());
-  if (name.find('.') == std::string_view::npos || is_address_literal(name)) return false;
-  return std::ranges::none_of(kInwardSuffixes, [&](std::string_view suffix) { return name.ends_with(suffix); });
+common::Result<void> check_doc_image_url(std::string_view url) {
+  const auto parsed = platform::parse_url(url);
+  if (!parsed || parsed->scheme != "https" || !parsed->username.empty() || !parsed->password.empty() || !parsed->host ||
+      parsed->host->empty()) {
+    return not_a_link();
+  }
+  const std::string host = ascii_lower(*parsed->host);
+  if (host.find('.') == std::string::npos || host.starts_with('[') || is_ipv4_literal(host)) return not_a_link();
+  if (std::ranges::any_of(kLocalSuffixes, [&](std::string_view suffix) { return host.ends_with(suffix); })) return not_a_link();
+  return {};
 }
 
-common::Result<std::string> fetch_article_image(platform::HttpClient& http, std::string_view url) {
-  std::optional<platform::Url> link = platform::parse_url(url);
-  const auto deadline = std::chrono::steady_clock::now() + kFetchTimeout;
-  for (int redirects = 0;; ++redirects) {
-    if (!link || !is_fetchable_image_link(*link)) return AppError::message(std::string(kNotAnImageLink));
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left <= std::chrono::milliseconds::zero()) return AppError::message(std::string(kImageNotDownloaded));
-    platform::HttpRequest request;
-    request.url = link->href();
-    request.timeout = left;
-    request.stall_limit = kStallLimit;
-    request.max_body_bytes = cloud::kMaxCloudImageBytes;
-    request.check_peer = &refuse_inward_peer;
-    auto response = http.send(request);
-    if (!response) return response.error();
-    const auto location = response->header("Location");
-    if (std::ranges::find(kRedirectStatuses, response->status) != kRedirectStatuses.end() && location) {
-      if (redirects == kMaxRedirects) return AppError::message(std::string(kImageNotDownloaded));
-      link = redirect_target(*link, *location);
-      continue;
-    }
-    if (response->status < 200 || response->status > 299) return AppError::message(std::string(kImageNotDownloaded));
-    if (!is_image_type(response->header("Content-Type"))) return AppError::message(std::string(kLinkNotAnImage));
-    if (response->is_over_body_limit) return AppError::message(std::string(kArticleImageTooLarge));
-    if (response->body.empty()) return AppError::message(std::string(kArticleImageEmpty));
-    return std::move(response->body);
-  }
+common::Result<std::string> fetch_doc_image(platform::HttpClient& http, std::string_view url) {
+  if (auto checked = check_doc_image_url(url); !checked) return checked.error();
+  platform::HttpRequest request;
+  request.method = platform::HttpMethod::Get;
+  request.url = std::string(url);
+  request.timeout = kImageTimeout;
+  request.max_body_bytes = kMaxDocImageBytes;
+  request.peers = platform::PeerAddresses::PublicOnly;
+  auto response = http.send(request);
+  if (!response) return response.error();
+  if (response->status < 200 || response->status > 299) return AppError::message(std::string(kDocImageNotDownloaded));
+  const auto type = response->header("Content-Type");
+  if (!type || !is_image_type(*type)) return AppError::message(std::string(kDocLinkNotAnImage));
+  if (response->is_over_body_limit) return AppError::message(std::string(kDocImageTooLarge));
+  if (response->body.empty()) return AppError::message(std::string(kDocImageEmpty));
+  return std::move(response->body);
 }
 
 }  // namespace vantorix::agents

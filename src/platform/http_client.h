@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,14 +16,9 @@ namespace vantorix::platform {
 // Head asks for the answer without its body.
 enum class HttpMethod { Get, Post, Put, Head };
 
-// Where a request was connected: the peer the client reached, before anything was sent.
-struct HttpPeer {
-  std::string address;  // numeric, as "93.184.216.34" or "2606:2800:220:1::1"
-  std::uint16_t port = 0;
-  // The host was reached at the address the client was made to use for it, not one a resolver
-  // gave; only tests make clients that pin hosts.
-  bool is_pinned = false;
-};
+// Which addresses a request may connect to. PublicOnly judges the address actually connected to,
+// not the name: a public name that resolves into this computer's own network reaches nothing.
+enum class PeerAddresses { Any, PublicOnly };
 
 // One request of the cloud code. Headers are sent in the order given, after the client's own
 // User-Agent and Accept; nothing else is added (a body goes without a Content-Type of the
@@ -45,10 +38,8 @@ struct HttpRequest {
   // would pass it comes back marked, without its body, and an announced length past it stops
   // the transfer before the body is read.
   std::optional<std::size_t> max_body_bytes = std::nullopt;
-  // Asked once the request is connected (a new connection, or a kept one taken again), before a
-  // byte of it is sent; an error stops the request and is what send() or stream() returns. The
-  // caller's way to refuse addresses a name should never lead to. None: any peer.
-  std::function<common::Result<void>(const HttpPeer& peer)> check_peer = nullptr;
+  // Addresses an agent names, not the application's own servers, are fetched PublicOnly.
+  PeerAddresses peers = PeerAddresses::Any;
 };
 
 // One header field of an answer: its name as the server wrote it, and its value without the

@@ -49,7 +49,7 @@ class CloudFixture : public ::testing::Test {
   // A fresh state from the data folder, as the next start-up builds it.
   void make_cloud() {
     shell_->join_background();
-    auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent), pins_);
+    auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent), test_resolve_);
     cloud_ =
         std::make_unique<cloud::Cloud>(data_.path(), cloud::CloudServices{std::move(*http), secrets_, shell_, clock_});
   }
@@ -60,8 +60,8 @@ class CloudFixture : public ::testing::Test {
   // The web application offers its own sessions.
   static CloudStandIn::Answer session_features() { return {200, R"({"auth":"better-auth"})"}; }
 
-  // Names the next make_cloud()'s client reaches at fixed addresses.
-  std::vector<platform::linux::HttpPin> pins_;
+  // Names the next make_cloud()'s client reaches at fixed addresses ("host:port:address").
+  std::vector<std::string> test_resolve_;
   TemporaryFolder data_;
   CloudStandIn web_;
   CloudStandIn backend_;

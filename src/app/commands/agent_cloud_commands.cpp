@@ -35,7 +35,7 @@ common::Result<json::Value> doc_cloud_call(const cloud::Cloud& cloud, agents::Do
 }
 
 common::Result<RawBytes> doc_fetch_image(const cloud::Cloud& cloud, std::string url) {
-  auto bytes = agents::fetch_article_image(cloud.http(), url);
+  auto bytes = agents::fetch_doc_image(cloud.http(), url);
   if (!bytes) return bytes.error();
   return RawBytes{*std::move(bytes)};
 }

@@ -23,7 +23,10 @@
 #include "transcription/whisper_engine.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vantorix::app {
 namespace {
@@ -33,10 +36,24 @@ std::string current_desktops() {
   return desktops == nullptr ? std::string() : std::string(desktops);
 }
 
+// Tests serve public-looking names (an article's images at https://images.example.test) from
+// 127.0.0.1: "host:port:address" entries separated by commas. A person's run has none.
+std::vector<std::string> test_resolve_entries() {
+  const char* value = std::getenv("VANTORIX_TEST_RESOLVE");
+  std::vector<std::string> entries;
+  std::string_view rest = value == nullptr ? std::string_view() : std::string_view(value);
+  while (!rest.empty()) {
+    const auto comma = rest.find(',');
+    if (const auto entry = rest.substr(0, comma); !entry.empty()) entries.emplace_back(entry);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return entries;
+}
+
 }  // namespace
 
 PlatformServices linux_platform_services(HostServices host) {
-  auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent));
+  auto http = platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent), test_resolve_entries());
   if (!http) fatal_stop(std::string(kBuildFailed) + ": " + http.error().display());
   PlatformServices services{std::make_shared<platform::linux::GioTrash>(),
                             std::make_shared<platform::linux::X11ScreenCapture>(),

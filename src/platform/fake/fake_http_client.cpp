@@ -4,22 +4,12 @@
 
 #include <span>
 #include <string>
-#include <utility>
 
 namespace vantorix::platform::fake {
 
 common::Result<HttpResponse> FakeHttpClient::send(const HttpRequest& request) {
-  HttpPeer peer;
-  {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(request);
-    peer = peer_;
-  }
-  // The caller's check runs without the lock, as it would on a real connection.
-  if (request.check_peer) {
-    if (auto allowed = request.check_peer(peer); !allowed) return allowed.error();
-  }
   std::lock_guard lock(mutex_);
+  requests_.push_back(request);
   if (answers_.empty()) return common::AppError::network("Couldn't connect to server");
   common::Result<HttpResponse> answer = std::move(answers_.front());
   answers_.pop_front();
@@ -39,11 +29,6 @@ common::Result<void> FakeHttpClient::stream(const HttpRequest& request, const Ht
 void FakeHttpClient::queue(common::Result<HttpResponse> answer) {
   std::lock_guard lock(mutex_);
   answers_.push_back(std::move(answer));
-}
-
-void FakeHttpClient::reach(HttpPeer peer) {
-  std::lock_guard lock(mutex_);
-  peer_ = std::move(peer);
 }
 
 std::vector<HttpRequest> FakeHttpClient::requests() const {

@@ -1,16 +1,16 @@
 #include "platform/linux/curl_http_client.h"
 
 #include "platform/linux/curl_easy.h"
-#include "platform/url.h"
+#include "platform/linux/public_address.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -110,37 +110,19 @@ bool append_header(HeaderList& headers, const std::string& line) {
   return true;
 }
 
-// The request's own check of the peer it was connected to, with what it needs to judge it.
-struct PeerCheck {
-  // The request's, alive for the transfer.
-  const std::function<common::Result<void>(const HttpPeer&)>* check = nullptr;
-  const std::vector<HttpPin>* pins = nullptr;  // the client's, alive as long as it
-  std::string host;
-  std::optional<common::AppError> refusal;
-};
-
-// Runs once the transfer is connected and before the request goes out, for a kept connection too.
-int on_connected(void* user, char* primary_ip, char*, int primary_port, int) {
-  auto* peer_check = static_cast<PeerCheck*>(user);
-  HttpPeer peer{primary_ip, static_cast<std::uint16_t>(primary_port), false};
-  peer.is_pinned = std::ranges::any_of(*peer_check->pins, [&](const HttpPin& pin) {
-    return pin.host == peer_check->host && pin.port == peer.port && pin.address == peer.address;
-  });
-  if (auto allowed = (*peer_check->check)(peer); !allowed) {
-    peer_check->refusal = allowed.error();
-    return CURL_PREREQFUNC_ABORT;
-  }
-  return CURL_PREREQFUNC_OK;
-}
-
 }  // namespace
 
 struct CurlHttpClient::Shared {
   std::string user_agent;
-  std::vector<HttpPin> pins;
-  HeaderList resolve;  // the pins as libcurl reads them
   ShareHandle share;
-  // One mutex per kind of data the share handle guards; libcurl names the kind in each call.
+  // PublicOnly requests keep their connections apart: every one of them was checked as it
+  // connected, so reusing them is safe, and none of the other pool's unchecked ones is taken.
+  ShareHandle public_share;
+  HeaderList test_resolve;
+  // The addresses of `test_resolve`, which PublicOnly requests may reach.
+  std::vector<std::string> test_addresses;
+  // One mutex per kind of data the share handles guard; libcurl names the kind in each call. The
+  // two handles share the mutexes, which only costs them a wait on each other now and then.
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
 
   static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -155,27 +137,27 @@ CurlHttpClient::CurlHttpClient(std::unique_ptr<Shared> shared) : shared_(std::mo
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent,
-                                                                       std::vector<HttpPin> pins) {
+common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent, std::vector<std::string> test_resolve) {
   // Safe to call more than once; the library keeps a count.
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!initialised) return common::AppError::message("The HTTP client could not start");
   auto shared = std::make_unique<Shared>();
   shared->user_agent = std::move(user_agent);
-  for (const HttpPin& pin : pins) {
-    if (!append_header(shared->resolve, pin.host + ":" + std::to_string(pin.port) + ":" + pin.address))
-      return common::AppError::message("The HTTP client could not start");
-  }
-  shared->pins = std::move(pins);
   shared->share.reset(curl_share_init());
-  if (!shared->share) return common::AppError::message("The HTTP client could not start");
-  CURLSH* share = shared->share.get();
-  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
-  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
-  curl_share_setopt(share, CURLSHOPT_USERDATA, shared.get());
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  shared->public_share.reset(curl_share_init());
+  if (!shared->share || !shared->public_share) return common::AppError::message("The HTTP client could not start");
+  for (CURLSH* share : {shared->share.get(), shared->public_share.get()}) {
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Shared::lock);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
+    curl_share_setopt(share, CURLSHOPT_USERDATA, shared.get());
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  for (const auto& entry : test_resolve) {
+    if (!append_header(shared->test_resolve, entry)) return common::AppError::message("The HTTP client could not start");
+    shared->test_addresses.push_back(entry.substr(entry.rfind(':') + 1));
+  }
   return std::unique_ptr<CurlHttpClient>(new CurlHttpClient(std::move(shared)));
 }
 
@@ -185,8 +167,29 @@ struct CurlHttpClient::Prepared {
   CurlHandle handle;
   HeaderList headers;
   Upload upload;
-  PeerCheck peer_check;
   char error_text[CURL_ERROR_SIZE] = {};
+  // Set by a PublicOnly request's socket check: the address it would not connect to.
+  std::string refused_peer;
+  const std::vector<std::string>* test_addresses = nullptr;  // the client's, alive as long as it
+
+  // libcurl asks here for each socket it connects; the address it names is the one connected to.
+  static curl_socket_t open_public_socket(void* user, curlsocktype, curl_sockaddr* peer) {
+    auto* prepared = static_cast<Prepared*>(user);
+    const auto& address = peer->addr;
+    const std::string text = address_text(address);
+    const bool allowed = is_public_address(address) || std::ranges::find(*prepared->test_addresses, text) != prepared->test_addresses->end();
+    if (!allowed) {
+      prepared->refused_peer = text;
+      return CURL_SOCKET_BAD;
+    }
+    return ::socket(peer->family, peer->socktype, peer->protocol);
+  }
+
+  // The refusal of a peer, or the transfer's own failure.
+  common::AppError failure(CURLcode code) const {
+    if (!refused_peer.empty()) return common::AppError::network("the address " + refused_peer + " is not on the public internet");
+    return curl_failure(code, error_text);
+  }
 };
 
 common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepare(const HttpRequest& request) const {
@@ -194,7 +197,8 @@ common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepar
   prepared->handle.reset(curl_easy_init());
   if (!prepared->handle) return common::AppError::network("the HTTP client could not start");
   CURL* curl = prepared->handle.get();
-  curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share.get());
+  const bool public_only = request.peers == PeerAddresses::PublicOnly;
+  curl_easy_setopt(curl, CURLOPT_SHARE, public_only ? shared_->public_share.get() : shared_->share.get());
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   // Requests carry bearer tokens: a redirect would hand them to an address nobody chose.
@@ -215,6 +219,12 @@ common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepar
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_limit->count()));
   }
   curl_easy_setopt(curl, CURLOPT_USERAGENT, shared_->user_agent.c_str());
+  if (shared_->test_resolve) curl_easy_setopt(curl, CURLOPT_RESOLVE, shared_->test_resolve.get());
+  if (public_only) {
+    prepared->test_addresses = &shared_->test_addresses;
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Prepared::open_public_socket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, prepared.get());
+  }
   HeaderList& headers = prepared->headers;
   headers.reset(curl_slist_append(nullptr, "Accept: */*"));
   for (const auto& [name, value] : request.headers) {
@@ -249,14 +259,6 @@ common::Result<std::unique_ptr<CurlHttpClient::Prepared>> CurlHttpClient::prepar
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, prepared->error_text);
-  if (shared_->resolve) curl_easy_setopt(curl, CURLOPT_RESOLVE, shared_->resolve.get());
-  if (request.check_peer) {
-    const auto parsed = parse_url(request.url);
-    prepared->peer_check =
-        PeerCheck{&request.check_peer, &shared_->pins, parsed && parsed->host ? *parsed->host : "", {}};
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &on_connected);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &prepared->peer_check);
-  }
   return prepared;
 }
 
@@ -264,7 +266,6 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   auto prepared = prepare(request);
   if (!prepared) return prepared.error();
   CURL* curl = (*prepared)->handle.get();
-  const char* error_text = (*prepared)->error_text;
   Body body;
   body.transfer = curl;
   body.caller_limit = request.max_body_bytes;
@@ -274,8 +275,6 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &fields);
   const CURLcode code = curl_easy_perform(curl);
-  // A refused peer was never sent the request; its refusal is the answer.
-  if ((*prepared)->peer_check.refusal) return *(*prepared)->peer_check.refusal;
   long status = 0;
   // The head arrived whole before the body was stopped: the answer stands, without its body.
   if (body.is_over_caller_limit) {
@@ -283,7 +282,7 @@ common::Result<HttpResponse> CurlHttpClient::send(const HttpRequest& request) {
     return HttpResponse{status, {}, std::move(fields), true};
   }
   if (body.too_large) return common::AppError::network("the answer was larger than the client accepts");
-  if (code != CURLE_OK) return curl_failure(code, error_text);
+  if (code != CURLE_OK) return (*prepared)->failure(code);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   return HttpResponse{status, std::move(body.text), std::move(fields)};
 }
@@ -293,9 +292,7 @@ common::Result<void> CurlHttpClient::stream(const HttpRequest& request, const Ht
   if (!prepared) return prepared.error();
   CURL* curl = (*prepared)->handle.get();
   PieceDelivery delivery(curl, handlers);
-  const CURLcode code = curl_easy_perform(curl);
-  if ((*prepared)->peer_check.refusal) return *(*prepared)->peer_check.refusal;
-  return delivery.finish(code, (*prepared)->error_text);
+  return delivery.finish(curl_easy_perform(curl), (*prepared)->error_text);
 }
 
 }  // namespace vantorix::platform::linux

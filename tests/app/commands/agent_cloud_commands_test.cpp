@@ -158,11 +158,12 @@ TEST_F(AgentCloudCommandsSignedOut, EveryCallAsksToSignInAndSendsNothing) {
 }
 
 // doc_fetch_image over the real HTTP client, against an HTTPS server on 127.0.0.1 that the client
-// reaches under public-looking names pinned for the test.
+// reaches under public-looking names resolved for the test.
 class ArticleImages : public test_support::CloudFixture {
  protected:
   ArticleImages() {
-    pins_ = {{"images.example.com", storage_.port(), "127.0.0.1"}, {"cdn.example.com", storage_.port(), "127.0.0.1"}};
+    const std::string port = std::to_string(storage_.port());
+    test_resolve_ = {"images.example.com:" + port + ":127.0.0.1", "cdn.example.com:" + port + ":127.0.0.1"};
     make_cloud();
     harness_.states().manage(std::move(*std::exchange(cloud_, nullptr)));
   }
@@ -188,13 +189,13 @@ class ArticleImages : public test_support::CloudFixture {
   CommandHarness harness_{agent_cloud_commands()};
 };
 
-TEST_F(ArticleImages, AnswersTheImageAsItArrivedAlsoAfterARedirect) {
+TEST_F(ArticleImages, AnswersTheImageAsItArrivedAndFollowsNoRedirect) {
   const std::string png = "\x89PNG\r\n\x1A\n" + std::string(5000, '\x01');
   serve("/a.png", png, "image/png; charset=binary");
   EXPECT_EQ(fetch("/a.png"), png);
   storage_.answer("/moved.png", {302, "", true, std::nullopt, {{"Location", link("/a.png", "cdn.example.com")}}});
-  EXPECT_EQ(fetch("/moved.png"), png);
-  EXPECT_EQ(storage_.requests("/a.png"), 2);
+  EXPECT_EQ(fetch("/moved.png"), "!The image could not be downloaded");
+  EXPECT_EQ(storage_.requests("/a.png"), 1);
 }
 
 TEST_F(ArticleImages, WantsAnImageTypeAndA2xxStatus) {
@@ -217,11 +218,6 @@ TEST_F(ArticleImages, WantsAnImageTypeAndA2xxStatus) {
     storage_.answer("/status", {status, status == 204 ? "" : "x", true, std::nullopt, {{"Content-Type", "image/png"}}});
     EXPECT_EQ(fetch("/status"), status == 204 ? "!The image is empty" : "!The image could not be downloaded") << status;
   }
-  storage_.answer("/loop", {307, "", true, std::nullopt, {{"Location", "/loop"}}});
-  EXPECT_EQ(fetch("/loop"), "!The image could not be downloaded");
-  EXPECT_EQ(storage_.requests("/loop"), 6);
-  storage_.answer("/inward", {302, "", true, std::nullopt, {{"Location", "https://localhost/a.png"}}});
-  EXPECT_EQ(fetch("/inward"), "!Not an image link from Vantorix");
 }
 
 // The bound is counted on the bytes as they arrive, whether or not the server states a length.

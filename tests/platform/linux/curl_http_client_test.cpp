@@ -138,50 +138,5 @@ TEST(CurlHttpClient, AsksForTheHeadAlone) {
   EXPECT_EQ(server.requests().at(0).method, "HEAD");
 }
 
-// The check sees the address the transfer reached before a byte is sent, for a name the client
-// pinned as for one the resolver answered, and its refusal keeps the request from the server.
-TEST(CurlHttpClient, ShowsTheConnectedPeerBeforeSendingAndStopsAtItsRefusal) {
-  CloudStandIn server;
-  server.handle([](const CloudStandIn::Request&) { return CloudStandIn::Answer{200, "fine", "text/plain"}; });
-  auto client = *CurlHttpClient::create("VantorixTest/1", {{"stand-in.example.com", server.port(), "127.0.0.1"}});
-  const std::string port = std::to_string(server.port());
-  const struct {
-    std::string url;
-    bool is_pinned;
-  } rows[] = {
-      {"http://stand-in.example.com:" + port + "/pinned", true},
-      {"http://localhost:" + port + "/resolved", false},
-  };
-  for (const auto& row : rows) {
-    std::vector<HttpPeer> peers;
-    HttpRequest request;
-    request.url = row.url;
-    request.check_peer = [&](const HttpPeer& peer) -> common::Result<void> {
-      peers.push_back(peer);
-      return common::AppError::message("Refused " + peer.address);
-    };
-    auto refused = client->send(request);
-    ASSERT_FALSE(refused) << row.url;
-    EXPECT_EQ(refused.error().display(), "Refused 127.0.0.1");
-    ASSERT_EQ(peers.size(), 1u) << row.url;
-    EXPECT_EQ(peers[0].port, server.port());
-    EXPECT_EQ(peers[0].is_pinned, row.is_pinned) << row.url;
-    HttpDownloadHandlers handlers{[](const HttpHead&) -> common::Result<void> { return {}; },
-                                  [](std::span<const std::byte>) -> common::Result<void> { return {}; }, nullptr};
-    auto streamed = client->stream(request, handlers);
-    ASSERT_FALSE(streamed) << row.url;
-    EXPECT_EQ(streamed.error().display(), "Refused 127.0.0.1");
-
-    request.check_peer = [](const HttpPeer&) -> common::Result<void> { return {}; };
-    auto allowed = client->send(request);
-    ASSERT_TRUE(allowed) << allowed.error().display();
-    EXPECT_EQ(allowed->body, "fine");
-  }
-  const auto requests = server.requests();
-  ASSERT_EQ(requests.size(), 2u) << "only the allowed requests arrived";
-  EXPECT_EQ(requests[0].target, "/pinned");
-  EXPECT_EQ(requests[1].target, "/resolved");
-}
-
 }  // namespace
 }  // namespace vantorix::platform::linux

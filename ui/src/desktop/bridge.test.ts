@@ -65,7 +65,8 @@ describe('command calls', () => {
     await createBridge(readWindowAddress(PAGE), network).invoke('save_export', body, {
       headers: { 'x-project-id': 'p', 'X-Vantorix-Token': 'forged' },
     });
-    expect(sent[0]?.init.body).toBe(body);
+    // The bytes travel in a Blob, the engines' fast upload path.
+    expect(new Uint8Array(await (sent[0]?.init.body as Blob).arrayBuffer())).toEqual(body);
     expect(headersOf(sent[0]!.init)).toEqual({
       'x-project-id': 'p',
       'X-Vantorix-Token': 's3cr+t',

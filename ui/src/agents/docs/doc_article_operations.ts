@@ -26,7 +26,8 @@ const EXPORT_NOTES = {
   other: 'Screenshots are written as stored; numbered callouts and crops are drawn only in exports from the Vantorix editor.',
 } as const;
 const EXPORT_FORMATS = ['docbook', 'markdown', 'html', 'docx'] as const;
-export const EXPORT_IMAGE_BUDGET = 314_572_800;
+// The bytes of images one export may download, 300 MiB.
+const EXPORT_IMAGE_BUDGET = 314_572_800;
 const TOO_LARGE_TO_EXPORT = 'This article is too large to export here. Export it from the Vantorix editor.';
 const UNCATEGORIZED = 'uncategorized';
 
@@ -153,7 +154,8 @@ export function doc_article_operations(client: DocClient) {
       const description = given_text(args.description);
       if (description !== undefined) await client.call('setSummary', { articleId, summary: description.slice(0, 300) });
       const { item, document: stored } = await client.article(articleId);
-      const categories = await client.display_categories();
+      // A draft without a category has no category name to show, so the knowledge base is not asked.
+      const categories = categoryId === null ? [] : await client.display_categories();
       const view = listed(item, categories);
       return linked(articleId, {
         articleId,

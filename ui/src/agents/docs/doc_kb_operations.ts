@@ -3,7 +3,7 @@ import { type HeaderLink, help_centre_view, type Languages, merge_languages, rea
 import { before_id_at, category_view, sort_kb } from '../../common/docs/knowledge_base';
 import { fields, text } from '../../common/record_values';
 import { given_text, required } from './doc_article_operations';
-import type { DocClient } from './doc_client';
+import { CATEGORY_NOT_FOUND, type DocClient } from './doc_client';
 
 type Args = Readonly<Record<string, unknown>>;
 
@@ -124,7 +124,7 @@ export function doc_kb_operations(client: DocClient) {
       await gate();
       const [categories, articles] = await Promise.all([client.call('categories', {}), client.articles()]);
       const known = client.read_categories(categories);
-      if (categoryId !== null && !known.some((category) => category._id === categoryId)) throw new Error('Category not found. Use a categoryId from doc_list_categories, or "uncategorized".');
+      if (categoryId !== null && !known.some((category) => category._id === categoryId)) throw new Error(CATEGORY_NOT_FOUND);
       const group = articles
         .filter((article) => (categoryId === null ? article.categoryId === null || !known.some((c) => c._id === article.categoryId) : article.categoryId === categoryId))
         .map((article) => ({ _id: article._id, order: article.kbOrder, createdAt: article.createdAt ?? 0 }));

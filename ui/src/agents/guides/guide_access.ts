@@ -3,7 +3,7 @@ import { guide_from_capture } from '../../common/guide/guide_from_capture';
 import type { GuideDocument } from '../../common/guide/guide_types';
 import { normalize_sop_document } from '../../common/guide/normalize_sop_document';
 import type { GuideHost } from '../hosts/guide_host';
-import { BUILT_FROM_CAPTURE, guide_not_found, NO_GUIDES, STILL_CAPTURING } from './guide_texts';
+import { BUILT_FROM_CAPTURE, guide_not_found, STILL_CAPTURING } from './guide_texts';
 
 /** A guide as a tool works on it: its document at a revision, and where its files are. */
 export interface OpenedGuide {
@@ -14,12 +14,6 @@ export interface OpenedGuide {
   readonly assetsDir: string;
   /** The draft's capture record, as the core read it. */
   readonly capture: Readonly<Record<string, unknown>>;
-}
-
-/** The guide store of the window, or the sentence that says this window has none. */
-export function guide_store(host: GuideHost | null | undefined): GuideHost {
-  if (host === null || host === undefined) throw new Error(NO_GUIDES);
-  return host;
 }
 
 const text_of = (value: unknown) => (typeof value === 'string' ? value : '');

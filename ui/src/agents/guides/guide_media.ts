@@ -7,7 +7,6 @@ import { merge_short_chunks, transcript_chunks, transcript_note_at } from '../..
 import { read_project_entry } from '../../common/project/project_entry';
 import { fields, list, text } from '../../common/record_values';
 import { agent_transcript } from '../tools/agent_transcript';
-import { cloud_reply_value } from '../tools/cloud_reply';
 import { open_guide, save_guide } from './guide_access';
 import { after_block, expected_revision, required_text, time_ms } from './guide_arguments';
 import { edited_time, link_step, open_guide_recording } from './guide_recording';
@@ -132,7 +131,7 @@ async function guide_video(services: GuideToolServices, videoId: string, clipped
     return { cloudVideoId: recording.link.videoId, durationMs: recording.timeline.durationMs, title: project.title, mapTime: (ms) => edited_time(recording, ms) };
   }
   if (!(await host.signedIn())) throw new Error(NOT_SIGNED_IN);
-  const choices = list(cloud_reply_value(await host.cloudCall('videoChoices', {})));
+  const choices = list(await host.cloudCall('videoChoices', {}));
   const found = choices.map(fields).find((choice) => text(choice?.videoId) === videoId);
   if (found === undefined || found === null) {
     throw new Error(

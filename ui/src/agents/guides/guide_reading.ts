@@ -1,6 +1,5 @@
 import { fields, list, text } from '../../common/record_values';
 import { open_guide } from './guide_access';
-import { cloud_reply_value } from '../tools/cloud_reply';
 import { optional_text, required_text } from './guide_arguments';
 import { cloud_state, guide_link, guide_store, type GuideLink, type GuideToolServices } from './guide_services';
 import { NOT_SIGNED_IN } from './guide_texts';
@@ -61,7 +60,7 @@ async function cloud_statuses(services: GuideToolServices, links: ReadonlyMap<st
   const host = guide_store(services.guides);
   if (!(await host.signedIn())) throw new Error(`${NOT_SIGNED_IN} (status is read from the guides' copies on Vantorix.)`);
   const statuses = new Map<string, string>();
-  for (const item of list(cloud_reply_value(await host.cloudCall('list', {})))) {
+  for (const item of list(await host.cloudCall('list', {}))) {
     const record = fields(item);
     const id = text(record?._id);
     const status = text(record?.status);

@@ -1,7 +1,7 @@
 import type { GuideHost } from '../hosts/guide_host';
 import type { LibraryHost } from '../hosts/library_host';
 import { fields, text } from '../../common/record_values';
-import { guide_store } from './guide_access';
+import { NO_GUIDES } from './guide_texts';
 import type { GuideCloudState } from './guide_view';
 
 /** What the guide tools work through: the window's guide store and its library for recordings. */
@@ -10,6 +10,12 @@ export interface GuideToolServices {
   readonly library: LibraryHost;
   /** The interface's locale, for the titles of guides built from captures. */
   readonly locale?: string;
+}
+
+/** The guide store of the window, or the sentence that says this window has none. */
+export function guide_store(host: GuideHost | null | undefined): GuideHost {
+  if (host === null || host === undefined) throw new Error(NO_GUIDES);
+  return host;
 }
 
 /** A guide's cloud link as the core replies it, or null when it was never uploaded to this site. */
@@ -47,7 +53,6 @@ export function cloud_state(link: GuideLink | null): GuideCloudState {
   return { uploaded: link !== null, url: link === null || link.url === '' ? null : link.url };
 }
 
-export { guide_store };
 
 /** A guide of this computer for other tools: nothing when there is no such guide, null when never uploaded, else its link. */
 export async function guide_link_of(host: GuideHost | null, id: string): Promise<GuideLink | null | undefined> {

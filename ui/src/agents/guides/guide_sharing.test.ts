@@ -47,7 +47,8 @@ function sharing(script: Script = {}) {
     },
     editor_sop_call: ({ call, args }) => {
       const handler = script.cloud?.[String(call)];
-      return handler === undefined ? { ok: false, error: `No ${String(call)} here` } : handler(args as Record<string, unknown>);
+      if (handler === undefined) throw `No ${String(call)} here`;
+      return handler(args as Record<string, unknown>);
     },
   });
   const backend = create_desktop_backend(fake.hosts);
@@ -127,7 +128,7 @@ describe('importing a guide file', () => {
 
 describe('uploading, publishing and sharing a guide', () => {
   it('refuses before sending anything while a blur is pending, and when signed out', async () => {
-    const { call, store, core } = sharing({ cloud: { publish: () => ({ ok: true, value: { version: 1 } }) } });
+    const { call, store, core } = sharing({ cloud: { publish: () => ({ version: 1 }) } });
     store.drafts.get(ID)!.document = FLAGGED;
     await expect(call('sop_upload', { sopId: ID })).rejects.toThrow(
       'Not uploaded: Vozur Uriv found 2 possible private details that are not blurred: step 1 (Email address). The review asks the owner before uploading these; an agent cannot.',
@@ -164,8 +165,11 @@ describe('uploading, publishing and sharing a guide', () => {
   it('publishes after uploading a guide never uploaded, and turns a conflict into its sentence', async () => {
     let published = 0;
     const cloud = {
-      publish: (args: Record<string, unknown>) => (published++ === 0 ? { ok: true, value: { version: 1, args } } : { ok: false, error: 'SOP_CONFLICT: changed in another tab' }),
-      get: () => ({ ok: true, value: { _id: 'cloud-guide', access: 'link', shareToken: 'tok en', publishedVersion: 1 } }),
+      publish: (args: Record<string, unknown>) => {
+        if (published++ > 0) throw 'SOP_CONFLICT: changed in another tab';
+        return { version: 1, args };
+      },
+      get: () => ({ _id: 'cloud-guide', access: 'link', shareToken: 'tok en', publishedVersion: 1 }),
     };
     const { call, core, store } = sharing({ cloud });
     await expect(call('sop_publish', { sopId: ID, expectedRevision: 2 })).rejects.toThrow('you have revision 2, it is now 3');
@@ -190,8 +194,8 @@ describe('uploading, publishing and sharing a guide', () => {
   it('shares by link with the first version\'s note, and makes a guide private with the owner-only note', async () => {
     let access: Record<string, unknown> = { _id: 'cloud-guide', access: 'private', shareToken: 'abc' };
     const cloud = {
-      get: () => ({ ok: true, value: access }),
-      setAccess: (args: Record<string, unknown>) => ((access = { ...access, ...args, ...(args.access === 'link' ? { publishedVersion: 1 } : {}) }), { ok: true, value: null }),
+      get: () => access,
+      setAccess: (args: Record<string, unknown>) => ((access = { ...access, ...args, ...(args.access === 'link' ? { publishedVersion: 1 } : {}) }), null),
     };
     const { call, store } = sharing({ cloud });
     const shared = await call('sop_share', { sopId: ID, access: 'link', allowEmbed: true });

@@ -3,7 +3,6 @@ import { check_guide_document } from '../../common/guide/guide_checks';
 import { error_text } from '../../common/error_text';
 import { fields } from '../../common/record_values';
 import type { GuideHost } from '../hosts/guide_host';
-import { cloud_reply_value } from '../tools/cloud_reply';
 import { open_guide, type OpenedGuide } from './guide_access';
 import { expected_revision, required_text } from './guide_arguments';
 import { guide_link, guide_store, type GuideLink, type GuideToolServices } from './guide_services';
@@ -16,7 +15,7 @@ const MAX_CHANGE_NOTE = 500;
 /** The account's copy of a guide as its access settings read; none when it cannot be read. */
 async function read_cloud_guide(host: GuideHost, cloudSopId: string): Promise<CloudGuideAccess | null> {
   try {
-    return read_cloud_guide_access(cloud_reply_value(await host.cloudCall('get', { sopId: cloudSopId })));
+    return read_cloud_guide_access(await host.cloudCall('get', { sopId: cloudSopId }));
   } catch {
     return null;
   }
@@ -67,7 +66,7 @@ export async function publish_guide(services: GuideToolServices, args: Readonly<
   const { link, uploadedFirst } = await uploaded_link(host, guide, (current) => has_local_changes(current, guide.document));
   let published: unknown;
   try {
-    published = cloud_reply_value(await host.cloudCall('publish', { sopId: link.sopId, ...(changeNote === '' ? {} : { changeNote }), expectedRevision: link.revision }));
+    published = await host.cloudCall('publish', { sopId: link.sopId, ...(changeNote === '' ? {} : { changeNote }), expectedRevision: link.revision });
   } catch (error) {
     const text = error_text(error);
     if (/changed in another tab|SOP_CONFLICT/i.test(text)) throw new Error(PUBLISH_CONFLICT);
@@ -99,14 +98,12 @@ export async function share_guide(services: GuideToolServices, args: Readonly<Re
   await require_sign_in(host);
   const { link, uploadedFirst } = await uploaded_link(host, guide, () => false);
   const before = await read_cloud_guide(host, link.sopId);
-  cloud_reply_value(
-    await host.cloudCall('setAccess', {
-      sopId: link.sopId,
-      access,
-      ...(typeof args.allowEmbed === 'boolean' ? { allowEmbed: args.allowEmbed } : {}),
-      ...(typeof args.allowDownload === 'boolean' ? { allowDownload: args.allowDownload } : {}),
-    }),
-  );
+  await host.cloudCall('setAccess', {
+    sopId: link.sopId,
+    access,
+    ...(typeof args.allowEmbed === 'boolean' ? { allowEmbed: args.allowEmbed } : {}),
+    ...(typeof args.allowDownload === 'boolean' ? { allowDownload: args.allowDownload } : {}),
+  });
   const after = await read_cloud_guide(host, link.sopId);
   const localChanges = !uploadedFirst && has_local_changes(link, guide.document);
   const shared = access === 'link';

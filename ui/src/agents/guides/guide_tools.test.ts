@@ -107,7 +107,10 @@ describe('opening, listing and reading guides', () => {
     const { store, call } = guide_tools({
       commands: {
         account: () => ({ signedIn: signedIn.value }),
-        editor_sop_call: ({ call: name }) => (name === 'list' ? { ok: true, value: [{ _id: 'cloud-g1', status: 'published' }] } : { ok: false, error: 'no' }),
+        editor_sop_call: ({ call: name }) => {
+          if (name !== 'list') throw 'no';
+          return [{ _id: 'cloud-g1', status: 'published' }];
+        },
       },
     });
     store.add('g1', { document: DOCUMENT, link: { sopId: 'cloud-g1', uid: 'u', revision: 2, url: `${SITE}/sops/cloud-g1` } });
@@ -217,7 +220,7 @@ describe('stills and videos from recordings', () => {
   });
 
   it('adds a shared recording as the main video, and refuses one not on the site or an unknown one', async () => {
-    const { store, call } = guide_tools({ commands: { account: () => ({ signedIn: true }), editor_sop_call: () => ({ ok: true, value: [{ videoId: 'web-1', title: 'Web demo', durationMs: 8000 }] }) } });
+    const { store, call } = guide_tools({ commands: { account: () => ({ signedIn: true }), editor_sop_call: () => [{ videoId: 'web-1', title: 'Web demo', durationMs: 8000 }] } });
     store.add('g1', { document: DOCUMENT, revision: 1 });
     await expect(call('sop_add_video', { sopId: 'g1', videoId: 'p2' })).rejects.toThrow('Local only is not on Vantorix yet, and a guide can only show recordings from Vantorix.');
     await expect(call('sop_add_video', { sopId: 'g1', videoId: 'web-2' })).rejects.toThrow('Recording not found: web-2.');

@@ -6,7 +6,8 @@ import type { BackendClient } from '../../common/cloud/backend_client';
 import { useBackendClient } from '../../common/cloud/backend_scope';
 import { useOptionalQuery } from '../../common/cloud/use_optional_query';
 import { CopyIdButton } from '../../common/copy_id_button';
-import { backend_error_text } from '../../common/error_text';
+import { backend_error_text, error_text } from '../../common/error_text';
+import { read_guide_file } from '../../common/guide/export/read_guide_file';
 import { is_record } from '../../common/guide/capture_event';
 import { check_guide_document } from '../../common/guide/guide_checks';
 import type { GuideDocument } from '../../common/guide/guide_types';
@@ -35,6 +36,8 @@ import {
   type GuideCloudStatus,
 } from './guide_cloud_model';
 import { GuideHistoryPanel } from './guide_history_panel';
+import { import_into_guide, import_report } from './guide_import';
+import { FilePickButton } from './file_pick_button';
 import { GuidePublishDialog } from './guide_publish_dialog';
 import { GuideShareDialog } from './guide_share_dialog';
 import { GuideView } from './guide_view';
@@ -48,7 +51,15 @@ const FEATURE = {
 
 type Overlay = 'share' | 'publish' | 'export' | 'history' | null;
 
-const failure_text = (error: unknown, fallback: string) => backend_error_text(error, typeof error === 'string' && error.trim() !== '' ? error.trim() : fallback);
+const failure_text = (error: unknown, fallback: string) => backend_error_text(error, error_text(error, fallback).trim() || fallback);
+const NOT_IMPORTED = 'The guide file could not be imported';
+const IMAGE_NOT_NAMED = 'Vantorix did not name an uploaded image';
+
+/** A uid for a guide whose export data names none: its id's bytes in hexadecimal, 32 digits. */
+function id_uid(sopId: string): string {
+  const hex = Array.from(new TextEncoder().encode(sopId), (byte) => byte.toString(16).padStart(2, '0')).join('');
+  return hex.padEnd(32, '0').slice(0, 32);
+}
 
 interface GuideRecord {
   readonly document: GuideDocument;
@@ -106,6 +117,23 @@ function GuideEditing({ sopId, pictures, record, client, onRestored }: GuidePage
   const unpublished = has_unpublished_changes(status);
   const origin = cloud.host.publicOrigin ?? window.location.origin;
 
+  const import_file = async (file: File, current: SopEditorHandle) => {
+    try {
+      const read = await read_guide_file(file);
+      const imported = await import_into_guide(read, async (picture, size) => {
+        const reply = await host.uploadFrame(sopId, picture, { ...size, role: 'image' });
+        if (!is_record(reply) || typeof reply.assetId !== 'string') throw new Error(IMAGE_NOT_NAMED);
+        return typeof reply.url === 'string' ? { assetId: reply.assetId, url: reply.url } : { assetId: reply.assetId };
+      });
+      setUploaded((known) => ({ ...known, ...Object.fromEntries(imported.uploaded) }));
+      const document = normalize_sop_document(imported.document);
+      if (document === null) throw new Error(NOT_IMPORTED);
+      current.edit(() => document);
+      toast.success(import_report(true, imported.dropped));
+    } catch (error) {
+      toast.error(failure_text(error, NOT_IMPORTED));
+    }
+  };
   const restore = async (number: number, current: SopEditorHandle) => {
     try {
       await current.flush();
@@ -129,7 +157,7 @@ function GuideEditing({ sopId, pictures, record, client, onRestored }: GuidePage
     return {
       document,
       facts: {
-        uid: typeof value.uid === 'string' ? value.uid : sopId.toLowerCase().padEnd(32, '0').slice(0, 32),
+        uid: typeof value.uid === 'string' ? value.uid : id_uid(sopId),
         revision: typeof value.revision === 'number' ? value.revision : current.getRevision(),
         publishedVersion: version === 'live' ? status.publishedVersion : null,
       },
@@ -151,6 +179,8 @@ function GuideEditing({ sopId, pictures, record, client, onRestored }: GuidePage
         loadImage={images.load}
         pictures={pictures}
         savedText="Saved on Vantorix"
+        videoChoices={() => desktop_api.editorSopCall('videoChoices', {})}
+        webUrl={cloud.settings?.webUrl ?? null}
         categories={categories}
         conflictWords="web"
         onImageUploaded={onImageUploaded}
@@ -179,6 +209,7 @@ function GuideEditing({ sopId, pictures, record, client, onRestored }: GuidePage
               <Button variant="ghost" size="sm" onClick={open('export')}>
                 <Download /> Export
               </Button>
+              <FilePickButton label="Import" accept=".zip,.json,application/zip,application/json" onPick={(file) => void import_file(file, current)} />
               <Button variant="ghost" size="sm" onClick={open('share')}>
                 {status.access === 'private' ? <Lock /> : <Link2 />} Share
               </Button>

@@ -1,4 +1,4 @@
-import { Bot } from 'lucide-react';
+import { Bot, CloudAlert } from 'lucide-react';
 import { Button } from '../../common/ui/button';
 import { banner_kind, type EditorState } from './editor_state';
 import { banner_text, DISCARD_MINE, KEEP_MINE, LOAD_LATEST, WEB_CONFLICT_BANNER } from './editor_texts';
@@ -22,7 +22,7 @@ export function ConflictBanner({
   if (kind === null) return null;
   return (
     <div role="status" className="flex flex-wrap items-center gap-3 rounded-xl border border-warning/50 bg-warning-soft px-4 py-3 text-sm text-warning-soft-fg" data-banner={kind}>
-      <Bot className="size-4 shrink-0" />
+      {words === 'agent' ? <Bot className="size-4 shrink-0" /> : <CloudAlert className="size-4 shrink-0" />}
       <p className="min-w-0 flex-1">{words === 'agent' ? banner_text(kind, state.agentChange?.summary) : WEB_CONFLICT_BANNER}</p>
       <Button size="sm" variant="outline" disabled={state.reloading} onClick={onLoadLatest}>
         {LOAD_LATEST}

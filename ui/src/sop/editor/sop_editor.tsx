@@ -3,7 +3,7 @@ import { type ReactNode, useCallback, useMemo, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { guide_step_numbers } from '../../common/guide/guide_numbering';
 import type { RenderedPicture } from '../../common/guide/guide_image_services';
-import type { StepBlock } from '../../common/guide/guide_types';
+import type { GuideDocument, StepBlock } from '../../common/guide/guide_types';
 import { PLACES } from '../../common/platform_names';
 import { type Confirmation, ConfirmDialog } from '../../common/ui/confirm_dialog';
 import { EmptyState } from '../../common/ui/empty_state';
@@ -29,6 +29,7 @@ import type { ExternalChange, LatestGuide, SopEditorBackend, SopEditorHandle, Up
 import { StepCard } from './step_card';
 import { delete_block, move_block, set_category, set_description, set_step_text, set_title, use_captured_text } from '../../common/guide/step_edits';
 import { useGuideEditSession } from './use_guide_edit_session';
+import { VideoSection } from './video_section';
 
 /** What the screenshot editor shows over the guide, drawn by the roof from the screenshots feature. */
 export interface AnnotatorProps {
@@ -63,12 +64,14 @@ export interface SopEditorProps {
   readonly toolbarEnd?: (handle: SopEditorHandle) => ReactNode;
   /** Shown over the steps, under the editor's own banner. */
   readonly banner?: (handle: SopEditorHandle) => ReactNode;
-  /** Shown at the top of the body, before the steps (the guide's videos). */
-  readonly header?: (handle: SopEditorHandle) => ReactNode;
   readonly footer?: ReactNode;
   readonly changes?: Listen<[ExternalChange]>;
   readonly onGone: () => void;
   readonly onImageUploaded?: (image: UploadedImage) => void;
+  /** The account's videos the guide can show (the guide proxy's list); without it the videos are only shown. */
+  readonly videoChoices?: () => Promise<unknown>;
+  /** The web application's address, for the videos' share addresses. */
+  readonly webUrl?: string | null;
   /** The banner's words when someone else changed the guide: an agent's (by default) or the web's. */
   readonly conflictWords?: ConflictWords;
 }
@@ -108,10 +111,11 @@ export function SopEditor(props: SopEditorProps) {
   const flush = useCallback(() => session.flush(), [session]);
   const getRevision = useCallback(() => session.revision(), [session]);
   const remove = useCallback((run: () => Promise<unknown>) => session.remove(run), [session]);
+  const edit = useCallback((change: (document: GuideDocument) => GuideDocument) => session.edit(change), [session]);
 
   const document = state.document;
   if (document === null) return <div className="h-full bg-canvas" data-screen={props.screen} />;
-  const handle: SopEditorHandle = { doc: document, flush, getRevision, remove };
+  const handle: SopEditorHandle = { doc: document, flush, getRevision, remove, edit };
   const numbers = guide_step_numbers(document);
   const steps = document.blocks.filter((b): b is StepBlock => b.kind === 'step');
   const suggestionCount = steps.reduce((sum, s) => sum + (s.image?.suggestedRedactions?.length ?? 0), 0);
@@ -185,7 +189,7 @@ export function SopEditor(props: SopEditorProps) {
               </datalist>
             </label>
           )}
-          {props.header?.(handle)}
+          <VideoSection document={document} edit={(change) => session.edit(change)} videoChoices={props.videoChoices} webUrl={props.webUrl ?? null} />
           {suggestionCount > 0 && <p className="rounded-lg bg-surface-sunken px-4 py-2 text-sm text-fg-muted">{blur_notice(suggestionCount)}</p>}
           {steps.length === 0 ? (
             <EmptyState icon={<ListChecks />} title={NO_STEPS} />

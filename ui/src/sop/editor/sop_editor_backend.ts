@@ -48,6 +48,8 @@ export interface SopEditorHandle {
   readonly doc: GuideDocument;
   readonly flush: () => Promise<void>;
   readonly getRevision: () => number;
+  /** One change of the document, saved as every edit is (an imported draft replacing it). */
+  readonly edit: (change: (document: GuideDocument) => GuideDocument) => void;
   /** Runs `remove` (moving the guide away) with saving stopped; resolves true once it is gone, else shows the guide again. */
   readonly remove: (remove: () => Promise<unknown>) => Promise<boolean>;
 }

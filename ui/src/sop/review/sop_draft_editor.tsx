@@ -1,5 +1,6 @@
 import { Download, FolderOpen, ListChecks, Trash2 } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCloud } from '../../common/cloud/cloud_context';
 import { CopyIdButton } from '../../common/copy_id_button';
 import { error_text } from '../../common/error_text';
 import { is_record } from '../../common/guide/capture_event';
@@ -83,6 +84,7 @@ export function SopDraftEditor({ draftId, pictures }: SopDraftEditorProps) {
     [desktop_api, draftId],
   );
   const cloud = useDraftCloud(cloudCommands);
+  const webUrl = useCloud().settings?.webUrl ?? null;
 
   useEffect(() => {
     let live = true;
@@ -132,6 +134,8 @@ export function SopDraftEditor({ draftId, pictures }: SopDraftEditorProps) {
         loadImage={loadImage}
         pictures={pictures}
         savedText={SAVED_HERE}
+        videoChoices={() => desktop_api.editorSopCall('videoChoices', {})}
+        webUrl={webUrl}
         changes={changes}
         onGone={leave}
         toolbarEnd={(handle) => (

@@ -4,6 +4,7 @@ import type { GuideDocument, StepBlock } from '../guide_types';
 import { new_guide_document } from '../normalize_sop_document';
 import { export_guide } from './export_guide';
 import { import_guide_images } from './import_images';
+import { png_header } from '../../testing/png_header';
 import {
   NOT_A_GUIDE,
   read_guide_file,
@@ -15,16 +16,8 @@ import {
 const UID = 'aaaaaaaabbbbbbbbccccccccdddddddd';
 const facts = { uid: UID, revision: 2, publishedVersion: null, now: new Date('2026-05-04T03:02:01Z') };
 
-/** The first bytes of a picture with its size in the header: enough for the exports and the import. */
-function png(width: number, height: number): Uint8Array {
-  const bytes = new Uint8Array(40);
-  bytes.set([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13, 0x49, 0x48, 0x44, 0x52]);
-  new DataView(bytes.buffer).setUint32(16, width);
-  new DataView(bytes.buffer).setUint32(20, height);
-  return bytes;
-}
 const jpeg = () => new Uint8Array([0xff, 0xd8, 0xff, 0xe0, 0, 4, 0, 0, 0xff, 0xc0, 0, 11, 8, 0, 30, 0, 40, 1, 1, 0x11, 0, 0]);
-const PICTURES: Record<string, Uint8Array> = { a: png(40, 30), b: jpeg(), c: png(8, 8) };
+const PICTURES: Record<string, Uint8Array> = { a: png_header(40, 30), b: jpeg(), c: png_header(8, 8) };
 const loader = async (assetId: string) => (PICTURES[assetId] === undefined ? null : new Blob([PICTURES[assetId] as Uint8Array<ArrayBuffer>]));
 
 const step = (id: string, assetId: string): StepBlock => ({ id, kind: 'step', text: `Step **${id}**`, image: { assetId, width: 40, height: 30, viewMode: 'auto' } });
@@ -130,7 +123,7 @@ describe('guide exports that read back', () => {
 
   it('gives flattened images their block\'s place, without the target rectangle', async () => {
     const flat = { ...guide, blocks: [{ ...step('s1', 'a'), target: { label: 'Save', rect: { x: 1, y: 1, width: 2, height: 2 } } }] };
-    const file = zipped({ 'g/sop.json': envelope_text({ document: flat, images: 'flattened', assets: {}, blockImages: { s1: './img/../flat.png' } }), 'g/flat.png': png(12, 6) });
+    const file = zipped({ 'g/sop.json': envelope_text({ document: flat, images: 'flattened', assets: {}, blockImages: { s1: './img/../flat.png' } }), 'g/flat.png': png_header(12, 6) });
     const imported = import_guide_images(await read_guide_file(file), () => 'new');
     expect(imported.document.blocks[0]).toMatchObject({ image: { assetId: 'new', width: 12, height: 6, viewMode: 'full', highlight: { style: 'none', color: '#ff2d55' } }, target: { label: 'Save' } });
     expect((imported.document.blocks[0] as StepBlock).target).not.toHaveProperty('rect');
