@@ -102,7 +102,14 @@ export async function create_guide_from_video(services: GuideToolServices, args:
   });
   const draft = await new_draft(guide_store(services.guides));
   const pending = pending_stills(document.blocks);
-  const stills = await host.renderFrames(draft.id, project.id, pending.map((entry) => entry.frame));
+  let stills;
+  try {
+    stills = await host.renderFrames(draft.id, project.id, pending.map((entry) => entry.frame));
+  } catch (error) {
+    // A draft that never got its guide would sit in the list as an empty capture: it goes to the Trash.
+    await host.remove(draft.id).catch(() => undefined);
+    throw error;
+  }
   let rendered = document;
   let failed = 0;
   pending.forEach(({ step }, index) => {
