@@ -25,7 +25,8 @@ bool is_ipv4_literal(std::string_view host) {
 
 std::string ascii_lower(std::string_view text) {
   std::string lower(text);
-  std::ranges::transform(lower, lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::ranges::transform(lower, lower.begin(),
+                         [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return lower;
 }
 
@@ -45,7 +46,8 @@ common::Result<void> check_doc_image_url(std::string_view url) {
   }
   const std::string host = ascii_lower(*parsed->host);
   if (host.find('.') == std::string::npos || host.starts_with('[') || is_ipv4_literal(host)) return not_a_link();
-  if (std::ranges::any_of(kLocalSuffixes, [&](std::string_view suffix) { return host.ends_with(suffix); })) return not_a_link();
+  if (std::ranges::any_of(kLocalSuffixes, [&](std::string_view suffix) { return host.ends_with(suffix); }))
+    return not_a_link();
   return {};
 }
 

@@ -96,12 +96,28 @@ sockaddr_storage address_of(const char* text) {
 
 TEST(PublicAddress, KnowsTheInternetFromThisComputersNetworks) {
   const std::pair<const char*, bool> rows[] = {
-      {"93.184.216.34", true},  {"8.8.8.8", true},        {"127.0.0.1", false},     {"127.255.0.9", false},
-      {"10.1.2.3", false},      {"172.16.0.1", false},     {"172.31.255.255", false}, {"172.32.0.1", true},
-      {"192.168.1.1", false},   {"169.254.169.254", false}, {"100.64.0.1", false},     {"0.0.0.0", false},
-      {"224.0.0.1", false},     {"255.255.255.255", false}, {"2606:4700::1111", true}, {"::1", false},
-      {"::", false},            {"fe80::1", false},        {"fd00::1", false},        {"::ffff:127.0.0.1", false},
-      {"::ffff:8.8.8.8", true}, {"2001:db8::1", false},
+      {"93.184.216.34", true},
+      {"8.8.8.8", true},
+      {"127.0.0.1", false},
+      {"127.255.0.9", false},
+      {"10.1.2.3", false},
+      {"172.16.0.1", false},
+      {"172.31.255.255", false},
+      {"172.32.0.1", true},
+      {"192.168.1.1", false},
+      {"169.254.169.254", false},
+      {"100.64.0.1", false},
+      {"0.0.0.0", false},
+      {"224.0.0.1", false},
+      {"255.255.255.255", false},
+      {"2606:4700::1111", true},
+      {"::1", false},
+      {"::", false},
+      {"fe80::1", false},
+      {"fd00::1", false},
+      {"::ffff:127.0.0.1", false},
+      {"::ffff:8.8.8.8", true},
+      {"2001:db8::1", false},
   };
   for (const auto& [text, is_public] : rows) {
     const auto storage = address_of(text);
@@ -126,7 +142,8 @@ TEST(PublicPeers, RefuseAConnectionToThisComputerUnlessTheTestResolvedTheName) {
   request.peers = platform::PeerAddresses::Any;
   EXPECT_EQ(plain->send(request)->status, 200);
 
-  auto resolving = std::move(*platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent), {"images.example.test:" + port + ":127.0.0.1"}));
+  auto resolving = std::move(*platform::linux::CurlHttpClient::create(std::string(cloud::kUserAgent),
+                                                                      {"images.example.test:" + port + ":127.0.0.1"}));
   request.url = "http://images.example.test:" + port + "/a.png";
   request.peers = platform::PeerAddresses::PublicOnly;
   auto reached = resolving->send(request);

@@ -137,7 +137,8 @@ CurlHttpClient::CurlHttpClient(std::unique_ptr<Shared> shared) : shared_(std::mo
 
 CurlHttpClient::~CurlHttpClient() = default;
 
-common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent, std::vector<std::string> test_resolve) {
+common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::string user_agent,
+                                                                       std::vector<std::string> test_resolve) {
   // Safe to call more than once; the library keeps a count.
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!initialised) return common::AppError::message("The HTTP client could not start");
@@ -155,7 +156,8 @@ common::Result<std::unique_ptr<CurlHttpClient>> CurlHttpClient::create(std::stri
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   }
   for (const auto& entry : test_resolve) {
-    if (!append_header(shared->test_resolve, entry)) return common::AppError::message("The HTTP client could not start");
+    if (!append_header(shared->test_resolve, entry))
+      return common::AppError::message("The HTTP client could not start");
     shared->test_addresses.push_back(entry.substr(entry.rfind(':') + 1));
   }
   return std::unique_ptr<CurlHttpClient>(new CurlHttpClient(std::move(shared)));
@@ -177,7 +179,8 @@ struct CurlHttpClient::Prepared {
     auto* prepared = static_cast<Prepared*>(user);
     const auto& address = peer->addr;
     const std::string text = address_text(address);
-    const bool allowed = is_public_address(address) || std::ranges::find(*prepared->test_addresses, text) != prepared->test_addresses->end();
+    const bool allowed = is_public_address(address) ||
+                         std::ranges::find(*prepared->test_addresses, text) != prepared->test_addresses->end();
     if (!allowed) {
       prepared->refused_peer = text;
       return CURL_SOCKET_BAD;
@@ -187,7 +190,8 @@ struct CurlHttpClient::Prepared {
 
   // The refusal of a peer, or the transfer's own failure.
   common::AppError failure(CURLcode code) const {
-    if (!refused_peer.empty()) return common::AppError::network("the address " + refused_peer + " is not on the public internet");
+    if (!refused_peer.empty())
+      return common::AppError::network("the address " + refused_peer + " is not on the public internet");
     return curl_failure(code, error_text);
   }
 };

@@ -17,7 +17,8 @@ class CurlHttpClient final : public HttpClient {
   // Fails when libcurl cannot start or the share handle cannot be made. `test_resolve` holds
   // "host:port:address" entries that answer those names without asking DNS, and whose addresses
   // a PublicOnly request may reach: only tests give any, to serve a dotted name from 127.0.0.1.
-  static common::Result<std::unique_ptr<CurlHttpClient>> create(std::string user_agent, std::vector<std::string> test_resolve = {});
+  static common::Result<std::unique_ptr<CurlHttpClient>> create(std::string user_agent,
+                                                                std::vector<std::string> test_resolve = {});
   ~CurlHttpClient() override;
 
   common::Result<HttpResponse> send(const HttpRequest& request) override;

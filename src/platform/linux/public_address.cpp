@@ -46,12 +46,14 @@ bool is_public6(const in6_addr& address) {
   const auto* bytes = address.s6_addr;
   constexpr std::array<std::uint8_t, 12> kMappedPrefix{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
   if (std::memcmp(bytes, kMappedPrefix.data(), kMappedPrefix.size()) == 0) {
-    return is_public4(std::uint32_t{bytes[12]} << 24 | std::uint32_t{bytes[13]} << 16 | std::uint32_t{bytes[14]} << 8 | bytes[15]);
+    return is_public4(std::uint32_t{bytes[12]} << 24 | std::uint32_t{bytes[13]} << 16 | std::uint32_t{bytes[14]} << 8 |
+                      bytes[15]);
   }
-  if (IN6_IS_ADDR_UNSPECIFIED(&address) || IN6_IS_ADDR_LOOPBACK(&address) || IN6_IS_ADDR_V4COMPAT(&address)) return false;
-  if ((bytes[0] & 0xFE) == 0xFC) return false;                       // unique local
-  if (bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80) return false;   // link-local
-  if (bytes[0] == 0xFF) return false;                                // multicast
+  if (IN6_IS_ADDR_UNSPECIFIED(&address) || IN6_IS_ADDR_LOOPBACK(&address) || IN6_IS_ADDR_V4COMPAT(&address))
+    return false;
+  if ((bytes[0] & 0xFE) == 0xFC) return false;                                                     // unique local
+  if (bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80) return false;                                 // link-local
+  if (bytes[0] == 0xFF) return false;                                                              // multicast
   if (bytes[0] == 0x20 && bytes[1] == 0x01 && bytes[2] == 0x0D && bytes[3] == 0xB8) return false;  // documentation
   return true;
 }
@@ -77,12 +79,14 @@ std::string address_text(const sockaddr& address) {
   if (address.sa_family == AF_INET) {
     sockaddr_in v4{};
     std::memcpy(&v4, &address, sizeof v4);
-    return inet_ntop(AF_INET, &v4.sin_addr, text.data(), text.size()) == nullptr ? std::string() : std::string(text.data());
+    return inet_ntop(AF_INET, &v4.sin_addr, text.data(), text.size()) == nullptr ? std::string()
+                                                                                 : std::string(text.data());
   }
   if (address.sa_family == AF_INET6) {
     sockaddr_in6 v6{};
     std::memcpy(&v6, &address, sizeof v6);
-    return inet_ntop(AF_INET6, &v6.sin6_addr, text.data(), text.size()) == nullptr ? std::string() : std::string(text.data());
+    return inet_ntop(AF_INET6, &v6.sin6_addr, text.data(), text.size()) == nullptr ? std::string()
+                                                                                   : std::string(text.data());
   }
   return {};
 }

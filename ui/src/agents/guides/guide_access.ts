@@ -46,3 +46,10 @@ export async function save_guide(host: GuideHost, id: string, document: GuideDoc
   if (normalized === null) throw new Error('The edited guide could not be read.');
   return revision_of(await host.save(id, normalized, expectedRevision, summary));
 }
+
+/** A new draft in the store, as an opened guide of no revision yet. */
+export async function new_draft(host: GuideHost): Promise<Omit<OpenedGuide, 'document' | 'revision'>> {
+  const created = await host.create();
+  if (!is_record(created) || typeof created.id !== 'string') throw new Error('Vantorix could not make a new guide. Try again.');
+  return { id: created.id, dir: text_of(created.dir), assetsDir: text_of(created.assetsDir), capture: {} };
+}

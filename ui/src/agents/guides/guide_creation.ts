@@ -6,10 +6,9 @@ import { MAIN_VIDEO_CAPTION, new_video_block } from '../../common/guide/new_bloc
 import { new_guide_document } from '../../common/guide/normalize_sop_document';
 import { fail_pending_frame, fill_pending_frame } from '../../common/guide/pending_frames';
 import type { RecordingInput } from '../../common/guide/recording_input';
-import { fields, text } from '../../common/record_values';
 import type { StillRequest } from '../hosts/guide_stills';
 import { agent_transcript } from '../tools/agent_transcript';
-import { save_guide, type OpenedGuide } from './guide_access';
+import { new_draft, save_guide, type OpenedGuide } from './guide_access';
 import { optional_text, required_text } from './guide_arguments';
 import { type GuideRecording, link_step, open_guide_recording } from './guide_recording';
 import { cloud_state, guide_store, type GuideToolServices } from './guide_services';
@@ -33,14 +32,6 @@ function mode_of(value: unknown): 'clicks' | 'empty' {
   return value;
 }
 
-/** A new draft in the store, as an opened guide of no revision yet. */
-async function new_draft(services: GuideToolServices): Promise<Omit<OpenedGuide, 'document' | 'revision'>> {
-  const created = fields(await guide_store(services.guides).create());
-  const id = text(created?.id);
-  if (created === null || id === null) throw new Error('Vantorix could not make a new guide. Try again.');
-  return { id, dir: text(created.dir) ?? '', assetsDir: text(created.assetsDir) ?? '', capture: {} };
-}
-
 async function saved_view(services: GuideToolServices, draft: Omit<OpenedGuide, 'document' | 'revision'>, document: GuideDocument, summary: string) {
   const revision = await save_guide(guide_store(services.guides), draft.id, document, 0, summary);
   return guide_view({ ...draft, document, revision }, cloud_state(null));
@@ -56,7 +47,7 @@ export async function create_guide(services: GuideToolServices, args: Readonly<R
   const summary = optional_string(args.summary, 'summary', guide_limits.summary);
   const empty = new_guide_document({ ...(title === undefined ? {} : { title }), ...(summary === undefined ? {} : { summary }), source: { kind: 'mcp' } });
   const document = args.blocks === undefined ? empty : apply_guide_operations(empty, [{ type: 'insert_blocks', blocks: args.blocks, after: null }]).document;
-  return saved_view(services, await new_draft(services), document, 'Created by an AI agent');
+  return saved_view(services, await new_draft(guide_store(services.guides)), document, 'Created by an AI agent');
 }
 
 function recording_input(recording: GuideRecording, words: readonly { readonly start: number; readonly end: number; readonly text: string }[]): RecordingInput {
@@ -109,9 +100,16 @@ export async function create_guide_from_video(services: GuideToolServices, args:
     blocks: linkedId === undefined ? blocks : [new_video_block({ videoId: linkedId, caption: MAIN_VIDEO_CAPTION }), ...blocks],
     source: { kind: 'recording', ...(linkedId === undefined ? {} : { videoId: linkedId }), captureId: project.id, capturedAt: Math.max(0, Math.round(project.createdAt)) },
   });
-  const draft = await new_draft(services);
+  const draft = await new_draft(guide_store(services.guides));
   const pending = pending_stills(document.blocks);
-  const stills = await host.renderFrames(draft.id, project.id, pending.map((entry) => entry.frame));
+  let stills;
+  try {
+    stills = await host.renderFrames(draft.id, project.id, pending.map((entry) => entry.frame));
+  } catch (error) {
+    // A draft that never got its guide would sit in the list as an empty capture: it goes to the Trash.
+    await host.remove(draft.id).catch(() => undefined);
+    throw error;
+  }
   let rendered = document;
   let failed = 0;
   pending.forEach(({ step }, index) => {

@@ -9,7 +9,7 @@ import type { GuideDocument } from '../../common/guide/guide_types';
 import { partner_export_file, partner_export_record } from '../../common/guide/partner_export';
 import { drop_images_outside } from '../../common/guide/drop_images';
 import { fields, text } from '../../common/record_values';
-import { open_guide, save_guide } from './guide_access';
+import { new_draft, open_guide, save_guide } from './guide_access';
 import { required_text } from './guide_arguments';
 import { guide_link, guide_store, type GuideToolServices } from './guide_services';
 
@@ -127,11 +127,9 @@ export async function import_guide_tool(services: GuideToolServices, args: Reado
   } else {
     const { document: without, dropped } = drop_images_outside(envelope.document, new Set());
     const document: GuideDocument = { ...without, source: { kind: 'import' } };
-    const created = fields(await host.create());
-    const id = text(created?.id);
-    if (created === null || id === null) throw new Error('Vantorix could not make a new guide. Try again.');
-    const revision = await save_guide(host, id, document, 0, 'Imported a guide file');
-    saved = { id, dir: text(created.dir) ?? '', revision, document, dropped };
+    const draft = await new_draft(host);
+    const revision = await save_guide(host, draft.id, document, 0, 'Imported a guide file');
+    saved = { id: draft.id, dir: draft.dir, revision, document, dropped };
   }
   return {
     sopId: saved.id,

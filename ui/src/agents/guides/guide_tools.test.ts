@@ -198,6 +198,19 @@ describe('stills and videos from recordings', () => {
     expect(store.saves).toEqual([{ id: made.sopId, summary: 'Created from Billing demo', expectedRevision: 0 }]);
   });
 
+  it('moves the new draft to the Trash when the recording cannot be drawn at all', async () => {
+    const store = new FakeGuideStore();
+    const { hosts } = fake_tool_hosts(
+      { ...store.commands, get_project: () => PROJECT, get_transcript: () => null, get_settings: () => ({ webUrl: SITE }), show_main: () => null },
+      undefined,
+      { projectFiles: { '/library/p1/cursor.json': CURSOR }, openStillGrabber: async () => Promise.reject(new Error('The recording file could not be read')) },
+    );
+    const tool = GUIDE_TOOLS.find((entry) => entry.name === 'sop_create_from_video')!;
+    await expect(tool.call(create_desktop_backend(hosts), { videoId: 'p1' })).rejects.toThrow('The recording file could not be read');
+    expect(store.removed).toHaveLength(1);
+    expect(store.drafts.size).toBe(0);
+  });
+
   it('adds a still after a block, refusing a time past the recording before rendering', async () => {
     const { store, call, stills } = guide_tools();
     store.add('g1', { document: DOCUMENT, revision: 1 });
