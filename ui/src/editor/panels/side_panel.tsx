@@ -37,6 +37,8 @@ export interface SidePanelProps extends PanelProps {
   readonly thumbnails: ReactNode;
   /** The recording's own settings, opened from the header. */
   readonly settings: ReactNode;
+  /** The enhance tool's panel. */
+  readonly enhance?: ReactNode;
   /** The transcript pane's content; none shows what is still to come. */
   readonly transcript?: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
@@ -71,6 +73,8 @@ export function SidePanel(props: SidePanelProps) {
       return <StylePanel {...props} />;
     case 'settings':
       return props.settings;
+    case 'enhance':
+      return props.enhance;
     case 'transcript':
       return props.transcript !== undefined && props.transcript !== null ? (
         <div className="flex flex-col gap-3 p-4" data-transcript-pane="">
