@@ -15,7 +15,7 @@ const CLOUD = { videoId: 'cv1', shareUrl: 'https://app.test/v/t', server: 'https
 
 function draw(core: FakeCore, cloud: Record<string, unknown> | null, signedIn = true) {
   const project = project_fixture({ id: 'p1', cloud });
-  render_in_main_window(<EnhancePanel project={project} clicks={[]} durationMs={60_000} editedPlayheadMs={() => 12_000} editedDurationMs={50_000} onZoomEffects={() => undefined} />, {
+  render_in_main_window(<EnhancePanel project={project} clicks={[]} durationMs={60_000} editedPlayheadMs={() => 12_000} editedDurationMs={50_000} onZoomEffects={() => undefined} captions={{ versionId: null, title: 'Demo', captions: null, onCaptions: () => undefined }} />, {
     core,
     cloud: signedIn ? signed_in_cloud(new FakeBackend()) : { status: 'signedOut', settings: { webUrl: 'https://app.test', convexUrl: 'https://b.test', organizations: false } },
   });

@@ -13,6 +13,7 @@ import { SMART_FOCUS_STYLES, type SmartFocusStyle, smart_focus_applied, smart_fo
 import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 import { PanelFrame, PanelSection } from '../panels/panel_frame';
 import { type EnhanceCloudState, INTERACTIVE_KINDS, type InteractiveKind, interactive_element, kind_name, LABEL_PROMPTS, site_host } from './enhance_model';
+import { CaptionsSection, type CaptionsSectionProps } from './captions_section';
 import { useEnhanceCloud } from './use_enhance_cloud';
 
 export interface EnhancePanelProps {
@@ -23,13 +24,16 @@ export interface EnhancePanelProps {
   readonly editedPlayheadMs: () => number;
   readonly editedDurationMs: number;
   readonly onZoomEffects: (zooms: readonly ZoomEffect[]) => void;
+  /** The caption track's part: the open edit and its track. */
+  readonly captions: Omit<CaptionsSectionProps, 'project' | 'durationMs'>;
 }
 
 /** The enhance tool: Smart Focus here, and the features that work on the recording's copy on Vantorix. */
 export function EnhancePanel(props: EnhancePanelProps) {
   const cloud = useEnhanceCloud(props.project);
   return (
-    <PanelFrame title="Enhance" description="Assisted edits, interactive video and tasks for this recording.">
+    <PanelFrame title="Enhance" description="Captions, assisted edits, interactive video and tasks for this recording.">
+      <CaptionsSection project={props.project} durationMs={props.durationMs} {...props.captions} />
       <SmartFocus {...props} />
       <PanelSection title="Interactive video">
         <p className="text-xs text-fg-subtle">Add chapters, hotspots, CTAs, and viewer polls.</p>

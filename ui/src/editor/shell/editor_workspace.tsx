@@ -345,6 +345,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
                 editedPlayheadMs={() => source_to_edited_ms(map, controller.currentMs())}
                 editedDurationMs={map.durationMs}
                 onZoomEffects={(zooms) => editor.updateZoomEffects(() => zooms)}
+                captions={{ versionId: load.version?.id ?? null, title: load.version?.title ?? project.title, captions: load.captions, onCaptions: editor.replaceCaptions }}
               />
             }
             settings={
