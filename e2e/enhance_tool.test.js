@@ -1,5 +1,7 @@
 import assert from 'node:assert/strict';
 import { readFile, writeFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { waitFor } from './support/deadline.js';
 import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns } from './support/cloud_stand_ins.js';
 import { writeRecording } from './support/editor_fixture.js';
@@ -37,6 +39,11 @@ describe("the editor's Enhance tool in Chromium against the headless core", () =
     opened = await openSignedInMainPage(cloud, { width: 1440, height: 900 });
     const shared = await writeRecording(opened.app.libraryDir, SHARED, { title: 'Pricing tour', seconds: 6 });
     const record = JSON.parse(await readFile(shared.file, 'utf8'));
+    record.transcript = { status: 'done', engine: 'whisper-base', language: 'en', wordCount: 9, updatedAt: 1 };
+    await writeFile(
+      join(dirname(shared.file), 'transcript.json'),
+      JSON.stringify({ schema: 'vantorix.desktop.transcript', version: 1, engine: 'whisper-base', language: 'en', wordTiming: 'estimated', durationMs: 6000, segments: [{ start: 0, end: 2000, text: 'Open the pricing page.' }, { start: 2500, end: 5000, text: 'Pick the yearly plan.' }], words: [], createdAt: 1 }),
+    );
     record.cloud = { videoId: 'vid_pricing', shareUrl: `${cloud.web.url}/s/vid_pricing`, server: `${cloud.web.url}/`, editRevision: 0, uploadedAt: Date.now() };
     await writeFile(shared.file, JSON.stringify(record, null, 2));
     await writeRecording(opened.app.libraryDir, LOCAL, { title: 'Local only', seconds: 4 });
@@ -72,5 +79,22 @@ describe("the editor's Enhance tool in Chromium against the headless core", () =
     const saved = calls.find((call) => call.path === 'vantorixV2:saveInteractiveElement').args;
     assert.deepEqual({ ...saved }, { kind: 'chapter', startMs: 0, endMs: 500, label: 'Checkout', x: 0.5, y: 0.5, width: 0.4, height: 0.12, required: false, videoId: 'vid_pricing' });
     await shoot(page, 'editor-enhance');
+  });
+
+  it('makes the caption track from the transcript and saves it beside the project', async () => {
+    const { page } = opened;
+    await page.getByRole('button', { name: 'Create from transcript' }).click();
+    await page.getByText('Caption track saved').first().waitFor();
+    const track = await waitFor('captions.json written', async () => {
+      try {
+        return JSON.parse(await readFile(join(opened.app.libraryDir, `${SHARED}.vantorix`, 'captions.json'), 'utf8'));
+      } catch {
+        return undefined;
+      }
+    });
+    assert.deepEqual(track.cues.map((cue) => [cue.text, cue.startMs, cue.endMs]), [['Open the pricing page.', 0, 2000], ['Pick the yearly plan.', 2500, 5000]]);
+    assert.equal(track.revision, 1);
+    await page.getByRole('textbox', { name: 'Caption 2' }).waitFor();
+    await shoot(page, 'editor-enhance-captions');
   });
 });
