@@ -23,7 +23,7 @@ SIDEBAR_SCREENS = ("Clients & reviews", "Reviews", "Transcripts", "Analytics")
 DRAWN_WITHIN_SECONDS = 0.5
 AREA_PICKER_TITLE = "Select an area to record"
 EDITOR_TOOLS = ("Settings", "Select", "Cut", "Text", "Crop", "Zoom", "Screen", "Camera", "Style", "Audio", "Objects",
-                "Clicks", "Transcript")
+                "Clicks", "Transcript", "Enhance")
 
 
 class WalkEveryScreen(DesktopCase):

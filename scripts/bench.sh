@@ -58,4 +58,7 @@ bench/media_upload_bench.sh || status=1
 # The media shelf of 5,000 items and the review queue of 1,000 scrolled in the page against empty screens.
 printf '\n==== shelf_scroll_bench ====\n'
 bench/shelf_scroll_bench.sh || status=1
+# The Enhance tool's four cloud lists, each delayed, asked at once.
+printf '\n==== enhance_lists_bench ====\n'
+bench/enhance_lists_bench.sh || status=1
 exit "$status"

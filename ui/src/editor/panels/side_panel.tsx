@@ -41,6 +41,8 @@ export interface SidePanelProps extends PanelProps {
   readonly settings: ReactNode;
   /** Adding the recording's steps to a guide on Vantorix. */
   readonly sop?: ReactNode;
+  /** The enhance tool's panel. */
+  readonly enhance?: ReactNode;
   /** The transcript pane's content; none shows what is still to come. */
   readonly transcript?: ReactNode;
   readonly onCreateClip: (range: TimeRange) => void;
@@ -84,6 +86,8 @@ export function SidePanel(props: SidePanelProps) {
       return props.settings;
     case 'sop':
       return props.sop ?? null;
+    case 'enhance':
+      return props.enhance;
     case 'transcript':
       return props.transcript !== undefined && props.transcript !== null ? (
         <div className="flex flex-col gap-3 p-4" data-transcript-pane="">

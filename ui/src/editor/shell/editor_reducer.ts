@@ -1,7 +1,7 @@
 import type { ProjectEntry } from '../../common/project/project_entry';
 import { EMPTY_HISTORY, type EditHistory, history_after_edit, redo_step, undo_step } from './edit_history';
 import type { EditorDocument, SaveStatus, Selection } from './editor_document';
-import type { EditorLoadResult } from './editor_load';
+import type { CaptionTrack, EditorLoadResult } from './editor_load';
 import { TOOL_OF_SELECTION, type ToolId } from './editor_tools';
 
 /** An AI agent's save that this editor has not loaded yet. */
@@ -46,7 +46,9 @@ export type EditorAction =
   | { readonly type: 'agent-edited'; readonly editRevision: number; readonly summary: string }
   | { readonly type: 'renamed'; readonly title: string }
   | { readonly type: 'select'; readonly selection: Selection | null }
-  | { readonly type: 'tool'; readonly tool: ToolId };
+  | { readonly type: 'tool'; readonly tool: ToolId }
+  /** A caption track saved from the editor replaces the one it loaded. */
+  | { readonly type: 'captions'; readonly captions: CaptionTrack | null };
 
 export const INITIAL_EDITOR_STATE: EditorState = {
   phase: 'loading',
@@ -130,6 +132,8 @@ export function editor_reducer(state: EditorState, action: EditorAction): Editor
       };
     case 'tool':
       return { ...state, tool: action.tool };
+    case 'captions':
+      return state.load === null ? state : { ...state, load: { ...state.load, captions: action.captions } };
   }
 }
 

@@ -12,7 +12,8 @@ import { create_over_range } from '../actions/create_items';
 import { new_click, new_item_id, new_zoom, playhead_bounds, type Point, with_placed_item } from '../actions/new_items';
 import { range_at_playhead } from '../../edit_model/overlays/playhead_range';
 import type { TimeRange } from '../../edit_model/state/edit_state_types';
-import { edit_timeline_map } from '../../edit_model/tracks/edit_timeline';
+import { edit_timeline_map, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
+import { EnhancePanel } from '../enhance/enhance_panel';
 import { aspect_ratio, safe_area } from '../../edit_model/look/output_aspect';
 import { list_overlay_tracks, place_item, TrackOpError } from '../../edit_model/tracks/overlay_tracks';
 import { AudioTracksSection } from '../panels/audio_tracks_section';
@@ -148,7 +149,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const transcriptView = useProjectTranscript(project, durationMs);
   const cues = useMemo(() => load.captions?.cues ?? [], [load.captions]);
   // The library window owns the recordings it opens, so the editor has their settings; not those of a cloud video.
-  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: features.sop, enhance: false, ownerSettings: outsideMedia === undefined };
+  const availability = { cameraLayers: layersPlayable, frameStyle: features.frameStyle, sop: features.sop, enhance: outsideMedia === undefined, ownerSettings: outsideMedia === undefined };
   const tools = TOOLS.map((tool) => tool.id).filter((tool) => tool_offered(tool, availability));
   const railTools = tools.filter((tool) => !HEADER_TOOLS.has(tool));
   const disabledTools = new Set<ToolId>(tools.filter((tool) => tool_disabled(tool, availability)));
@@ -453,6 +454,17 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
               if (entry !== null) editor.replaceProject(entry);
               return THUMBNAIL_UPDATED;
             })}
+            enhance={
+              <EnhancePanel
+                project={project}
+                clicks={editState.interactions.clicks}
+                durationMs={durationMs}
+                editedPlayheadMs={() => source_to_edited_ms(map, controller.currentMs())}
+                editedDurationMs={map.durationMs}
+                onZoomEffects={(zooms) => editor.updateZoomEffects(() => zooms)}
+                captions={{ versionId: load.version?.id ?? null, title: load.version?.title ?? project.title, captions: load.captions, onCaptions: editor.replaceCaptions }}
+              />
+            }
             settings={
               <OwnerSettings
                 project={project}

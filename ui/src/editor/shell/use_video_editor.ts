@@ -17,7 +17,7 @@ import { probe_media_duration } from '../preview/media_duration';
 import { agent_summary } from './agent_banner_text';
 import { DocumentSaver, SAVE_PROJECT_FAILED } from './document_saver';
 import type { EditorDocument, Selection } from './editor_document';
-import { type EditorLoadServices, load_editor, OPEN_FAILED } from './editor_load';
+import { type CaptionTrack, type EditorLoadServices, load_editor, OPEN_FAILED } from './editor_load';
 import { agent_reload_due, editor_reducer, INITIAL_EDITOR_STATE } from './editor_reducer';
 import type { ToolId } from './editor_tools';
 import { SAVE_FAILED, SaveQueue, WINDOW_TIMERS } from './save_queue';
@@ -207,6 +207,7 @@ export function useVideoEditor(projectId: string, versionId: string, store?: Edi
       /** Takes a project the core answered with outside a save (the publish commands). */
       replaceProject: (project: ProjectEntry) => dispatch({ type: 'saved', project, revision: baseRevision.current }),
       select: (selection: Selection | null) => dispatch({ type: 'select', selection }),
+      replaceCaptions: (captions: CaptionTrack | null) => dispatch({ type: 'captions', captions }),
       openTool: (tool: ToolId) => dispatch({ type: 'tool', tool }),
       loadLatest: async () => {
         dispatch({ type: 'busy', busy: true });

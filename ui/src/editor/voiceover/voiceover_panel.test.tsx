@@ -60,6 +60,19 @@ describe('the voiceover panel', { timeout: 30_000 }, () => {
     expect(screen.getByText(/xAI text-to-speech. Don't use them to impersonate a real person./)).toBeTruthy();
   });
 
+  it('regenerates a line with edited text in the same voice', async () => {
+    const backend = new FakeBackend().answer('aiVoiceover:status', STATUS).answer('aiVoiceover:recentJobs', ['job1']).answer('aiVoiceover:job', JOB);
+    draw(backend);
+    await userEvent.click(await screen.findByRole('button', { name: 'Edit and regenerate line 2' }));
+    expect(screen.getByRole('combobox', { name: 'Voice of the line' }).textContent).toContain('Same voice (Eve · xAI · Grok)');
+    const text = screen.getByRole('textbox', { name: 'Line text' });
+    await userEvent.clear(text);
+    await userEvent.type(text, ' Doctor Smith explains it. ');
+    await userEvent.click(screen.getByRole('button', { name: 'Regenerate' }));
+    await waitFor(() => expect(backend.mutations.find((call) => call.name === 'aiVoiceover:regenerateLine')?.args).toEqual({ jobId: 'job1', index: 1, text: 'Doctor Smith explains it.' }));
+    await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Line text' })).toBeNull());
+  });
+
   it('asks for a voice key, with the way to the settings for those who manage them', async () => {
     let opened = 0;
     draw(new FakeBackend().answer('aiVoiceover:status', { enabled: false, reason: 'needs_key', message: 'No provider has a key.', canManageKeys: true }), { onOpenSettings: () => (opened += 1) });

@@ -1,4 +1,4 @@
-import { Pause, Play, RefreshCw, Trash2, Volume2 } from 'lucide-react';
+import { PenLine, Pause, Play, RefreshCw, Trash2, Volume2 } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
 import { backend_error_text } from '../../common/error_text';
@@ -29,6 +29,10 @@ export interface VoiceoverPanelProps {
 }
 
 type Source = 'script' | 'transcript';
+
+const LINE_LIMIT = 300;
+// The voice choice's first entry: the line keeps the voice it was made with.
+const SAME_VOICE = 'same';
 
 /** Narration from a script or the transcript: the voice and speed, the lines it makes, and their placing. */
 export function VoiceoverPanel(props: VoiceoverPanelProps) {
@@ -201,6 +205,7 @@ function JobView({ jobId, player, providers, onOpenMedia, onPlace, playheadMs, d
   const client = useBackendClient();
   const job = read_job(useBackendQuery('aiVoiceover:job', { jobId }));
   const [busy, setBusy] = useState(false);
+  const [editing, setEditing] = useState<{ readonly index: number; readonly text: string; readonly voice: string } | null>(null);
   if (job === null) return <Spinner label="Loading the voiceover's lines" />;
   const voiceName = (line: JobLine) => providers.find((one) => one.id === line.provider)?.voices.find((one) => one.id === line.voice)?.name ?? line.voice;
   const act = async (call: () => Promise<unknown>, fallback: string) => {
@@ -214,6 +219,7 @@ function JobView({ jobId, player, providers, onOpenMedia, onPlace, playheadMs, d
     }
   };
   const shown = job.lines.filter((line) => line.status !== 'removed');
+  const voiceChoices = providers.flatMap((one) => one.voices.map((option) => ({ value: voice_key(one.id, option.id), label: `${one.label} — ${option.name}` })));
   const made = shown.some((line) => line.status === 'done');
   const place = () => {
     const clips = voiceover_clips(job.lines, playheadMs, durationMs);
@@ -241,7 +247,37 @@ function JobView({ jobId, player, providers, onOpenMedia, onPlace, playheadMs, d
             <div className="min-w-0 flex-1">
               <p className="text-sm text-fg">{line.text}</p>
               <p className="text-xs text-fg-subtle">{line_status_text(line, voiceName(line))}</p>
+              {editing?.index === line.index && (
+                <div className="mt-2 flex flex-col gap-2" data-line-editor>
+                  <Textarea aria-label="Line text" rows={2} maxLength={LINE_LIMIT} value={editing.text} onChange={(event) => setEditing({ ...editing, text: event.target.value })} />
+                  <Select
+                    aria-label="Voice of the line"
+                    value={editing.voice === '' ? SAME_VOICE : editing.voice}
+                    options={[{ value: SAME_VOICE, label: `Same voice (${voiceName(line)} · ${line.providerLabel})` }, ...voiceChoices]}
+                    onValueChange={(voice) => setEditing({ ...editing, voice: voice === SAME_VOICE ? '' : voice })}
+                  />
+                  <div className="flex gap-2">
+                    <Button
+                      size="xs"
+                      variant="primary"
+                      disabled={busy || editing.text.trim() === ''}
+                      onClick={() => {
+                        const other = editing.voice === '' ? null : split_voice_key(editing.voice);
+                        void act(() => client.mutation('aiVoiceover:regenerateLine', { jobId: job.id, index: line.index, text: editing.text.trim(), ...(other === null ? {} : other) }), "Couldn't regenerate the line.").then(() => setEditing(null));
+                      }}
+                    >
+                      Regenerate
+                    </Button>
+                    <Button size="xs" onClick={() => setEditing(null)}>
+                      Cancel
+                    </Button>
+                  </div>
+                </div>
+              )}
             </div>
+            <Button size="icon-xs" variant="ghost" aria-label={`Edit and regenerate line ${line.index + 1}`} disabled={busy} onClick={() => setEditing({ index: line.index, text: line.text, voice: '' })}>
+              <PenLine />
+            </Button>
             <Button size="icon-xs" variant="ghost" aria-label={`Regenerate line ${line.index + 1}`} disabled={busy} onClick={() => void act(() => client.mutation('aiVoiceover:regenerateLine', { jobId: job.id, index: line.index }), "Couldn't regenerate the line.")}>
               <RefreshCw />
             </Button>

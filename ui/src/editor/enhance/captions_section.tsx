@@ -1,0 +1,132 @@
+import { Download, FileUp, ScrollText } from 'lucide-react';
+import { useRef, useState } from 'react';
+import { error_text } from '../../common/error_text';
+import type { ProjectEntry } from '../../common/project/project_entry';
+import { fields } from '../../common/record_values';
+import { Button } from '../../common/ui/button';
+import { Input } from '../../common/ui/field';
+import { toast } from '../../common/ui/toast';
+import { useWindowServices } from '../../desktop/window_context';
+import { read_transcript_file } from '../../edit_model/transcript/transcript_view';
+import type { Cue } from '../../edit_model/captions/caption_cues';
+import { caption_srt_text, caption_webvtt_text, parse_caption_file } from '../export/captions/caption_files';
+import { cues_from_transcript } from '../../edit_model/captions/transcript_cues';
+import { desktop_file_name } from '../export/destinations/file_names';
+import { PanelSection } from '../panels/panel_frame';
+import type { CaptionTrack } from '../shell/editor_load';
+import { caption_save, cue_seconds, editable_cues, with_cue_text } from './captions_model';
+
+export interface CaptionsSectionProps {
+  readonly project: ProjectEntry;
+  /** The edited version, or null for the main edit. */
+  readonly versionId: string | null;
+  readonly title: string;
+  readonly durationMs: number;
+  readonly captions: CaptionTrack | null;
+  readonly onCaptions: (track: CaptionTrack) => void;
+}
+
+const CAPTION_FILES = '.srt,.vtt,text/vtt,application/x-subrip';
+
+/** The caption track as cues to edit, made from the transcript or a caption file, saved and exported as SRT or VTT. */
+export function CaptionsSection({ project, versionId, title, durationMs, captions, onCaptions }: CaptionsSectionProps) {
+  const { desktop_api } = useWindowServices();
+  const [cues, setCues] = useState<Cue[]>(() => editable_cues(captions, durationMs));
+  const [changed, setChanged] = useState(false);
+  const [busy, setBusy] = useState(false);
+  const chooser = useRef<HTMLInputElement>(null);
+
+  const save = async (next: readonly Cue[]) => {
+    setBusy(true);
+    try {
+      const onVersion = versionId !== null;
+      const stored = onVersion ? (fields(await desktop_api.getCaptionTrack(project.id))?.style ?? null) : null;
+      const plan = caption_save(captions, next, captions?.style ?? null, durationMs, onVersion, stored);
+      await desktop_api.saveCaptionTrack(project.id, plan.track);
+      if (versionId !== null) await desktop_api.updateVersion(project.id, versionId, { captionStyle: plan.versionStyle ?? null });
+      onCaptions(plan.shown);
+      setCues([...plan.shown.cues] as Cue[]);
+      setChanged(false);
+      toast.success('Caption track saved');
+    } catch (error) {
+      toast.error(error_text(error, 'Could not save captions') || 'Could not save captions');
+    } finally {
+      setBusy(false);
+    }
+  };
+  const fromTranscript = async () => {
+    const file = read_transcript_file(await desktop_api.getTranscript(project.id).catch(() => null));
+    const segments = file?.segments.filter((segment) => segment.text.trim() !== '') ?? [];
+    if (segments.length === 0) return void toast.error('Connect transcription or import an SRT/VTT file first');
+    await save(cues_from_transcript(segments, durationMs));
+  };
+  const importFile = async (files: FileList | null) => {
+    const file = files?.[0];
+    if (file === undefined) return;
+    const parsed = parse_caption_file(await file.text(), durationMs);
+    if (parsed.length === 0) return void toast.error('No valid caption cues were found');
+    setCues(parsed);
+    setChanged(true);
+    toast.success(`${parsed.length} caption cues imported`);
+  };
+  const exportAs = async (extension: 'srt' | 'vtt') => {
+    const text = extension === 'srt' ? caption_srt_text(cues) : caption_webvtt_text(cues);
+    const type = extension === 'srt' ? 'application/x-subrip' : 'text/vtt';
+    try {
+      const saved = await desktop_api.saveExport(project.id, desktop_file_name(`${title || 'recording'}.${extension}`), new Blob([text], { type }));
+      toast.success("Saved in the project's exports folder", typeof saved === 'string' ? { action: { label: 'Show', onClick: () => void desktop_api.revealPath(saved) } } : {});
+    } catch {
+      toast.error('Could not save the file');
+    }
+  };
+
+  return (
+    <PanelSection title="Editable & kinetic captions">
+      <div className="flex flex-wrap gap-1.5">
+        <Button size="xs" disabled={busy} onClick={() => void fromTranscript()}>
+          <ScrollText />
+          Create from transcript
+        </Button>
+        <Button size="xs" disabled={busy} onClick={() => chooser.current?.click()}>
+          <FileUp />
+          Import
+        </Button>
+        <input ref={chooser} type="file" hidden accept={CAPTION_FILES} data-caption-file onChange={(event) => void importFile(event.target.files)} />
+        <Button size="xs" disabled={cues.length === 0} onClick={() => void exportAs('srt')}>
+          <Download />
+          SRT
+        </Button>
+        <Button size="xs" disabled={cues.length === 0} onClick={() => void exportAs('vtt')}>
+          <Download />
+          VTT
+        </Button>
+      </div>
+      {cues.length === 0 ? (
+        <p className="text-xs text-fg-subtle">No captions yet.</p>
+      ) : (
+        <ul className="flex max-h-72 flex-col gap-1.5 overflow-y-auto" aria-label="Caption cues">
+          {cues.map((cue, index) => (
+            <li key={cue.id} className="flex flex-col gap-1" data-cue={cue.id}>
+              <span className="text-2xs text-fg-subtle tabular-nums">
+                {cue_seconds(cue.startMs)} – {cue_seconds(cue.endMs)}
+              </span>
+              <Input
+                aria-label={`Caption ${index + 1}`}
+                value={cue.text}
+                onChange={(event) => {
+                  setCues(with_cue_text(cues, index, event.target.value));
+                  setChanged(true);
+                }}
+              />
+            </li>
+          ))}
+        </ul>
+      )}
+      {changed && (
+        <Button variant="primary" size="sm" className="self-start" disabled={busy} onClick={() => void save(cues)}>
+          Save
+        </Button>
+      )}
+    </PanelSection>
+  );
+}
