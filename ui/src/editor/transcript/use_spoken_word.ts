@@ -48,6 +48,8 @@ export function useSpokenWord(
     };
     const mark = (element: Element) => {
       if (highlights === undefined) return element.setAttribute('data-current', '');
+      // A selected word keeps the selection's colours: the highlight would paint over them.
+      if (element.hasAttribute('data-selected')) return void highlights.delete(name);
       const range = document.createRange();
       range.selectNodeContents(element);
       highlights.set(name, new Highlight(range));
