@@ -3,7 +3,9 @@
 // element, counting presented frames (video frame callbacks) of each. Over the still stretch the
 // overlay canvases must not redraw and React must not render per frame (commits counted through
 // the renderer's devtools hook).
-// Usage: node bench/editor_playback_bench.mjs [seconds, default 10]
+// With --transcript-words N the recording has a word-timed transcript of N words and the editor
+// plays with the Transcript tool open, following the spoken word.
+// Usage: node bench/editor_playback_bench.mjs [seconds, default 10] [--transcript-words N]
 import { readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { writeRecording } from '../e2e/support/editor_fixture.js';
@@ -11,7 +13,9 @@ import { openInEditor } from '../e2e/support/editor_page.js';
 import { openMainPage } from '../e2e/support/main_page.js';
 import { page_thread_times, thread_time_spent } from './renderer_threads.mjs';
 
-const seconds = Number(process.argv[2] ?? 10);
+const wordsFlag = process.argv.indexOf('--transcript-words');
+const transcriptWords = wordsFlag >= 0 ? Number(process.argv[wordsFlag + 1]) : 0;
+const seconds = Number(process.argv[2] !== undefined && !process.argv[2].startsWith('--') ? process.argv[2] : 10);
 const REQUIRED_RATIO = 0.95;
 const ID = '5e1d7a0c-0000-4000-8000-00000000b001';
 
@@ -29,13 +33,26 @@ try {
   await page.addInitScript(COMMIT_COUNTER);
   await page.reload();
   await page.locator('[data-screen="library"]').waitFor();
-  const { dir, file } = await writeRecording(app.libraryDir, ID, { title: 'Playback bench', seconds: seconds + 3, size: '1920x1080' });
+  const length = (seconds + 3) * 1000;
+  // Words spread evenly over the recording, a hundred to a segment: the spoken word changes every frame.
+  const words = Array.from({ length: transcriptWords }, (_, i) => [`word${i % 997}`, Math.floor((i * length) / transcriptWords), Math.floor(((i + 1) * length) / transcriptWords)]);
+  const segmentBreaks = words.filter((_, i) => i > 0 && i % 100 === 0).map(([, start]) => start);
+  const { dir, file } = await writeRecording(app.libraryDir, ID, {
+    title: 'Playback bench',
+    seconds: seconds + 3,
+    size: '1920x1080',
+    ...(transcriptWords > 0 ? { words, segmentBreaks } : {}),
+  });
   const record = JSON.parse(await readFile(file, 'utf8'));
   record.editState = { version: 2, textOverlays: [{ id: 'still', text: 'A still caption', startMs: 0, endMs: (seconds + 3) * 1000, x: 0.5, y: 0.15, fontSize: 42, color: '#ffffff', background: '#111827cc' }] };
   await writeFile(join(dir, 'project.json'), JSON.stringify(record, null, 2));
   await openInEditor(page, ID);
   await page.locator('[data-layer="screen"]').evaluate((video) => new Promise((done) => (video.readyState >= 3 ? done() : video.addEventListener('canplaythrough', done, { once: true }))));
   await page.waitForFunction(() => Number(document.querySelector('[data-compositor-canvas="overlays"]')?.dataset.draws ?? 0) > 0);
+  if (transcriptWords > 0) {
+    await page.getByRole('button', { name: 'Transcript', exact: true }).click();
+    await page.waitForFunction((count) => document.querySelectorAll('[data-word-list] [data-word]').length === count, transcriptWords, { timeout: 60_000 });
+  }
 
   // The page's main thread's processor time per second over the count: what playing costs the page,
   // which the machine's other work does not change as much as it changes the frames presented.
@@ -83,7 +100,8 @@ try {
   const bare = await count('#bare', seconds * 1000);
 
   const ratio = editor.frames / bare.frames;
-  console.log(`editor preview: ${editor.frames} presented frames in ${seconds} s`);
+  const followed = transcriptWords > 0 ? ` with the Transcript tool following ${transcriptWords} words` : '';
+  console.log(`editor preview${followed}: ${editor.frames} presented frames in ${seconds} s`);
   console.log(`bare element:   ${bare.frames} presented frames in ${seconds} s`);
   console.log(`ratio: ${ratio.toFixed(3)} (at least ${REQUIRED_RATIO} wanted)`);
   console.log(`page main thread: ${editor.mainMsPerS.toFixed(0)} ms a second playing in the editor, ${bare.mainMsPerS.toFixed(0)} ms for the bare element`);

@@ -50,4 +50,22 @@ describe('social formats from Turn into', () => {
     assert.equal(square.captionStyle.preset, 'boxed');
     assert.deepEqual(project.editState, mainBefore, 'Main stays as it was');
   });
+
+  it('sets a transition at every cut and gives a text a look and a motion', async () => {
+    await page.getByRole('button', { name: 'Cut', exact: true }).first().click();
+    await page.getByRole('radiogroup', { name: 'Transition at every cut' }).getByRole('radio', { name: 'Fade' }).click();
+    await page.getByText('Drawn around every cut point in the preview and every export.').waitFor();
+    await page.getByRole('button', { name: 'Text', exact: true }).first().click();
+    await page.getByRole('button', { name: /^Add text at/ }).click();
+    await page.getByRole('radiogroup', { name: 'Text look' }).getByRole('radio', { name: /Big number/ }).click();
+    await page.getByRole('radiogroup', { name: 'Motion' }).getByRole('radio', { name: 'Pop and fade' }).click();
+    await page.getByRole('radiogroup', { name: 'Text look' }).scrollIntoViewIfNeeded();
+    await shoot('editor-text-looks');
+    const version = await waitFor('the look and the transition to be saved', async () => {
+      const found = (await stored()).versions.find((entry) => entry.name === 'Square post');
+      const texts = found.editState.tracks.filter((track) => track.type === 'overlay').flatMap((track) => track.items).filter((item) => item.kind === 'text');
+      return found.editState.transitions?.type === 'fade' && texts.some((text) => text.fontSize === 150 && text.animation?.in?.type === 'pop') ? found : undefined;
+    });
+    assert.equal(version.editState.transitions.durationMs, 400);
+  });
 });

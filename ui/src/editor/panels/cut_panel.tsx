@@ -5,9 +5,18 @@ import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
 import { type PanelProps, replace_item, selected_item } from './panel_props';
 import { TimeFields } from './time_fields';
+import { CutTransitionsSection } from './cut_transitions_section';
 
 /** "Trim & cut": the trim's ends, and the selected cut's. */
-export function CutPanel({ document, durationMs, selection, update, select, onCreateClip }: PanelProps & { readonly onCreateClip: (range: TimeRange) => void }) {
+export function CutPanel({
+  document,
+  durationMs,
+  selection,
+  update,
+  select,
+  onCreateClip,
+  transitions,
+}: PanelProps & { readonly onCreateClip: (range: TimeRange) => void; readonly transitions: boolean }) {
   const { trim, cuts } = document.editState;
   const cut = selected_item(cuts, selection, 'cut');
   return (
@@ -35,6 +44,7 @@ export function CutPanel({ document, durationMs, selection, update, select, onCr
           </>
         )}
       </PanelSection>
+      {transitions && <CutTransitionsSection editState={document.editState} cut={cut} update={update} />}
     </PanelFrame>
   );
 }

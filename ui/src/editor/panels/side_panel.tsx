@@ -58,10 +58,10 @@ export interface SidePanelProps extends PanelProps {
 export function SidePanel(props: SidePanelProps) {
   switch (props.tool) {
     case 'cut':
-      return <CutPanel {...props} />;
+      return <CutPanel {...props} transitions={app_config.features.socialPresets} />;
     case 'text':
       return (
-        <TextPanel {...props} textStyles={app_config.features.timelineTracks}>
+        <TextPanel {...props} textStyles={app_config.features.timelineTracks} textLooks={app_config.features.socialPresets}>
           {props.scriptTitles}
           {props.titles}
         </TextPanel>

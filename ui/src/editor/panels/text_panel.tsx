@@ -10,6 +10,7 @@ import { AddButton, DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
 import { type PanelProps, replace_item, selected_item } from './panel_props';
 import { TextStyleSection } from './text_style_section';
+import { TextLookGallery } from './text_look_gallery';
 import { TimeFields } from './time_fields';
 
 const TEXT_COLOURS = ['#ffffff', '#111827', '#fef08a', '#bfdbfe'] as const;
@@ -17,10 +18,11 @@ const MAX_TEXT_CHARS = 280;
 const percent = (value: number) => `${Math.round(value * 100)}%`;
 
 /** Timed text: add it at the playhead, and change the selected one. The title templates follow. */
-export function TextPanel(props: PanelProps & { readonly children?: ReactNode; readonly textStyles: boolean }) {
+export function TextPanel(props: PanelProps & { readonly children?: ReactNode; readonly textStyles: boolean; readonly textLooks?: boolean }) {
   const { document, durationMs, selection, update, select, playheadMs } = props;
   const text = selected_item(document.editState.textOverlays, selection, 'text');
   const set = (patch: Partial<TextOverlay>) => text !== null && update((state) => ({ ...state, textOverlays: replace_item(state.textOverlays, text.id, patch) }));
+  const replace = (next: TextOverlay) => update((state) => ({ ...state, textOverlays: state.textOverlays.map((entry) => (entry.id === next.id ? next : entry)) }));
   const add = () => {
     const id = new_item_id('text');
     update((state) => with_placed_item(state, 'text', new_text(id, playheadMs(), playhead_bounds(state, durationMs), null)));
@@ -47,7 +49,8 @@ export function TextPanel(props: PanelProps & { readonly children?: ReactNode; r
               <Slider label="Horizontal" min={0.08} max={0.92} step={0.01} value={text.x} shown={percent(text.x)} onChange={(x) => set({ x })} />
               <Slider label="Vertical" min={0.08} max={0.92} step={0.01} value={text.y} shown={percent(text.y)} onChange={(y) => set({ y })} />
               <Swatches label="Colour" colours={TEXT_COLOURS} value={text.color} onChange={(color) => set({ color })} />
-              {props.textStyles && <TextStyleSection text={text} onChange={(next) => update((state) => ({ ...state, textOverlays: state.textOverlays.map((entry) => (entry.id === text.id ? next : entry)) }))} />}
+              {props.textStyles && <TextStyleSection text={text} onChange={replace} />}
+              {props.textLooks && <TextLookGallery text={text} onChange={replace} />}
             </>
           )}
           <DeleteButton label="Delete text" select={select} onDelete={() => update((state) => ({ ...state, textOverlays: state.textOverlays.filter((entry) => entry.id !== text.id) }))} />

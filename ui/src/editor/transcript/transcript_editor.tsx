@@ -45,6 +45,9 @@ export interface TranscriptEditorProps {
 }
 
 const make_cut_id = () => new_item_id('cut');
+// A long transcript's list gets a fixed height and full containment, so that the page's layout
+// each frame while the video plays never walks its words.
+const LONG_TRANSCRIPT_WORDS = 500;
 
 function envelope_status(envelope: EnvelopeState): string | null {
   if (envelope.status === 'loading') return ANALYSING_AUDIO;
@@ -173,7 +176,7 @@ export function TranscriptEditor({ words, segments, editState, durationMs, playh
         role="listbox"
         aria-label="Transcript words"
         aria-multiselectable
-        className="max-h-[min(52vh,520px)] min-h-24 overflow-y-auto rounded-lg border border-line bg-surface p-3 outline-none focus-visible:ring-3 focus-visible:ring-ring"
+        className={`${words.length > LONG_TRANSCRIPT_WORDS ? 'h-[min(52vh,520px)] [contain:strict]' : 'max-h-[min(52vh,520px)] min-h-24'} overflow-y-auto rounded-lg border border-line bg-surface p-3 outline-none focus-visible:ring-3 focus-visible:ring-ring`}
         onPointerDown={onPointerDown}
         onPointerMove={onPointerMove}
         onPointerUp={onPointerUp}

@@ -2,6 +2,8 @@ import { type RefObject, useEffect, useRef } from 'react';
 import { word_at, type TranscriptWord } from '../../edit_model/transcript/transcript_words';
 
 const SCROLL_MARGIN_PX = 28;
+const REBUILD_MS = 500;
+const FOLLOW_MS = 100;
 
 /**
  * Marks the word (or segment) at the playhead in the list and keeps it in view, once a frame, without
@@ -21,16 +23,51 @@ export function useSpokenWord(
     let frame = 0;
     let current = -2;
     let marked: Element | null = null;
-    const follow = () => {
+    // The list's items by index, found once: a selector over tens of thousands of words each frame would cost the frame.
+    let items: Element[] = [];
+    let builtAt = -Infinity;
+    const item_at = (container: HTMLElement, index: number) => {
+      let found = items[index];
+      // An item missing from a fresh list (a search hides it) is looked for again at most twice a second.
+      const stale = found === undefined ? performance.now() - builtAt > REBUILD_MS : !found.isConnected;
+      if (stale) {
+        builtAt = performance.now();
+        items = [];
+        for (const element of container.querySelectorAll(`[${attribute}]`)) items[Number(element.getAttribute(attribute))] = element;
+        found = items[index];
+      }
+      return found ?? null;
+    };
+    // The spoken item is marked with a highlight of the document where the browser has them: an
+    // attribute on one of tens of thousands of words costs a style pass over all of them.
+    const highlights = typeof Highlight === 'undefined' ? undefined : globalThis.CSS?.highlights;
+    const name = attribute === 'data-word' ? 'spoken-word' : 'spoken-segment';
+    const unmark = () => {
+      if (highlights !== undefined) highlights.delete(name);
+      else marked?.removeAttribute('data-current');
+    };
+    const mark = (element: Element) => {
+      if (highlights === undefined) return element.setAttribute('data-current', '');
+      // A selected word keeps the selection's colours: the highlight would paint over them.
+      if (element.hasAttribute('data-selected')) return void highlights.delete(name);
+      const range = document.createRange();
+      range.selectNodeContents(element);
+      highlights.set(name, new Highlight(range));
+    };
+    let checkedAt = -Infinity;
+    const follow = (now: number) => {
       frame = requestAnimationFrame(follow);
+      // Ten looks a second follow speech; more would spend the preview's frames on the list's layout.
+      if (now - checkedAt < FOLLOW_MS) return;
+      checkedAt = now;
       const container = list.current;
       const index = word_at(words, clock.current.playheadMs());
       if (container === null || index === current) return;
       current = index;
-      marked?.removeAttribute('data-current');
-      marked = index < 0 ? null : container.querySelector(`[${attribute}="${index}"]`);
+      unmark();
+      marked = index < 0 ? null : item_at(container, index);
       if (marked === null) return;
-      marked.setAttribute('data-current', '');
+      mark(marked);
       if (clock.current.holding()) return;
       const box = marked.getBoundingClientRect();
       const view = container.getBoundingClientRect();
@@ -41,7 +78,7 @@ export function useSpokenWord(
     frame = requestAnimationFrame(follow);
     return () => {
       cancelAnimationFrame(frame);
-      marked?.removeAttribute('data-current');
+      unmark();
     };
   }, [list, words, attribute]);
 }

@@ -27,7 +27,7 @@ const STATE_CLASSES: Readonly<Record<WordStatus, string>> = {
 export const Paragraph = memo(function Paragraph({ first, words, states, selected, matches }: ParagraphProps) {
   const found = new Set(matches === '' ? [] : matches.split(',').map(Number));
   return (
-    <p className="text-sm leading-7 [content-visibility:auto] [contain-intrinsic-size:auto_56px]" data-paragraph={first}>
+    <p className="text-sm leading-7" data-paragraph={first}>
       <span className="mr-2 align-middle font-mono text-[11px] text-fg-subtle tabular-nums">{clock_text(words[0]?.start ?? 0)}</span>
       {words.map((word, offset) => {
         const index = first + offset;
