@@ -1,8 +1,9 @@
-import { Bug, FileText, Film, Folder } from 'lucide-react';
+import { FileText, Film, Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
 import { AdminScreen } from '../cloud/admin/admin_screen';
+import { BugReportScreen } from '../cloud/bug_report/bug_report_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
 import { DocsScreen } from '../cloud/docs/docs_screen';
 import { LinksScreen } from '../cloud/links/links_screen';
@@ -38,19 +39,9 @@ type ScreenTable = { readonly [Name in RouteName]?: ScreenRow<Extract<Route, { r
 
 // Cloud screens complete their gate's "Sign in {reason}." with these.
 const CLIENTS_REASON = 'to see your clients and their reviews';
-const LINKS_REASON = 'to see your recording links and bug reports';
 
 // The list screens whose content other parts of the application bring, as they stand until then.
 const LIST_SCREENS = {
-  bugReport: {
-    screen: 'bugReport',
-    title: 'Bug report',
-    description: 'A report sent through one of your recording links',
-    icon: <Bug />,
-    emptyTitle: 'A bug report',
-    body: "The report's recording and details show here.",
-    cloudReason: LINKS_REASON,
-  },
   clientWorkspace: {
     screen: 'clientWorkspace',
     title: 'Client workspace',
@@ -93,7 +84,7 @@ const SCREENS: ScreenTable = {
   sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ClientsDashboard /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: (route) => <LinksScreen query={route.query ?? ''} /> },
-  bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
+  bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: (route) => <BugReportScreen reportId={route.id} query={route.query ?? ''} /> },
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.clientWorkspace} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
   reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },
