@@ -54,4 +54,6 @@ bench/media_upload_bench.sh || status=1
 # The media shelf of 5,000 items and the review queue of 1,000 scrolled in the page against empty screens.
 printf '\n==== shelf_scroll_bench ====\n'
 bench/shelf_scroll_bench.sh || status=1
+printf '\n==== bug_logs_bench ====\n'
+bench/bug_logs_bench.sh || status=1
 exit "$status"
