@@ -13,6 +13,7 @@ import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import { openCloudScreen } from '../e2e/support/cloud_screen.js';
 import { startMediaServer } from '../e2e/support/media_server.js';
+import { frames } from './scroll_frames.mjs';
 
 const run = promisify(execFile);
 const seconds = Number(process.argv[2] ?? 3);
@@ -41,33 +42,6 @@ async function gzip_ms(path) {
     times.push(performance.now() - start);
   }
   return times.sort((a, b) => a - b)[2];
-}
-
-/** Frames drawn while the scrolling area holding `selector` moves 40 px a frame, down and back. */
-async function frames(page, selector) {
-  await page.locator(selector).first().waitFor({ timeout: 60_000 });
-  return page.evaluate(
-    ({ selector, ms }) =>
-      new Promise((done) => {
-        let area = document.querySelector(selector);
-        while (area !== null && !(area.scrollHeight > area.clientHeight && getComputedStyle(area).overflowY === 'auto')) area = area.parentElement;
-        let count = 0;
-        let direction = 1;
-        const end = performance.now() + ms;
-        const step = (now) => {
-          count += 1;
-          if (area !== null) {
-            if (area.scrollTop + area.clientHeight >= area.scrollHeight - 1) direction = -1;
-            else if (area.scrollTop <= 0) direction = 1;
-            area.scrollTop += 40 * direction;
-          }
-          if (now < end) requestAnimationFrame(step);
-          else done(count);
-        };
-        requestAnimationFrame(step);
-      }),
-    { selector, ms: seconds * 1000 },
-  );
 }
 
 const folder = await mkdtemp(join(tmpdir(), 'vantorix-logs-bench-'));
@@ -126,19 +100,19 @@ try {
   const shownAt = await shown;
   const requestedAt = await page.evaluate((url) => performance.getEntriesByType('resource').findLast((e) => e.name === url)?.startTime ?? null, `${media.origin}/logs.json.gz`);
   const loadTime = requestedAt === null ? Number.POSITIVE_INFINITY : shownAt - requestedAt;
-  const viewerFrames = await frames(page, '[data-log-rows]');
+  const viewerFrames = await frames(page, '[data-log-rows]', seconds);
 
   await page.getByRole('button', { name: 'All bug reports' }).click();
   await page.locator('[data-link-item="empty"] button').click();
   await page.getByText('Nothing here').waitFor();
-  const emptyFrames = await frames(page, '[data-screen]');
+  const emptyFrames = await frames(page, '[data-screen]', seconds);
 
   await page.locator('[data-sidebar-item="docs"]').click();
   await page.getByText('No articles yet').waitFor();
-  const docsEmpty = await frames(page, '[data-screen]');
+  const docsEmpty = await frames(page, '[data-screen]', seconds);
   state.articles = Array.from({ length: 1000 }, (_, i) => ({ _id: `a${i}`, title: `Article ${i + 1}`, summary: 'How to find an order and change it.', types: ['task'], revision: 1, categoryId: i % 2 === 0 ? 'c1' : undefined, kbOrder: i, updatedAt: Date.now() - i * 60_000, canEdit: true }));
   await screen.refresh();
-  const docsFull = await frames(page, '[data-article="a999"]');
+  const docsFull = await frames(page, '[data-article="a999"]', seconds);
 
   const figures = [
     { what: `logs of ${EVENTS.toLocaleString('en')} events fetched, unpacked and shown`, value: loadTime / gzipTime, limit: `at most ${LOAD_LIMIT}`, ok: loadTime / gzipTime <= LOAD_LIMIT, detail: `${loadTime.toFixed(0)} ms against gzip -dc ${gzipTime.toFixed(0)} ms` },
