@@ -75,8 +75,9 @@ export function LogsViewer({ logs, title, playheadMs, environment, onSeek }: Log
   const consoleRows = useMemo(() => logs.events.filter((e) => e.kind === 'console' || e.kind === 'exception'), [logs]);
   const requests = useMemo(() => logs.events.filter((e): e is RequestEvent => e.kind === 'request'), [logs]);
   const actions = useMemo(() => logs.events.filter((e) => e.kind === 'action' || e.kind === 'navigation'), [logs]);
-  const errors = consoleRows.filter(is_error).length;
-  const failed = requests.filter(is_failed_request).length;
+  // The player moves the playhead several times a second; counts over the whole log are made once.
+  const errors = useMemo(() => consoleRows.filter(is_error).length, [consoleRows]);
+  const failed = useMemo(() => requests.filter(is_failed_request).length, [requests]);
   const query = filter.trim().toLowerCase();
   const base = tab === 'console' ? consoleRows : tab === 'network' ? requests : tab === 'actions' ? actions : [];
   const rows = base.filter((e) => {
@@ -91,7 +92,7 @@ export function LogsViewer({ logs, title, playheadMs, environment, onSeek }: Log
       if (!is_canceled_save(error)) toast.error("Couldn't save the file.");
     });
   const copyCurl = (request: RequestEvent) => host.copyText(curl_command(request)).then(() => toast.success('cURL copied'), () => toast.error("Couldn't copy."));
-  const visited = [logs.page.url, ...logs.events.flatMap((e) => (e.kind === 'navigation' ? [e.url] : []))].filter((u) => u !== '').slice(0, 200);
+  const visited = useMemo(() => [logs.page.url, ...logs.events.flatMap((e) => (e.kind === 'navigation' ? [e.url] : []))].filter((u) => u !== '').slice(0, 200), [logs]);
   return (
     <section className="flex min-h-0 flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs" data-logs-viewer>
       <Tabs
