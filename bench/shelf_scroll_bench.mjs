@@ -11,37 +11,11 @@ import { FRAME_QUERIES } from '../e2e/support/frame_queries.js';
 import { startObjectStore } from '../e2e/support/object_store.js';
 import { openSignedInMainPage } from '../e2e/support/signed_in_main_page.js';
 import { attachSyncBackend } from '../e2e/support/sync_backend.js';
+import { frames } from './scroll_frames.mjs';
 
 const run = promisify(execFile);
 const seconds = Number(process.argv[2] ?? 3);
 const REQUIRED = 0.9;
-
-/** Frames drawn while the scrolling area holding `selector` moves 40 px a frame, down and back. */
-async function frames(page, selector) {
-  await page.locator(selector).first().waitFor({ timeout: 60_000 });
-  return page.evaluate(
-    ({ selector, ms }) =>
-      new Promise((done) => {
-        let area = document.querySelector(selector);
-        while (area !== null && !(area.scrollHeight > area.clientHeight && getComputedStyle(area).overflowY === 'auto')) area = area.parentElement;
-        let count = 0;
-        let direction = 1;
-        const end = performance.now() + ms;
-        const step = (now) => {
-          count += 1;
-          if (area !== null) {
-            if (area.scrollTop + area.clientHeight >= area.scrollHeight - 1) direction = -1;
-            else if (area.scrollTop <= 0) direction = 1;
-            area.scrollTop += 40 * direction;
-          }
-          if (now < end) requestAnimationFrame(step);
-          else done(count);
-        };
-        requestAnimationFrame(step);
-      }),
-    { selector, ms: seconds * 1000 },
-  );
-}
 
 let cloud;
 let storage;
@@ -72,10 +46,10 @@ try {
   const figures = [];
   const measure = async (what, open, selector, fill) => {
     await open();
-    const empty = await frames(page, '[data-screen]');
+    const empty = await frames(page, '[data-screen]', seconds);
     fill();
     await sync.refresh();
-    const full = await frames(page, selector);
+    const full = await frames(page, selector, seconds);
     figures.push({ what, empty, full, ratio: full / empty });
   };
   await measure(

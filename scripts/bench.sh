@@ -61,4 +61,6 @@ bench/shelf_scroll_bench.sh || status=1
 # The Enhance tool's four cloud lists, each delayed, asked at once.
 printf '\n==== enhance_lists_bench ====\n'
 bench/enhance_lists_bench.sh || status=1
+printf '\n==== bug_logs_bench ====\n'
+bench/bug_logs_bench.sh || status=1
 exit "$status"

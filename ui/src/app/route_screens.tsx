@@ -1,8 +1,8 @@
-import { Bug } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ProjectEntry } from '../common/project/project_entry';
 import { LibraryScreen, type MediaTabView, type ScreenshotsTabView } from '../library/library_screen';
 import { AdminScreen } from '../cloud/admin/admin_screen';
+import { BugReportScreen } from '../cloud/bug_report/bug_report_screen';
 import { ClientsDashboard } from '../cloud/clients/clients_dashboard';
 import { WorkspacePage } from '../cloud/clients/workspace/workspace_page';
 import { ClientVideoScreen } from './screens/client_video_screen';
@@ -16,7 +16,6 @@ import { TranscriptStatusBlock, type TranscriptWords } from '../transcription/tr
 import { TranscriptsScreen } from '../transcription/transcripts_screen';
 import { AnalyticsScreen } from './frame/analytics_screen';
 import type { Route, RouteName } from '../desktop/router/route';
-import { ListScreenPlaceholder, type ListScreenPlaceholderProps } from './screens/list_screen_placeholder';
 import { SettingsScreen } from './settings/settings_screen';
 import { GUIDE_PICTURE_TOOLS } from './screens/guide_picture_tools';
 import { SopReviewScreen } from './screens/sop_review_screen';
@@ -40,22 +39,6 @@ interface ScreenRow<R extends Route> {
 }
 
 type ScreenTable = { readonly [Name in RouteName]?: ScreenRow<Extract<Route, { readonly name: Name }>> };
-
-// Cloud screens complete their gate's "Sign in {reason}." with these.
-const LINKS_REASON = 'to see your recording links and bug reports';
-
-// The list screens whose content other parts of the application bring, as they stand until then.
-const LIST_SCREENS = {
-  bugReport: {
-    screen: 'bugReport',
-    title: 'Bug report',
-    description: 'A report sent through one of your recording links',
-    icon: <Bug />,
-    emptyTitle: 'A bug report',
-    body: "The report's recording and details show here.",
-    cloudReason: LINKS_REASON,
-  },
-} satisfies Record<string, ListScreenPlaceholderProps>;
 
 /**
  * Which screen each route shows, one row per screen. A route without a row is the library. A
@@ -88,7 +71,7 @@ const SCREENS: ScreenTable = {
   sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ClientsDashboard /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: (route) => <LinksScreen query={route.query ?? ''} /> },
-  bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: () => <ListScreenPlaceholder {...LIST_SCREENS.bugReport} /> },
+  bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: (route) => <BugReportScreen reportId={route.id} query={route.query ?? ''} /> },
   clientWorkspace: { inFrame: true, key: (route) => `clientWorkspace:${route.id}`, draw: (route) => <WorkspacePage workspaceId={route.id} /> },
   analytics: { inFrame: true, key: () => 'analytics', draw: () => <AnalyticsScreen /> },
   reviews: { inFrame: true, key: () => 'reviews', draw: () => <ReviewsScreen /> },

@@ -167,7 +167,8 @@ export function read_bug_logs(value: unknown): BugLogs | null {
     const event = record === null ? null : read_event(record);
     if (event !== null) events.push(event);
   }
-  events.sort((a, b) => a.t - b.t);
+  // The snippet writes events in time order; sorting 200,000 of them again costs more than the check.
+  if (events.some((event, i) => i > 0 && event.t < events[i - 1]!.t)) events.sort((a, b) => a.t - b.t);
   const page = fields(file.page) ?? {};
   return {
     events,

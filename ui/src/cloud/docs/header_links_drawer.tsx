@@ -24,13 +24,15 @@ export function HeaderLinksDrawer({ links, onClose }: { readonly links: readonly
     const result = check_header_link(row);
     update(row.key, { problem: result.ok ? null : HEADER_LINK_MESSAGES[result.problem] });
   };
-  const swap = (index: number, by: -1 | 1) =>
+  const move = (from: number, to: number) =>
     setRows((list) => {
+      if (from === to || to < 0 || to >= list.length) return list;
       const next = [...list];
-      const [moved] = next.splice(index, 1);
-      next.splice(index + by, 0, moved!);
+      const [moved] = next.splice(from, 1);
+      next.splice(to, 0, moved!);
       return next;
     });
+  const [dragged, setDragged] = useState<number | null>(null);
   const save = async () => {
     const checked = check_header_links(rows);
     if (!checked.ok) return setError(checked.message);
@@ -50,13 +52,25 @@ export function HeaderLinksDrawer({ links, onClose }: { readonly links: readonly
         ) : (
           <ol className="flex flex-col gap-3">
             {rows.map((row, index) => (
-              <li key={row.key} className="flex flex-col gap-2 rounded-lg border border-line p-3" data-header-link={index}>
+              <li
+                key={row.key}
+                draggable
+                onDragStart={() => setDragged(index)}
+                onDragOver={(event) => dragged !== null && event.preventDefault()}
+                onDrop={() => {
+                  if (dragged !== null) move(dragged, index);
+                  setDragged(null);
+                }}
+                onDragEnd={() => setDragged(null)}
+                className="flex cursor-grab flex-col gap-2 rounded-lg border border-line bg-surface p-3"
+                data-header-link={index}
+              >
                 <div className="flex items-center gap-2">
                   <Input aria-label="Link text" placeholder="Link text" maxLength={header_link_limits.label + 10} value={row.label} onChange={(event) => update(row.key, { label: event.target.value })} onBlur={() => test(row)} />
-                  <Button size="icon-sm" variant="ghost" aria-label="Move up" disabled={index === 0} onClick={() => swap(index, -1)}>
+                  <Button size="icon-sm" variant="ghost" aria-label="Move up" disabled={index === 0} onClick={() => move(index, index - 1)}>
                     <ArrowUp />
                   </Button>
-                  <Button size="icon-sm" variant="ghost" aria-label="Move down" disabled={index === rows.length - 1} onClick={() => swap(index, 1)}>
+                  <Button size="icon-sm" variant="ghost" aria-label="Move down" disabled={index === rows.length - 1} onClick={() => move(index, index + 1)}>
                     <ArrowDown />
                   </Button>
                   <Button size="icon-sm" variant="ghost" aria-label="Delete link" onClick={() => setRows((list) => list.filter((r) => r.key !== row.key))}>

@@ -1,0 +1,141 @@
+import assert from 'node:assert/strict';
+import { mkdtemp, readFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { gzipSync } from 'node:zlib';
+import { openCloudScreen } from './support/cloud_screen.js';
+import { waitFor } from './support/deadline.js';
+import { makeVideo } from './support/media.js';
+import { startMediaServer } from './support/media_server.js';
+import { shoot } from './support/screenshots.js';
+
+/** The page's logs as the capture snippet writes them: a click, a failing payment request, an error. */
+function captureLogs() {
+  const events = [
+    { t: 400, kind: 'navigation', url: 'https://shop.test/cart', title: 'Cart', transition: 'load' },
+    { t: 900, kind: 'action', action: 'click', target: { name: 'Pay now' }, x: 640, y: 300 },
+    { t: 1100, kind: 'request', method: 'POST', url: 'https://api.shop.test/pay', status: 500, statusText: 'Internal Server Error', durationMs: 210, requestHeaders: [{ name: 'Content-Type', value: 'application/json' }], requestBody: '{"amount":42}', mimeType: 'application/json', type: 'fetch' },
+    { t: 1300, kind: 'exception', name: 'TypeError', message: "Cannot read properties of undefined (reading 'total')" },
+    { t: 1500, kind: 'console', level: 'warn', text: 'Retrying payment' },
+    ...Array.from({ length: 40 }, (_, i) => ({ t: 1600 + i * 10, kind: 'request', method: 'GET', url: `https://shop.test/assets/${i}.js`, status: 200, statusText: 'OK', durationMs: 5, mimeType: 'text/javascript', type: 'script' })),
+  ];
+  return {
+    page: { url: 'https://shop.test/cart', title: 'Cart' },
+    device: { timeZone: 'Europe/Paris', os: { name: 'macOS', version: '15.2', architecture: 'arm64' }, browser: { name: 'Chrome', version: '131' }, viewport: { width: 1280, height: 720, dpr: 2 }, language: 'fr-FR' },
+    segments: { startedAtEpochMs: Date.UTC(2026, 11, 19, 9, 0) },
+    droppedEvents: 0,
+    events,
+  };
+}
+
+describe('a bug report with its gzip logs in Chromium against the headless core', () => {
+  let screen;
+  let page;
+  let media;
+  let saveFolder;
+
+  before(async () => {
+    saveFolder = await mkdtemp(join(tmpdir(), 'vantorix-har-'));
+    const videoPath = join(saveFolder, 'report.mp4');
+    await makeVideo(videoPath, { seconds: 3, size: '1280x720' });
+    media = await startMediaServer({
+      '/logs.json.gz': { body: gzipSync(JSON.stringify(captureLogs())), type: 'application/octet-stream' },
+      '/report.mp4': { body: await readFile(videoPath), type: 'video/mp4' },
+    });
+    const report = {
+      report: {
+        reportId: 'rep1',
+        title: 'Checkout: 500 error!',
+        fields: { summary: 'Paying fails with a server error.', actual: 'Nothing happens after Pay now.' },
+        steps: [],
+        status: 'draft',
+        draftedBy: 'ai',
+        format: {
+          name: 'Standard bug report',
+          sections: [
+            { id: 'summary', label: 'Summary', kind: 'text', required: true, hint: 'One or two sentences: what is broken.' },
+            { id: 'steps', label: 'Steps to reproduce', kind: 'steps', required: true },
+            { id: 'actual', label: 'Actual result', kind: 'text', required: true },
+            { id: 'severity', label: 'Severity', kind: 'select', options: ['Critical', 'High', 'Medium', 'Low'] },
+          ],
+        },
+      },
+      video: { _id: 'vid1', url: `${media.origin}/report.mp4`, durationMs: 3000, width: 1280, height: 720, sizeBytes: 120_000 },
+      page: { visibility: 'team' },
+      diagnostics: { eventsUrl: `${media.origin}/logs.json.gz`, counts: { errors: 1, warnings: 1, failedRequests: 1, requests: 41, actions: 1, droppedEvents: 0 }, highlights: [] },
+      submission: { guestName: 'Kat Johnson', country: 'fr', createdAt: Date.UTC(2026, 11, 19, 9, 0) },
+      canEdit: true,
+    };
+    screen = await openCloudScreen({
+      features: { recordingLinks: true },
+      functions: () => ({
+        queries: {
+          'bugReports:get': ({ args }) => (args.reportId === 'rep1' ? report : null),
+          'recordingLinks:list': () => ({
+            enabled: true,
+            secretConfigured: true,
+            captureSites: 1,
+            links: [{ _id: 'l1', name: 'Checkout bug', status: 'open', bugReport: { formatId: 'default' }, uses: 1, createdAt: Date.now(), mine: true, canManage: true }],
+            submissions: [{ _id: 's1', linkId: 'l1', videoId: 'vid1', guestName: 'Kat Johnson', createdAt: Date.now(), seen: true }],
+          }),
+          'bugReports:list': () => ({ enabled: true, reports: [{ _id: 'rep1', videoId: 'vid1', linkId: 'l1', title: 'Checkout: 500 error!', createdAt: Date.now(), durationMs: 3000, status: 'draft' }] }),
+          'captureSites:list': () => ({ sites: [], links: [] }),
+        },
+        mutations: { 'bugReports:save': () => null },
+      }),
+    });
+    page = screen.page;
+    await page.locator('[data-sidebar-item="recordingLinks"]').click();
+    await page.locator('[data-link-item="rep1"] button').click();
+  });
+
+  after(async () => {
+    await screen?.close();
+    await media?.close();
+  });
+
+  it('reads the gzip logs, marks the failures and filters them', async () => {
+    const viewer = page.locator('[data-logs-viewer]');
+    await viewer.getByRole('tab', { name: /Console/ }).waitFor();
+    assert.equal(await page.locator('[data-timeline-mark]').count(), 2);
+    assert.deepEqual(await viewer.locator('[data-log-row]').evaluateAll((rows) => rows.map((row) => row.dataset.logRow)), ['exception', 'console']);
+    await viewer.getByRole('radio', { name: 'Errors' }).click();
+    assert.equal(await viewer.locator('[data-log-row]').count(), 1);
+    await viewer.getByRole('tab', { name: /Network/ }).click();
+    await viewer.locator('[data-log-rows="network"] [data-log-row]').nth(40).waitFor();
+    await viewer.getByRole('checkbox', { name: 'Failed only' }).check();
+    assert.equal(await viewer.locator('[data-log-row]').count(), 1);
+    await viewer.getByText('https://api.shop.test/pay').waitFor();
+    await shoot(page, 'bug-report');
+  });
+
+  it('saves the network log as a HAR file where the user chose in the save panel', async () => {
+    const target = join(saveFolder, 'Checkout-500-error-.har');
+    await screen.app.control('dialog-answer', { paths: [target] });
+    await page.locator('[data-logs-viewer]').getByRole('button', { name: 'HAR' }).click();
+    const har = JSON.parse(await waitFor('the HAR file', () => readFile(target, 'utf8').catch(() => undefined)));
+    assert.equal(har.log.creator.name, 'Vantorix');
+    assert.equal(har.log.entries.length, 41);
+    assert.deepEqual(har.log.entries[0].request.postData, { mimeType: 'application/json', text: '{"amount":42}' });
+    const dialogs = (await screen.app.hostLines()).filter((line) => line.op === 'dialog');
+    assert.equal(dialogs.length, 1);
+  });
+
+  it('suggests steps from the clicks and copies the report as a Markdown issue', async () => {
+    await page.getByRole('button', { name: 'Suggest from clicks' }).click();
+    await page.locator('[data-step="2"]').getByRole('textbox').waitFor();
+    const texts = await page.locator('[data-step] input').evaluateAll((inputs) => inputs.map((input) => input.value));
+    assert.deepEqual(texts, ['Go to Cart', 'Click Pay now', "Cannot read properties of undefined (reading 'total')"]);
+    await page.getByRole('button', { name: 'Copy as Markdown issue' }).click();
+    await page.getByText('Report copied as Markdown').first().waitFor();
+    const copied = (await screen.app.hostLines()).filter((line) => line.op === 'clipboard').at(-1);
+    assert.match(JSON.stringify(copied), /# Checkout: 500 error!/);
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.getByText('Report saved').first().waitFor();
+    const [saved] = screen.calls('bugReports:save');
+    assert.deepEqual(saved.steps[1], { text: 'Click Pay now', tMs: 900, screenshotAtMs: 900, click: { x: 0.5, y: 0.4166666666666667 } });
+    assert.equal(saved.fields.severity, null);
+    await shoot(page, 'bug-report-steps');
+  });
+});

@@ -1,0 +1,247 @@
+import { ArrowLeft, Bug, ClipboardCopy, Plus, Sparkles, Trash2 } from 'lucide-react';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
+import { CloudGates } from '../../common/cloud/cloud_gates';
+import { CloudPage } from '../../common/cloud/cloud_page';
+import { useCloud } from '../../common/cloud/cloud_context';
+import { private_link_address } from '../../common/cloud/host_adapter';
+import { useActionRunner } from '../../common/cloud/use_action_runner';
+import { openable_link } from '../../common/openable_link';
+import { Badge } from '../../common/ui/badge';
+import { Button } from '../../common/ui/button';
+import { EmptyState } from '../../common/ui/empty_state';
+import { Field, Input, Textarea } from '../../common/ui/field';
+import { Select } from '../../common/ui/select';
+import { toast } from '../../common/ui/toast';
+import { useNavigate } from '../../desktop/router/router_context';
+import { is_error, is_failed_request, load_bug_logs, type LogsOutcome } from './bug_logs';
+import { LogsViewer } from './logs_viewer';
+import { environment_rows, m_ss, markdown_issue, suggest_steps } from './report_text';
+import { read_report_page, save_args, STATUS_LABELS, type ReportPage, type ReportStep } from './report_page_model';
+
+type EditedStep = ReportStep & { readonly newShot: boolean };
+const NO_SUGGESTIONS = 'No clicks or navigations to suggest steps from. Add steps at the player\'s time instead.';
+
+function useLogs(eventsUrl: string | null): LogsOutcome | null {
+  const [outcome, setOutcome] = useState<LogsOutcome | null>(null);
+  useEffect(() => {
+    // The logs address comes from the backend; only a web address is fetched.
+    const address = eventsUrl === null ? null : openable_link(eventsUrl);
+    if (address === null) return;
+    const abort = new AbortController();
+    void load_bug_logs(address, fetch, abort.signal).then((result) => !abort.signal.aborted && setOutcome(result));
+    return () => abort.abort();
+  }, [eventsUrl]);
+  return outcome;
+}
+
+function Timeline({ page, steps, logs, playheadMs, onSeek }: { readonly page: ReportPage; readonly steps: readonly ReportStep[]; readonly logs: LogsOutcome | null; readonly playheadMs: number; readonly onSeek: (ms: number) => void }) {
+  const duration = Math.max(1, page.video?.durationMs ?? 1);
+  const marks = logs?.ok === true ? logs.logs.events.filter((e) => e.t <= duration && (is_error(e) || is_failed_request(e))) : [];
+  const at = (ms: number) => `${Math.min(100, (ms / duration) * 100)}%`;
+  return (
+    <div
+      role="slider"
+      tabIndex={0}
+      aria-label="Timeline"
+      aria-valuemin={0}
+      aria-valuemax={duration}
+      aria-valuenow={playheadMs}
+      className="relative h-8 cursor-pointer rounded-md bg-surface-sunken"
+      onClick={(event) => {
+        const box = event.currentTarget.getBoundingClientRect();
+        onSeek(((event.clientX - box.left) / box.width) * duration);
+      }}
+      onKeyDown={(event) => {
+        if (event.key === 'ArrowRight' || event.key === 'ArrowLeft') onSeek(Math.max(0, Math.min(duration, playheadMs + (event.key === 'ArrowRight' ? 5000 : -5000))));
+      }}
+    >
+      {marks.map((event, i) => (
+        <span key={i} title={`${m_ss(event.t)} ${event.kind === 'request' ? 'failed request' : 'error'}`} data-timeline-mark className="absolute top-1 h-6 w-0.5 rounded-full bg-danger" style={{ left: at(event.t) }} />
+      ))}
+      {steps.map((step, i) => (
+        <span key={`s${i}`} title={`Step ${i + 1} at ${m_ss(step.tMs)}`} className="absolute top-2.5 flex size-3 -translate-x-1/2 items-center justify-center rounded-full bg-primary text-[8px] text-primary-fg" style={{ left: at(step.tMs) }} />
+      ))}
+      <span className="absolute top-0 h-8 w-0.5 bg-fg" style={{ left: at(playheadMs) }} />
+    </div>
+  );
+}
+
+function Report({ page, startSeconds }: { readonly page: ReportPage; readonly startSeconds: number }) {
+  const client = useBackendClient();
+  const { host } = useCloud();
+  const runner = useActionRunner();
+  const video = useRef<HTMLVideoElement>(null);
+  const [playheadMs, setPlayhead] = useState(Math.min(startSeconds * 1000, page.video?.durationMs ?? 0));
+  const [title, setTitle] = useState(page.title);
+  const [values, setValues] = useState<Record<string, string>>({ ...page.fields });
+  const [steps, setSteps] = useState<EditedStep[]>(() => page.steps.map((s) => ({ ...s, newShot: false })));
+  const [dirty, setDirty] = useState(false);
+  const logs = useLogs(page.eventsUrl);
+  const loaded = logs?.ok === true ? logs.logs : null;
+  const environment = useMemo(() => environment_rows(loaded, page.guest, page.video), [loaded, page.guest, page.video]);
+  const seek = (ms: number) => {
+    setPlayhead(ms);
+    if (video.current !== null) video.current.currentTime = ms / 1000;
+  };
+  const edit = (change: () => void) => {
+    change();
+    setDirty(true);
+  };
+  const save = (ready: boolean) =>
+    runner.run(
+      () => client.mutation('bugReports:save', { ...save_args(page, title, values, steps), ...(ready ? { status: 'ready' } : {}) }).then(() => setDirty(false)),
+      ready ? 'Report marked ready' : 'Report saved',
+      () => "The report couldn't be saved.",
+    );
+  const videoLink = (seconds: number) =>
+    private_link_address(host, page.publicId === null ? `/bug-reports/${encodeURIComponent(page.reportId)}?t=${seconds}` : `/b/${encodeURIComponent(page.publicId)}?t=${seconds}`);
+  const copyMarkdown = () =>
+    host
+      .copyText(markdown_issue({ title, sections: page.sections, fields: values, steps, environment, diagnostics: page.counts === null ? null : { counts: page.counts, highlights: page.highlights }, videoLink }))
+      .then(() => toast.success('Report copied as Markdown'), () => toast.error("Couldn't copy."));
+  const suggest = () => {
+    const found = suggest_steps(loaded, page.video?.durationMs ?? Number.MAX_SAFE_INTEGER, []);
+    if (found.length === 0) return void toast(NO_SUGGESTIONS);
+    edit(() => setSteps(found.map((s) => ({ text: s.text, tMs: s.tMs, screenshotAtMs: s.tMs, screenshotStorageId: null, screenshotUrl: null, click: s.click ?? null, newShot: true }))));
+  };
+  return (
+    <div className="flex flex-col gap-5">
+      <div className="flex items-center gap-2 text-sm text-fg-subtle">
+        <Badge tone={page.status === 'ready' ? 'success' : 'warning'}>{STATUS_LABELS[page.status]}</Badge>
+        <span>
+          {page.formatName}
+          {page.draftedBy === null ? '' : ` · drafted by ${page.draftedBy === 'ai' ? 'AI' : page.draftedBy === 'agent' ? 'an agent' : 'a person'}`} · {page.visibility === 'link' ? 'Anyone with the link' : 'Library only'}
+        </span>
+        <div className="ml-auto flex gap-2">
+          <Button size="sm" onClick={() => void copyMarkdown()}>
+            <ClipboardCopy />
+            Copy as Markdown issue
+          </Button>
+          {page.canEdit && (
+            <>
+              <Button size="sm" disabled={!dirty || runner.busy} onClick={() => void save(false)}>
+                Save
+              </Button>
+              <Button size="sm" variant="primary" disabled={runner.busy} onClick={() => void save(true)}>
+                Mark ready
+              </Button>
+            </>
+          )}
+        </div>
+      </div>
+      <div className="grid grid-cols-[minmax(0,3fr)_minmax(0,2fr)] gap-5">
+        <div className="flex min-w-0 flex-col gap-3">
+          {page.video?.url ? (
+            <video
+              ref={video}
+              src={openable_link(page.video.url) ?? undefined}
+              controls
+              className="aspect-video w-full rounded-xl bg-black"
+              onLoadedMetadata={(event) => (event.currentTarget.currentTime = playheadMs / 1000)}
+              onTimeUpdate={(event) => setPlayhead(event.currentTarget.currentTime * 1000)}
+            />
+          ) : (
+            <div className="flex aspect-video items-center justify-center rounded-xl bg-surface-sunken text-sm text-fg-subtle">The recording is not available.</div>
+          )}
+          <Timeline page={page} steps={steps} logs={logs} playheadMs={playheadMs} onSeek={seek} />
+          {logs?.ok === false && <p className="text-sm text-danger">{logs.message}</p>}
+          {loaded !== null && <LogsViewer logs={loaded} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} />}
+        </div>
+        <div className="flex min-w-0 flex-col gap-4 rounded-xl border border-line bg-surface p-4 shadow-xs">
+          <Field label="Title">
+            <Input value={title} disabled={!page.canEdit} onChange={(event) => edit(() => setTitle(event.target.value))} />
+          </Field>
+          {page.sections.map((section) =>
+            section.kind === 'steps' ? (
+              <div key={section.id} className="flex flex-col gap-2" data-section="steps">
+                <div className="flex items-center justify-between">
+                  <span className="text-sm font-medium text-fg">{section.label}</span>
+                  {page.canEdit && (
+                    <div className="flex gap-1">
+                      <Button size="xs" variant="ghost" onClick={suggest}>
+                        <Sparkles />
+                        Suggest from clicks
+                      </Button>
+                      <Button size="xs" variant="ghost" onClick={() => edit(() => setSteps((s) => [...s, { text: '', tMs: Math.round(playheadMs), screenshotAtMs: Math.round(playheadMs), screenshotStorageId: null, screenshotUrl: null, click: null, newShot: true }]))}>
+                        <Plus />
+                        Add step at {m_ss(playheadMs)}
+                      </Button>
+                    </div>
+                  )}
+                </div>
+                <ol className="flex flex-col gap-1.5">
+                  {steps.map((step, i) => (
+                    <li key={i} className="flex items-center gap-2" data-step={i}>
+                      <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(step.tMs)}>
+                        {m_ss(step.tMs)}
+                      </button>
+                      <Input aria-label="What the person did" className="h-8" disabled={!page.canEdit} value={step.text} onChange={(event) => edit(() => setSteps((s) => s.map((one, j) => (j === i ? { ...one, text: event.target.value } : one))))} />
+                      {page.canEdit && (
+                        <Button size="icon-xs" variant="ghost" aria-label="Remove step" onClick={() => edit(() => setSteps((s) => s.filter((_, j) => j !== i)))}>
+                          <Trash2 />
+                        </Button>
+                      )}
+                    </li>
+                  ))}
+                </ol>
+              </div>
+            ) : section.kind === 'select' ? (
+              <Field key={section.id} label={section.label}>
+                <Select disabled={!page.canEdit} value={values[section.id] || '—'} onValueChange={(value) => edit(() => setValues((v) => ({ ...v, [section.id]: value === '—' ? '' : value })))} options={['—', ...section.options].map((o) => ({ value: o, label: o }))} />
+              </Field>
+            ) : (
+              <Field key={section.id} label={`${section.label}${section.required ? ' *' : ''}`} hint={section.hint ?? undefined}>
+                {section.kind === 'short_text' ? (
+                  <Input disabled={!page.canEdit} value={values[section.id] ?? ''} onChange={(event) => edit(() => setValues((v) => ({ ...v, [section.id]: event.target.value })))} />
+                ) : (
+                  <Textarea rows={section.kind === 'environment' ? 4 : 3} disabled={!page.canEdit} value={values[section.id] ?? ''} onChange={(event) => edit(() => setValues((v) => ({ ...v, [section.id]: event.target.value })))} />
+                )}
+              </Field>
+            ),
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+function ReportLoader({ reportId, startSeconds }: { readonly reportId: string; readonly startSeconds: number }) {
+  const navigate = useNavigate();
+  const answer = useBackendQuery('bugReports:get', { reportId });
+  if (answer === undefined) return <p className="py-10 text-center text-sm text-fg-subtle">Loading…</p>;
+  const page = read_report_page(answer);
+  if (page === null) {
+    return (
+      <EmptyState
+        boxed
+        icon={<Bug />}
+        title="Bug report not found"
+        body="It may have been deleted, or it belongs to another workspace."
+        action={<Button onClick={() => navigate({ name: 'recordingLinks', query: 'tab=bug-reports' })}>All bug reports</Button>}
+      />
+    );
+  }
+  return <Report key={page.reportId} page={page} startSeconds={startSeconds} />;
+}
+
+/** One bug report: its recording with errors and steps on a timeline, its sections, logs and exports. */
+export function BugReportScreen({ reportId, query }: { readonly reportId: string; readonly query: string }) {
+  const navigate = useNavigate();
+  const t = Number(new URLSearchParams(query).get('t'));
+  return (
+    <CloudPage screen="bugReport" title="Bug report" description="A report sent through one of your recording links, with the page's logs." webPath={`/bug-reports/${encodeURIComponent(reportId)}${query === '' ? '' : `?${query}`}`}>
+      <button type="button" className="mb-4 flex items-center gap-1.5 text-sm text-fg-subtle hover:text-fg" onClick={() => navigate({ name: 'recordingLinks', query: 'tab=bug-reports' })}>
+        <ArrowLeft className="size-4" />
+        All bug reports
+      </button>
+      <CloudGates
+        reason="to see your recording links and bug reports"
+        feature={{ key: 'recordingLinks', strict: true, title: "Recording links aren't turned on for your Vantorix site", body: 'Whoever runs your Vantorix site can turn them on (NEXT_PUBLIC_FEATURE_RECORDING_LINKS).' }}
+        what="this bug report"
+      >
+        <ReportLoader reportId={reportId} startSeconds={Number.isFinite(t) && t > 0 ? t : 0} />
+      </CloudGates>
+    </CloudPage>
+  );
+}

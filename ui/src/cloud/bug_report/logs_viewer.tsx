@@ -1,0 +1,184 @@
+import { Copy, FileDown } from 'lucide-react';
+import { useMemo, useState } from 'react';
+import { useCloud } from '../../common/cloud/cloud_context';
+import { is_canceled_save, save_blob } from '../../common/cloud/host_adapter';
+import { Button } from '../../common/ui/button';
+import { cn } from '../../common/ui/cn';
+import { Checkbox } from '../../common/ui/checkbox';
+import { Input } from '../../common/ui/field';
+import { Segmented } from '../../common/ui/segmented';
+import { Tabs } from '../../common/ui/tabs';
+import { toast } from '../../common/ui/toast';
+import { is_error, is_failed_request, type BugLogs, type LogEvent, type RequestEvent } from './bug_logs';
+import { curl_command, har_blob, har_file_name } from './har_export';
+import { m_ss } from './report_text';
+
+export const ROW_CAP = 1500;
+type LogTab = 'info' | 'console' | 'network' | 'actions' | 'backend';
+
+function target_of(event: Extract<LogEvent, { kind: 'action' }>): string {
+  return event.target.name ?? event.target.role ?? event.target.selector ?? 'the page';
+}
+
+/** An action in words, as the Actions tab lists it. */
+export function action_text(event: Extract<LogEvent, { kind: 'action' }>): string {
+  switch (event.action) {
+    case 'click':
+      return `Clicked ${target_of(event)}`;
+    case 'input': {
+      if (event.target.protected) return `Typed in a protected field (${target_of(event)})`;
+      const n = event.length ?? 0;
+      return `Typed ${n} ${n === 1 ? 'character' : 'characters'} in ${target_of(event)}`;
+    }
+    case 'submit':
+      return `Submitted ${target_of(event)}`;
+    case 'key':
+      return `Pressed ${event.key ?? 'a shortcut'}`;
+    case 'visibility':
+      return event.state === 'hidden' ? 'Left the tab' : 'Came back to the tab';
+    default:
+      return event.action;
+  }
+}
+
+function row_text(event: LogEvent): string {
+  switch (event.kind) {
+    case 'console':
+      return event.text;
+    case 'exception':
+      return `${event.name}: ${event.message}`;
+    case 'request':
+      return `${event.method} ${event.url}`;
+    case 'action':
+      return action_text(event);
+    case 'navigation':
+      return `Went to ${event.title || event.url}`;
+  }
+}
+
+export interface LogsViewerProps {
+  readonly logs: BugLogs;
+  readonly title: string;
+  readonly playheadMs: number;
+  readonly environment: readonly [string, string][];
+  readonly onSeek: (ms: number) => void;
+}
+
+/** The report's console, network and action logs, filtered, capped and exportable. */
+export function LogsViewer({ logs, title, playheadMs, environment, onSeek }: LogsViewerProps) {
+  const { host } = useCloud();
+  const [tab, setTab] = useState<LogTab>('console');
+  const [level, setLevel] = useState<'all' | 'warnings' | 'errors'>('all');
+  const [failedOnly, setFailedOnly] = useState(false);
+  const [filter, setFilter] = useState('');
+  const [follow, setFollow] = useState(false);
+  const consoleRows = useMemo(() => logs.events.filter((e) => e.kind === 'console' || e.kind === 'exception'), [logs]);
+  const requests = useMemo(() => logs.events.filter((e): e is RequestEvent => e.kind === 'request'), [logs]);
+  const actions = useMemo(() => logs.events.filter((e) => e.kind === 'action' || e.kind === 'navigation'), [logs]);
+  // The player moves the playhead several times a second; counts over the whole log are made once.
+  const errors = useMemo(() => consoleRows.filter(is_error).length, [consoleRows]);
+  const failed = useMemo(() => requests.filter(is_failed_request).length, [requests]);
+  const query = filter.trim().toLowerCase();
+  const base = tab === 'console' ? consoleRows : tab === 'network' ? requests : tab === 'actions' ? actions : [];
+  const rows = base.filter((e) => {
+    if (tab === 'console' && level === 'errors' && !is_error(e)) return false;
+    if (tab === 'console' && level === 'warnings' && !is_error(e) && !(e.kind === 'console' && e.level === 'warn')) return false;
+    if (tab === 'network' && failedOnly && !is_failed_request(e)) return false;
+    return query === '' || row_text(e).toLowerCase().includes(query);
+  });
+  const current = follow ? rows.findLastIndex((e) => e.t <= playheadMs) : -1;
+  const saveHar = () =>
+    save_blob(host, har_blob(logs), har_file_name(title)).catch((error: unknown) => {
+      if (!is_canceled_save(error)) toast.error("Couldn't save the file.");
+    });
+  const copyCurl = (request: RequestEvent) => host.copyText(curl_command(request)).then(() => toast.success('cURL copied'), () => toast.error("Couldn't copy."));
+  const visited = useMemo(() => [logs.page.url, ...logs.events.flatMap((e) => (e.kind === 'navigation' ? [e.url] : []))].filter((u) => u !== '').slice(0, 200), [logs]);
+  return (
+    <section className="flex min-h-0 flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs" data-logs-viewer>
+      <Tabs
+        label="Logs"
+        className="border-b border-line"
+        value={tab}
+        onChange={setTab}
+        tabs={[
+          { id: 'info', label: 'Info' },
+          { id: 'console', label: 'Console', badge: <span className={cn(errors > 0 && 'text-danger')}>{errors > 0 ? errors : consoleRows.length}</span> },
+          { id: 'network', label: 'Network', badge: <span className={cn(failed > 0 && 'text-danger')}>{failed > 0 ? failed : requests.length}</span> },
+          { id: 'actions', label: 'Actions' },
+          { id: 'backend', label: 'Backend' },
+        ]}
+      />
+      {tab === 'backend' ? (
+        <div className="rounded-lg border border-dashed border-line-strong px-4 py-6 text-center">
+          <p className="text-sm font-medium text-fg">Connect your backend logs</p>
+          <p className="text-xs text-fg-subtle">Coming soon: server logs and traces (OpenTelemetry trace IDs or a server SDK) matched to the requests in this recording.</p>
+        </div>
+      ) : tab === 'info' ? (
+        <div className="flex flex-col gap-3 text-sm">
+          <dl className="grid grid-cols-[10rem_1fr] gap-x-3 gap-y-1">
+            {environment.map(([key, value]) => (
+              <div key={key} className="contents">
+                <dt className="text-fg-subtle">{key}</dt>
+                <dd className="break-all text-fg">{value}</dd>
+              </div>
+            ))}
+          </dl>
+          <div>
+            <p className="mb-1 text-xs font-medium text-fg-muted">Visited URLs</p>
+            <ul className="text-xs text-fg">
+              {visited.map((url, i) => (
+                <li key={`${i}-${url}`} className="truncate">
+                  {url}
+                </li>
+              ))}
+            </ul>
+          </div>
+        </div>
+      ) : (
+        <>
+          <div className="flex items-center gap-2">
+            {tab === 'console' && (
+              <Segmented label="Level" value={level} onChange={setLevel} options={[{ value: 'all', label: 'All' }, { value: 'warnings', label: 'Warnings' }, { value: 'errors', label: 'Errors' }]} />
+            )}
+            {tab === 'network' && <Checkbox label="Failed only" checked={failedOnly} onCheckedChange={setFailedOnly} />}
+            <Input aria-label="Filter" placeholder="Filter" className="h-8 max-w-56" value={filter} onChange={(event) => setFilter(event.target.value)} />
+            <Checkbox label="Follow video" checked={follow} onCheckedChange={setFollow} className="ml-auto" />
+            {tab === 'network' && (
+              <Button size="sm" onClick={() => void saveHar()}>
+                <FileDown />
+                HAR
+              </Button>
+            )}
+          </div>
+          {logs.droppedEvents > 0 && <p className="text-xs text-fg-subtle">{logs.droppedEvents} older events were left out to keep the log small.</p>}
+          {rows.length === 0 ? (
+            <p className="py-6 text-center text-sm text-fg-subtle">{query !== '' || level !== 'all' || failedOnly ? 'Nothing here with these filters' : 'Nothing here'}</p>
+          ) : (
+            <ul className="max-h-96 overflow-y-auto font-mono text-xs" data-log-rows={tab}>
+              {rows.slice(0, ROW_CAP).map((event, i) => (
+                <li
+                  key={`${event.t}-${i}`}
+                  data-log-row={event.kind}
+                  data-failed={is_failed_request(event) || is_error(event) ? 'true' : undefined}
+                  className={cn('flex items-center gap-2 border-b border-line px-2 py-1', (is_failed_request(event) || is_error(event)) && 'bg-danger-soft text-danger-soft-fg', i === current && 'ring-2 ring-primary ring-inset')}
+                >
+                  <button type="button" className="shrink-0 text-fg-subtle tabular-nums hover:text-primary" onClick={() => onSeek(event.t)}>
+                    {m_ss(event.t)}
+                  </button>
+                  {event.kind === 'request' && <span className="shrink-0 tabular-nums">{event.failedText !== null ? `Failed: ${event.failedText}` : (event.status ?? '')}</span>}
+                  <span className="min-w-0 flex-1 truncate">{row_text(event)}</span>
+                  {event.kind === 'request' && (
+                    <Button size="icon-xs" variant="ghost" aria-label="Copy as cURL" title="cURL" onClick={() => void copyCurl(event)}>
+                      <Copy />
+                    </Button>
+                  )}
+                </li>
+              ))}
+            </ul>
+          )}
+          {rows.length > ROW_CAP && <p className="text-xs text-fg-subtle">{rows.length - ROW_CAP} more rows. Filter to narrow them down.</p>}
+        </>
+      )}
+    </section>
+  );
+}

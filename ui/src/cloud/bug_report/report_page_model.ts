@@ -1,0 +1,128 @@
+// The `bugReports:get` reply as the report page reads it.
+import { count, fields, list, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
+
+export interface ReportSection {
+  readonly id: string;
+  readonly label: string;
+  readonly kind: 'text' | 'short_text' | 'steps' | 'environment' | 'select';
+  readonly required: boolean;
+  readonly hint: string | null;
+  readonly options: readonly string[];
+}
+
+export interface ReportStep {
+  readonly text: string;
+  readonly tMs: number;
+  readonly screenshotStorageId: string | null;
+  readonly screenshotUrl: string | null;
+  readonly screenshotAtMs: number | null;
+  readonly click: { readonly x: number; readonly y: number } | null;
+}
+
+export type ReportStatus = 'awaiting_draft' | 'draft' | 'ready';
+export const STATUS_LABELS: Readonly<Record<ReportStatus, string>> = { awaiting_draft: 'To draft', draft: 'Draft', ready: 'Ready' };
+
+export interface ReportPage {
+  readonly reportId: string;
+  readonly title: string;
+  readonly fields: Readonly<Record<string, string>>;
+  readonly steps: readonly ReportStep[];
+  readonly status: ReportStatus;
+  readonly formatName: string;
+  readonly sections: readonly ReportSection[];
+  readonly draftedBy: string | null;
+  readonly video: { readonly id: string; readonly url: string | null; readonly durationMs: number; readonly width: number; readonly height: number; readonly sizeBytes: number } | null;
+  readonly publicId: string | null;
+  readonly visibility: 'team' | 'link';
+  readonly eventsUrl: string | null;
+  readonly counts: Readonly<Record<'errors' | 'warnings' | 'failedRequests' | 'requests' | 'actions' | 'droppedEvents', number>> | null;
+  readonly highlights: readonly { readonly tMs: number; readonly kind: string; readonly label: string; readonly detail: string }[];
+  readonly guest: { readonly name: string | null; readonly reference: string | null; readonly country: string | null; readonly capturedAt: number | null };
+  readonly canEdit: boolean;
+}
+
+const KINDS = ['text', 'short_text', 'steps', 'environment', 'select'] as const;
+
+function read_section(entry: Fields): ReportSection | null {
+  const id = non_empty_text(entry.id);
+  if (id === null) return null;
+  return {
+    id,
+    label: non_empty_text(entry.label) ?? id,
+    kind: KINDS.find((k) => k === entry.kind) ?? 'text',
+    required: entry.required === true,
+    hint: non_empty_text(entry.hint),
+    options: list(entry.options).filter((o): o is string => typeof o === 'string'),
+  };
+}
+
+function read_step(entry: Fields): ReportStep {
+  const click = fields(entry.click);
+  const x = count(click?.x);
+  const y = count(click?.y);
+  return {
+    text: text(entry.text) ?? '',
+    tMs: count(entry.tMs) ?? 0,
+    screenshotStorageId: non_empty_text(entry.screenshotStorageId),
+    screenshotUrl: non_empty_text(entry.screenshotUrl),
+    screenshotAtMs: count(entry.screenshotAtMs),
+    click: x === null || y === null ? null : { x: Math.min(1, x), y: Math.min(1, y) },
+  };
+}
+
+const STATUSES: readonly ReportStatus[] = ['awaiting_draft', 'draft', 'ready'];
+
+/** The report page; null when the report is not found or the reply is not one. */
+export function read_report_page(value: unknown): ReportPage | null {
+  const reply = fields(value);
+  const report = fields(reply?.report);
+  const reportId = non_empty_text(report?.reportId);
+  if (reply === null || report === null || reportId === null) return null;
+  const format = fields(report.format);
+  const video = fields(reply.video);
+  const videoId = non_empty_text(video?._id);
+  const page = fields(reply.page) ?? {};
+  const diagnostics = fields(reply.diagnostics);
+  const counts = fields(diagnostics?.counts);
+  const submission = fields(reply.submission) ?? {};
+  const number = (key: string) => count(counts?.[key]) ?? 0;
+  return {
+    reportId,
+    title: text(report.title) ?? '',
+    fields: Object.fromEntries(Object.entries(fields(report.fields) ?? {}).filter((e): e is [string, string] => typeof e[1] === 'string')),
+    steps: read_records(report.steps, read_step),
+    status: STATUSES.find((s) => s === report.status) ?? 'awaiting_draft',
+    formatName: non_empty_text(format?.name) ?? 'Standard bug report',
+    sections: read_records(format?.sections, read_section),
+    draftedBy: non_empty_text(report.draftedBy),
+    video:
+      video === null || videoId === null
+        ? null
+        : { id: videoId, url: non_empty_text(video.url), durationMs: count(video.durationMs) ?? 0, width: count(video.width) ?? 0, height: count(video.height) ?? 0, sizeBytes: count(video.sizeBytes) ?? 0 },
+    publicId: non_empty_text(page.publicId),
+    visibility: page.visibility === 'link' ? 'link' : 'team',
+    eventsUrl: non_empty_text(diagnostics?.eventsUrl),
+    counts: counts === null ? null : { errors: number('errors'), warnings: number('warnings'), failedRequests: number('failedRequests'), requests: number('requests'), actions: number('actions'), droppedEvents: number('droppedEvents') },
+    highlights: read_records(diagnostics?.highlights, (h: Fields) => ({ tMs: count(h.tMs) ?? 0, kind: text(h.kind) ?? '', label: text(h.label) ?? '', detail: text(h.detail) ?? '' })),
+    guest: { name: non_empty_text(submission.guestName), reference: non_empty_text(submission.reference), country: non_empty_text(submission.country) ?? non_empty_text(diagnostics?.country), capturedAt: count(submission.createdAt) },
+    canEdit: reply.canEdit === true,
+  };
+}
+
+/** What "Save" sends: sections with text, else null; steps trimmed ("Step" when empty), a stored screenshot only without a new time. */
+export function save_args(page: ReportPage, title: string, values: Readonly<Record<string, string>>, steps: readonly (ReportStep & { readonly newShot: boolean })[]) {
+  const sent: Record<string, string | null> = {};
+  for (const section of page.sections) if (section.kind !== 'steps') sent[section.id] = (values[section.id] ?? '').trim() === '' ? null : (values[section.id] ?? '');
+  return {
+    reportId: page.reportId,
+    title,
+    fields: sent,
+    steps: steps.map((step) => ({
+      text: step.text.trim() || 'Step',
+      tMs: step.tMs,
+      ...(step.screenshotAtMs === null ? {} : { screenshotAtMs: step.screenshotAtMs }),
+      ...(step.screenshotStorageId !== null && !step.newShot ? { screenshotStorageId: step.screenshotStorageId } : {}),
+      ...(step.click === null ? {} : { click: step.click }),
+    })),
+  };
+}
