@@ -108,3 +108,10 @@ def picture_colours(environment, path, frame):
     answer = subprocess.run(["convert", path, "-alpha", "off", "-crop", crop, "+repage", "-format", "%k", "info:"],
                             env=environment, check=True, capture_output=True).stdout
     return int(answer.decode())
+
+
+def row_pixels(environment, grab, x, y, width):
+    """The (red, green, blue) of each pixel of one row of a grab, from (x, y) on for `width` pixels."""
+    answer = subprocess.run(["convert", "xwd:-", "-alpha", "off", "-crop", f"{width}x1+{x}+{y}", "+repage", "-depth",
+                             "8", "rgb:-"], input=grab, env=environment, check=True, capture_output=True).stdout
+    return [tuple(answer[index:index + 3]) for index in range(0, len(answer) - 2, 3)]

@@ -12,7 +12,7 @@ import type { ObjectKind, OverlayObject } from '../../edit_model/state/edit_stat
 import { swap_depth } from '../actions/object_depth';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
-import { type PanelProps, replace_item, selected_item } from './panel_props';
+import { type PanelProps, replace_item, selected_item, show_new_item } from './panel_props';
 import { TimeFields } from './time_fields';
 
 const SHAPES = [
@@ -26,15 +26,17 @@ const percent = (value: number) => `${Math.round(value * 100)}%`;
 const WITH_TEXT: ReadonlySet<ObjectKind> = new Set(['rectangle', 'ellipse', 'callout']);
 
 /** Timed shapes, callouts and graphics: add one at the playhead and change the selected one. */
-export function ObjectsPanel({ document, durationMs, selection, update, select, playheadMs }: PanelProps) {
+export function ObjectsPanel({ document, durationMs, selection, update, select, seek, playheadMs }: PanelProps) {
   const { objects } = document.editState;
   const object = selected_item(objects, selection, 'object');
   const chooser = useRef<HTMLInputElement>(null);
   const set = (patch: Partial<OverlayObject>) => object !== null && update((state) => ({ ...state, objects: replace_item(state.objects, object.id, patch) }));
   const add = (kind: ObjectKind) => {
-    const id = new_item_id('object');
-    update((state) => with_placed_item(state, 'object', new_object(id, kind, playheadMs(), playhead_bounds(state, durationMs), null, state.objects)));
-    select({ kind: 'object', id });
+    const at = playheadMs();
+    const item = new_object(new_item_id('object'), kind, at, playhead_bounds(document.editState, durationMs), null, objects);
+    update((state) => with_placed_item(state, 'object', item));
+    select({ kind: 'object', id: item.id });
+    show_new_item(item, at, seek);
   };
   return (
     <PanelFrame title="Objects" description="Add a timed shape, callout, or raster graphic, then drag it directly in the preview.">
