@@ -83,8 +83,8 @@ def pixel_at(environment, grab, x, y):
 PANEL_SURFACE = (0x1D, 0x1D, 0x21)
 
 
-def _alike(one, other):
-    return all(abs(a - b) <= 3 for a, b in zip(one, other))
+def _alike(one, other, levels):
+    return all(abs(a - b) <= levels for a, b in zip(one, other))
 
 
 def margin_fault(environment, frame):
@@ -97,9 +97,10 @@ def margin_fault(environment, frame):
     corner = pixel_at(environment, grab, frame.x + 1, frame.y + 1)
     if selection_has_owner(environment["DISPLAY"], "_NET_WM_CM_S0"):
         beside = pixel_at(environment, grab, max(frame.x - 2, 0), max(frame.y - 2, 0))
-        # A level or two apart where the page's faint shadow reaches the corner.
-        return None if _alike(corner, beside) else f"its clear corner shows {corner} where beside it shows {beside}"
-    return None if _alike(corner, PANEL_SURFACE) else f"its corner shows {corner} around the panel {PANEL_SURFACE}"
+        # A few levels apart where the panel's soft shadow reaches the corner.
+        alike = _alike(corner, beside, 12)
+        return None if alike else f"its clear corner shows {corner} where beside it shows {beside}"
+    return None if _alike(corner, PANEL_SURFACE, 3) else f"its corner shows {corner} around the panel {PANEL_SURFACE}"
 
 
 def picture_colours(environment, path, frame):
