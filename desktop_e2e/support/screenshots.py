@@ -3,6 +3,7 @@
 import os
 import re
 import subprocess
+import time
 
 from .application import REPOSITORY
 from .deadline import Timeout, wait_for
@@ -11,25 +12,32 @@ from .x_display import selection_has_owner
 
 FOLDER = os.path.join(REPOSITORY, "build", "desktop_e2e", "screenshots")
 SETTLE_SECONDS = 5.0
+# How long the screen must stay as it is to count as settled: a page that was just clicked may
+# take a few frames to begin changing, and reading the framebuffer takes no time of its own.
+STILL_SECONDS = 0.4
 
 
 def save_screenshot(environment, condition, name):
     """Writes the whole screen as `<condition>/<name>.png` under the run's folder; returns its path.
 
     The web views paint some time after their state changed, and longer on a loaded machine: the
-    picture is taken once two grabs in a row agree, or as it is when the screen keeps changing.
+    picture is taken once the screen stayed as it is for a moment, or as it is when it keeps changing.
     """
     folder = os.path.join(FOLDER, _file_name(condition))
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, _file_name(name) + ".png")
     grabs = [_grab(environment)]
+    changed_at = [time.monotonic()]
 
     def settled():
         grabs.append(_grab(environment))
-        return grabs[-1] == grabs[-2]
+        if grabs[-1] != grabs[-2]:
+            changed_at[0] = time.monotonic()
+        del grabs[:-1]
+        return time.monotonic() - changed_at[0] >= STILL_SECONDS
 
     try:
-        wait_for("the screen to stop changing", settled, SETTLE_SECONDS, poll_seconds=0.2)
+        wait_for("the screen to stop changing", settled, SETTLE_SECONDS, poll_seconds=0.1)
     except Timeout:
         pass  # a playing video never settles; its last grab is the picture
     subprocess.run(["convert", "xwd:-", path], input=grabs[-1], env=environment, check=True, capture_output=True)
