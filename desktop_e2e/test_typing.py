@@ -3,12 +3,18 @@
 import os
 
 from support import accessibility
-from support.deadline import wait_for, wait_for_value
+from support.deadline import Timeout, wait_for, wait_for_value
 from support.desktop_case import DesktopCase
 from support.library import stored_project, stored_texts, stored_trim, write_recording
+from support.screenshots import grab_screen, row_pixels
 
 PROJECT_ID = "d35c7e1a-0b6e-4c42-9a51-7e2f00000042"
 RECORDING_SECONDS = 30
+# How much redder than green and blue the timeline's playhead line (the interface's --danger) is
+# at least, where it falls between two pixels; the rows around it are grey.
+PLAYHEAD_REDNESS = 50
+# How far, in pixels of the timeline, the playhead may stand from where it is expected.
+PLAYHEAD_ROOM_PIXELS = 2
 
 
 class EditorTyping(DesktopCase):
@@ -27,6 +33,14 @@ class EditorTyping(DesktopCase):
 
     def open_tool(self, name):
         self.input.click(accessibility.find_control(f"the {name} tool", "toggle button", name=name))
+
+    def playhead_ms(self, row):
+        """Where the timeline's playhead stands, in ms of the recording, read from the screen: the
+        reddest column of the row (its 1 px line lands between two pixels as often as on one)."""
+        pixels = row_pixels(self.environment, grab_screen(self.environment), row.x, row.y + row.height // 2, row.width)
+        redness = [red - (green + blue) / 2 for red, green, blue in pixels]
+        column = max(range(len(redness)), key=redness.__getitem__)
+        return column * RECORDING_SECONDS * 1000 / row.width if redness[column] >= PLAYHEAD_REDNESS else None
 
     def stored(self):
         return stored_project(self.project_file) if os.path.exists(self.project_file) else {}
@@ -119,3 +133,16 @@ class EditorTyping(DesktopCase):
         self.assertTrue(trim["startMs"] <= text["startMs"] < trim["endMs"], f"the text starts at {text['startMs']}, the trim is {trim}")
         # It still shows on the trim end's own frame, where the playhead rests after playing to the end.
         self.assertGreater(text["endMs"], trim["endMs"])
+        # The playhead moved out of the removed part onto the new text, so the text shows.
+        room_ms = PLAYHEAD_ROOM_PIXELS * RECORDING_SECONDS * 1000 / row.width
+        seen = []
+
+        def on_the_text():
+            seen[:] = [self.playhead_ms(row)]
+            return seen[0] is not None and abs(seen[0] - text["startMs"]) <= room_ms
+
+        try:
+            wait_for("the playhead on the new text", on_the_text, seconds=5)
+        except Timeout:
+            self.fail(f"the playhead stands at {seen[0]} ms, the new text from {text['startMs']} ms")
+        self.assertLess(seen[0], trim["endMs"])

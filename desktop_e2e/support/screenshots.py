@@ -3,6 +3,7 @@
 import os
 import re
 import subprocess
+import time
 
 from .application import REPOSITORY
 from .deadline import Timeout, wait_for
@@ -11,25 +12,32 @@ from .x_display import selection_has_owner
 
 FOLDER = os.path.join(REPOSITORY, "build", "desktop_e2e", "screenshots")
 SETTLE_SECONDS = 5.0
+# How long the screen must stay as it is to count as settled: a page that was just clicked may
+# take a few frames to begin changing, and reading the framebuffer takes no time of its own.
+STILL_SECONDS = 0.4
 
 
 def save_screenshot(environment, condition, name):
     """Writes the whole screen as `<condition>/<name>.png` under the run's folder; returns its path.
 
     The web views paint some time after their state changed, and longer on a loaded machine: the
-    picture is taken once two grabs in a row agree, or as it is when the screen keeps changing.
+    picture is taken once the screen stayed as it is for a moment, or as it is when it keeps changing.
     """
     folder = os.path.join(FOLDER, _file_name(condition))
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, _file_name(name) + ".png")
     grabs = [_grab(environment)]
+    changed_at = [time.monotonic()]
 
     def settled():
         grabs.append(_grab(environment))
-        return grabs[-1] == grabs[-2]
+        if grabs[-1] != grabs[-2]:
+            changed_at[0] = time.monotonic()
+        del grabs[:-1]
+        return time.monotonic() - changed_at[0] >= STILL_SECONDS
 
     try:
-        wait_for("the screen to stop changing", settled, SETTLE_SECONDS, poll_seconds=0.2)
+        wait_for("the screen to stop changing", settled, SETTLE_SECONDS, poll_seconds=0.1)
     except Timeout:
         pass  # a playing video never settles; its last grab is the picture
     subprocess.run(["convert", "xwd:-", path], input=grabs[-1], env=environment, check=True, capture_output=True)
@@ -83,8 +91,8 @@ def pixel_at(environment, grab, x, y):
 PANEL_SURFACE = (0x1D, 0x1D, 0x21)
 
 
-def _alike(one, other):
-    return all(abs(a - b) <= 3 for a, b in zip(one, other))
+def _alike(one, other, levels):
+    return all(abs(a - b) <= levels for a, b in zip(one, other))
 
 
 def margin_fault(environment, frame):
@@ -97,9 +105,10 @@ def margin_fault(environment, frame):
     corner = pixel_at(environment, grab, frame.x + 1, frame.y + 1)
     if selection_has_owner(environment["DISPLAY"], "_NET_WM_CM_S0"):
         beside = pixel_at(environment, grab, max(frame.x - 2, 0), max(frame.y - 2, 0))
-        # A level or two apart where the page's faint shadow reaches the corner.
-        return None if _alike(corner, beside) else f"its clear corner shows {corner} where beside it shows {beside}"
-    return None if _alike(corner, PANEL_SURFACE) else f"its corner shows {corner} around the panel {PANEL_SURFACE}"
+        # A few levels apart where the panel's soft shadow reaches the corner.
+        alike = _alike(corner, beside, 12)
+        return None if alike else f"its clear corner shows {corner} where beside it shows {beside}"
+    return None if _alike(corner, PANEL_SURFACE, 3) else f"its corner shows {corner} around the panel {PANEL_SURFACE}"
 
 
 def picture_colours(environment, path, frame):
@@ -108,3 +117,10 @@ def picture_colours(environment, path, frame):
     answer = subprocess.run(["convert", path, "-alpha", "off", "-crop", crop, "+repage", "-format", "%k", "info:"],
                             env=environment, check=True, capture_output=True).stdout
     return int(answer.decode())
+
+
+def row_pixels(environment, grab, x, y, width):
+    """The (red, green, blue) of each pixel of one row of a grab, from (x, y) on for `width` pixels."""
+    answer = subprocess.run(["convert", "xwd:-", "-alpha", "off", "-crop", f"{width}x1+{x}+{y}", "+repage", "-depth",
+                             "8", "rgb:-"], input=grab, env=environment, check=True, capture_output=True).stdout
+    return [tuple(answer[index:index + 3]) for index in range(0, len(answer) - 2, 3)]

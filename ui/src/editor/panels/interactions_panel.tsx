@@ -14,7 +14,7 @@ import { CLICK_WAITS_FOR_POINT } from '../preview/placement';
 import type { ClickItem, KeyItem, KeyStyle } from '../../edit_model/state/edit_state_types';
 import { DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
-import { type PanelProps, replace_item, selected_item } from './panel_props';
+import { type PanelProps, replace_item, selected_item, show_new_item } from './panel_props';
 import { TimeFields } from './time_fields';
 
 const percent = (value: number) => `${Math.round(value * 100)}%`;
@@ -22,7 +22,7 @@ const DEFAULT_KEY_STYLE: KeyStyle = { theme: 'dark', size: 'medium' };
 const CLICK_COLOURS = ['#ef4444', '#f59e0b', '#22c55e', '#2563eb', '#a855f7', '#ffffff'] as const;
 
 /** "Clicks & keys": click pulses and keyboard badges, shown or not, added and changed. */
-export function InteractionsPanel({ document, durationMs, selection, update, select, playheadMs, placement, startPlacement }: PanelProps) {
+export function InteractionsPanel({ document, durationMs, selection, update, select, seek, playheadMs, placement, startPlacement }: PanelProps) {
   const waiting = placement?.kind === 'click-position';
   const [keyPosition, setKeyPosition] = useState<KeyPositionId>('bottom');
   const { interactions } = document.editState;
@@ -51,9 +51,11 @@ export function InteractionsPanel({ document, durationMs, selection, update, sel
           <Button
             size="sm"
             onClick={() => {
-              const id = new_item_id('key');
-              update((state) => with_placed_item(state, 'key', new_key(id, playheadMs(), playhead_bounds(state, durationMs), null)));
-              select({ kind: 'key', id });
+              const at = playheadMs();
+              const item = new_key(new_item_id('key'), at, playhead_bounds(document.editState, durationMs), null);
+              update((state) => with_placed_item(state, 'key', item));
+              select({ kind: 'key', id: item.id });
+              show_new_item(item, at, seek);
             }}
           >
             <Keyboard />

@@ -14,7 +14,7 @@ import { DeleteButton } from './panel_buttons';
 import { MediaInspector } from './media_inspector';
 import { is_media_object } from '../../edit_model/overlays/media_objects';
 import { PanelFrame, PanelSection } from './panel_frame';
-import { type PanelProps, replace_item, selected_item } from './panel_props';
+import { type PanelProps, replace_item, selected_item, show_new_item } from './panel_props';
 import { TimeFields } from './time_fields';
 
 const SHAPES = [
@@ -37,15 +37,17 @@ export interface ObjectsPanelProps extends PanelProps {
 }
 
 /** Timed shapes, callouts and graphics: add one at the playhead and change the selected one. */
-export function ObjectsPanel({ document, durationMs, selection, update, select, playheadMs, frameAspect, onReplaceMedia, onUploadGraphic }: ObjectsPanelProps) {
+export function ObjectsPanel({ document, durationMs, selection, update, select, seek, playheadMs, frameAspect, onReplaceMedia, onUploadGraphic }: ObjectsPanelProps) {
   const { objects } = document.editState;
   const object = selected_item(objects, selection, 'object');
   const chooser = useRef<HTMLInputElement>(null);
   const set = (patch: Partial<OverlayObject>) => object !== null && update((state) => ({ ...state, objects: replace_item(state.objects, object.id, patch) }));
   const add = (kind: ObjectKind) => {
-    const id = new_item_id('object');
-    update((state) => with_placed_item(state, 'object', new_object(id, kind, playheadMs(), playhead_bounds(state, durationMs), null, state.objects)));
-    select({ kind: 'object', id });
+    const at = playheadMs();
+    const item = new_object(new_item_id('object'), kind, at, playhead_bounds(document.editState, durationMs), null, objects);
+    update((state) => with_placed_item(state, 'object', item));
+    select({ kind: 'object', id: item.id });
+    show_new_item(item, at, seek);
   };
   return (
     <PanelFrame title="Objects" description="Add a timed shape, callout, or raster graphic, then drag it directly in the preview.">

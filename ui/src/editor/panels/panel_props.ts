@@ -1,4 +1,4 @@
-import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
+import type { TimeRange, WorkingEditState } from '../../edit_model/state/edit_state_types';
 import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 import type { Placement } from '../preview/placement';
 import type { EditorDocument, Selection } from '../shell/editor_document';
@@ -27,4 +27,12 @@ export function selected_item<T extends { readonly id: string }>(items: readonly
 /** Replaces one item of a list by id. */
 export function replace_item<T extends { readonly id: string }>(items: readonly T[], id: string, patch: Partial<T>): T[] {
   return items.map((item) => (item.id === id ? { ...item, ...patch } : item));
+}
+
+/**
+ * After an item was made at the playhead: where the trimmed range put it elsewhere (the playhead
+ * lay in a removed part), the playhead moves onto it, so what was added shows.
+ */
+export function show_new_item(item: TimeRange, playheadMs: number, seek: (ms: number) => void): void {
+  if (item.startMs !== playheadMs) seek(item.startMs);
 }

@@ -8,7 +8,7 @@ import type { TextOverlay } from '../../edit_model/state/edit_state_types';
 import { clock_text } from '../preview/time_text';
 import { AddButton, DeleteButton } from './panel_buttons';
 import { PanelFrame, PanelSection } from './panel_frame';
-import { type PanelProps, replace_item, selected_item } from './panel_props';
+import { type PanelProps, replace_item, selected_item, show_new_item } from './panel_props';
 import { TextStyleSection } from './text_style_section';
 import { TextLookGallery } from './text_look_gallery';
 import { TimeFields } from './time_fields';
@@ -19,14 +19,16 @@ const percent = (value: number) => `${Math.round(value * 100)}%`;
 
 /** Timed text: add it at the playhead, and change the selected one. The title templates follow. */
 export function TextPanel(props: PanelProps & { readonly children?: ReactNode; readonly textStyles: boolean; readonly textLooks?: boolean }) {
-  const { document, durationMs, selection, update, select, playheadMs } = props;
+  const { document, durationMs, selection, update, select, seek, playheadMs } = props;
   const text = selected_item(document.editState.textOverlays, selection, 'text');
   const set = (patch: Partial<TextOverlay>) => text !== null && update((state) => ({ ...state, textOverlays: replace_item(state.textOverlays, text.id, patch) }));
   const replace = (next: TextOverlay) => update((state) => ({ ...state, textOverlays: state.textOverlays.map((entry) => (entry.id === next.id ? next : entry)) }));
   const add = () => {
-    const id = new_item_id('text');
-    update((state) => with_placed_item(state, 'text', new_text(id, playheadMs(), playhead_bounds(state, durationMs), null)));
-    select({ kind: 'text', id });
+    const at = playheadMs();
+    const item = new_text(new_item_id('text'), at, playhead_bounds(document.editState, durationMs), null);
+    update((state) => with_placed_item(state, 'text', item));
+    select({ kind: 'text', id: item.id });
+    show_new_item(item, at, seek);
   };
   return (
     <PanelFrame title="Text" description="Timed text over the recording. Select it on the timeline to change it.">

@@ -14,7 +14,7 @@ import { MAX_SUBTITLE_CHARS, title_theme, TITLE_THEMES } from '../../edit_model/
 import { clock_text } from '../preview/time_text';
 import { PanelSection } from './panel_frame';
 import { ThemeTile } from './theme_tile';
-import { type PanelProps, replace_item, selected_item } from './panel_props';
+import { type PanelProps, replace_item, selected_item, show_new_item } from './panel_props';
 import type { PlayheadFrame } from './playhead_frame';
 import { usePlayheadFrame } from './use_playhead_frame';
 
@@ -64,7 +64,7 @@ export interface TitleTemplatesProps extends PanelProps {
   readonly video: () => HTMLVideoElement | null;
 }
 
-export function TitleTemplatesPanel({ document, durationMs, selection, update, select, playheadMs, videoTitle, accent, video }: TitleTemplatesProps) {
+export function TitleTemplatesPanel({ document, durationMs, selection, update, select, seek, playheadMs, videoTitle, accent, video }: TitleTemplatesProps) {
   const state = document.editState;
   const selected = selected_item(state.textOverlays, selection, 'text');
   const template = selected?.template;
@@ -92,15 +92,12 @@ export function TitleTemplatesPanel({ document, durationMs, selection, update, s
     const colours = theme_colors(theme, accent);
     const id = new_item_id('title');
     const text = Array.from(typed.trim() || videoTitle.trim() || UNTITLED_VIDEO).slice(0, MAX_TITLE_CHARS).join('');
-    update((current) =>
-      with_placed_item(
-        { ...current, titleThemes: current.titleThemes ?? choose_theme_for(undefined, 'title', choice) },
-        'text',
-        new_title(id, text, playheadMs(), playhead_bounds(current, durationMs), { theme, layout, accent, subtitle: subtitle.trim(), textColor: colours.text, backdrop: colours.titleBackdrops[0] ?? colours.background[0] ?? '#111827' }),
-      ),
-    );
+    const at = playheadMs();
+    const item = new_title(id, text, at, playhead_bounds(document.editState, durationMs), { theme, layout, accent, subtitle: subtitle.trim(), textColor: colours.text, backdrop: colours.titleBackdrops[0] ?? colours.background[0] ?? '#111827' });
+    update((current) => with_placed_item({ ...current, titleThemes: current.titleThemes ?? choose_theme_for(undefined, 'title', choice) }, 'text', item));
     setTyped('');
     select({ kind: 'text', id });
+    show_new_item(item, at, seek);
   };
   const description =
     template !== undefined ? 'Change the selected title’s theme.' : selected !== null ? 'Pick a theme to style the selected text as a title.' : 'Add a styled title card or lower third. Pick a theme or let Auto choose.';

@@ -44,7 +44,7 @@ export function StackSettingsBody() {
         <Select
           name="stack-corner"
           aria-label="Show captures in the"
-          className="w-56"
+          className="w-64"
           value={shown.corner}
           disabled={settings === null}
           options={CORNERS}
@@ -56,7 +56,7 @@ export function StackSettingsBody() {
         <Select
           name="stack-auto-dismiss"
           aria-label="Close unpinned cards"
-          className="w-56"
+          className="w-64"
           value={String(shown.autoDismissSeconds)}
           disabled={settings === null}
           options={dismiss_choices(shown.autoDismissSeconds).map((choice) => ({ value: String(choice.seconds), label: choice.label }))}
