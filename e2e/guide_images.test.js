@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { openMainPage } from './support/main_page.js';
+import { describe, it } from 'node:test';
+import { mainPageOfSuite } from './support/main_page.js';
 import { shoot } from './support/screenshots.js';
 
 const GUIDE = '/assets/guide_document.js';
@@ -18,20 +18,10 @@ const MARKS = [
 ];
 
 describe('guide images in Chromium', () => {
-  let opened;
-  let page;
-
-  before(async () => {
-    opened = await openMainPage();
-    page = opened.page;
-  });
-
-  after(async () => {
-    await opened?.close();
-  });
+  const main = mainPageOfSuite();
 
   it('draws all seven kinds of frame mark onto a copy of the frame, the original kept as its source', async () => {
-    const result = await page.evaluate(
+    const result = await main.page.evaluate(
       async ({ guide, renderer, marks }) => {
         const { frame_step_image } = await import(guide);
         const { open_picture, render_screenshot_file, normalize_screenshot_document } = await import(renderer);
@@ -114,14 +104,14 @@ describe('guide images in Chromium', () => {
     assert.ok(dominant(pixels.badge, [0, 2]), `badge magenta: ${pixels.badge}`);
     assert.ok(result.bright > 20, 'the text label is drawn');
 
-    await page.setViewportSize({ width: 800, height: 600 });
-    await page.setContent(`<body style="margin:0"><img src="${result.dataUrl}"></body>`);
-    await shoot(page, 'guide-frame-marks');
+    await main.page.setViewportSize({ width: 800, height: 600 });
+    await main.page.setContent(`<body style="margin:0"><img src="${result.dataUrl}"></body>`);
+    await shoot(main.page, 'guide-frame-marks');
   });
 
   it('refuses an image file of another type or over 25 MB, and measures a PNG it takes', async () => {
-    await page.goto(opened.app.mainUrl);
-    const answers = await page.evaluate(async (guide) => {
+    await main.page.goto(main.app.mainUrl);
+    const answers = await main.page.evaluate(async (guide) => {
       const { check_guide_image_file } = await import(guide);
       const services = { upload: async () => ({ assetId: 'added-1' }), render: async () => null };
       const outcome = (file) => check_guide_image_file(file, services).then((image) => image, (error) => error.message);

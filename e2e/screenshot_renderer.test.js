@@ -1,5 +1,5 @@
-import { after, before, describe, it } from 'node:test';
-import { openMainPage } from './support/main_page.js';
+import { describe, it } from 'node:test';
+import { mainPageOfSuite } from './support/main_page.js';
 import { assertColour } from './support/pixels.js';
 import { RENDERER } from './support/screenshot_editor_page.js';
 
@@ -48,20 +48,10 @@ const average = (...colours) => colours[0].map((_, channel) => Math.round(colour
 const redact = (id, x, width) => ({ id, kind: 'redact', rect: { x, y: 0, width, height: 20 }, mode: 'pixelate', strength: 20 });
 
 describe('the screenshot renderer in Chromium', () => {
-  let opened;
-  let page;
-
-  before(async () => {
-    opened = await openMainPage();
-    page = opened.page;
-  });
-
-  after(async () => {
-    await opened?.close();
-  });
+  const main = mainPageOfSuite();
 
   it('fills a filled rectangle inside its outline', async () => {
-    const [inside, outside] = await renderedPixels(page, {
+    const [inside, outside] = await renderedPixels(main.page, {
       width: 100,
       height: 100,
       paint: white,
@@ -73,7 +63,7 @@ describe('the screenshot renderer in Chromium', () => {
   });
 
   it('pixelates blocks to their averages, and an overlap twice, the second time over the first', async () => {
-    const [first, second, overlap] = await renderedPixels(page, {
+    const [first, second, overlap] = await renderedPixels(main.page, {
       width: 40,
       height: 20,
       paint: bands,
@@ -88,7 +78,7 @@ describe('the screenshot renderer in Chromium', () => {
   });
 
   it('dims a highlighter stroke under a spotlight’s dimmed area but not an arrow drawn there', async () => {
-    const [highlighted, arrow, lit] = await renderedPixels(page, {
+    const [highlighted, arrow, lit] = await renderedPixels(main.page, {
       width: 200,
       height: 100,
       paint: white,
@@ -109,7 +99,7 @@ describe('the screenshot renderer in Chromium', () => {
   });
 
   it('shows transparency white in a JPEG', async () => {
-    const [pixel] = await renderedPixels(page, {
+    const [pixel] = await renderedPixels(main.page, {
       width: 32,
       height: 32,
       paint: () => undefined,

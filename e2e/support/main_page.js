@@ -1,3 +1,4 @@
+import { after, before } from 'node:test';
 import { startApplication } from './application.js';
 import { startBrowser } from './browser.js';
 
@@ -25,6 +26,22 @@ export async function openMainPage(options, { browserFlags = [] } = {}) {
     await app.stop();
     throw error;
   }
+}
+
+/**
+ * The main page for the tests of the suite that calls this (within its `describe`): opened by
+ * openMainPage(`options`) before them and closed after them. The answer's `app` and `page` are
+ * there once the suite's tests run.
+ */
+export function mainPageOfSuite(options) {
+  const opened = {};
+  before(async () => {
+    Object.assign(opened, await openMainPage(options));
+  });
+  after(async () => {
+    await opened.close?.();
+  });
+  return opened;
 }
 
 /**

@@ -39,6 +39,8 @@ enum class MouseButton { Left, Right };
 
 // A press or release of the left or right mouse button.
 struct ButtonEvent {
+  // When the desktop says the button went down or up; when it was heard where the desktop's
+  // time stamps do not read on the steady clock.
   std::chrono::steady_clock::time_point at{};
   MouseButton button = MouseButton::Left;
   bool is_press = true;

@@ -188,10 +188,11 @@ class CaptureStream {
   virtual std::optional<std::chrono::duration<double>> recorded_duration() const = 0;
 };
 
-// Keeps the newest complete picture of one display while it runs, taken at most a set number of
+// Keeps the newest complete pictures of one display while it runs, taken at most a set number of
 // times a second, and only where the screen changed: on a still screen the picture stays as it
 // was, however old it gets. Pictures are shared, never copied for a reader.
-// Thread-safe: latest() is asked from any thread while the stream's own thread takes pictures.
+// Thread-safe: latest() and latest_before() are asked from any thread while the stream's own
+// thread takes pictures.
 // Destroying the stream stops it and joins its thread.
 class DisplayFrameStream {
  public:
@@ -199,6 +200,10 @@ class DisplayFrameStream {
 
   // None until the first picture arrived.
   virtual std::optional<DisplayFrameSample> latest() = 0;
+  // The newest picture taken before `instant` (the steady clock): the screen as it was at an
+  // input heard only later, whose program may have drawn its answer since. The oldest picture
+  // kept when every kept one is later; none until the first picture arrived.
+  virtual std::optional<DisplayFrameSample> latest_before(std::chrono::steady_clock::time_point instant) = 0;
   // Stops taking pictures; the newest stays readable. Fails when the stream could not be stopped
   // cleanly (it is stopped all the same).
   virtual common::Result<void> stop() = 0;

@@ -21,6 +21,9 @@ class ScriptedStream final : public platform::DisplayFrameStream {
     if (has_picture) sample_ = platform::DisplayFrameSample{Clock::now(), std::make_shared<platform::ScreenPicture>()};
   }
   std::optional<platform::DisplayFrameSample> latest() override { return sample_; }
+  std::optional<platform::DisplayFrameSample> latest_before(std::chrono::steady_clock::time_point) override {
+    return sample_;
+  }
   common::Result<void> stop() override { return {}; }
 
  private:
@@ -64,7 +67,7 @@ TEST(EventTap, APressCarriesTheNewestPictureOfTheDisplayUnderIt) {
                                          {{10, 700}, {}},  // a display that sent nothing yet
                                          {{-1, 10}, {}}}) {
     auto tap = tap_of_three_displays();
-    post_pointer_down(*tap, Clock::now(), false, 1, row.at.x, row.at.y);
+    post_pointer_down(*tap, Clock::now(), Clock::now(), false, 1, row.at.x, row.at.y);
     post_pointer_up(*tap, Clock::now(), row.at.x, row.at.y);
     const auto events = posted(*tap);
     ASSERT_EQ(events.size(), 2u);
@@ -107,7 +110,7 @@ TEST(EventTap, DuringTypingOnlyKeysThatEndItOrAreShortcutsCarryPictures) {
 TEST(EventTap, NothingIsPostedWhilePausedOrAfterTheStopClosedTheWay) {
   auto tap = tap_of_three_displays();
   tap->paused = true;
-  post_pointer_down(*tap, Clock::now(), false, 1, 10, 10);
+  post_pointer_down(*tap, Clock::now(), Clock::now(), false, 1, 10, 10);
   post_pointer_up(*tap, Clock::now(), 10, 10);
   post_key_event(*tap, Clock::now(), KeyDown{0, 0, "a", "a"});
   EXPECT_TRUE(posted(*tap).empty());
@@ -115,7 +118,7 @@ TEST(EventTap, NothingIsPostedWhilePausedOrAfterTheStopClosedTheWay) {
   tap->paused = false;
   auto channel = *tap->event_sender.lock();
   tap->event_sender.lock()->reset();
-  post_pointer_down(*tap, Clock::now(), false, 1, 10, 10);
+  post_pointer_down(*tap, Clock::now(), Clock::now(), false, 1, 10, 10);
   post_key_event(*tap, Clock::now(), KeyDown{36, 0, {}, "\r"});
   EXPECT_FALSE(channel->pop_until(std::chrono::steady_clock::now())) << "dropped, pictures and all";
 }

@@ -262,7 +262,7 @@ Result<std::unique_ptr<CaptureStream>, StreamError> FakeScreenCapture::create_st
 
 namespace {
 
-// A frame stream that shows what the test put into its display's slot.
+// A frame stream that shows what the test put into its display's slot, the one picture it keeps.
 class FakeDisplayFrames final : public DisplayFrameStream {
  public:
   FakeDisplayFrames(std::shared_ptr<common::Guarded<std::optional<DisplayFrameSample>>> slot,
@@ -271,6 +271,7 @@ class FakeDisplayFrames final : public DisplayFrameStream {
   ~FakeDisplayFrames() override { (void)stop(); }
 
   std::optional<DisplayFrameSample> latest() override { return *slot_->lock_ignoring_poison(); }
+  std::optional<DisplayFrameSample> latest_before(std::chrono::steady_clock::time_point) override { return latest(); }
   Result<void> stop() override {
     if (!is_stopped_.exchange(true)) on_stop_();
     return {};

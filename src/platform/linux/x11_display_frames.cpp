@@ -20,6 +20,9 @@ using common::Result;
 namespace {
 
 constexpr std::uint64_t kOne = 1;
+// Pictures kept for latest_before(): at the stream's 30 a second, a fifth of a second of a screen
+// that changes all the time, and longer for the few drawings a click answers with.
+constexpr std::size_t kKeptPictures = 6;
 
 // An eventfd, closed when it goes (after whatever was made to write to it).
 struct EventDescriptor {
@@ -87,7 +90,9 @@ Result<std::unique_ptr<X11DisplayFrames>> X11DisplayFrames::start(const std::str
         source->keep_whole_frames();
         auto frame = source->grab_changes({});
         if (!frame) return started->set_value(frame.error());
-        if (const auto* whole = std::get_if<BgraFrame>(&*frame)) raw->publish(picture_of(*whole, *source));
+        if (const auto* whole = std::get_if<BgraFrame>(&*frame)) {
+          raw->publish(std::chrono::steady_clock::now(), picture_of(*whole, *source));
+        }
         started->set_value({});
         raw->take_pictures(stop, *source);
       });
@@ -100,9 +105,18 @@ X11DisplayFrames::X11DisplayFrames(std::chrono::nanoseconds interval) : interval
 X11DisplayFrames::~X11DisplayFrames() = default;
 
 std::optional<DisplayFrameSample> X11DisplayFrames::latest() {
-  auto newest = newest_.lock();
-  if (newest.is_poisoned()) return std::nullopt;
-  return *newest;
+  auto kept = kept_.lock();
+  if (kept.is_poisoned() || kept->empty()) return std::nullopt;
+  return kept->back();
+}
+
+std::optional<DisplayFrameSample> X11DisplayFrames::latest_before(std::chrono::steady_clock::time_point instant) {
+  auto kept = kept_.lock();
+  if (kept.is_poisoned() || kept->empty()) return std::nullopt;
+  for (auto sample = kept->rbegin(); sample != kept->rend(); ++sample) {
+    if (sample->at < instant) return *sample;
+  }
+  return kept->front();
 }
 
 Result<void> X11DisplayFrames::stop() {
@@ -111,27 +125,15 @@ Result<void> X11DisplayFrames::stop() {
   return {};
 }
 
-void X11DisplayFrames::publish(ScreenPicture picture) {
-  auto shared = std::make_shared<const ScreenPicture>(std::move(picture));
-  *newest_.lock_ignoring_poison() = DisplayFrameSample{std::chrono::steady_clock::now(), std::move(shared)};
-}
-
-bool X11DisplayFrames::patch_in_place(std::chrono::steady_clock::time_point now, const FrameChanges& changes) {
-  auto newest = newest_.lock_ignoring_poison();
-  if (!newest->has_value()) return false;
-  // Held by the slot alone: no reader has it, so it may change, under the lock so that no reader
-  // takes it half patched.
-  const std::shared_ptr<const ScreenPicture>& held = (*newest)->picture;
-  if (held.use_count() != 1) return false;
-  auto& picture = const_cast<ScreenPicture&>(*held);
-  if (const auto* whole = std::get_if<BgraFrame>(&changes)) {
-    if (whole->width != picture.width || whole->height != picture.height) return false;
-    paste(picture, *whole, 0, 0);
-  } else {
-    for (const BgraPart& part : std::get<std::vector<BgraPart>>(changes)) paste(picture, part.pixels, part.x, part.y);
+void X11DisplayFrames::publish(std::chrono::steady_clock::time_point at, ScreenPicture picture) {
+  DisplayFrameSample sample{at, std::make_shared<const ScreenPicture>(std::move(picture))};
+  std::optional<DisplayFrameSample> dropped;  // let go of after the lock
+  auto kept = kept_.lock_ignoring_poison();
+  kept->push_back(std::move(sample));
+  if (kept->size() > kKeptPictures) {
+    dropped = std::move(kept->front());
+    kept->pop_front();
   }
-  (*newest)->at = now;
-  return true;
 }
 
 void X11DisplayFrames::take_pictures(std::stop_token stop, X11FrameSource& source) {
@@ -156,20 +158,15 @@ void X11DisplayFrames::take_pictures(std::stop_token stop, X11FrameSource& sourc
     }
     const auto* parts = std::get_if<std::vector<BgraPart>>(&*changes);
     if (parts != nullptr && parts->empty()) continue;
-    // A whole frame in memory of its own becomes the picture as it is; others are pasted.
-    if (parts != nullptr || !source.has_kept_memory()) {
-      if (patch_in_place(now, *changes)) continue;
-    }
     if (const auto* whole = std::get_if<BgraFrame>(&*changes)) {
-      publish(picture_of(*whole, source));
+      publish(now, picture_of(*whole, source));
       continue;
     }
-    std::shared_ptr<const ScreenPicture> current =
-        newest_.lock_ignoring_poison()->value_or(DisplayFrameSample{}).picture;
+    std::shared_ptr<const ScreenPicture> current = latest().value_or(DisplayFrameSample{}).picture;
     if (!current) continue;
     ScreenPicture copy = *current;
     for (const BgraPart& part : *parts) paste(copy, part.pixels, part.x, part.y);
-    publish(std::move(copy));
+    publish(now, std::move(copy));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +16,13 @@
 
 namespace vantorix::platform::linux {
 
-// A display's newest picture on X11: the thread "display-frames" grabs the parts of the display
+// A display's newest pictures on X11: the thread "display-frames" grabs the parts of the display
 // that DAMAGE says changed (the whole display on a server without it) at most at the set rate,
-// with the filter's windows left out, and pastes them (or a whole grab) into the newest picture.
-// A picture nobody else holds is patched in place; one that a reader still holds is copied first,
-// so a picture once handed out never changes.
+// with the filter's windows left out, and pastes them into a copy of the newest picture (a whole
+// grab in memory of its own becomes the picture as it is). The last few pictures are kept: X
+// hands an input to the program under the pointer as soon as to us, so by the time a reader
+// learns of a click the program may have drawn its answer, and the picture before it is asked for.
+// A picture once handed out never changes.
 // Thread-safe as DisplayFrameStream says.
 class X11DisplayFrames final : public DisplayFrameStream {
  public:
@@ -34,18 +37,18 @@ class X11DisplayFrames final : public DisplayFrameStream {
   ~X11DisplayFrames() override;
 
   std::optional<DisplayFrameSample> latest() override;
+  std::optional<DisplayFrameSample> latest_before(std::chrono::steady_clock::time_point instant) override;
   common::Result<void> stop() override;
 
  private:
-  void publish(ScreenPicture picture);
-  // Pastes the changes into the newest picture when no reader holds it; false when one does, when
-  // there is none yet or when a whole frame is of another size.
-  bool patch_in_place(std::chrono::steady_clock::time_point now, const FrameChanges& changes);
+  // Keeps the picture as the newest, taken at `at`, letting go of the oldest beyond the few kept.
+  void publish(std::chrono::steady_clock::time_point at, ScreenPicture picture);
   // Runs on the stream's thread until it is stopped.
   void take_pictures(std::stop_token stop, X11FrameSource& source);
 
   std::chrono::nanoseconds interval_;
-  common::Guarded<std::optional<DisplayFrameSample>> newest_;
+  // Oldest first.
+  common::Guarded<std::deque<DisplayFrameSample>> kept_;
   std::jthread thread_;
 };
 

@@ -53,8 +53,9 @@ bool wait_for_first_frames(const std::vector<DisplayStream>& streams) {
   }
 }
 
-std::optional<DisplayFrame> latest_display_frame(const DisplayStream& stream) {
-  auto sample = stream.stream->latest();
+std::optional<DisplayFrame> latest_display_frame(const DisplayStream& stream,
+                                                 std::optional<std::chrono::steady_clock::time_point> input_at) {
+  auto sample = input_at ? stream.stream->latest_before(*input_at) : stream.stream->latest();
   if (!sample) return std::nullopt;
   return DisplayFrame{sample->at, stream.display_id, stream.bounds, stream.scale, std::move(sample->picture)};
 }

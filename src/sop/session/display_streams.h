@@ -23,7 +23,9 @@ inline constexpr std::chrono::milliseconds kFirstFrameWait{1500};
 common::Result<std::vector<DisplayStream>> start_sop_display_streams(const SopServices& services);
 // Whether every display delivered a picture before the wait ran out.
 bool wait_for_first_frames(const std::vector<DisplayStream>& streams);
-std::optional<DisplayFrame> latest_display_frame(const DisplayStream& stream);
+// The display's newest frame; with `input_at`, the newest taken before that input happened.
+std::optional<DisplayFrame> latest_display_frame(const DisplayStream& stream,
+                                                 std::optional<std::chrono::steady_clock::time_point> input_at = {});
 std::vector<CaptureDisplay> capture_displays_from_list(const std::vector<DisplayStream>& streams);
 // Stops every stream; a failing one does not keep the others running.
 void stop_display_streams(std::vector<DisplayStream>& streams);

@@ -37,7 +37,7 @@ void poll_buttons(std::stop_token stop, TapShared& tap, platform::Pointer& point
       const auto changed = [&](bool before, bool after, bool right) {
         if (before == after) return;
         if (after) {
-          post_pointer_down(tap, services.now(), right, 0, position->x, position->y);
+          post_pointer_down(tap, services.now(), std::chrono::steady_clock::now(), right, 0, position->x, position->y);
         } else {
           post_pointer_up(tap, services.now(), position->x, position->y);
         }
@@ -53,8 +53,8 @@ void poll_buttons(std::stop_token stop, TapShared& tap, platform::Pointer& point
 
 }  // namespace
 
-void post_pointer_down(TapShared& tap, Clock::time_point at, bool right, std::uint64_t click_count, double x,
-                       double y) {
+void post_pointer_down(TapShared& tap, Clock::time_point at, std::chrono::steady_clock::time_point pressed_at,
+                       bool right, std::uint64_t click_count, double x, double y) {
   if (tap.paused) return;
   TapEvent event{PointerDown{x, y, click_count, right}, {}, at};
   {
@@ -62,7 +62,7 @@ void post_pointer_down(TapShared& tap, Clock::time_point at, bool right, std::ui
     if (!streams.is_poisoned() && streams->has_value()) {
       for (const DisplayStream& stream : **streams) {
         if (!stream.bounds.contains(platform::Point{x, y})) continue;
-        if (auto frame = latest_display_frame(stream)) event.frames.push_back(std::move(*frame));
+        if (auto frame = latest_display_frame(stream, pressed_at)) event.frames.push_back(std::move(*frame));
         break;
       }
     }
@@ -107,7 +107,7 @@ SpawnedTap spawn_sop_event_tap(std::shared_ptr<TapShared> tap, std::shared_ptr<c
     handlers.on_button = [&](const platform::ButtonEvent& event) {
       const auto at = services->now();
       if (event.is_press) {
-        post_pointer_down(*tap, at, event.button == platform::MouseButton::Right,
+        post_pointer_down(*tap, at, event.at, event.button == platform::MouseButton::Right,
                           std::max<std::uint32_t>(1, event.click_count), event.position.x, event.position.y);
       } else {
         post_pointer_up(*tap, at, event.position.x, event.position.y);

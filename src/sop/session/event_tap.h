@@ -25,8 +25,10 @@ struct SpawnedTap {
 SpawnedTap spawn_sop_event_tap(std::shared_ptr<TapShared> tap, std::shared_ptr<const SopServices> services);
 
 // Build one event and post it; nothing while paused, and a post after the channel closed is
-// dropped with its frames.
-void post_pointer_down(TapShared& tap, Clock::time_point at, bool right, std::uint64_t click_count, double x, double y);
+// dropped with its frames. A press carries the picture its display showed before `pressed_at`,
+// the moment the button went down on the steady clock, whatever the clicked program drew since.
+void post_pointer_down(TapShared& tap, Clock::time_point at, std::chrono::steady_clock::time_point pressed_at,
+                       bool right, std::uint64_t click_count, double x, double y);
 void post_pointer_up(TapShared& tap, Clock::time_point at, double x, double y);
 void post_key_event(TapShared& tap, Clock::time_point at, KeyDown key);
 

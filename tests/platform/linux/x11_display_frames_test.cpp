@@ -84,7 +84,7 @@ TEST_F(X11DisplayFramesTest, APictureHandedOutNeverChangesWhileNewerOnesFollowTh
   EXPECT_EQ(rgb_at(*small_change->picture, 50, 50), kWhite) << "the held picture was copied, not overwritten";
   EXPECT_EQ(rgb_at(*small_change->picture, 200, 200), kBlack);
 
-  // Nobody holds a picture now: the next ones are made in place, and still show the screen.
+  // Nobody holds a picture now: the next ones still show the screen.
   empty.reset();
   small_change.reset();
   whole_change.reset();
@@ -94,6 +94,27 @@ TEST_F(X11DisplayFramesTest, APictureHandedOutNeverChangesWhileNewerOnesFollowTh
   auto patched = wait_for(50, 50, kWhite);
   ASSERT_TRUE(patched);
   EXPECT_EQ(rgb_at(*patched->picture, 200, 200), kBlue);
+}
+
+TEST_F(X11DisplayFramesTest, ThePictureBeforeAnInputOutlivesTheDrawingsThatAnsweredIt) {
+  ASSERT_TRUE(wait_for(50, 50, kBlack));
+  const auto clicked = std::chrono::steady_clock::now();
+  // The clicked program answers, and the stream grabs its drawings, before the click is heard.
+  show(40, 40, 100, 100, 0xFFFFFF);
+  ASSERT_TRUE(wait_for(50, 50, kWhite));
+  show(0, 0, 320, 240, 0xFF0000);
+  ASSERT_TRUE(wait_for(200, 200, kRed));
+
+  auto before = stream_->latest_before(clicked);
+  ASSERT_TRUE(before);
+  EXPECT_LT(before->at, clicked);
+  EXPECT_EQ(rgb_at(*before->picture, 50, 50), kBlack) << "the screen as it was at the click";
+  auto now = stream_->latest_before(std::chrono::steady_clock::now());
+  ASSERT_TRUE(now);
+  EXPECT_EQ(rgb_at(*now->picture, 200, 200), kRed) << "the newest, when it came before the instant";
+  auto earliest = stream_->latest_before(std::chrono::steady_clock::time_point{});
+  ASSERT_TRUE(earliest) << "an instant before every kept picture gives the oldest kept";
+  EXPECT_EQ(rgb_at(*earliest->picture, 50, 50), kBlack);
 }
 
 TEST_F(X11DisplayFramesTest, APictureOutlivesItsStreamAndItsConnection) {
