@@ -11,10 +11,10 @@ from .desktop_session import FRAMEBUFFER_VARIABLE
 from .x_display import selection_has_owner
 
 FOLDER = os.path.join(REPOSITORY, "build", "desktop_e2e", "screenshots")
-SETTLE_SECONDS = 5.0
+SETTLE_SECONDS = 2.5
 # How long the screen must stay as it is to count as settled: a page that was just clicked may
 # take a few frames to begin changing, and reading the framebuffer takes no time of its own.
-STILL_SECONDS = 0.4
+STILL_SECONDS = 0.25
 
 
 def save_screenshot(environment, condition, name):
@@ -37,7 +37,7 @@ def save_screenshot(environment, condition, name):
         return time.monotonic() - changed_at[0] >= STILL_SECONDS
 
     try:
-        wait_for("the screen to stop changing", settled, SETTLE_SECONDS, poll_seconds=0.1)
+        wait_for("the screen to stop changing", settled, SETTLE_SECONDS, poll_seconds=0.05)
     except Timeout:
         pass  # a playing video never settles; its last grab is the picture
     subprocess.run(["convert", "xwd:-", path], input=grabs[-1], env=environment, check=True, capture_output=True)
