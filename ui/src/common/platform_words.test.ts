@@ -10,7 +10,7 @@ const FOREIGN_WORDS: readonly (readonly [string, RegExp])[] = [
   ['a Mac', /\bMacs?\b/],
   ['macOS', /\bmacOS\b/],
   ['Finder', /\bFinder\b/],
-  ['the menu bar', /\bmenu bar\b/i],
+  ['the menu bar', /\bmenu[- ]bar\b/i],
   ['System Settings', /\bSystem (?:Settings|Preferences)\b/],
   ['Privacy & Security', /\bPrivacy & Security\b/],
   ['a privacy pane of the reference platform', /\b(?:Input Monitoring|Screen Recording|Screen & System Audio|Full Disk Access)\b/],

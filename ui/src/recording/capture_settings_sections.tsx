@@ -181,7 +181,7 @@ export function RecorderBarSettings() {
         </Row>
       )}
       <p className="border-t border-line px-5 py-3 text-xs text-fg-subtle">
-        Switch views on the bar with Recording or Screenshot. The menu-bar icon has the same choices.
+        Switch views on the bar with Recording or Screenshot. The tray icon has the same choices.
       </p>
     </div>
   );
