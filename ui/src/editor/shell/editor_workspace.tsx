@@ -6,6 +6,7 @@ import { useWebFeature } from '../../common/cloud/use_web_switches';
 import type { AudioClip } from '../../common/media/voiceover_lines';
 import { place_voiceover } from '../../edit_model/audio/audio_tracks';
 import { EditorVoiceover } from '../voiceover/editor_voiceover';
+import { EditorStickers } from '../social/editor_stickers';
 import { app_config } from '../../desktop/app_config';
 import { useWindowServices } from '../../desktop/window_context';
 import { create_over_range } from '../actions/create_items';
@@ -118,6 +119,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const cloud = useCloud();
   const voiceoverSwitch = useWebFeature(cloud.settings?.webUrl, 'aiVoiceover', 'lenient');
   const [voiceoverOpen, setVoiceoverOpen] = useState(false);
+  const [stickersOpen, setStickersOpen] = useState(false);
   const [audioCache] = useState(() => new DecodedAudioCache());
   const peaks = useMemo(() => editor_clip_peaks(audioCache), [audioCache]);
   const map = useMemo(() => edit_timeline_map(durationMs, editState.cuts, editState.trim), [durationMs, editState.cuts, editState.trim]);
@@ -178,11 +180,12 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const openedTiles = useMemo(
     () =>
       new Set<InsertTileId>([
+        ...(features.socialPresets ? (['stickers'] as const) : []),
         ...(features.audioTracks ? (['sound-effects'] as const) : []),
         ...(mediaOverlays ? MEDIA_TILES : []),
         ...(voiceoverOffered ? (['ai-voice'] as const) : []),
       ]),
-    [features.audioTracks, mediaOverlays, voiceoverOffered],
+    [features.socialPresets, features.audioTracks, mediaOverlays, voiceoverOffered],
   );
   const placePicked = (picked: OverlaySource, pick: MediaPick) => {
     setMediaPick(null);
@@ -263,6 +266,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const insertAtPlayhead = (tile: InsertTileId) => {
     if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point: null }) : undefined;
     if (tile === 'ai-voice') return setVoiceoverOpen(true);
+    if (tile === 'stickers') return setStickersOpen(true);
     if (tile === 'sound-effects') {
       setBrowsingEffects(true);
       return editor.openTool('audio');
@@ -522,6 +526,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
         desktop={media?.audio.desktop ?? true}
         openMicrophoneSettings={media?.audio.openMicrophoneSettings}
       />
+      <EditorStickers editor={editor} durationMs={durationMs} playheadMs={playheadNow} open={stickersOpen} onOpenChange={setStickersOpen} />
       {voiceoverOffered && <EditorVoiceover project={project} durationMs={durationMs} playheadMs={playheadNow} open={voiceoverOpen} onOpenChange={setVoiceoverOpen} onPlace={placeVoiceover} />}
       <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />

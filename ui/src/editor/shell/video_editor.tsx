@@ -25,7 +25,7 @@ import { EditorUnavailable } from './editor_unavailable';
 import { is_format_entry, turn_into_entries, turn_into_web_path, type TurnIntoId } from './header_menus';
 import { FORMAT_PRESETS, type FormatPresetId } from '../../edit_model/look/format_presets';
 import { FormatDialog } from '../social/format_dialog';
-import { format_failed_text, FORMAT_KEEPS_MAIN, format_made_text, type FormatRequest, make_format_version, NO_CAPTIONS_NOTE, NO_CAPTIONS_YET } from '../social/make_format';
+import { format_failed_text, FORMAT_KEEPS_MAIN, format_made_text, type FormatRequest, make_format_version, type MainVersionServices, NO_CAPTIONS_NOTE, NO_CAPTIONS_YET } from '../social/make_format';
 import { EditorWorkspace, type TranscriptPane } from './editor_workspace';
 import { EditorMediaContext } from './editor_media_context';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
@@ -168,24 +168,21 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
     if (is_format_entry(id)) return setFormatPreset(id);
     if (project.cloud !== null) navigate({ name: 'web', path: turn_into_web_path(id, project.cloud.videoId) });
   };
+  const mainVersionServices: MainVersionServices = {
+    getProject: () => desktop_api.getProject(project.id),
+    createVersions: (versions) => desktop_api.createVersions(project.id, versions),
+    mainDocument: () => (version === null ? (state.document ?? load.mainDocument) : load.mainDocument),
+    captionTracks: { captionTrack: desktop_api.getCaptionTrack, saveCaptionTrack: desktop_api.saveCaptionTrack, transcript: desktop_api.getTranscript },
+  };
   const makeFormat = async (request: FormatRequest) => {
     const label = FORMAT_PRESETS[request.preset].label;
     try {
       await editor.flush();
-      const id = await make_format_version(
-        {
-          getProject: () => desktop_api.getProject(project.id),
-          createVersions: (versions) => desktop_api.createVersions(project.id, versions),
-          mainDocument: () => (version === null ? (state.document ?? load.mainDocument) : load.mainDocument),
-          videoCaptionStyle: load.captions?.style ?? null,
-        },
-        request,
-        load.durationMs,
-      );
+      const made = await make_format_version(mainVersionServices, request, load.durationMs);
       setFormatPreset(null);
       toast.success(format_made_text(label), { description: FORMAT_KEEPS_MAIN });
-      if (project.transcript?.status !== 'done') toast(NO_CAPTIONS_YET, { description: NO_CAPTIONS_NOTE });
-      navigate({ name: 'editor', id: project.id, version: id });
+      if (!made.hasCaptions) toast(NO_CAPTIONS_YET, { description: NO_CAPTIONS_NOTE });
+      navigate({ name: 'editor', id: project.id, version: made.id });
     } catch (error) {
       toast.error(error_text(error, format_failed_text(label)));
     }
