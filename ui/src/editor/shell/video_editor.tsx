@@ -26,6 +26,10 @@ import { is_format_entry, turn_into_entries, turn_into_web_path, type TurnIntoId
 import { FORMAT_PRESETS, type FormatPresetId } from '../../edit_model/look/format_presets';
 import { FormatDialog } from '../social/format_dialog';
 import { format_failed_text, FORMAT_KEEPS_MAIN, format_made_text, type FormatRequest, make_format_version, type MainVersionServices, NO_CAPTIONS_NOTE, NO_CAPTIONS_YET } from '../social/make_format';
+import { EditorTemplates, type TemplateDialog } from '../social/editor_templates';
+import { template_calls, TEMPLATES_NEED_SIGN_IN } from '../social/look_templates';
+import { capture_look } from '../../edit_model/look/look_template';
+import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { EditorWorkspace, type TranscriptPane } from './editor_workspace';
 import { EditorMediaContext } from './editor_media_context';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
@@ -163,8 +167,14 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
     );
   };
   const [formatPreset, setFormatPreset] = useState<FormatPresetId | null>(null);
+  const signedIn = backend_ready(useCloud());
+  const templates = useMemo(() => template_calls({ call: (name, args) => desktop_api.mediaCloudCall(name, args), signedIn: async () => signedIn }), [desktop_api, signedIn]);
+  const [templateDialog, setTemplateDialog] = useState<TemplateDialog | null>(null);
   const turnInto = (id: TurnIntoId) => {
     if (id === 'gif') return openView('gif');
+    if (id === 'template-save' || id === 'template-apply') return setTemplateDialog(id === 'template-save' ? 'save' : 'apply');
+    // The disabled Templates entry only says why templates cannot be used.
+    if (id === 'templates') return;
     if (is_format_entry(id)) return setFormatPreset(id);
     if (project.cloud !== null) navigate({ name: 'web', path: turn_into_web_path(id, project.cloud.videoId) });
   };
@@ -202,7 +212,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         onRedo={editor.redo}
         onExport={() => openView('export')}
         onDownload={download}
-        turnInto={turn_into_entries(project, app_config.features.socialPresets)}
+        turnInto={turn_into_entries(project, app_config.features.socialPresets, signedIn ? null : TEMPLATES_NEED_SIGN_IN)}
         onTurnInto={turnInto}
         onShortcuts={() => setShortcutsOpen(true)}
         settings={{ open: state.tool === 'settings', onToggle: () => editor.openTool(state.tool === 'settings' ? 'select' : 'settings') }}
@@ -235,6 +245,18 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         />
       )}
       <FormatDialog preset={formatPreset} videoTitle={title} onClose={() => setFormatPreset(null)} onCreate={makeFormat} />
+      <EditorTemplates
+        dialog={templateDialog}
+        onClose={() => setTemplateDialog(null)}
+        calls={templates}
+        services={mainVersionServices}
+        durationMs={load.durationMs}
+        look={async () => {
+          await editor.flush();
+          return capture_look(source.editState, load.captions?.style ?? null);
+        }}
+        onMade={(id) => navigate({ name: 'editor', id: project.id, version: id })}
+      />
       <EditorWorkspace key={state.generation} editor={editor} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
       {publishing && (
         <PublishEditor

@@ -85,7 +85,7 @@ describe('applying a template', () => {
       },
     };
     const version = await apply_template_version(services, template_calls(host), 't1', DURATION);
-    expect(version).toMatchObject({ name: 'Bold', hasCaptions: true });
+    expect(version).toMatchObject({ name: 'Bold', missingCaptions: false });
     expect(made[0]).toMatchObject({ id: version.id, name: 'Bold', source: { kind: 'duplicate', fromVersionId: 'main' }, captionStyle: { preset: 'highlight' } });
     const state = made[0]!.editState as WorkingEditState;
     expect([state.outputAspect, state.transitions?.type, state.look?.stickerSet]).toEqual(['9:16', 'fade', ['badge-star', '🔥']]);

@@ -3,7 +3,7 @@ import { cloud_caller, type CloudCallHost, TEMPLATE_TEXTS } from '../../common/c
 import { apply_look, type TemplateLook } from '../../edit_model/look/look_template';
 import { read_template_entry, type TemplateEntry } from '../../edit_model/look/template_entry';
 import { cut_code_points } from '../../edit_model/state/edit_values';
-import { type MadeVersion, type MainVersionServices, version_from_main } from './make_format';
+import { type MainVersionServices, version_from_main } from './make_format';
 
 export const TEMPLATE_NAME_CHARS = 80;
 export const SAVE_LOOK_TITLE = 'Save look as template';
@@ -55,15 +55,23 @@ export function template_version_name(entry: TemplateEntry): string {
   return typeof entry.name === 'string' && entry.name.trim() !== '' ? entry.name.trim() : 'Template';
 }
 
+/** A version a template made; `missingCaptions` when its look has captions but the recording has neither track nor transcript. */
+export interface TemplateVersion {
+  readonly id: string;
+  readonly name: string;
+  readonly missingCaptions: boolean;
+}
+
 /** A new version from Main in the template's look; its captions are made from the transcript when the look has a caption style. */
-export async function apply_template_version(services: MainVersionServices, calls: TemplateCalls, templateId: string, durationMs: number): Promise<MadeVersion & { readonly name: string }> {
+export async function apply_template_version(services: MainVersionServices, calls: TemplateCalls, templateId: string, durationMs: number): Promise<TemplateVersion> {
   const entry = await calls.get(templateId);
   const name = template_version_name(entry);
-  const made = await version_from_main(services, durationMs, entry.look.captionStyle !== undefined, APPLY_FAILED, (main) => {
+  const captioned = entry.look.captionStyle !== undefined;
+  const made = await version_from_main(services, durationMs, captioned, APPLY_FAILED, (main) => {
     const applied = apply_look(main, entry.look);
     return { editState: applied.editState, captionStyle: applied.captionStyle ?? null, name };
   });
-  return { ...made, name };
+  return { id: made.id, name, missingCaptions: captioned && !made.hasCaptions };
 }
 
 const counted = (count: number, word: string) => `${count} ${word}${count === 1 ? '' : 's'}`;
