@@ -58,6 +58,7 @@ import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
 import { useEditorMedia } from './editor_media_context';
+import { useOverlayAddresses } from './use_overlay_addresses';
 import { VoiceoverRecorderDialog } from '../recorder/voiceover_recorder_dialog';
 import { useTakePlayer } from '../recorder/use_take_player';
 import { BACKGROUND_IMAGE_ADDED, GRAPHIC_ADDED, GRAPHIC_UPLOAD_FAILED, graphic_problem } from '../actions/graphic_upload';
@@ -173,6 +174,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const media = useEditorMedia();
   const mediaOverlays = features.mediaOverlays && media !== null;
   const [mediaPick, setMediaPick] = useState<MediaPick | null>(null);
+  const overlayAddresses = useOverlayAddresses(media, editState);
   // Where the voiceover take being recorded begins, while the recorder is open.
   const [recordingFrom, setRecordingFrom] = useState<number | null>(null);
   const takePlayer = useTakePlayer(controller, recordingFrom);
@@ -189,6 +191,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   );
   const placePicked = (picked: OverlaySource, pick: MediaPick) => {
     setMediaPick(null);
+    overlayAddresses.remember(picked);
     let id: string | null = null;
     const applied = editor.applyTrackChange((current) => {
       const placed = with_picked_media(current, picked, pick, { playheadMs: controller.currentMs(), durationMs, frameAspect, overlayTracks: features.timelineTracks });
@@ -378,6 +381,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             onLayerStatus={onLayerStatus}
             interaction={interaction}
             audioCache={audioCache}
+            overlayMedia={overlayAddresses.records}
           >
             {safeArea !== null && safeAreaShown && <SafeAreaGuide area={safeArea} />}
           </PreviewPlayer>
@@ -502,6 +506,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
           peaks={peaks}
         />
       </div>
+      {overlayAddresses.resolver}
       <DeleteTrackDialog
         track={deletingTrack === null ? null : { name: deletingTrack.name, itemCount: deletingTrack.items.length }}
         onCancel={() => setDeleting(null)}
