@@ -1,5 +1,8 @@
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 import { startCloudStandIns, functionCalls } from './support/cloud_stand_ins.js';
 import { waitFor } from './support/deadline.js';
@@ -14,6 +17,8 @@ import { attachSyncBackend } from './support/sync_backend.js';
 
 const ID = '5e1d7a0c-0000-4000-8000-0000000000c7';
 const ORANGE = [0xff, 0x88, 0x00];
+const run = promisify(execFile);
+const near = (rgb, wanted, tolerance) => rgb.every((channel, index) => Math.abs(channel - wanted[index]) <= tolerance);
 
 /** The RGB of the overlay canvas at fractions of its size, from a screenshot of it alone (the video beneath hidden). */
 async function overlayPixels(page, points) {
@@ -72,7 +77,7 @@ describe('the editor signed in to the media library', () => {
     opened = await openSignedInMainPage(cloud, { width: 1440, height: 900 });
     ({ page } = opened);
     await pointAtStandIns(opened, cloud);
-    recording = await writeRecording(opened.app.libraryDir, ID, { title: 'Team intro', seconds: 6 });
+    recording = await writeRecording(opened.app.libraryDir, ID, { title: 'Team intro', seconds: 3 });
     await openInEditor(page, ID);
   });
 
@@ -104,10 +109,26 @@ describe('the editor signed in to the media library', () => {
     // The middle of the frame shows the picture; a corner shows nothing of it.
     const [middle, corner] = await waitFor('the picture to be drawn', async () => {
       const pixels = await overlayPixels(page, [[0.5, 0.5], [0.03, 0.03]]);
-      return pixels[0].every((channel, index) => Math.abs(channel - ORANGE[index]) <= 12) ? pixels : undefined;
+      return near(pixels[0], ORANGE, 12) ? pixels : undefined;
     });
-    assert.ok(middle.every((channel, index) => Math.abs(channel - ORANGE[index]) <= 12), `middle ${middle}`);
-    assert.ok(!corner.every((channel, index) => Math.abs(channel - ORANGE[index]) <= 40), `corner ${corner}`);
+    assert.ok(near(middle, ORANGE, 12), `middle ${middle}`);
+    assert.ok(!near(corner, ORANGE, 40), `corner ${corner}`);
+  });
+
+  it('exports the picture with the files the library answered', async () => {
+    await page.getByRole('button', { name: 'Export', exact: true }).click();
+    await page.getByRole('menuitem', { name: /Formats…/ }).click();
+    await page.locator('[data-export-start]').click();
+    await page.locator('[data-export-progress]').waitFor();
+    await page.waitForFunction(() => document.querySelectorAll('[data-export-item][data-state="queued"], [data-export-item][data-state="running"]').length === 0, null, { timeout: 300_000 });
+    assert.equal(await page.locator('[data-export-item]').first().getAttribute('data-state'), 'done');
+    const file = join(recording.dir, 'exports', 'Team-intro-edited.mp4');
+    const frame = (await run('ffmpeg', ['-v', 'error', '-ss', '1', '-i', file, '-frames:v', '1', '-vf', 'scale=64:36', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { encoding: 'buffer' })).stdout;
+    const middle = Array.from(frame.subarray((18 * 64 + 32) * 3, (18 * 64 + 32) * 3 + 3));
+    assert.ok(near(middle, ORANGE, 40), `the exported middle is ${middle}`);
+    await page.getByRole('button', { name: 'Done' }).click();
+    await page.getByRole('button', { name: 'Back to editor' }).click();
+    await page.locator('[data-editor-state="ready"]').waitFor();
   });
 
   it('saves the look as a template and applies it as a new version from Main', async () => {

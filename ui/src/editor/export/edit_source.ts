@@ -2,6 +2,7 @@ import { project_file_path, type ProjectEntry } from '../../common/project/proje
 import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { burned_in_caption_overlays } from './captions/burned_in_captions';
 import type { ExportRequest } from './pipeline/export_request';
+import type { MediaRecord } from '../../render/media/media_source_types';
 
 /** What the editor hands its exports of an edit: the edit and the recording it applies to. */
 export interface EditSource {
@@ -14,12 +15,14 @@ export interface EditSource {
   readonly cursorSamples: readonly (readonly number[])[];
   /** The project's caption track with the edit's style, or null; burned in when its style says so. */
   readonly captions: unknown;
+  /** The files of the edit's media overlays by media id, where the library's media has answered them. */
+  readonly mediaFiles?: ReadonlyMap<string, MediaRecord> | undefined;
 }
 
 type FileAddress = (path: string) => string;
 
 /** The part of an export request that says what is rendered: the recording's files and the edit. */
-export function edit_render_input(source: EditSource, fileAddress: FileAddress, editState: WorkingEditState = source.editState): Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc' | 'durationMs' | 'editState' | 'zoomEffects' | 'cursorTrack' | 'supplementalTextOverlays'> {
+export function edit_render_input(source: EditSource, fileAddress: FileAddress, editState: WorkingEditState = source.editState): Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc' | 'durationMs' | 'editState' | 'zoomEffects' | 'cursorTrack' | 'supplementalTextOverlays' | 'graphicUrls'> {
   const { project } = source;
   const address = (name: string | null) => (name === null || name === '' ? null : fileAddress(project_file_path(project, name)));
   const primary = address(project.files.screen) ?? '';
@@ -32,5 +35,7 @@ export function edit_render_input(source: EditSource, fileAddress: FileAddress, 
     zoomEffects: source.zoomEffects,
     cursorTrack: source.cursorSamples,
     supplementalTextOverlays: burned_in_caption_overlays(source.captions, source.durationMs),
+    // Without the library's answer the media overlays cannot be read; with it, each one must open.
+    ...(source.mediaFiles !== undefined && source.mediaFiles.size > 0 ? { graphicUrls: source.mediaFiles } : {}),
   };
 }

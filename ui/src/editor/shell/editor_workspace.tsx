@@ -58,7 +58,7 @@ import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
 import { useEditorMedia } from './editor_media_context';
-import { useOverlayAddresses } from './use_overlay_addresses';
+import { type OverlayAddresses, useOverlayAddresses } from './use_overlay_addresses';
 import { VoiceoverRecorderDialog } from '../recorder/voiceover_recorder_dialog';
 import { useTakePlayer } from '../recorder/use_take_player';
 import { BACKGROUND_IMAGE_ADDED, GRAPHIC_ADDED, GRAPHIC_UPLOAD_FAILED, graphic_problem } from '../actions/graphic_upload';
@@ -87,6 +87,8 @@ export interface EditorWorkspaceProps {
    * cloud video's addresses); its recording settings are not the editor's to change then.
    */
   readonly outsideMedia?: { readonly fileAddress: (path: string) => string } | undefined;
+  /** Where the media overlays' files are, when the view around the editor asks for them; else the workspace asks itself. */
+  readonly overlayAddresses?: OverlayAddresses | undefined;
 }
 
 function useViewport() {
@@ -108,7 +110,7 @@ const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'ke
 const PLACEMENT_NOTICE = 'editor-placement';
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
-export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane, outsideMedia }: EditorWorkspaceProps) {
+export function EditorWorkspace({ editor, overlayAddresses: given, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane, outsideMedia }: EditorWorkspaceProps) {
   const { bridge, desktop_api } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
@@ -174,7 +176,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const media = useEditorMedia();
   const mediaOverlays = features.mediaOverlays && media !== null;
   const [mediaPick, setMediaPick] = useState<MediaPick | null>(null);
-  const overlayAddresses = useOverlayAddresses(media, editState);
+  const own = useOverlayAddresses(given === undefined ? media : null, editState);
+  const overlayAddresses = given ?? own;
   // Where the voiceover take being recorded begins, while the recorder is open.
   const [recordingFrom, setRecordingFrom] = useState<number | null>(null);
   const takePlayer = useTakePlayer(controller, recordingFrom);
@@ -506,7 +509,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
           peaks={peaks}
         />
       </div>
-      {overlayAddresses.resolver}
+      {given === undefined && own.resolver}
       <DeleteTrackDialog
         track={deletingTrack === null ? null : { name: deletingTrack.name, itemCount: deletingTrack.items.length }}
         onCancel={() => setDeleting(null)}

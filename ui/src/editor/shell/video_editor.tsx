@@ -31,7 +31,8 @@ import { template_calls, TEMPLATES_NEED_SIGN_IN } from '../social/look_templates
 import { capture_look } from '../../edit_model/look/look_template';
 import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { EditorWorkspace, type TranscriptPane } from './editor_workspace';
-import { EditorMediaContext } from './editor_media_context';
+import { EditorMediaContext, useEditorMedia } from './editor_media_context';
+import { type OverlayAddresses, useOverlayAddresses } from './use_overlay_addresses';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
 
 export interface VideoEditorProps {
@@ -92,6 +93,7 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
   const document = state.document!;
   const destinations = useExportDestinations(project);
   const [playhead] = useState(() => ({ current: () => 0 }));
+  const overlayAddresses = useOverlayAddresses(useEditorMedia(), document.editState);
   const source: EditSource = {
     project,
     editState: document.editState,
@@ -100,16 +102,24 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
     hasCameraLayer: load.hasCameraLayer,
     cursorSamples: load.cursorSamples,
     captions: load.captions,
+    mediaFiles: overlayAddresses.records,
   };
   const fileAddress = (path: string) => bridge.convertFileSrc(path, 'asset');
   const backToEditor = () => navigate({ name: 'editor', id: project.id, ...(load.version !== null ? { version: load.version.id } : {}) });
   if (view === 'export') {
-    return <ExportPage source={source} version={load.version} destinations={destinations} directEncoding={app_config.features.realExport} fileAddress={fileAddress} coreEncoding={coreEncoding} save={editor.flush} onBack={backToEditor} />;
+    return (
+      <>
+        {overlayAddresses.resolver}
+        <ExportPage source={source} version={load.version} destinations={destinations} directEncoding={app_config.features.realExport} fileAddress={fileAddress} coreEncoding={coreEncoding} save={editor.flush} onBack={backToEditor} />
+      </>
+    );
   }
   return (
     <>
+      {overlayAddresses.resolver}
       <ReadyEditor
         editor={editor}
+        overlayAddresses={overlayAddresses}
         source={source}
         fileAddress={fileAddress}
         playhead={playhead}
@@ -137,9 +147,10 @@ interface ReadyEditorProps {
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
   readonly transcriptPane: TranscriptPane | undefined;
+  readonly overlayAddresses: OverlayAddresses;
 }
 
-function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen, transcriptPane }: ReadyEditorProps) {
+function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen, transcriptPane, overlayAddresses }: ReadyEditorProps) {
   const { desktop_api } = useWindowServices();
   const navigate = useNavigate();
   const { state } = editor;
@@ -257,7 +268,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         }}
         onMade={(id) => navigate({ name: 'editor', id: project.id, version: id })}
       />
-      <EditorWorkspace key={state.generation} editor={editor} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
+      <EditorWorkspace key={state.generation} editor={editor} overlayAddresses={overlayAddresses} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
       {publishing && (
         <PublishEditor
           host={{ source, versionId: version?.id ?? null, services: desktop_api, fileAddress, coreEncoding: core_encoding(desktop_api), saveForPublish: editor.saveForPublish, replaceProject: editor.replaceProject }}
