@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { default_edit_state } from '../../edit_model/state/initial_edit';
 import type { OverlayObject } from '../../edit_model/state/edit_state_types';
-import { media_sources_key, read_media_records, shown_media_objects } from './overlay_media_records';
+import { media_sources_key, read_media_records } from './overlay_media_records';
+import { media_objects } from '../../render/media/media_sources';
 
 describe('the addresses of media overlays', () => {
   it.each([
@@ -31,6 +32,6 @@ describe('what the preview opens media from', () => {
 
   it('takes only media objects, and not shapes or stickers', () => {
     const state = { ...default_edit_state('screen', null, 5000), objects: [clip(), { ...clip({ id: 'box', kind: 'rectangle' }), mediaId: undefined } as unknown as OverlayObject, clip({ id: 'pic', kind: 'image' })] };
-    expect(shown_media_objects(state).map((object) => object.id).sort()).toEqual(['pic', 'video-1']);
+    expect(media_objects(state).map((object) => object.id).sort()).toEqual(['pic', 'video-1']);
   });
 });

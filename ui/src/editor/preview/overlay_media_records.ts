@@ -1,6 +1,5 @@
 import type { MediaRecord } from '../../render/media/media_source_types';
-import type { OverlayObject, WorkingEditState } from '../../edit_model/state/edit_state_types';
-import { visible_layers } from '../../edit_model/tracks/overlay_layers';
+import type { OverlayObject } from '../../edit_model/state/edit_state_types';
 
 const address = (value: unknown) => (typeof value === 'string' && value !== '' ? value : undefined);
 
@@ -33,13 +32,6 @@ export function read_media_records(answer: unknown): Map<string, MediaRecord> {
     }
   }
   return records;
-}
-
-const MEDIA_KINDS: ReadonlySet<string> = new Set(['image', 'gif', 'video']);
-
-/** The media overlays the preview draws: those of the visible overlay tracks. */
-export function shown_media_objects(state: WorkingEditState): OverlayObject[] {
-  return visible_layers(state).flatMap((layer) => layer.objects.filter((object) => MEDIA_KINDS.has(object.kind) && object.mediaId !== undefined));
 }
 
 /**

@@ -2,8 +2,8 @@ import { useEffect, useMemo, useState } from 'react';
 import { toast } from '../../common/ui/toast';
 import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
 import type { MediaRecord, MediaSource, OverlayVideo } from '../../render/media/media_source_types';
-import { open_media_sources } from '../../render/media/media_sources';
-import { media_sources_key, shown_media_objects } from './overlay_media_records';
+import { media_objects, open_media_sources } from '../../render/media/media_sources';
+import { media_sources_key } from './overlay_media_records';
 
 export interface OverlayMedia {
   /** By media id for pictures and GIFs, by "item:{overlay id}" for clips, as the renderer reads them. */
@@ -21,7 +21,7 @@ const NO_MEDIA: OverlayMedia = { sources: new Map(), videos: [], version: 0 };
  * cannot be opened is said once and the others still show.
  */
 export function useOverlayMedia(editState: WorkingEditState, records: ReadonlyMap<string, MediaRecord>): OverlayMedia {
-  const objects = shown_media_objects(editState);
+  const objects = media_objects(editState);
   const key = media_sources_key(objects, records);
   const [opened, setOpened] = useState<OverlayMedia>(NO_MEDIA);
   // The edit and the addresses as they were when the key last changed; later edits change nothing opened.

@@ -2,7 +2,8 @@ import { type ReactNode, useCallback, useMemo, useState } from 'react';
 import type { EditorCloudMedia, OverlaySource } from '../../common/media/editor_media';
 import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
 import type { MediaRecord } from '../../render/media/media_source_types';
-import { read_media_records, shown_media_objects } from '../preview/overlay_media_records';
+import { read_media_records } from '../preview/overlay_media_records';
+import { media_objects } from '../../render/media/media_sources';
 
 export interface OverlayAddresses {
   /** The files of the edit's media overlays by media id, for the preview. */
@@ -18,7 +19,7 @@ const merged = (known: ReadonlyMap<string, MediaRecord>, more: ReadonlyMap<strin
 /** Where the media overlays' files are: what the picker handed over, then what the library answers for the edit's media ids. */
 export function useOverlayAddresses(media: EditorCloudMedia | null, editState: WorkingEditState): OverlayAddresses {
   const [records, setRecords] = useState<ReadonlyMap<string, MediaRecord>>(() => new Map());
-  const ids = shown_media_objects(editState).map((object) => object.mediaId!);
+  const ids = media_objects(editState).map((object) => object.mediaId!);
   const idsKey = [...new Set(ids)].sort().join('\n');
   const mediaIds = useMemo(() => (idsKey === '' ? [] : idsKey.split('\n')), [idsKey]);
   const onUrls = useCallback((answer: unknown) => setRecords((known) => merged(known, read_media_records(answer))), []);
