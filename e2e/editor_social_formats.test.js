@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { waitFor } from './support/deadline.js';
 import { writeRecording } from './support/editor_fixture.js';
@@ -49,6 +50,9 @@ describe('social formats from Turn into', () => {
     assert.ok(texts.some((text) => text.text === 'Three quick tips'), JSON.stringify(texts.map((text) => text.text)));
     assert.equal(square.captionStyle.preset, 'boxed');
     assert.deepEqual(project.editState, mainBefore, 'Main stays as it was');
+    // The recording had a transcript and no caption track: its track is made from the timed words.
+    const track = JSON.parse(await readFile(join(recording.dir, 'captions.json'), 'utf8'));
+    assert.deepEqual(track.cues.flatMap((cue) => cue.words.map((word) => [word.text, word.startMs, word.endMs])), [['Three', 300, 700], ['tips', 800, 1200]]);
   });
 
   it('sets a transition at every cut and gives a text a look and a motion', async () => {
@@ -67,5 +71,33 @@ describe('social formats from Turn into', () => {
       return found.editState.transitions?.type === 'fade' && texts.some((text) => text.fontSize === 150 && text.animation?.in?.type === 'pop') ? found : undefined;
     });
     assert.equal(version.editState.transitions.durationMs, 400);
+  });
+
+  it('adds a sticker and an emoji from the Stickers tile at the playhead and recolours the sticker', async () => {
+    await page.getByRole('button', { name: 'Stickers', exact: true }).click();
+    const picker = page.getByRole('dialog', { name: 'Stickers and emoji' });
+    await picker.getByText('Click one to add it at the playhead on an overlay track.', { exact: false }).waitFor();
+    await shoot('editor-stickers-picker');
+    await picker.getByRole('button', { name: 'Star badge' }).click();
+    await picker.waitFor({ state: 'hidden' });
+    const panel = page.locator('[data-side-panel="objects"]');
+    await panel.getByText('Star badge sticker').waitFor();
+    await panel.getByRole('button', { name: '#2563eb' }).first().click();
+    await panel.getByRole('radiogroup', { name: 'Motion' }).getByRole('radio', { name: 'Slide up' }).click();
+    await shoot('editor-sticker-panel');
+    await page.getByRole('button', { name: 'Stickers', exact: true }).click();
+    await picker.getByRole('tab', { name: 'Emoji' }).click();
+    await picker.getByRole('button', { name: '🚀' }).click();
+    const items = await waitFor('the sticker and the emoji to be saved', async () => {
+      const found = (await stored()).versions.find((entry) => entry.name === 'Square post');
+      const all = found.editState.tracks.filter((track) => track.type === 'overlay').flatMap((track) => track.items);
+      const sticker = all.find((item) => item.kind === 'sticker' && item.fill === '#2563eb');
+      const emoji = all.find((item) => item.kind === 'text' && item.text === '🚀');
+      return sticker !== undefined && emoji !== undefined ? { sticker, emoji } : undefined;
+    });
+    assert.equal(items.sticker.sticker, 'badge-star');
+    assert.equal(items.sticker.endMs - items.sticker.startMs, 2500);
+    assert.equal(items.sticker.animation.in.type, 'slide');
+    assert.deepEqual(items.emoji.animation, { in: { type: 'pop', durationMs: 300 }, out: { type: 'fade', durationMs: 300 } });
   });
 });

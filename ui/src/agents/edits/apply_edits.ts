@@ -7,7 +7,7 @@ import type { MediaHost } from '../hosts/cloud_hosts';
 import type { LibraryHost } from '../hosts/library_host';
 import { open_project_for_agent, type AgentProject } from '../tools/agent_project';
 import { target_revision, version_fields } from '../tools/agent_project_target';
-import { agent_transcript } from '../tools/agent_transcript';
+import { read_project_transcript } from '../../edit_model/transcript/project_transcript';
 import { expected_revision } from '../tools/history_operations';
 import { check_operations, run_batch, type OperationOutcome } from './edit_batch';
 import type { EditContext } from './edit_operation';
@@ -66,7 +66,7 @@ export function edit_operations(library: EditHosts, media: MediaHost | null): Ed
       if (expected !== null && expected !== revision) throw new Error(changed_since_read(revision, expected));
       // The list's own refusals come before any reading, so a refused call asks nothing of the core or the backend.
       const list = check_operations(operations);
-      const transcript = needs_words(list) ? await agent_transcript(library, target.project, target.durationMs) : { words: null, wordTiming: 'none' as const };
+      const transcript = needs_words(list) ? await read_project_transcript(library, target.project, target.durationMs) : { words: null, wordTiming: 'none' as const };
       const context: EditContext = {
         durationMs: target.durationMs,
         hasCameraLayer: target.hasCameraLayer,

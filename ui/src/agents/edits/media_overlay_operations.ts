@@ -8,7 +8,8 @@ import { range_text, read_choice, read_colour, read_flag, read_item_id, read_tim
 import { MediaOpError } from './edit_error';
 import { with_state, type EditContext, type EditOperation, type OverlayMediaInfo } from './edit_operation';
 import { add_placed, moved } from './item_operations';
-import { is_media_overlay, top_z_index } from './object_operations';
+import { top_z_index } from '../../edit_model/overlays/object_order';
+import { is_media_overlay } from './object_operations';
 import { read_animation, MEDIA_ANIMATION_TYPES } from './text_style_keys';
 import { check_unlocked, read_track_id } from './track_placement';
 

@@ -1,4 +1,5 @@
 // Drawn objects: boxes, circles, arrows, callouts and uploaded graphics.
+import { top_z_index } from '../../edit_model/overlays/object_order';
 import type { ObjectKind, OverlayObject } from '../../edit_model/state/edit_state_types';
 import { range_text, read_choice, read_colour, read_fraction, read_item_id, read_number, read_range, read_text } from './edit_arguments';
 import { McpEditError } from './edit_error';
@@ -11,12 +12,6 @@ const MEDIA_KINDS: readonly ObjectKind[] = ['gif', 'video'];
 /** A picture, GIF or video overlay from the library's media. */
 export function is_media_overlay(object: OverlayObject): boolean {
   return MEDIA_KINDS.includes(object.kind) || (object.kind === 'image' && object.mediaId !== undefined);
-}
-
-/** One above the highest object, from 0 to 100. */
-export function top_z_index(objects: readonly OverlayObject[]): number {
-  const highest = objects.reduce((top, object) => Math.max(top, object.zIndex), -1);
-  return Math.min(100, Math.max(0, Math.round(highest) + 1));
 }
 
 const upsert_object: EditOperation = (edit, input, context) => {

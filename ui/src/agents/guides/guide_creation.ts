@@ -7,7 +7,7 @@ import { new_guide_document } from '../../common/guide/normalize_sop_document';
 import { fail_pending_frame, fill_pending_frame } from '../../common/guide/pending_frames';
 import type { RecordingInput } from '../../common/guide/recording_input';
 import type { StillRequest } from '../hosts/guide_stills';
-import { agent_transcript } from '../tools/agent_transcript';
+import { read_project_transcript } from '../../edit_model/transcript/project_transcript';
 import { new_draft, save_guide, type OpenedGuide } from './guide_access';
 import { optional_text, required_text } from './guide_arguments';
 import { type GuideRecording, link_step, open_guide_recording } from './guide_recording';
@@ -90,7 +90,7 @@ export async function create_guide_from_video(services: GuideToolServices, args:
   const title = optional_string(args.title, 'title', guide_limits.title);
   const recording = await open_guide_recording(services.library, videoId, await host.webUrl());
   const { project } = recording.opened;
-  const transcript = await agent_transcript(services.library, project, recording.opened.durationMs);
+  const transcript = await read_project_transcript(services.library, project, recording.opened.durationMs);
   const drafted = guide_from_recording(recording_input(recording, transcript.words ?? []), mode);
   let seen = 0;
   const blocks = drafted.blocks.filter((block) => block.kind !== 'step' || ++seen <= MAX_RECORDING_STEPS);

@@ -6,7 +6,7 @@ import { read_frame_mark } from '../../common/guide/read_guide_step';
 import { merge_short_chunks, transcript_chunks, transcript_note_at } from '../../common/guide/transcript_chunks';
 import { read_project_entry } from '../../common/project/project_entry';
 import { fields, list, text } from '../../common/record_values';
-import { agent_transcript } from '../tools/agent_transcript';
+import { read_project_transcript } from '../../edit_model/transcript/project_transcript';
 import { open_guide, save_guide } from './guide_access';
 import { after_block, expected_revision, required_text, time_ms } from './guide_arguments';
 import { edited_time, link_step, open_guide_recording } from './guide_recording';
@@ -69,7 +69,7 @@ export async function add_frame(services: GuideToolServices, args: Readonly<Reco
   if (timeMs > durationMs) throw new Error(`timeMs must be between 0 and ${durationMs} (the recording's length in source-time milliseconds).`);
   let text_of_step = given?.trim() ?? '';
   if (text_of_step === '') {
-    const words = (await agent_transcript(services.library, project, durationMs)).words ?? [];
+    const words = (await read_project_transcript(services.library, project, durationMs)).words ?? [];
     text_of_step = transcript_note_at(merge_short_chunks(transcript_chunks(words)), timeMs, guide_limits.stepText);
   }
   const [still] = await host.renderFrames(id, project.id, [{ timeMs, raw: args.raw === true, ...(click === undefined ? {} : { click }), ...(marks === undefined ? {} : { marks }) }]);

@@ -4,9 +4,10 @@ import { FASTEST_SPEED, script_lines, SLOWEST_SPEED } from '../../common/media/v
 import { is_record } from '../../edit_model/state/edit_values';
 import type { MediaHost } from '../hosts/cloud_hosts';
 import type { LibraryHost } from '../hosts/library_host';
-import { agent_transcript } from '../tools/agent_transcript';
+import { read_project_transcript } from '../../edit_model/transcript/project_transcript';
 import { read_project_entry } from '../../common/project/project_entry';
-import { cloud_caller, MEDIA_TEXTS, VOICEOVER_TEXTS } from './media_calls';
+import { cloud_caller, MEDIA_TEXTS, VOICEOVER_TEXTS } from '../../common/cloud/cloud_calls';
+import { tool_error_text } from '../mcp_dispatcher';
 import { GIPHY_ATTRIBUTION, media_item_view, media_item_views } from './media_views';
 import { job_finished, line_finished, poll_job, type PollClock } from './voiceover_polling';
 
@@ -67,8 +68,8 @@ function source_range(args: Args): { startMs?: number; endMs?: number } {
 }
 
 export function media_operations(media: MediaHost | null, library: Pick<LibraryHost, 'getProject' | 'transcript'>, clock: PollClock): MediaOperations {
-  const shelf = cloud_caller(media, MEDIA_TEXTS, (host) => host.siteHasMedia());
-  const voiceover = cloud_caller(media, VOICEOVER_TEXTS, (host) => host.siteHasVoiceover());
+  const shelf = cloud_caller(media, MEDIA_TEXTS, (host) => host.siteHasMedia(), tool_error_text);
+  const voiceover = cloud_caller(media, VOICEOVER_TEXTS, (host) => host.siteHasVoiceover(), tool_error_text);
 
   /** The segments of a local project's finished transcript; null when there is no such project. */
   const transcript_segments = async (projectId: string) => {
@@ -79,7 +80,7 @@ export function media_operations(media: MediaHost | null, library: Pick<LibraryH
       // An id the core does not know is the same as no project for this lookup.
     }
     if (project === null) return null;
-    const read = await agent_transcript(library, project, project.durationMs);
+    const read = await read_project_transcript(library, project, project.durationMs);
     return read.view.status === 'done' ? read.view.segments : [];
   };
 

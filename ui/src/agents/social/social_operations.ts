@@ -2,7 +2,8 @@
 import { MAIN_VERSION_ID } from '../../common/project/version_entries';
 import { FORMAT_PRESET_IDS, FORMAT_PRESETS, format_transform, type FormatPresetId } from '../../edit_model/look/format_presets';
 import { ANIMATED_CAPTION_PRESETS, normalize_caption_style, type CaptionStyle } from '../../edit_model/look/caption_style';
-import { apply_look, capture_look, look_summary, MISSING_LOOK, read_look, type TemplateLook } from '../../edit_model/look/look_template';
+import { apply_look, capture_look, look_summary, MISSING_LOOK, type TemplateLook } from '../../edit_model/look/look_template';
+import { read_template_entry } from '../../edit_model/look/template_entry';
 import { normalize_edit_state } from '../../edit_model/state/edit_state_normalize';
 import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { is_record } from '../../edit_model/state/edit_values';
@@ -11,10 +12,11 @@ import { version_argument } from '../catalogue/argument_pieces';
 import type { MediaHost } from '../hosts/cloud_hosts';
 import type { LibraryHost } from '../hosts/library_host';
 import { McpEditError } from '../edits/edit_error';
-import { cloud_caller, TEMPLATE_TEXTS } from '../media/media_calls';
+import { cloud_caller, TEMPLATE_TEXTS } from '../../common/cloud/cloud_calls';
+import { tool_error_text } from '../mcp_dispatcher';
 import { open_project_for_agent, type AgentProject } from '../tools/agent_project';
 import { version_fields } from '../tools/agent_project_target';
-import { caption_track_from_transcript, read_caption_track } from './caption_tracks';
+import { caption_track_from_transcript, read_caption_track } from '../../edit_model/captions/caption_track';
 import { merge_caption_style, read_caption_changes } from './caption_style_changes';
 
 type Args = Readonly<Record<string, unknown>>;
@@ -43,7 +45,7 @@ function main_name(target: AgentProject): string {
 }
 
 export function social_operations(library: SocialHost, media: MediaHost | null, uuid: () => string = () => crypto.randomUUID()): SocialOperations {
-  const templates = cloud_caller(media, TEMPLATE_TEXTS, async () => true);
+  const templates = cloud_caller(media, TEMPLATE_TEXTS, async () => true, tool_error_text);
 
   /** A new version of Main with the edit, the name and the caption style given. */
   const create_version = async (target: AgentProject, editState: WorkingEditState, wanted: unknown, fallback: string, captionStyle: CaptionStyle | null) => {
@@ -70,20 +72,7 @@ export function social_operations(library: SocialHost, media: MediaHost | null, 
     return target;
   };
 
-  const template_view = (entry: unknown) => {
-    const fields = is_record(entry) ? entry : {};
-    const look = read_look(fields.look);
-    if (look === null) fail(MISSING_LOOK);
-    return {
-      templateId: fields.templateId,
-      name: fields.name,
-      summary: typeof fields.summary === 'string' && fields.summary !== '' ? fields.summary : look_summary(look),
-      mine: fields.mine === true,
-      ownerName: typeof fields.ownerName === 'string' ? fields.ownerName : null,
-      createdAt: typeof fields.createdAt === 'number' ? fields.createdAt : null,
-      look,
-    };
-  };
+  const template_view = (entry: unknown) => read_template_entry(entry) ?? fail(MISSING_LOOK);
 
   return {
     captionsStyle: async (args) => {
@@ -166,7 +155,7 @@ export function social_operations(library: SocialHost, media: MediaHost | null, 
       const reply = await templates('templateList', {});
       const entries = Array.isArray(reply) ? reply : [];
       // One template whose look cannot be read does not hide the others.
-      return { templates: entries.flatMap((entry) => (is_record(entry) && read_look(entry.look) !== null ? [template_view(entry)] : [])) };
+      return { templates: entries.flatMap((entry) => read_template_entry(entry) ?? []) };
     },
 
     templateApply: async (args) => {

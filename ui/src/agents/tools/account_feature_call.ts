@@ -1,6 +1,6 @@
 import { error_text } from '../../common/error_text';
 import type { Fields } from '../../common/record_values';
-import { cloud_reply_value } from './cloud_reply';
+import { cloud_reply_value } from '../../common/cloud/cloud_reply';
 
 /** The sentences of one account feature's tools (documentation, bug reports) around its backend calls. */
 export interface AccountFeatureTexts {

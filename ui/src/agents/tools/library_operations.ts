@@ -8,7 +8,7 @@ import type { LibraryHost } from '../hosts/library_host';
 import { open_project_for_agent } from './agent_project';
 import { read_agent_project, version_fields } from './agent_project_target';
 import { cloud_state, layers_record, published_state, screenshot_summary } from './agent_records';
-import { agent_transcript } from './agent_transcript';
+import { read_project_transcript } from '../../edit_model/transcript/project_transcript';
 import { list_library, read_list_options } from './library_listing';
 import { read_page_request, transcript_page } from './transcript_page';
 
@@ -65,7 +65,7 @@ export function library_operations(host: Library): LibraryOperations {
       const opened = await open_project_for_agent(host, videoId, versionId);
       const { project, version, editState } = opened;
       const timeline = edit_timeline_map(opened.durationMs, editState.cuts, editState.trim);
-      const transcript = await agent_transcript(host, project, opened.durationMs);
+      const transcript = await read_project_transcript(host, project, opened.durationMs);
       return {
         ...head(opened),
         versionCount: project.versions.length + 1,
@@ -91,7 +91,7 @@ export function library_operations(host: Library): LibraryOperations {
       const request = read_page_request(args);
       const opened = await open_project_for_agent(host, args.videoId, args.versionId);
       const { project, editState } = opened;
-      const transcript = await agent_transcript(host, project, opened.durationMs);
+      const transcript = await read_project_transcript(host, project, opened.durationMs);
       if (transcript.words === null) {
         const done = transcript.view.status === 'done';
         return {

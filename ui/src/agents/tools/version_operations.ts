@@ -18,7 +18,7 @@ import { version_argument } from '../catalogue/argument_pieces';
 import type { LibraryHost } from '../hosts/library_host';
 import { type AgentProject, open_project_for_agent } from './agent_project';
 import { find_agent_version, version_fields } from './agent_project_target';
-import { agent_transcript } from './agent_transcript';
+import { read_project_transcript } from '../../edit_model/transcript/project_transcript';
 import { names_in_use, version_entry, versions_list } from './version_records';
 
 export const FROM_BLANK_OR_DUPLICATE = 'from must be blank or duplicate';
@@ -55,7 +55,7 @@ function source_version_id(project: ProjectEntry, given: unknown): string | null
 async function clip_range(host: Versions, opened: AgentProject, args: Readonly<Record<string, unknown>>): Promise<{ range: ClipRange; fromWords: boolean }> {
   try {
     if (args.fromIndex !== undefined && args.fromIndex !== null) {
-      const words = (await agent_transcript(host, opened.project, opened.durationMs)).words;
+      const words = (await read_project_transcript(host, opened.project, opened.durationMs)).words;
       if (words === null) throw new Error(NO_TRANSCRIPT_WORDS_YET);
       const from = Math.trunc(Number(args.fromIndex));
       const to = args.toIndex === undefined || args.toIndex === null ? from : Math.trunc(Number(args.toIndex));

@@ -1,6 +1,7 @@
 import type { OverlaySource } from '../../common/media/editor_media';
 import type { Crop, MediaShadow, OverlayObject, TimeRange } from '../state/edit_state_types';
 import { cut_code_points } from '../state/edit_values';
+import { top_z_index } from './object_order';
 import { default_media_length, type MediaPlacement, place_media } from './media_placement';
 
 // Pictures, GIFs and clips of the media library as objects of the edit: what a picked item
@@ -16,7 +17,6 @@ export const MEDIA_SPEEDS = [0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4] as const;
 /** How far a clip may be trimmed when its own length is unknown. */
 export const UNKNOWN_MEDIA_LENGTH_MS = 600_000;
 const MAX_NAME_CHARS = 120;
-const MAX_Z_INDEX = 100;
 const SHORTEST_MS = 100;
 const VIDEO_CORNERS = 0.08;
 
@@ -44,7 +44,6 @@ export function media_object(media: PickedMedia, target: MediaTarget, objects: r
   const endMs = Math.min(target.durationMs, Math.max(startMs + SHORTEST_MS, startMs + default_media_length(kind, duration)));
   const preset: MediaPlacement = target.point === null && kind === 'video' ? 'pip-bottom-right' : 'center';
   const placed = place_media(preset, aspect_of(media), target.frameAspect, target.point);
-  const zIndex = Math.min(MAX_Z_INDEX, Math.max(0, objects.reduce((highest, object) => Math.max(highest, object.zIndex), -1) + 1));
   return {
     id,
     kind,
@@ -56,7 +55,7 @@ export function media_object(media: PickedMedia, target: MediaTarget, objects: r
     height: placed.height,
     rotation: 0,
     opacity: 1,
-    zIndex,
+    zIndex: top_z_index(objects),
     fill: 'transparent',
     stroke: 'transparent',
     strokeWidth: 0,

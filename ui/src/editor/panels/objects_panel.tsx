@@ -12,6 +12,7 @@ import type { ObjectKind, OverlayObject } from '../../edit_model/state/edit_stat
 import { swap_depth } from '../actions/object_depth';
 import { DeleteButton } from './panel_buttons';
 import { MediaInspector } from './media_inspector';
+import { StickerSection } from './sticker_section';
 import { is_media_object } from '../../edit_model/overlays/media_objects';
 import { PanelFrame, PanelSection } from './panel_frame';
 import { type PanelProps, replace_item, selected_item, show_new_item } from './panel_props';
@@ -41,6 +42,7 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
   const { objects } = document.editState;
   const object = selected_item(objects, selection, 'object');
   const chooser = useRef<HTMLInputElement>(null);
+  const replace = (next: OverlayObject) => update((state) => ({ ...state, objects: state.objects.map((entry) => (entry.id === next.id ? next : entry)) }));
   const set = (patch: Partial<OverlayObject>) => object !== null && update((state) => ({ ...state, objects: replace_item(state.objects, object.id, patch) }));
   const add = (kind: ObjectKind) => {
     const at = playheadMs();
@@ -88,50 +90,55 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
           object={object}
           durationMs={durationMs}
           frameAspect={frameAspect}
-          onChange={(next) => update((state) => ({ ...state, objects: state.objects.map((entry) => (entry.id === next.id ? next : entry)) }))}
+          onChange={replace}
           onDelete={() => update((state) => ({ ...state, objects: state.objects.filter((entry) => entry.id !== object.id) }))}
           select={select}
           onReplace={onReplaceMedia === undefined ? undefined : () => onReplaceMedia(object.id)}
         />
       ) : (
-        <PanelSection title={SHAPES.find((shape) => shape.kind === object.kind)?.label ?? 'Graphic'}>
-          <div className="flex gap-2">
-            <Button size="sm" aria-label="Send object backward" onClick={() => update((state) => ({ ...state, objects: swap_depth(state.objects, object.id, -1) }))}>
-              <SendToBack />
-              Backward
-            </Button>
-            <Button size="sm" aria-label="Bring object forward" onClick={() => update((state) => ({ ...state, objects: swap_depth(state.objects, object.id, 1) }))}>
-              <BringToFront />
-              Forward
-            </Button>
-          </div>
-          {WITH_TEXT.has(object.kind) && (
-            <Field label="Text">
-              <DraftInput value={object.text ?? ''} maxLength={500} placeholder="Optional label…" onCommit={(text) => set({ text })} />
-            </Field>
+        <>
+          {object.kind === 'sticker' && object.sticker !== undefined && (
+            <StickerSection object={object} sticker={object.sticker} onChange={replace} />
           )}
-          <TimeFields range={object} durationMs={durationMs} onChange={(range) => set(range)} />
-          <Slider label="Width" min={0.04} max={0.9} step={0.01} value={object.width} shown={percent(object.width)} onChange={(width) => set({ width })} />
-          <Slider label="Height" min={0.04} max={0.9} step={0.01} value={object.height} shown={percent(object.height)} onChange={(height) => set({ height })} />
-          <Slider label="Horizontal" min={0} max={1} step={0.01} value={object.x} shown={percent(object.x)} onChange={(x) => set({ x })} />
-          <Slider label="Vertical" min={0} max={1} step={0.01} value={object.y} shown={percent(object.y)} onChange={(y) => set({ y })} />
-          <Slider label="Rotation" min={-180} max={180} step={1} value={object.rotation} shown={`${object.rotation}°`} onChange={(rotation) => set({ rotation })} />
-          <Slider label="Opacity" min={0.05} max={1} step={0.01} value={object.opacity} shown={percent(object.opacity)} onChange={(opacity) => set({ opacity })} />
-          {object.kind !== 'image' && (
-            <>
-              <Swatches label="Fill" colours={COLOURS} value={object.fill === 'transparent' ? '#ffffff' : object.fill} onChange={(fill) => set({ fill: `${fill}33` })} />
-              <Swatches label="Stroke" colours={COLOURS} value={object.stroke === 'transparent' ? '#2563eb' : object.stroke} onChange={(stroke) => set({ stroke })} />
-            </>
-          )}
-          {object.text !== undefined && WITH_TEXT.has(object.kind) && (
-            <>
-              <Swatches label="Text color" colours={COLOURS} value={object.textColor ?? '#ffffff'} onChange={(textColor) => set({ textColor })} />
-              <Slider label="Text size" min={10} max={120} step={1} value={object.fontSize ?? 32} shown={`${object.fontSize ?? 32} px`} onChange={(fontSize) => set({ fontSize })} />
-            </>
-          )}
-          <Slider label="Stroke width" min={0} max={16} step={1} value={object.strokeWidth} shown={`${object.strokeWidth} px`} onChange={(strokeWidth) => set({ strokeWidth })} />
-          <DeleteButton label="Delete object" select={select} onDelete={() => update((state) => ({ ...state, objects: state.objects.filter((entry) => entry.id !== object.id) }))} />
-        </PanelSection>
+          <PanelSection title={SHAPES.find((shape) => shape.kind === object.kind)?.label ?? (object.kind === 'sticker' ? 'Sticker' : 'Graphic')}>
+            <div className="flex gap-2">
+              <Button size="sm" aria-label="Send object backward" onClick={() => update((state) => ({ ...state, objects: swap_depth(state.objects, object.id, -1) }))}>
+                <SendToBack />
+                Backward
+              </Button>
+              <Button size="sm" aria-label="Bring object forward" onClick={() => update((state) => ({ ...state, objects: swap_depth(state.objects, object.id, 1) }))}>
+                <BringToFront />
+                Forward
+              </Button>
+            </div>
+            {WITH_TEXT.has(object.kind) && (
+              <Field label="Text">
+                <DraftInput value={object.text ?? ''} maxLength={500} placeholder="Optional label…" onCommit={(text) => set({ text })} />
+              </Field>
+            )}
+            <TimeFields range={object} durationMs={durationMs} onChange={(range) => set(range)} />
+            <Slider label="Width" min={0.04} max={0.9} step={0.01} value={object.width} shown={percent(object.width)} onChange={(width) => set({ width })} />
+            <Slider label="Height" min={0.04} max={0.9} step={0.01} value={object.height} shown={percent(object.height)} onChange={(height) => set({ height })} />
+            <Slider label="Horizontal" min={0} max={1} step={0.01} value={object.x} shown={percent(object.x)} onChange={(x) => set({ x })} />
+            <Slider label="Vertical" min={0} max={1} step={0.01} value={object.y} shown={percent(object.y)} onChange={(y) => set({ y })} />
+            <Slider label="Rotation" min={-180} max={180} step={1} value={object.rotation} shown={`${object.rotation}°`} onChange={(rotation) => set({ rotation })} />
+            <Slider label="Opacity" min={0.05} max={1} step={0.01} value={object.opacity} shown={percent(object.opacity)} onChange={(opacity) => set({ opacity })} />
+            {object.kind !== 'image' && (
+              <>
+                <Swatches label="Fill" colours={COLOURS} value={object.fill === 'transparent' ? '#ffffff' : object.fill} onChange={(fill) => set({ fill: `${fill}33` })} />
+                <Swatches label="Stroke" colours={COLOURS} value={object.stroke === 'transparent' ? '#2563eb' : object.stroke} onChange={(stroke) => set({ stroke })} />
+              </>
+            )}
+            {object.text !== undefined && WITH_TEXT.has(object.kind) && (
+              <>
+                <Swatches label="Text color" colours={COLOURS} value={object.textColor ?? '#ffffff'} onChange={(textColor) => set({ textColor })} />
+                <Slider label="Text size" min={10} max={120} step={1} value={object.fontSize ?? 32} shown={`${object.fontSize ?? 32} px`} onChange={(fontSize) => set({ fontSize })} />
+              </>
+            )}
+            <Slider label="Stroke width" min={0} max={16} step={1} value={object.strokeWidth} shown={`${object.strokeWidth} px`} onChange={(strokeWidth) => set({ strokeWidth })} />
+            <DeleteButton label="Delete object" select={select} onDelete={() => update((state) => ({ ...state, objects: state.objects.filter((entry) => entry.id !== object.id) }))} />
+          </PanelSection>
+        </>
       )}
     </PanelFrame>
   );

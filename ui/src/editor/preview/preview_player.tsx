@@ -10,7 +10,7 @@ import type { FrameGeometry, RenderSources } from '../../render/render_types';
 import { source_facts } from '../../render/source_facts';
 import { draw_title_overlay, title_visible_time } from '../../render/titles/title_draw';
 import { app_config } from '../../desktop/app_config';
-import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
+import type { OverlayObject, WorkingEditState } from '../../edit_model/state/edit_state_types';
 import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 import { visible_layers } from '../../edit_model/tracks/overlay_layers';
 import { item_track_locked } from '../../edit_model/tracks/overlay_tracks';
@@ -20,6 +20,9 @@ import { frame_background_css, frame_css_shadow, frame_style_geometry } from '..
 import { aspect_ratio } from '../../edit_model/look/output_aspect';
 import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
 import { CompositorCanvas } from './compositor_canvas';
+import { useOverlayMedia } from './use_overlay_media';
+import { sync_media_playback } from '../../render/media/media_playback';
+import type { MediaRecord } from '../../render/media/media_source_types';
 import { LAYOUT_FRAME_HEIGHT, layer_styles } from './layer_layout';
 import { type CutoutPainted, paint_cutout } from './cutout_canvas';
 import { LAYERS_FAILED, type LayerState, type LayerStatus } from './layer_status';
@@ -71,6 +74,8 @@ export interface PreviewPlayerProps {
   readonly interaction: PreviewInteraction;
   /** Decoded sound of the audio clips, shared with the timeline's waveforms. */
   readonly audioCache: DecodedAudioCache;
+  /** The addresses of the media overlays' files by media id, as the library's media answers them. */
+  readonly overlayMedia?: ReadonlyMap<string, MediaRecord> | undefined;
   readonly children?: ReactNode;
 }
 
@@ -97,6 +102,13 @@ function useLayerState(initial: LayerState): [LayerState, { onLoadedData: () => 
 
 function picture(video: HTMLVideoElement | null) {
   return video === null ? null : { image: video, width: video.videoWidth, height: video.videoHeight };
+}
+
+const NO_RECORDS: ReadonlyMap<string, MediaRecord> = new Map();
+
+// Clips follow the overlays as they are now (a changed trim or speed), not as they were opened.
+function objects_by_id(objects: readonly OverlayObject[]): ReadonlyMap<string, OverlayObject> {
+  return new Map(objects.map((object) => [object.id, object]));
 }
 
 // The browser rewrites style values in its own form, so what was written last is kept to compare
@@ -191,8 +203,10 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   useEffect(() => {
     if (playing && mix !== null) clipPlayer.start();
   }, [clipPlayer, playing, mix]);
-  const version = useRef({ input, count: 0 });
-  if (version.current.input !== input) version.current = { input, count: version.current.count + 1 };
+  const overlayMedia = useOverlayMedia(editState, props.overlayMedia ?? NO_RECORDS);
+  const objectsById = useMemo(() => objects_by_id(editState.objects), [editState.objects]);
+  const version = useRef({ input, media: overlayMedia.version, count: 0 });
+  if (version.current.input !== input || version.current.media !== overlayMedia.version) version.current = { input, media: overlayMedia.version, count: version.current.count + 1 };
 
   const sourceAspect = naturalAspect ?? aspect_ratio(null, props.sourceWidth, props.sourceHeight);
   const frameAspect = editState.outputAspect !== undefined ? aspect_ratio(editState.outputAspect) : sourceAspect;
@@ -201,7 +215,8 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   const cutoutPainted = useRef<CutoutPainted>({ timeS: Number.NaN, width: 0, height: 0 });
   const sources = (): RenderSources => {
     const primary = picture(screenVideo.current);
-    return separate ? { screen: primary, camera: picture(camera.current), cutout: cutout.renderer } : { primary };
+    const layers = separate ? { screen: primary, camera: picture(camera.current), cutout: cutout.renderer } : { primary };
+    return { ...layers, media: overlayMedia.sources };
   };
   const geometryAt = (width: number, height: number, t: number): FrameGeometry => frame_geometry(input, { width, height, sourceTimeMs: t }, source_facts(sources()));
 
@@ -220,6 +235,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
 
   useAnimationFrame(() => {
     const t = controller.currentMs();
+    if (overlayMedia.videos.length > 0) sync_media_playback(overlayMedia.videos, t, { playing: controller.state().playing, rate: speed, muted: monitor.muted, volume: monitor.volume }, objectsById);
     const geometry = geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, t);
     const styles = layer_styles(geometry, sourceAspect, editState.crop, editState.screen.cornerRadius, separate);
     write_style(written.current, zoomLayer.current, { transform: styles.zoom, 'clip-path': styles.stageClip });

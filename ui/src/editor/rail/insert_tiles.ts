@@ -21,7 +21,11 @@ export const RAIL_FOOTER = 'Click to add at the playhead, or drag onto the video
 
 /** The hints of tiles that the editor gives an opener. */
 export const OPENED_HINTS: Partial<Readonly<Record<InsertTileId, string>>> = {
+  stickers: 'Stickers and emoji: click one to add it at the playhead',
   'sound-effects': 'Browse sound effects: click one to add it at the playhead, or drag it onto an audio track',
+  pictures: 'Add a picture from Media: click to place it at the playhead, or drag onto a track or the video',
+  gifs: 'Add a GIF (search GIPHY or upload): click to place it at the playhead, or drag onto a track or the video',
+  'video-overlays': 'Add a picture-in-picture clip from Media: click to place it at the playhead, or drag onto a track or the video',
   'ai-voice': 'Turn a script or the transcript into narration on a voiceover track',
 };
 

@@ -1,4 +1,4 @@
-import { Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, LoaderCircle, Redo2, Settings, Shapes, Smartphone, Square, Undo2, CloudUpload, WandSparkles } from 'lucide-react';
+import { BookmarkPlus, Bug, ChevronDown, Download, Ellipsis, FileText, FileVideo, FolderOpen, Images, Keyboard, LayoutTemplate, LoaderCircle, Redo2, Settings, Shapes, Smartphone, Square, Undo2, CloudUpload, WandSparkles } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { CopyIdButton } from '../../common/copy_id_button';
 import type { ProjectEntry } from '../../common/project/project_entry';
@@ -153,6 +153,9 @@ const TURN_INTO_ICONS: Record<TurnIntoId, ReactNode> = {
   short: <Smartphone />,
   tiktok: <Smartphone />,
   square: <Square />,
+  'template-save': <BookmarkPlus />,
+  'template-apply': <LayoutTemplate />,
+  templates: <LayoutTemplate />,
 };
 
 function RichLabel({ label, hint }: { readonly label: string; readonly hint: string }) {

@@ -6,6 +6,7 @@ import { useWebFeature } from '../../common/cloud/use_web_switches';
 import type { AudioClip } from '../../common/media/voiceover_lines';
 import { place_voiceover } from '../../edit_model/audio/audio_tracks';
 import { EditorVoiceover } from '../voiceover/editor_voiceover';
+import { EditorStickers } from '../social/editor_stickers';
 import { app_config } from '../../desktop/app_config';
 import { useWindowServices } from '../../desktop/window_context';
 import { create_over_range } from '../actions/create_items';
@@ -57,6 +58,7 @@ import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
 import { useEditorMedia } from './editor_media_context';
+import { type OverlayAddresses, useOverlayAddresses } from './use_overlay_addresses';
 import { VoiceoverRecorderDialog } from '../recorder/voiceover_recorder_dialog';
 import { useTakePlayer } from '../recorder/use_take_player';
 import { BACKGROUND_IMAGE_ADDED, GRAPHIC_ADDED, GRAPHIC_UPLOAD_FAILED, graphic_problem } from '../actions/graphic_upload';
@@ -85,6 +87,8 @@ export interface EditorWorkspaceProps {
    * cloud video's addresses); its recording settings are not the editor's to change then.
    */
   readonly outsideMedia?: { readonly fileAddress: (path: string) => string } | undefined;
+  /** Where the media overlays' files are, when the view around the editor asks for them; else the workspace asks itself. */
+  readonly overlayAddresses?: OverlayAddresses | undefined;
 }
 
 function useViewport() {
@@ -106,7 +110,7 @@ const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'ke
 const PLACEMENT_NOTICE = 'editor-placement';
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
-export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane, outsideMedia }: EditorWorkspaceProps) {
+export function EditorWorkspace({ editor, overlayAddresses: given, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane, outsideMedia }: EditorWorkspaceProps) {
   const { bridge, desktop_api } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
@@ -118,6 +122,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const cloud = useCloud();
   const voiceoverSwitch = useWebFeature(cloud.settings?.webUrl, 'aiVoiceover', 'lenient');
   const [voiceoverOpen, setVoiceoverOpen] = useState(false);
+  const [stickersOpen, setStickersOpen] = useState(false);
   const [audioCache] = useState(() => new DecodedAudioCache());
   const peaks = useMemo(() => editor_clip_peaks(audioCache), [audioCache]);
   const map = useMemo(() => edit_timeline_map(durationMs, editState.cuts, editState.trim), [durationMs, editState.cuts, editState.trim]);
@@ -171,6 +176,8 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const media = useEditorMedia();
   const mediaOverlays = features.mediaOverlays && media !== null;
   const [mediaPick, setMediaPick] = useState<MediaPick | null>(null);
+  const own = useOverlayAddresses(given === undefined ? media : null, editState);
+  const overlayAddresses = given ?? own;
   // Where the voiceover take being recorded begins, while the recorder is open.
   const [recordingFrom, setRecordingFrom] = useState<number | null>(null);
   const takePlayer = useTakePlayer(controller, recordingFrom);
@@ -178,14 +185,16 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const openedTiles = useMemo(
     () =>
       new Set<InsertTileId>([
+        ...(features.socialPresets ? (['stickers'] as const) : []),
         ...(features.audioTracks ? (['sound-effects'] as const) : []),
         ...(mediaOverlays ? MEDIA_TILES : []),
         ...(voiceoverOffered ? (['ai-voice'] as const) : []),
       ]),
-    [features.audioTracks, mediaOverlays, voiceoverOffered],
+    [features.socialPresets, features.audioTracks, mediaOverlays, voiceoverOffered],
   );
   const placePicked = (picked: OverlaySource, pick: MediaPick) => {
     setMediaPick(null);
+    overlayAddresses.remember(picked);
     let id: string | null = null;
     const applied = editor.applyTrackChange((current) => {
       const placed = with_picked_media(current, picked, pick, { playheadMs: controller.currentMs(), durationMs, frameAspect, overlayTracks: features.timelineTracks });
@@ -263,6 +272,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
   const insertAtPlayhead = (tile: InsertTileId) => {
     if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point: null }) : undefined;
     if (tile === 'ai-voice') return setVoiceoverOpen(true);
+    if (tile === 'stickers') return setStickersOpen(true);
     if (tile === 'sound-effects') {
       setBrowsingEffects(true);
       return editor.openTool('audio');
@@ -374,6 +384,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
             onLayerStatus={onLayerStatus}
             interaction={interaction}
             audioCache={audioCache}
+            overlayMedia={overlayAddresses.records}
           >
             {safeArea !== null && safeAreaShown && <SafeAreaGuide area={safeArea} />}
           </PreviewPlayer>
@@ -498,6 +509,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
           peaks={peaks}
         />
       </div>
+      {given === undefined && own.resolver}
       <DeleteTrackDialog
         track={deletingTrack === null ? null : { name: deletingTrack.name, itemCount: deletingTrack.items.length }}
         onCancel={() => setDeleting(null)}
@@ -522,6 +534,7 @@ export function EditorWorkspace({ editor, playhead, shortcutsOpen, onShortcutsOp
         desktop={media?.audio.desktop ?? true}
         openMicrophoneSettings={media?.audio.openMicrophoneSettings}
       />
+      <EditorStickers editor={editor} durationMs={durationMs} playheadMs={playheadNow} open={stickersOpen} onOpenChange={setStickersOpen} />
       {voiceoverOffered && <EditorVoiceover project={project} durationMs={durationMs} playheadMs={playheadNow} open={voiceoverOpen} onOpenChange={setVoiceoverOpen} onPlace={placeVoiceover} />}
       <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />

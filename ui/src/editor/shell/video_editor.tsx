@@ -25,9 +25,14 @@ import { EditorUnavailable } from './editor_unavailable';
 import { is_format_entry, turn_into_entries, turn_into_web_path, type TurnIntoId } from './header_menus';
 import { FORMAT_PRESETS, type FormatPresetId } from '../../edit_model/look/format_presets';
 import { FormatDialog } from '../social/format_dialog';
-import { format_failed_text, FORMAT_KEEPS_MAIN, format_made_text, type FormatRequest, make_format_version, NO_CAPTIONS_NOTE, NO_CAPTIONS_YET } from '../social/make_format';
+import { format_failed_text, FORMAT_KEEPS_MAIN, format_made_text, type FormatRequest, make_format_version, type MainVersionServices, NO_CAPTIONS_NOTE, NO_CAPTIONS_YET } from '../social/make_format';
+import { EditorTemplates, type TemplateDialog } from '../social/editor_templates';
+import { template_calls, TEMPLATES_NEED_SIGN_IN } from '../social/look_templates';
+import { capture_look } from '../../edit_model/look/look_template';
+import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { EditorWorkspace, type TranscriptPane } from './editor_workspace';
-import { EditorMediaContext } from './editor_media_context';
+import { EditorMediaContext, useEditorMedia } from './editor_media_context';
+import { type OverlayAddresses, useOverlayAddresses } from './use_overlay_addresses';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
 
 export interface VideoEditorProps {
@@ -88,6 +93,7 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
   const document = state.document!;
   const destinations = useExportDestinations(project);
   const [playhead] = useState(() => ({ current: () => 0 }));
+  const overlayAddresses = useOverlayAddresses(useEditorMedia(), document.editState);
   const source: EditSource = {
     project,
     editState: document.editState,
@@ -96,16 +102,24 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
     hasCameraLayer: load.hasCameraLayer,
     cursorSamples: load.cursorSamples,
     captions: load.captions,
+    mediaFiles: overlayAddresses.records,
   };
   const fileAddress = (path: string) => bridge.convertFileSrc(path, 'asset');
   const backToEditor = () => navigate({ name: 'editor', id: project.id, ...(load.version !== null ? { version: load.version.id } : {}) });
   if (view === 'export') {
-    return <ExportPage source={source} version={load.version} destinations={destinations} directEncoding={app_config.features.realExport} fileAddress={fileAddress} coreEncoding={coreEncoding} save={editor.flush} onBack={backToEditor} />;
+    return (
+      <>
+        {overlayAddresses.resolver}
+        <ExportPage source={source} version={load.version} destinations={destinations} directEncoding={app_config.features.realExport} fileAddress={fileAddress} coreEncoding={coreEncoding} save={editor.flush} onBack={backToEditor} />
+      </>
+    );
   }
   return (
     <>
+      {overlayAddresses.resolver}
       <ReadyEditor
         editor={editor}
+        overlayAddresses={overlayAddresses}
         source={source}
         fileAddress={fileAddress}
         playhead={playhead}
@@ -133,9 +147,10 @@ interface ReadyEditorProps {
   readonly shortcutsOpen: boolean;
   readonly onShortcutsOpenChange: (open: boolean) => void;
   readonly transcriptPane: TranscriptPane | undefined;
+  readonly overlayAddresses: OverlayAddresses;
 }
 
-function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen, transcriptPane }: ReadyEditorProps) {
+function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen, transcriptPane, overlayAddresses }: ReadyEditorProps) {
   const { desktop_api } = useWindowServices();
   const navigate = useNavigate();
   const { state } = editor;
@@ -163,29 +178,32 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
     );
   };
   const [formatPreset, setFormatPreset] = useState<FormatPresetId | null>(null);
+  const signedIn = backend_ready(useCloud());
+  const templates = useMemo(() => template_calls({ call: (name, args) => desktop_api.mediaCloudCall(name, args), signedIn: async () => signedIn }), [desktop_api, signedIn]);
+  const [templateDialog, setTemplateDialog] = useState<TemplateDialog | null>(null);
   const turnInto = (id: TurnIntoId) => {
     if (id === 'gif') return openView('gif');
+    if (id === 'template-save' || id === 'template-apply') return setTemplateDialog(id === 'template-save' ? 'save' : 'apply');
+    // The disabled Templates entry only says why templates cannot be used.
+    if (id === 'templates') return;
     if (is_format_entry(id)) return setFormatPreset(id);
     if (project.cloud !== null) navigate({ name: 'web', path: turn_into_web_path(id, project.cloud.videoId) });
+  };
+  const mainVersionServices: MainVersionServices = {
+    getProject: () => desktop_api.getProject(project.id),
+    createVersions: (versions) => desktop_api.createVersions(project.id, versions),
+    mainDocument: () => (version === null ? (state.document ?? load.mainDocument) : load.mainDocument),
+    captionTracks: { captionTrack: desktop_api.getCaptionTrack, saveCaptionTrack: desktop_api.saveCaptionTrack, transcript: desktop_api.getTranscript },
   };
   const makeFormat = async (request: FormatRequest) => {
     const label = FORMAT_PRESETS[request.preset].label;
     try {
       await editor.flush();
-      const id = await make_format_version(
-        {
-          getProject: () => desktop_api.getProject(project.id),
-          createVersions: (versions) => desktop_api.createVersions(project.id, versions),
-          mainDocument: () => (version === null ? (state.document ?? load.mainDocument) : load.mainDocument),
-          videoCaptionStyle: load.captions?.style ?? null,
-        },
-        request,
-        load.durationMs,
-      );
+      const made = await make_format_version(mainVersionServices, request, load.durationMs);
       setFormatPreset(null);
       toast.success(format_made_text(label), { description: FORMAT_KEEPS_MAIN });
-      if (project.transcript?.status !== 'done') toast(NO_CAPTIONS_YET, { description: NO_CAPTIONS_NOTE });
-      navigate({ name: 'editor', id: project.id, version: id });
+      if (!made.hasCaptions) toast(NO_CAPTIONS_YET, { description: NO_CAPTIONS_NOTE });
+      navigate({ name: 'editor', id: project.id, version: made.id });
     } catch (error) {
       toast.error(error_text(error, format_failed_text(label)));
     }
@@ -205,7 +223,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         onRedo={editor.redo}
         onExport={() => openView('export')}
         onDownload={download}
-        turnInto={turn_into_entries(project, app_config.features.socialPresets)}
+        turnInto={turn_into_entries(project, app_config.features.socialPresets, signedIn ? null : TEMPLATES_NEED_SIGN_IN)}
         onTurnInto={turnInto}
         onShortcuts={() => setShortcutsOpen(true)}
         settings={{ open: state.tool === 'settings', onToggle: () => editor.openTool(state.tool === 'settings' ? 'select' : 'settings') }}
@@ -238,7 +256,19 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         />
       )}
       <FormatDialog preset={formatPreset} videoTitle={title} onClose={() => setFormatPreset(null)} onCreate={makeFormat} />
-      <EditorWorkspace key={state.generation} editor={editor} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
+      <EditorTemplates
+        dialog={templateDialog}
+        onClose={() => setTemplateDialog(null)}
+        calls={templates}
+        services={mainVersionServices}
+        durationMs={load.durationMs}
+        look={async () => {
+          await editor.flush();
+          return capture_look(source.editState, load.captions?.style ?? null);
+        }}
+        onMade={(id) => navigate({ name: 'editor', id: project.id, version: id })}
+      />
+      <EditorWorkspace key={state.generation} editor={editor} overlayAddresses={overlayAddresses} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
       {publishing && (
         <PublishEditor
           host={{ source, versionId: version?.id ?? null, services: desktop_api, fileAddress, coreEncoding: core_encoding(desktop_api), saveForPublish: editor.saveForPublish, replaceProject: editor.replaceProject }}

@@ -35,7 +35,8 @@ function record_of(media: MediaRecords, id: string): MediaRecord | undefined {
 
 const MEDIA_KINDS = ['image', 'gif', 'video'];
 
-function media_objects(state: Pick<WorkingEditState, 'textOverlays' | 'objects' | 'interactions' | 'timeline'>): OverlayObject[] {
+/** The media overlays of the visible overlay tracks: the ones a frame draws from files. */
+export function media_objects(state: Pick<WorkingEditState, 'textOverlays' | 'objects' | 'interactions' | 'timeline'>): OverlayObject[] {
   return visible_layers(state).flatMap((layer) => layer.objects.filter((object) => MEDIA_KINDS.includes(object.kind) && object.mediaId !== undefined));
 }
 

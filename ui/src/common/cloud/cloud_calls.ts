@@ -1,8 +1,13 @@
-// How the media, voiceover and template tools reach the account: checks that say what to do when
+// How the media, voiceover and template calls reach the account: checks that say what to do when
 // the account or the site cannot serve them, then one allow-listed call.
-import type { MediaHost } from '../hosts/cloud_hosts';
-import { cloud_reply_value } from '../hosts/cloud_reply';
-import { tool_error_text } from '../mcp_dispatcher';
+import { error_text } from '../error_text';
+import { cloud_reply_value } from './cloud_reply';
+
+/** The door to the account's allow-listed calls, and whether it is signed in. */
+export interface CloudCallHost {
+  call(call: string, args: unknown): Promise<unknown>;
+  signedIn(): Promise<boolean>;
+}
 
 export interface CallTexts {
   /** The host has no such operations at all. */
@@ -40,8 +45,16 @@ export const TEMPLATE_TEXTS: CallTexts = {
 
 const MISSING_FUNCTION = /could not find public function/i;
 
-/** A caller of one family's cloud operations; the site check runs before every call. */
-export function cloud_caller(host: MediaHost | null, texts: CallTexts, site_on: (host: MediaHost) => Promise<boolean>) {
+/**
+ * A caller of one family's cloud operations; the site check runs before every call. A failure
+ * reads as `failure_text` gives it, except a function the site lacks, which reads `texts.missing`.
+ */
+export function cloud_caller<Host extends CloudCallHost>(
+  host: Host | null,
+  texts: CallTexts,
+  site_on: (host: Host) => Promise<boolean>,
+  failure_text: (error: unknown) => string = (error) => error_text(error),
+) {
   return async (call: string, args: Readonly<Record<string, unknown>>): Promise<unknown> => {
     if (host === null) throw new Error(texts.unavailable);
     if (!(await host.signedIn())) throw new Error(texts.signedOut);
@@ -50,7 +63,8 @@ export function cloud_caller(host: MediaHost | null, texts: CallTexts, site_on: 
     try {
       reply = await host.call(call, args);
     } catch (error) {
-      throw new Error(MISSING_FUNCTION.test(tool_error_text(error)) ? texts.missing : tool_error_text(error));
+      const text = failure_text(error);
+      throw new Error(MISSING_FUNCTION.test(text) ? texts.missing : text);
     }
     return cloud_reply_value(reply);
   };

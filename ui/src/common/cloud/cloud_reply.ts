@@ -1,4 +1,4 @@
-import { type Fields, fields } from '../../common/record_values';
+import { type Fields, fields } from '../record_values';
 
 export const CLOUD_CALL_FAILED = 'Vantorix could not complete the request.';
 

@@ -1,11 +1,10 @@
-// A project's caption track as the social tools read and make it.
-import { normalize_caption_cues, type Cue } from '../../edit_model/captions/caption_cues';
-import { cues_from_transcript } from '../../edit_model/captions/transcript_cues';
-import { normalize_caption_style, type CaptionStyle } from '../../edit_model/look/caption_style';
-import { is_record } from '../../edit_model/state/edit_values';
+// A project's caption track as the social formats read it, and make it from the transcript.
 import type { ProjectEntry } from '../../common/project/project_entry';
-import type { LibraryHost } from '../hosts/library_host';
-import { agent_transcript } from '../tools/agent_transcript';
+import { normalize_caption_style, type CaptionStyle } from '../look/caption_style';
+import { is_record } from '../state/edit_values';
+import { read_project_transcript, type TranscriptHost } from '../transcript/project_transcript';
+import { normalize_caption_cues, type Cue } from './caption_cues';
+import { cues_from_transcript } from './transcript_cues';
 
 export interface CaptionTrack {
   readonly language: string;
@@ -14,10 +13,14 @@ export interface CaptionTrack {
   readonly style: CaptionStyle;
 }
 
-type TrackHost = Pick<LibraryHost, 'captionTrack' | 'saveCaptionTrack' | 'transcript'>;
+/** Where the project's caption track and transcript are read and the track saved. */
+export interface CaptionTrackHost extends TranscriptHost {
+  captionTrack(projectId: string): Promise<unknown>;
+  saveCaptionTrack(projectId: string, track: CaptionTrack): Promise<unknown>;
+}
 
 /** The project's caption track when it has cues; a track that cannot be read counts as none. */
-export async function read_caption_track(host: TrackHost, project: ProjectEntry, durationMs: number): Promise<CaptionTrack | null> {
+export async function read_caption_track(host: CaptionTrackHost, project: ProjectEntry, durationMs: number): Promise<CaptionTrack | null> {
   let stored: unknown = null;
   try {
     stored = await host.captionTrack(project.id);
@@ -40,14 +43,14 @@ export async function read_caption_track(host: TrackHost, project: ProjectEntry,
  * when there are any) and saved; null when there is neither.
  */
 export async function caption_track_from_transcript(
-  host: TrackHost,
+  host: CaptionTrackHost,
   project: ProjectEntry,
   durationMs: number,
   style: CaptionStyle | null,
 ): Promise<{ track: CaptionTrack; created: boolean } | null> {
   const existing = await read_caption_track(host, project, durationMs);
   if (existing !== null) return { track: existing, created: false };
-  const transcript = await agent_transcript(host, project, durationMs);
+  const transcript = await read_project_transcript(host, project, durationMs);
   if (transcript.view.status !== 'done' || transcript.view.segments.length === 0) return null;
   const words = (transcript.words ?? []).map((word) => ({ text: word.text, startMs: word.start, endMs: word.end }));
   const cues = cues_from_transcript(transcript.view.segments, durationMs, words).slice(0, 2000);

@@ -1,9 +1,13 @@
 import type { ProjectEntry } from '../../common/project/project_entry';
-import { read_transcript_file, type TimedText, type TranscriptFile, transcript_view_of, type TranscriptView } from '../../edit_model/transcript/transcript_view';
-import type { LibraryHost } from '../hosts/library_host';
+import { read_transcript_file, type TimedText, type TranscriptFile, transcript_view_of, type TranscriptView } from './transcript_view';
 
-/** A project's transcript as the agent tools read it. */
-export interface AgentTranscript {
+/** Where a project's transcript file is read from: the core's answer, or a failure when there is none. */
+export interface TranscriptHost {
+  transcript(projectId: string): Promise<unknown>;
+}
+
+/** A project's transcript with its timed words. */
+export interface ProjectTranscript {
   readonly file: TranscriptFile | null;
   readonly view: TranscriptView;
   /** The timed words of a done transcript; null when there are none. */
@@ -12,7 +16,7 @@ export interface AgentTranscript {
 }
 
 /** The transcript of `project` for a recording of `durationMs`; a file the host cannot give counts as none. */
-export async function agent_transcript(host: Pick<LibraryHost, 'transcript'>, project: ProjectEntry, durationMs: number): Promise<AgentTranscript> {
+export async function read_project_transcript(host: TranscriptHost, project: ProjectEntry, durationMs: number): Promise<ProjectTranscript> {
   let file: TranscriptFile | null = null;
   try {
     file = read_transcript_file(await host.transcript(project.id));

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { MOTIONS } from '../../edit_model/overlays/motions';
-import { motion_of } from './text_look_gallery';
+import { motion_of } from './motion_row';
 
 describe('the motion a text plays', () => {
   it.each([
