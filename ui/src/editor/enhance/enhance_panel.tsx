@@ -94,7 +94,7 @@ function SmartFocus({ clicks, durationMs, onZoomEffects }: EnhancePanelProps) {
       >
         Apply Smart Focus
       </Button>
-      {clicks.length === 0 && <p className="text-xs text-fg-subtle">Add click markers on the Clicks timeline track first. Automatic desktop capture remains available through a future helper.</p>}
+      {clicks.length === 0 && <p className="text-xs text-fg-subtle">Add click markers on the Clicks timeline track first.</p>}
     </PanelSection>
   );
 }
