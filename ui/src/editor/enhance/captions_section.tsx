@@ -14,6 +14,8 @@ import { cues_from_transcript } from '../../edit_model/captions/transcript_cues'
 import { desktop_file_name } from '../export/destinations/file_names';
 import { PanelSection } from '../panels/panel_frame';
 import type { CaptionTrack } from '../shell/editor_load';
+import { normalize_caption_style, type CaptionStyle } from '../../edit_model/look/caption_style';
+import { CaptionStyleControls } from './caption_style_controls';
 import { caption_save, cue_seconds, editable_cues, with_cue_text } from './captions_model';
 
 export interface CaptionsSectionProps {
@@ -32,6 +34,8 @@ const CAPTION_FILES = '.srt,.vtt,text/vtt,application/x-subrip';
 export function CaptionsSection({ project, versionId, title, durationMs, captions, onCaptions }: CaptionsSectionProps) {
   const { desktop_api } = useWindowServices();
   const [cues, setCues] = useState<Cue[]>(() => editable_cues(captions, durationMs));
+  // The stored style stays as it was read until a control changes it.
+  const [style, setStyle] = useState<unknown>(captions?.style ?? null);
   const [changed, setChanged] = useState(false);
   const [busy, setBusy] = useState(false);
   const chooser = useRef<HTMLInputElement>(null);
@@ -41,7 +45,7 @@ export function CaptionsSection({ project, versionId, title, durationMs, caption
     try {
       const onVersion = versionId !== null;
       const stored = onVersion ? (fields(await desktop_api.getCaptionTrack(project.id))?.style ?? null) : null;
-      const plan = caption_save(captions, next, captions?.style ?? null, durationMs, onVersion, stored);
+      const plan = caption_save(captions, next, style, durationMs, onVersion, stored);
       await desktop_api.saveCaptionTrack(project.id, plan.track);
       if (versionId !== null) await desktop_api.updateVersion(project.id, versionId, { captionStyle: plan.versionStyle ?? null });
       onCaptions(plan.shown);
@@ -122,6 +126,13 @@ export function CaptionsSection({ project, versionId, title, durationMs, caption
           ))}
         </ul>
       )}
+      <CaptionStyleControls
+        style={normalize_caption_style(style)}
+        onChange={(next: CaptionStyle) => {
+          setStyle(next);
+          setChanged(true);
+        }}
+      />
       {changed && (
         <Button variant="primary" size="sm" className="self-start" disabled={busy} onClick={() => void save(cues)}>
           Save
