@@ -1,8 +1,9 @@
 import { fields, list } from '../../common/record_values';
+import { type EnhanceDocument, read_documents } from './documents_model';
 
 export type EnhanceLists = {
   readonly interactions: readonly InteractiveElement[];
-  readonly documents: readonly unknown[];
+  readonly documents: readonly EnhanceDocument[];
   readonly taskProposals: readonly TaskProposal[];
   readonly tasks: readonly Task[];
 };
@@ -67,7 +68,7 @@ export function read_lists(interactions: unknown, documents: unknown, proposals:
       label: text(record.label),
       actions: (typeof record.clicks === 'number' ? record.clicks : 0) + (typeof record.answers === 'number' ? record.answers : 0),
     })),
-    documents: list(documents),
+    documents: read_documents(documents),
     taskProposals: ids(proposals, (record, id) => ({ id, title: text(record.title) })),
     tasks: ids(tasks, (record, id) => ({ id, title: text(record.title), status: text(record.status) || 'todo' })),
   };
