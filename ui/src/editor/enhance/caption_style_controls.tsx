@@ -36,12 +36,12 @@ function WordByWord({ style, onChange }: CaptionStyleControlsProps) {
   return (
     <div className="flex flex-col gap-3 rounded-lg border border-line bg-surface-sunken/40 p-3">
       <div className="flex flex-col gap-1.5">
-        <Segmented label="Caption look" wrap options={ANIMATED_CAPTION_PRESETS.map((preset) => ({ value: preset, label: CAPTION_LOOK_LABELS[preset].label, title: CAPTION_LOOK_LABELS[preset].description }))} value={chosen === null ? null : style.preset} onChange={(preset) => change({ preset })} />
+        <Segmented label="Caption look" className="grid grid-cols-3" options={ANIMATED_CAPTION_PRESETS.map((preset) => ({ value: preset, label: CAPTION_LOOK_LABELS[preset].label, title: CAPTION_LOOK_LABELS[preset].description }))} value={chosen === null ? null : style.preset} onChange={(preset) => change({ preset })} />
         {chosen !== null && <p className="text-xs text-fg-subtle">{chosen.description}</p>}
       </div>
       <Slider label="Lines" min={1} max={3} step={1} value={look.lines} shown={String(look.lines)} onChange={(lines) => change({ lines })} />
       <Slider label="Words per line" min={1} max={8} step={1} value={look.wordsPerLine} shown={String(look.wordsPerLine)} onChange={(wordsPerLine) => change({ wordsPerLine })} />
-      <Segmented label="Font" options={TEXT_FONTS.map((font) => ({ value: font, label: FONT_LABELS[font] }))} value={look.font} onChange={(font) => change({ font })} />
+      <Segmented label="Font" wrap options={TEXT_FONTS.map((font) => ({ value: font, label: FONT_LABELS[font] }))} value={look.font} onChange={(font) => change({ font })} />
       <Slider label="Size" min={0.5} max={2} step={0.05} value={look.fontScale} shown={`${look.fontScale.toFixed(2)}×`} onChange={(fontScale) => change({ fontScale: Math.round(fontScale * 20) / 20 })} />
       <ColourField label="Words" value={style.textColor} onChange={(textColor) => change({ textColor })} />
       <ColourField label="Highlight" value={style.highlightColor} onChange={(highlightColor) => change({ highlightColor })} />

@@ -3,7 +3,7 @@ import { copy_through_field } from '../../common/agent_id';
 import { Button } from '../../common/ui/button';
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from '../../common/ui/dialog';
 import { toast } from '../../common/ui/toast';
-import { type EnhanceDocument, shot_label } from './documents_model';
+import { type EnhanceDocument, markdown_blocks, shot_label } from './documents_model';
 
 export interface DocumentDialogProps {
   /** The document shown, or null while closed. */
@@ -35,9 +35,7 @@ export function DocumentDialog({ document, onClose, onDownload, onSeek }: Docume
             <DialogDescription>Saved in this video’s Documents collection. Copy it, download Markdown, or click a screenshot to return to that moment.</DialogDescription>
           </DialogHeader>
           <div className="max-h-[50vh] overflow-y-auto rounded-lg border border-line bg-surface-sunken/40 p-4">
-            <pre className="font-sans text-sm whitespace-pre-wrap text-fg" data-document-text>
-              {document.markdown}
-            </pre>
+            <DocumentText markdown={document.markdown} />
           </div>
           {document.screenshots.length > 0 && (
             <ul className="grid grid-cols-3 gap-2" aria-label="Screenshots">
@@ -71,5 +69,28 @@ export function DocumentDialog({ document, onClose, onDownload, onSeek }: Docume
         </DialogContent>
       )}
     </Dialog>
+  );
+}
+
+const HEADING_CLASSES = { 1: 'text-base font-semibold', 2: 'text-sm font-semibold', 3: 'text-sm font-medium' } as const;
+
+function DocumentText({ markdown }: { readonly markdown: string }) {
+  return (
+    <div className="flex flex-col gap-2 text-sm text-fg" data-document-text>
+      {markdown_blocks(markdown).map((block, index) =>
+        block.kind === 'heading' ? (
+          <p key={index} className={HEADING_CLASSES[block.level]}>
+            {block.text}
+          </p>
+        ) : block.kind === 'item' ? (
+          <p key={index} className="flex gap-2 pl-1">
+            <span className="shrink-0 text-fg-subtle tabular-nums">{block.marker}</span>
+            <span>{block.text}</span>
+          </p>
+        ) : (
+          <p key={index}>{block.text}</p>
+        ),
+      )}
+    </div>
   );
 }

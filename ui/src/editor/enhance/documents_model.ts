@@ -63,4 +63,25 @@ export function shot_label(shot: DocumentShot): string {
   return shot.caption === '' ? time : `${time} · ${shot.caption}`;
 }
 
+/** One block of a document's Markdown as the dialog shows it. */
+export type MarkdownBlock = { readonly kind: 'heading'; readonly level: 1 | 2 | 3; readonly text: string } | { readonly kind: 'item'; readonly marker: string; readonly text: string } | { readonly kind: 'paragraph'; readonly text: string };
+
+/** The headings, list items and paragraphs of a document's Markdown; inline marks stay as written. */
+export function markdown_blocks(markdown: string): MarkdownBlock[] {
+  const blocks: MarkdownBlock[] = [];
+  // A line continues the paragraph above it unless a blank line or another block came between.
+  let continues = false;
+  for (const line of markdown.split(/\r?\n/)) {
+    const heading = /^(#{1,3})\s+(.*)$/.exec(line);
+    const item = /^\s*([-*]|\d+[.)])\s+(.*)$/.exec(line);
+    const last = blocks.at(-1);
+    if (heading !== null) blocks.push({ kind: 'heading', level: heading[1]!.length as 1 | 2 | 3, text: heading[2]!.trim() });
+    else if (item !== null) blocks.push({ kind: 'item', marker: /\d/.test(item[1]!) ? item[1]! : '•', text: item[2]!.trim() });
+    else if (line.trim() !== '' && continues && last?.kind === 'paragraph') blocks[blocks.length - 1] = { kind: 'paragraph', text: `${last.text} ${line.trim()}` };
+    else if (line.trim() !== '') blocks.push({ kind: 'paragraph', text: line.trim() });
+    continues = heading === null && item === null && line.trim() !== '';
+  }
+  return blocks;
+}
+
 export const generated_text = (document: EnhanceDocument) => (document.usedAi ? 'Visual AI document generated' : 'Visual transcript document generated');

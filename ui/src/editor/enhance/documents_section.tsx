@@ -29,7 +29,7 @@ export function DocumentsSection({ cloud, hasTranscript, onDownload, onSeek }: D
   };
   return (
     <div className="flex flex-col gap-2">
-      <div className="flex flex-wrap gap-1.5">
+      <div className="flex flex-wrap gap-1.5" data-document-kinds>
         {DOCUMENT_KINDS.map(({ kind, label }) => (
           <Button key={kind} size="xs" disabled={action.busy} onClick={() => void generate(kind)}>
             {label}

@@ -195,7 +195,8 @@ describe('the enhance tool on a shared recording', { timeout: 30_000 }, () => {
     expect(await screen.findByText('Visual transcript document generated')).toBeTruthy();
     expect(sent(core, 'generateDocument')).toEqual([{ kind: 'sop' }]);
     const dialog = await screen.findByRole('dialog');
-    expect(within(dialog).getByText('Checkout')).toBeTruthy();
+    expect(within(dialog).getByRole('heading', { name: 'Checkout' })).toBeTruthy();
+    expect(within(dialog).getByText('Pay')).toBeTruthy();
     await userEvent.click(within(dialog).getByRole('button', { name: 'Download .md' }));
     await waitFor(() => expect(core.calls.some((one) => one.command === 'save_export')).toBe(true));
     await userEvent.click(within(dialog).getByRole('button', { name: '0:04 · The cart' }));
