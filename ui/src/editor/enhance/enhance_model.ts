@@ -40,6 +40,8 @@ export interface InteractiveElement {
   readonly kind: string;
   readonly label: string;
   readonly actions: number;
+  /** Where it starts in the edited video's time. */
+  readonly startMs: number;
 }
 
 export interface TaskProposal {
@@ -67,6 +69,7 @@ export function read_lists(interactions: unknown, documents: unknown, proposals:
       kind: text(record.kind),
       label: text(record.label),
       actions: (typeof record.clicks === 'number' ? record.clicks : 0) + (typeof record.answers === 'number' ? record.answers : 0),
+      startMs: typeof record.startMs === 'number' && Number.isFinite(record.startMs) ? Math.max(0, record.startMs) : 0,
     })),
     documents: read_documents(documents),
     taskProposals: ids(proposals, (record, id) => ({ id, title: text(record.title) })),

@@ -188,7 +188,7 @@ describe('the enhance tool on a shared recording', { timeout: 30_000 }, () => {
     expect(sent(untranscribed, 'generateDocument')).toEqual([]);
     cleanup();
 
-    const core = core_with({ generateDocument: document_reply });
+    const core = core_with({ generateDocument: document_reply, listInteractiveElements: [{ _id: 'e1', kind: 'chapter', label: 'Pay', startMs: 5000 }] });
     // A cut of the first two seconds after the first one: the edited 4 s is the source's 6 s.
     const { seeks } = draw(core, CLOUD, true, normalize_edit_state({ trim: { startMs: 0, endMs: 50_000 }, cuts: [{ id: 'c', startMs: 1000, endMs: 3000 }] }, 60_000, false));
     await userEvent.click(await screen.findByRole('button', { name: 'SOP' }));
@@ -201,5 +201,7 @@ describe('the enhance tool on a shared recording', { timeout: 30_000 }, () => {
     await waitFor(() => expect(core.calls.some((one) => one.command === 'save_export')).toBe(true));
     await userEvent.click(within(dialog).getByRole('button', { name: '0:04 · The cart' }));
     expect(seeks).toEqual([6000]);
+    await userEvent.click(screen.getByRole('button', { name: 'chapter: Pay' }));
+    expect(seeks).toEqual([6000, 7000]);
   });
 });

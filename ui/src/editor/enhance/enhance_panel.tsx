@@ -117,7 +117,7 @@ export function EnhancePanel(props: EnhancePanelProps) {
       <TemplatesSection saved={saved.templates} onApply={(template) => void applyTemplate(template)} onSave={saved.signedIn ? saveTemplate : null} busy={busy} />
       <PanelSection title="Interactive video">
         <p className="text-xs text-fg-subtle">Add chapters, hotspots, CTAs, and viewer polls.</p>
-        {ready ? <InteractionsSection cloud={cloud} editedPlayheadMs={editedPlayheadMs} editedDurationMs={map.durationMs} /> : card}
+        {ready ? <InteractionsSection cloud={cloud} editedPlayheadMs={editedPlayheadMs} editedDurationMs={map.durationMs} onSeek={seekEdited} /> : card}
       </PanelSection>
       {app_config.features.automaticTasks && <PanelSection title="Tasks">{ready ? <TasksSection cloud={cloud} editedPlayheadMs={editedPlayheadMs} /> : card}</PanelSection>}
       <PanelSection title="Documents & visual SOPs">

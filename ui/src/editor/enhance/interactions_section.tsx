@@ -12,10 +12,12 @@ export interface CloudSectionProps {
   /** The playhead in the edited video's time, which the backend's times are in. */
   readonly editedPlayheadMs: () => number;
   readonly editedDurationMs: number;
+  /** Moves the playhead to a time of the edited video. */
+  readonly onSeek: (editedMs: number) => void;
 }
 
 /** Chapters, hotspots, calls to action and polls of the recording's copy, added at the playhead. */
-export function InteractionsSection({ cloud, editedPlayheadMs, editedDurationMs }: CloudSectionProps) {
+export function InteractionsSection({ cloud, editedPlayheadMs, editedDurationMs, onSeek }: CloudSectionProps) {
   const action = useCloudAction(cloud);
   const [kind, setKind] = useState<InteractiveKind>('chapter');
   const [label, setLabel] = useState('');
@@ -54,9 +56,9 @@ export function InteractionsSection({ cloud, editedPlayheadMs, editedDurationMs 
         <ul className="flex flex-col divide-y divide-line rounded-md border border-line">
           {lists.interactions.map((one) => (
             <li key={one.id} className="flex items-center gap-2 px-2.5 py-1.5 text-xs" data-interaction={one.id}>
-              <span className="min-w-0 flex-1 truncate text-fg">
+              <button type="button" className="min-w-0 flex-1 truncate text-left text-fg hover:underline" title="Go to this moment" onClick={() => onSeek(one.startMs)}>
                 {one.kind}: {one.label}
-              </span>
+              </button>
               <span className="text-fg-subtle">{one.actions} actions</span>
               <Button size="icon-xs" variant="ghost" aria-label={`Remove ${one.label}`} disabled={action.busy} onClick={() => void action.run('removeInteractiveElement', { elementId: one.id }, null, 'Could not remove interaction')}>
                 <Trash2 />

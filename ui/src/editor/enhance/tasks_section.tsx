@@ -6,7 +6,7 @@ import type { CloudSectionProps } from './interactions_section';
 import { useCloudAction } from './use_cloud_action';
 
 /** Tasks of the recording's copy: proposals from an analysis to accept or reject, and tasks added at the playhead. */
-export function TasksSection({ cloud, editedPlayheadMs }: Omit<CloudSectionProps, 'editedDurationMs'>) {
+export function TasksSection({ cloud, editedPlayheadMs }: Pick<CloudSectionProps, 'cloud' | 'editedPlayheadMs'>) {
   const action = useCloudAction(cloud);
   const [title, setTitle] = useState('');
   const lists = cloud.state.kind === 'ready' ? cloud.state.lists : null;
