@@ -95,4 +95,13 @@ describe('AI voiceover in the editor, in Chromium against the headless core', ()
       return (record.editState?.tracks ?? []).some((track) => track.name === 'Voiceover' && track.items.length > 0) ? undefined : true;
     });
   });
+
+  it("opens the library's Media tab, where the made lines are kept", async () => {
+    const { page } = opened;
+    await page.getByRole('button', { name: /^AI voice/ }).click();
+    const dialog = page.getByRole('dialog', { name: 'AI voiceover' });
+    await dialog.getByText('2 of 2 made').waitFor();
+    await dialog.getByRole('button', { name: 'Media', exact: true }).click();
+    await page.locator('[data-screen="library"][data-library-tab="media"]').waitFor();
+  });
 });

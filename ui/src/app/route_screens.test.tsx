@@ -7,10 +7,10 @@ import type { Route } from '../desktop/router/route';
 import { useRoute } from '../desktop/router/router_context';
 import { render_in_main_window } from '../desktop/testing/frame_harness';
 
-// The shipped build's flags: the library has its SOP type.
+// The shipped build's flags: the library has its SOP type and its media shelf.
 vi.mock('../desktop/app_config', async (original) => {
   const actual = await original<typeof import('../desktop/app_config')>();
-  return { ...actual, app_config: { ...actual.app_config, features: { ...actual.app_config.features, sop: true } } };
+  return { ...actual, app_config: { ...actual.app_config, features: { ...actual.app_config.features, sop: true, mediaOverlays: true } } };
 });
 
 function CurrentScreen() {
@@ -41,6 +41,7 @@ describe('route_screen', () => {
     ['another project', { name: 'editor', id: 'p1' }, { name: 'editor', id: 'p2' }, false],
     ['another settings section', { name: 'settings', section: 'about' }, { name: 'settings' }, true],
     ['another library type', { name: 'library' }, { name: 'screenshots' }, false],
+    ['the media shelf', { name: 'library' }, { name: 'media' }, false],
     ['another bug report', { name: 'bugReport', id: 'a' }, { name: 'bugReport', id: 'b' }, false],
     ['the same bug report with another query', { name: 'bugReport', id: 'a' }, { name: 'bugReport', id: 'a', query: 'x=1' }, true],
     ['another guide draft', { name: 'sop', id: 'a' }, { name: 'sop', id: 'b' }, false],
@@ -53,6 +54,7 @@ describe('the library types', { timeout: 30_000 }, () => {
   it.each<[Route, string]>([
     [{ name: 'screenshots' }, 'screenshots'],
     [{ name: 'sops' }, 'sops'],
+    [{ name: 'media' }, 'media'],
     [{ name: 'library' }, 'all'],
   ])('%j opens the library on the tab %j', async (route, tab) => {
     render_in_main_window(<CurrentScreen />, { route });

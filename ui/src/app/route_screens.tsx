@@ -69,6 +69,7 @@ const SCREENS: ScreenTable = {
   transcripts: { inFrame: true, key: () => 'transcripts', draw: () => <TranscriptsScreen /> },
   screenshots: { inFrame: true, key: () => 'library:screenshots', draw: () => <LibraryScreen initialType="screenshots" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   sops: { inFrame: true, key: () => 'library:sops', draw: () => <LibraryScreen initialType="sops" screenshotsView={screenshotsView} mediaView={mediaView} /> },
+  media: { inFrame: true, key: () => 'library:media', draw: () => <LibraryScreen initialType="media" screenshotsView={screenshotsView} mediaView={mediaView} /> },
   clients: { inFrame: true, key: () => 'clients', draw: () => <ClientsDashboard /> },
   recordingLinks: { inFrame: true, key: () => 'recordingLinks', draw: (route) => <LinksScreen query={route.query ?? ''} /> },
   bugReport: { inFrame: true, key: (route) => `bugReport:${route.id}`, draw: (route) => <BugReportScreen reportId={route.id} query={route.query ?? ''} /> },

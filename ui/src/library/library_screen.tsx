@@ -63,8 +63,8 @@ const PLACES = { all: 'all', local: 'local', uploaded: 'cloud' } as const;
 export type MediaTabView = (props: { readonly search: string; readonly onCount: (count: number | null) => void }) => ReactNode;
 
 export interface LibraryScreenProps {
-  /** Opens the library on the screenshots or the SOP drafts. */
-  readonly initialType?: 'screenshots' | 'sops' | undefined;
+  /** Opens the library on the screenshots, the SOP drafts or the media shelf. */
+  readonly initialType?: 'screenshots' | 'sops' | 'media' | undefined;
   /** The Screenshots tab's own view; without it the tab lists the library's items. */
   readonly screenshotsView?: ScreenshotsTabView | undefined;
   /** The Media tab's view of the cloud library's media shelf. */

@@ -28,7 +28,7 @@ export interface SearchChange {
   readonly navigate?: Route;
 }
 
-const LIBRARY_SCREENS: ReadonlySet<RouteName> = new Set(['library', 'screenshots', 'sops']);
+const LIBRARY_SCREENS: ReadonlySet<RouteName> = new Set(['library', 'screenshots', 'sops', 'media']);
 
 export function search_change(route: Route, text: string): SearchChange {
   if (route.name === 'recordingLinks') {

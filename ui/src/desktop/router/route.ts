@@ -8,6 +8,8 @@ export type Route =
   | { readonly name: 'transcripts' }
   | { readonly name: 'screenshots' }
   | { readonly name: 'sops' }
+  /** The library on its Media tab. */
+  | { readonly name: 'media' }
   | { readonly name: 'clients' }
   | { readonly name: 'clientWorkspace'; readonly id: string }
   | { readonly name: 'agencyVideo'; readonly id: string }

@@ -11,6 +11,8 @@ export function with_cue_text(cues: readonly Cue[], index: number, text: string)
   return cues.map((cue, at) => (at === index ? { ...cue, text, words: [] } : cue));
 }
 
+export const CAPTIONS_NOT_SAVED = 'Could not save captions';
+
 /** A time of the cue list, to a tenth of a second. */
 export const cue_seconds = (ms: number) => `${(ms / 1000).toFixed(1)} s`;
 

@@ -36,6 +36,22 @@ describe('the caption track in the enhance tool', { timeout: 30_000 }, () => {
     expect(shown[0]?.style).toEqual({ preset: 'karaoke' });
   });
 
+  it('saves a word-by-word look in the chosen position, burned in', async () => {
+    const { core } = draw(null);
+    await userEvent.click(screen.getByRole('radio', { name: 'Top' }));
+    await userEvent.click(screen.getByRole('switch', { name: 'Animated word-by-word' }));
+    expect(screen.queryByRole('radiogroup', { name: 'Animation' })).toBeNull();
+    await userEvent.click(screen.getByRole('radio', { name: 'Bounce' }));
+    expect(screen.getByText('The word being said jumps up')).toBeTruthy();
+    await userEvent.click(screen.getByRole('switch', { name: 'Shadow' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(await screen.findByText('Caption track saved')).toBeTruthy();
+    const saved = call(core, 'save_caption_track') as { track: { style: Record<string, unknown>; cues: unknown[] } };
+    expect(saved.track.style).toMatchObject({ preset: 'bounce', position: 'top', animated: true, burnIn: true, lines: 2, wordsPerLine: 3 });
+    expect(saved.track.style.shadow).toBeUndefined();
+    expect(saved.track.cues).toHaveLength(1);
+  });
+
   it('imports the cues of a caption file, and says when it has none', async () => {
     draw(null);
     const chooser = document.querySelector<HTMLInputElement>('[data-caption-file]')!;

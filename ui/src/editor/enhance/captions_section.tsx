@@ -2,19 +2,20 @@ import { Download, FileUp, ScrollText } from 'lucide-react';
 import { useRef, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import type { ProjectEntry } from '../../common/project/project_entry';
-import { fields } from '../../common/record_values';
 import { Button } from '../../common/ui/button';
 import { Input } from '../../common/ui/field';
 import { toast } from '../../common/ui/toast';
-import { useWindowServices } from '../../desktop/window_context';
-import { read_transcript_file } from '../../edit_model/transcript/transcript_view';
 import type { Cue } from '../../edit_model/captions/caption_cues';
 import { caption_srt_text, caption_webvtt_text, parse_caption_file } from '../export/captions/caption_files';
 import { cues_from_transcript } from '../../edit_model/captions/transcript_cues';
-import { desktop_file_name } from '../export/destinations/file_names';
 import { PanelSection } from '../panels/panel_frame';
 import type { CaptionTrack } from '../shell/editor_load';
-import { caption_save, cue_seconds, editable_cues, with_cue_text } from './captions_model';
+import { normalize_caption_style, type CaptionStyle } from '../../edit_model/look/caption_style';
+import { CaptionStyleControls } from './caption_style_controls';
+import { CAPTIONS_NOT_SAVED, cue_seconds, editable_cues, with_cue_text } from './captions_model';
+import { useCaptionSaver } from './use_caption_saver';
+import { useTextFileSaver } from './use_text_file_saver';
+import { useTranscriptReader } from './use_transcript_reader';
 
 export interface CaptionsSectionProps {
   readonly project: ProjectEntry;
@@ -30,33 +31,31 @@ const CAPTION_FILES = '.srt,.vtt,text/vtt,application/x-subrip';
 
 /** The caption track as cues to edit, made from the transcript or a caption file, saved and exported as SRT or VTT. */
 export function CaptionsSection({ project, versionId, title, durationMs, captions, onCaptions }: CaptionsSectionProps) {
-  const { desktop_api } = useWindowServices();
+  const readTranscript = useTranscriptReader(project.id);
+  const saveTextFile = useTextFileSaver(project.id);
   const [cues, setCues] = useState<Cue[]>(() => editable_cues(captions, durationMs));
+  // The stored style stays as it was read until a control changes it.
+  const [style, setStyle] = useState<unknown>(captions?.style ?? null);
   const [changed, setChanged] = useState(false);
   const [busy, setBusy] = useState(false);
   const chooser = useRef<HTMLInputElement>(null);
 
+  const saveTrack = useCaptionSaver({ project, versionId, durationMs, captions, onCaptions });
   const save = async (next: readonly Cue[]) => {
     setBusy(true);
     try {
-      const onVersion = versionId !== null;
-      const stored = onVersion ? (fields(await desktop_api.getCaptionTrack(project.id))?.style ?? null) : null;
-      const plan = caption_save(captions, next, captions?.style ?? null, durationMs, onVersion, stored);
-      await desktop_api.saveCaptionTrack(project.id, plan.track);
-      if (versionId !== null) await desktop_api.updateVersion(project.id, versionId, { captionStyle: plan.versionStyle ?? null });
-      onCaptions(plan.shown);
-      setCues([...plan.shown.cues] as Cue[]);
+      const shown = await saveTrack(next, style);
+      setCues([...shown.cues] as Cue[]);
       setChanged(false);
       toast.success('Caption track saved');
     } catch (error) {
-      toast.error(error_text(error, 'Could not save captions') || 'Could not save captions');
+      toast.error(error_text(error, CAPTIONS_NOT_SAVED) || CAPTIONS_NOT_SAVED);
     } finally {
       setBusy(false);
     }
   };
   const fromTranscript = async () => {
-    const file = read_transcript_file(await desktop_api.getTranscript(project.id).catch(() => null));
-    const segments = file?.segments.filter((segment) => segment.text.trim() !== '') ?? [];
+    const segments = await readTranscript();
     if (segments.length === 0) return void toast.error('Connect transcription or import an SRT/VTT file first');
     await save(cues_from_transcript(segments, durationMs));
   };
@@ -69,16 +68,8 @@ export function CaptionsSection({ project, versionId, title, durationMs, caption
     setChanged(true);
     toast.success(`${parsed.length} caption cues imported`);
   };
-  const exportAs = async (extension: 'srt' | 'vtt') => {
-    const text = extension === 'srt' ? caption_srt_text(cues) : caption_webvtt_text(cues);
-    const type = extension === 'srt' ? 'application/x-subrip' : 'text/vtt';
-    try {
-      const saved = await desktop_api.saveExport(project.id, desktop_file_name(`${title || 'recording'}.${extension}`), new Blob([text], { type }));
-      toast.success("Saved in the project's exports folder", typeof saved === 'string' ? { action: { label: 'Show', onClick: () => void desktop_api.revealPath(saved) } } : {});
-    } catch {
-      toast.error('Could not save the file');
-    }
-  };
+  const exportAs = (extension: 'srt' | 'vtt') =>
+    saveTextFile(`${title || 'recording'}.${extension}`, extension === 'srt' ? caption_srt_text(cues) : caption_webvtt_text(cues), extension === 'srt' ? 'application/x-subrip' : 'text/vtt');
 
   return (
     <PanelSection title="Editable & kinetic captions">
@@ -122,6 +113,13 @@ export function CaptionsSection({ project, versionId, title, durationMs, caption
           ))}
         </ul>
       )}
+      <CaptionStyleControls
+        style={normalize_caption_style(style)}
+        onChange={(next: CaptionStyle) => {
+          setStyle(next);
+          setChanged(true);
+        }}
+      />
       {changed && (
         <Button variant="primary" size="sm" className="self-start" disabled={busy} onClick={() => void save(cues)}>
           Save

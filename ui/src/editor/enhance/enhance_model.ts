@@ -1,8 +1,9 @@
 import { fields, list } from '../../common/record_values';
+import { type EnhanceDocument, read_documents } from './documents_model';
 
 export type EnhanceLists = {
   readonly interactions: readonly InteractiveElement[];
-  readonly documents: readonly unknown[];
+  readonly documents: readonly EnhanceDocument[];
   readonly taskProposals: readonly TaskProposal[];
   readonly tasks: readonly Task[];
 };
@@ -39,6 +40,8 @@ export interface InteractiveElement {
   readonly kind: string;
   readonly label: string;
   readonly actions: number;
+  /** Where it starts in the edited video's time. */
+  readonly startMs: number;
 }
 
 export interface TaskProposal {
@@ -66,8 +69,9 @@ export function read_lists(interactions: unknown, documents: unknown, proposals:
       kind: text(record.kind),
       label: text(record.label),
       actions: (typeof record.clicks === 'number' ? record.clicks : 0) + (typeof record.answers === 'number' ? record.answers : 0),
+      startMs: typeof record.startMs === 'number' && Number.isFinite(record.startMs) ? Math.max(0, record.startMs) : 0,
     })),
-    documents: list(documents),
+    documents: read_documents(documents),
     taskProposals: ids(proposals, (record, id) => ({ id, title: text(record.title) })),
     tasks: ids(tasks, (record, id) => ({ id, title: text(record.title), status: text(record.status) || 'todo' })),
   };

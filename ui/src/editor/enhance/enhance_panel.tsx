@@ -1,227 +1,142 @@
-import { CloudOff, Plus, RefreshCw, Trash2 } from 'lucide-react';
-import { type FormEvent, type ReactNode, useState } from 'react';
-import { useCloud } from '../../common/cloud/cloud_context';
+import { useCallback, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import type { ProjectEntry } from '../../common/project/project_entry';
-import { Button } from '../../common/ui/button';
-import { Field, Input } from '../../common/ui/field';
-import { Segmented } from '../../common/ui/segmented';
 import { toast } from '../../common/ui/toast';
 import { app_config } from '../../desktop/app_config';
-import type { ClickItem } from '../../edit_model/state/edit_state_types';
-import { SMART_FOCUS_STYLES, type SmartFocusStyle, smart_focus_applied, smart_focus_zooms } from '../../edit_model/zoom/smart_focus';
-import type { ZoomEffect } from '../../edit_model/zoom/zoom_effects';
+import { normalize_caption_style } from '../../edit_model/look/caption_style';
+import { edited_to_source_ms, type EditTimelineMap, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
+import { detect_silence } from '../../edit_model/transcript/polish_suggestions';
 import { PanelFrame, PanelSection } from '../panels/panel_frame';
-import { type EnhanceCloudState, INTERACTIVE_KINDS, type InteractiveKind, interactive_element, kind_name, LABEL_PROMPTS, site_host } from './enhance_model';
+import type { EditorDocument } from '../shell/editor_document';
+import { restyled } from './caption_style_model';
+import { CAPTIONS_NOT_SAVED, editable_cues } from './captions_model';
 import { CaptionsSection, type CaptionsSectionProps } from './captions_section';
+import { CloudCard } from './cloud_card';
+import { edited_ranges } from './director_model';
+import { DirectorSection } from './director_section';
+import { DocumentsSection } from './documents_section';
+import { InteractionsSection } from './interactions_section';
+import { SmartFocusSection } from './smart_focus_section';
+import { TasksSection } from './tasks_section';
+import { apply_template, type BrandTemplate, current_template, has_template, template_caption_preset } from './templates_model';
+import { TemplatesSection } from './templates_section';
+import { useCaptionSaver } from './use_caption_saver';
 import { useEnhanceCloud } from './use_enhance_cloud';
+import { useMagicPolish } from './use_magic_polish';
+import { useSavedTemplates } from './use_saved_templates';
+import { useTextFileSaver } from './use_text_file_saver';
+import { useTranscriptReader } from './use_transcript_reader';
 
 export interface EnhancePanelProps {
   readonly project: ProjectEntry;
-  readonly clicks: readonly ClickItem[];
   readonly durationMs: number;
-  /** The playhead in the edited video's time, which the backend's times are in. */
-  readonly editedPlayheadMs: () => number;
-  readonly editedDurationMs: number;
-  readonly onZoomEffects: (zooms: readonly ZoomEffect[]) => void;
+  readonly document: EditorDocument;
+  /** One change of the edit and its zooms: one step of the editor's history. */
+  readonly onDocument: (change: (document: EditorDocument) => EditorDocument) => void;
+  readonly onProjectChange: (project: ProjectEntry) => void;
+  /** Kept ranges of the edit: the backend's times are in the edited video's time. */
+  readonly map: EditTimelineMap;
+  /** The playhead in source time. */
+  readonly playheadMs: () => number;
+  readonly seek: (sourceMs: number) => void;
+  /** Where the recording's sound is read for finding pauses. */
+  readonly recordingAddress: string;
   /** The caption track's part: the open edit and its track. */
   readonly captions: Omit<CaptionsSectionProps, 'project' | 'durationMs'>;
 }
 
-/** The enhance tool: Smart Focus here, and the features that work on the recording's copy on Vantorix. */
+const TEMPLATE_NOT_SAVED = 'Could not save template';
+
+/** The enhance tool: captions, Smart Focus and templates here, and the features that work on the recording's copy on Vantorix. */
 export function EnhancePanel(props: EnhancePanelProps) {
-  const cloud = useEnhanceCloud(props.project);
+  const { project, durationMs, document, onDocument, map, captions } = props;
+  const cloud = useEnhanceCloud(project);
+  const saved = useSavedTemplates(project.id);
+  const readTranscript = useTranscriptReader(project.id);
+  const saveTextFile = useTextFileSaver(project.id);
+  const saveCaptions = useCaptionSaver({ project, versionId: captions.versionId, durationMs, captions: captions.captions, onCaptions: captions.onCaptions });
+  const polish = useMagicPolish({ project, cloud, document, onDocument, onProjectChange: props.onProjectChange, captions: captions.captions, saveCaptions, readTranscript, durationMs, map });
+  const [busy, setBusy] = useState(false);
+  const editedPlayheadMs = useCallback(() => source_to_edited_ms(map, props.playheadMs()), [map, props.playheadMs]);
+  const seekEdited = (editedMs: number) => props.seek(edited_to_source_ms(map, editedMs));
+  const captionStyle = normalize_caption_style(captions.captions?.style);
+  const ready = cloud.state.kind === 'ready';
+  const card = <CloudCard state={cloud.state} onRetry={cloud.reload} />;
+
+  const applyTemplate = async (template: BrandTemplate) => {
+    setBusy(true);
+    try {
+      onDocument((current) => ({ ...current, editState: apply_template(current.editState, template) }));
+      const preset = template_caption_preset(template);
+      if (captions.captions !== null && captionStyle.preset !== preset) await saveCaptions(editable_cues(captions.captions, durationMs), restyled(captionStyle, { preset }));
+      toast.success(`${template.name} applied`);
+    } catch (error) {
+      toast.error(error_text(error, CAPTIONS_NOT_SAVED) || CAPTIONS_NOT_SAVED);
+    } finally {
+      setBusy(false);
+    }
+  };
+  const saveTemplate = async (name: string) => {
+    setBusy(true);
+    try {
+      await saved.save(current_template(name, document.editState, captionStyle.preset));
+      toast.success('Template saved');
+      return true;
+    } catch (error) {
+      toast.error(error_text(error, TEMPLATE_NOT_SAVED) || TEMPLATE_NOT_SAVED);
+      return false;
+    } finally {
+      setBusy(false);
+    }
+  };
+
   return (
     <PanelFrame title="Enhance" description="Captions, assisted edits, interactive video and tasks for this recording.">
-      <CaptionsSection project={props.project} durationMs={props.durationMs} {...props.captions} />
-      <SmartFocus {...props} />
+      <CaptionsSection key={captions.captions?.revision ?? 0} project={project} durationMs={durationMs} {...captions} />
+      <PanelSection title="AI Director">
+        {ready ? (
+          <DirectorSection
+            cloud={cloud}
+            findPauses={() => detect_silence(props.recordingAddress)}
+            planFacts={async (pauses) => ({
+              hasTranscript: (await readTranscript()).length > 0,
+              args: {
+                silenceRanges: edited_ranges(pauses, map),
+                hasCaptionTrack: (captions.captions?.cues.length ?? 0) > 0,
+                hasTemplate: has_template(document.editState),
+                hasClickMarkers: document.editState.interactions.clicks.length > 0,
+              },
+            })}
+            polish={polish}
+          />
+        ) : (
+          card
+        )}
+      </PanelSection>
+      <SmartFocusSection clicks={document.editState.interactions.clicks} durationMs={durationMs} onZoomEffects={(zooms) => onDocument((current) => ({ ...current, zoomEffects: zooms }))} />
+      <TemplatesSection saved={saved.templates} onApply={(template) => void applyTemplate(template)} onSave={saved.signedIn ? saveTemplate : null} busy={busy} />
       <PanelSection title="Interactive video">
         <p className="text-xs text-fg-subtle">Add chapters, hotspots, CTAs, and viewer polls.</p>
-        {cloud.state.kind === 'ready' ? <Interactions {...props} cloud={cloud} /> : <CloudCard state={cloud.state} onRetry={cloud.reload} />}
+        {ready ? <InteractionsSection cloud={cloud} editedPlayheadMs={editedPlayheadMs} editedDurationMs={map.durationMs} onSeek={seekEdited} /> : card}
       </PanelSection>
-      {app_config.features.automaticTasks && (
-        <PanelSection title="Tasks">{cloud.state.kind === 'ready' ? <Tasks {...props} cloud={cloud} /> : <CloudCard state={cloud.state} onRetry={cloud.reload} />}</PanelSection>
-      )}
+      {app_config.features.automaticTasks && <PanelSection title="Tasks">{ready ? <TasksSection cloud={cloud} editedPlayheadMs={editedPlayheadMs} /> : card}</PanelSection>}
+      <PanelSection title="Documents & visual SOPs">
+        {ready ? (
+          <DocumentsSection
+            cloud={cloud}
+            hasTranscript={async () => (await readTranscript()).length > 0}
+            onDownload={(one) => void saveTextFile(`${one.title}.md`, one.markdown, 'text/markdown')}
+            onSeek={seekEdited}
+          />
+        ) : (
+          card
+        )}
+      </PanelSection>
       <PanelSection title="Background publishing">
         <p className="text-xs text-fg-subtle">
           Background renders run on Vantorix's media worker from the website's edit. On this computer, <strong>Download</strong> and <strong>Publish</strong> render this edit here.
         </p>
       </PanelSection>
     </PanelFrame>
-  );
-}
-
-function CloudCard({ state, onRetry }: { readonly state: EnhanceCloudState; readonly onRetry: () => void }) {
-  const { settings, signIn } = useCloud();
-  const host = site_host(settings?.webUrl ?? '');
-  if (state.kind === 'loading') return <p className="text-xs text-fg-subtle">Checking Vantorix…</p>;
-  const card = (title: string, body: ReactNode, action?: ReactNode) => (
-    <div className="flex flex-col gap-1.5 rounded-lg border border-line bg-surface-sunken/40 p-3" data-enhance-card={state.kind}>
-      <p className="flex items-center gap-1.5 text-sm font-medium text-fg">
-        <CloudOff className="size-3.5 text-fg-subtle" aria-hidden />
-        {title}
-      </p>
-      <p className="text-xs text-fg-subtle">{body}</p>
-      {action}
-    </div>
-  );
-  switch (state.kind) {
-    case 'signedOut':
-      return card('Sign in to Vantorix', `This works on the recording's copy on ${host}.`, <Button size="xs" className="self-start" onClick={signIn}>Sign in to Vantorix</Button>);
-    case 'none':
-      return card('Upload to Vantorix to use this', <>This works on the recording's copy on {host}. Use <strong>Share</strong> at the top right to upload it.</>);
-    case 'otherSite':
-      return card('Shared to another site', `This recording was shared to ${state.server}, not ${host}. Share it again here to use this.`);
-    case 'error':
-      return card(state.message, '', <Button size="xs" className="self-start" onClick={onRetry}><RefreshCw />Try again</Button>);
-    default:
-      return null;
-  }
-}
-
-function SmartFocus({ clicks, durationMs, onZoomEffects }: EnhancePanelProps) {
-  const [style, setStyle] = useState<SmartFocusStyle>('moderate');
-  return (
-    <PanelSection title="Smart Focus">
-      <Segmented label="Smart Focus" value={style} onChange={setStyle} options={SMART_FOCUS_STYLES.map((one) => ({ value: one, label: `${one[0]!.toUpperCase()}${one.slice(1)}` }))} />
-      <Button
-        size="sm"
-        disabled={clicks.length === 0}
-        onClick={() => {
-          onZoomEffects(smart_focus_zooms(clicks, style, durationMs));
-          toast.success(smart_focus_applied(style));
-        }}
-      >
-        Apply Smart Focus
-      </Button>
-      {clicks.length === 0 && <p className="text-xs text-fg-subtle">Add click markers on the Clicks timeline track first. Automatic desktop capture remains available through a future helper.</p>}
-    </PanelSection>
-  );
-}
-
-type Cloud = ReturnType<typeof useEnhanceCloud>;
-
-function useCloudAction(cloud: Cloud) {
-  const [busy, setBusy] = useState(false);
-  const run = async (name: string, args: Record<string, unknown> | null, done: string | null, fallback: string) => {
-    setBusy(true);
-    try {
-      const reply = await cloud.call(name, args);
-      if (done !== null) toast.success(done);
-      cloud.reload();
-      return reply;
-    } catch (error) {
-      toast.error(error_text(error, fallback) || fallback);
-      return undefined;
-    } finally {
-      setBusy(false);
-    }
-  };
-  return { busy, run };
-}
-
-function Interactions({ cloud, editedPlayheadMs, editedDurationMs }: EnhancePanelProps & { readonly cloud: Cloud }) {
-  const action = useCloudAction(cloud);
-  const [kind, setKind] = useState<InteractiveKind>('chapter');
-  const [label, setLabel] = useState('');
-  const [extra, setExtra] = useState('');
-  const lists = cloud.state.kind === 'ready' ? cloud.state.lists : null;
-  const add = (event: FormEvent) => {
-    event.preventDefault();
-    if (label.trim() === '') return;
-    const element = interactive_element(kind, label, kind === 'poll' && extra.trim() === '' ? 'Yes,No' : extra, editedPlayheadMs(), editedDurationMs);
-    if (typeof element === 'string') return void toast.error(element);
-    void action.run('saveInteractiveElement', element, `${kind_name(kind)} added`, 'Could not add interaction').then((reply) => reply !== undefined && (setLabel(''), setExtra('')));
-  };
-  return (
-    <div className="flex flex-col gap-2">
-      <Segmented label="Kind" value={kind} onChange={setKind} options={INTERACTIVE_KINDS.map((one) => ({ value: one, label: kind_name(one) }))} />
-      <form onSubmit={add} className="flex flex-col gap-2" data-interaction-form>
-        <Field label={LABEL_PROMPTS[kind]}>
-          <Input value={label} onChange={(event) => setLabel(event.target.value)} />
-        </Field>
-        {(kind === 'cta' || kind === 'hotspot') && (
-          <Field label="Destination URL (https://…)">
-            <Input type="url" value={extra} onChange={(event) => setExtra(event.target.value)} />
-          </Field>
-        )}
-        {kind === 'poll' && (
-          <Field label="Comma-separated answers">
-            <Input value={extra} placeholder="Yes,No" onChange={(event) => setExtra(event.target.value)} />
-          </Field>
-        )}
-        <Button type="submit" size="sm" className="self-start" disabled={action.busy || label.trim() === ''}>
-          <Plus />
-          Add at playhead
-        </Button>
-      </form>
-      {lists !== null && lists.interactions.length > 0 && (
-        <ul className="flex flex-col divide-y divide-line rounded-md border border-line">
-          {lists.interactions.map((one) => (
-            <li key={one.id} className="flex items-center gap-2 px-2.5 py-1.5 text-xs" data-interaction={one.id}>
-              <span className="min-w-0 flex-1 truncate text-fg">
-                {one.kind}: {one.label}
-              </span>
-              <span className="text-fg-subtle">{one.actions} actions</span>
-              <Button size="icon-xs" variant="ghost" aria-label={`Remove ${one.label}`} disabled={action.busy} onClick={() => void action.run('removeInteractiveElement', { elementId: one.id }, null, 'Could not remove interaction')}>
-                <Trash2 />
-              </Button>
-            </li>
-          ))}
-        </ul>
-      )}
-    </div>
-  );
-}
-
-function Tasks({ cloud, editedPlayheadMs }: EnhancePanelProps & { readonly cloud: Cloud }) {
-  const action = useCloudAction(cloud);
-  const [title, setTitle] = useState('');
-  const lists = cloud.state.kind === 'ready' ? cloud.state.lists : null;
-  const analyze = async () => {
-    const reply = await action.run('generateTaskProposals', null, null, 'Could not analyze tasks');
-    if (reply === undefined) return;
-    const record = reply as { count?: unknown; usedAi?: unknown } | null;
-    const count = typeof record?.count === 'number' ? record.count : 0;
-    toast.success(count === 0 ? 'No concrete tasks found' : `${count} ${record?.usedAi === true ? 'AI-assisted' : 'local'} task proposals ready`);
-  };
-  return (
-    <div className="flex flex-col gap-2">
-      <Button size="sm" className="self-start" disabled={action.busy} onClick={() => void analyze()}>
-        Analyze video
-      </Button>
-      <form
-        className="flex items-end gap-2"
-        onSubmit={(event) => {
-          event.preventDefault();
-          if (title.trim() === '') return;
-          void action.run('createTask', { title: title.trim(), sourceTimestampMs: Math.round(editedPlayheadMs()) }, 'Task created', 'Could not create the task').then((reply) => reply !== undefined && setTitle(''));
-        }}
-      >
-        <Field label="Task title" className="flex-1">
-          <Input value={title} onChange={(event) => setTitle(event.target.value)} />
-        </Field>
-        <Button type="submit" size="sm" disabled={action.busy || title.trim() === ''}>
-          Add at playhead
-        </Button>
-      </form>
-      {lists?.taskProposals.map((proposal) => (
-        <div key={proposal.id} className="flex items-center gap-2 text-xs" data-task-proposal={proposal.id}>
-          <span className="min-w-0 flex-1 truncate text-fg">{proposal.title}</span>
-          <Button size="xs" disabled={action.busy} onClick={() => void action.run('acceptTaskProposal', { proposalId: proposal.id }, null, 'Could not accept the task')}>
-            Accept
-          </Button>
-          <Button size="xs" variant="ghost" disabled={action.busy} onClick={() => void action.run('rejectTaskProposal', { proposalId: proposal.id }, null, 'Could not reject the task')}>
-            Reject
-          </Button>
-        </div>
-      ))}
-      {lists?.tasks.map((task) => (
-        <label key={task.id} className="flex items-center gap-2 text-xs text-fg" data-task={task.id}>
-          <input type="checkbox" className="size-3.5 accent-primary" checked={task.status === 'done'} disabled={action.busy} onChange={() => void action.run('updateTask', { taskId: task.id, status: task.status === 'done' ? 'todo' : 'done' }, null, 'Could not update the task')} />
-          {task.title}
-        </label>
-      ))}
-    </div>
   );
 }

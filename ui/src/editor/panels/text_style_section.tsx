@@ -4,9 +4,9 @@ import { plain_text, restyled, with_phase } from '../actions/text_look';
 import { PhaseControls } from './phase_controls';
 import { apply_text_preset, TEXT_PRESET_LOOKS } from '../../edit_model/look/text_presets';
 import { TEXT_FONTS, TEXT_PRESETS, type AnimationPhase, type TextOverlay } from '../../edit_model/state/edit_state_types';
+import { FONT_LABELS } from './font_labels';
 import { PanelSection } from './panel_frame';
 
-const FONT_LABELS = { sans: 'Sans', serif: 'Serif', mono: 'Mono', rounded: 'Rounded' } as const;
 const WEIGHTS = [400, 500, 600, 700, 800, 900] as const;
 
 /** The style and animation of a plain (untemplated) text. */

@@ -13,7 +13,7 @@ import { create_over_range } from '../actions/create_items';
 import { new_click, new_item_id, new_zoom, playhead_bounds, type Point, with_placed_item } from '../actions/new_items';
 import { range_at_playhead } from '../../edit_model/overlays/playhead_range';
 import type { TimeRange } from '../../edit_model/state/edit_state_types';
-import { edit_timeline_map, source_to_edited_ms } from '../../edit_model/tracks/edit_timeline';
+import { edit_timeline_map } from '../../edit_model/tracks/edit_timeline';
 import { EnhancePanel } from '../enhance/enhance_panel';
 import { aspect_ratio, safe_area } from '../../edit_model/look/output_aspect';
 import { list_overlay_tracks, place_item, TrackOpError } from '../../edit_model/tracks/overlay_tracks';
@@ -468,11 +468,14 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
             enhance={
               <EnhancePanel
                 project={project}
-                clicks={editState.interactions.clicks}
                 durationMs={durationMs}
-                editedPlayheadMs={() => source_to_edited_ms(map, controller.currentMs())}
-                editedDurationMs={map.durationMs}
-                onZoomEffects={(zooms) => editor.updateZoomEffects(() => zooms)}
+                document={document}
+                onDocument={editor.updateDocument}
+                onProjectChange={editor.replaceProject}
+                map={map}
+                playheadMs={playheadNow}
+                seek={panelProps.seek}
+                recordingAddress={screenUrl}
                 captions={{ versionId: load.version?.id ?? null, title: load.version?.title ?? project.title, captions: load.captions, onCaptions: editor.replaceCaptions }}
               />
             }

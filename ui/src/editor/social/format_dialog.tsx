@@ -6,16 +6,9 @@ import { Field, Input } from '../../common/ui/field';
 import { Select } from '../../common/ui/select';
 import { ANIMATED_CAPTION_PRESETS, type AnimatedCaptionPreset } from '../../edit_model/look/caption_style';
 import { FORMAT_PRESETS, type FormatPresetId } from '../../edit_model/look/format_presets';
+import { CAPTION_LOOK_LABELS } from '../../render/captions/caption_look_labels';
 import type { FormatRequest } from './make_format';
 
-const CAPTION_LOOK_LABELS: Readonly<Record<AnimatedCaptionPreset, string>> = {
-  highlight: 'Highlight',
-  pop: 'Pop',
-  karaoke: 'Karaoke',
-  bounce: 'Bounce',
-  boxed: 'Boxed',
-  minimal: 'Minimal',
-};
 const HOOK_TITLE_CHARS = 120;
 
 export interface FormatDialogProps {
@@ -60,10 +53,10 @@ function FormatChoices({ preset, videoTitle, onClose, onCreate }: Omit<FormatDia
         </DialogDescription>
       </DialogHeader>
       <div className="flex flex-col gap-4">
-        <Field label="Caption look">
+        <Field label="Caption look" hint={CAPTION_LOOK_LABELS[captions].description}>
           <Select
             aria-label="Caption look"
-            options={ANIMATED_CAPTION_PRESETS.map((look) => ({ value: look, label: CAPTION_LOOK_LABELS[look] }))}
+            options={ANIMATED_CAPTION_PRESETS.map((look) => ({ value: look, label: CAPTION_LOOK_LABELS[look].label }))}
             value={captions}
             onValueChange={(look) => setCaptions(look as AnimatedCaptionPreset)}
           />

@@ -48,7 +48,7 @@ export function EditorVoiceover({ project, durationMs, playheadMs, open, onOpenC
         videoId={project.cloud?.videoId ?? null}
         localProjectId={project.id}
         segments={segments}
-        onOpenMedia={() => navigate({ name: 'library' })}
+        onOpenMedia={() => navigate({ name: 'media' })}
         onPlace={(clips) => {
           onPlace(clips);
           onOpenChange(false);
