@@ -14,7 +14,8 @@ import { Field, Input, Textarea } from '../../common/ui/field';
 import { Select } from '../../common/ui/select';
 import { toast } from '../../common/ui/toast';
 import { useNavigate } from '../../desktop/router/router_context';
-import { is_error, is_failed_request, load_bug_logs, type LogsOutcome } from './bug_logs';
+import { is_error, is_failed_request, type BugLogs } from './bug_logs';
+import { load_bug_logs, type LogsOutcome } from './logs_loader';
 import { LogsViewer } from './logs_viewer';
 import { environment_rows, m_ss, markdown_issue, suggest_steps } from './report_text';
 import { read_report_page, save_args, STATUS_LABELS, type ReportPage, type ReportStep } from './report_page_model';
@@ -29,15 +30,17 @@ function useLogs(eventsUrl: string | null): LogsOutcome | null {
     const address = eventsUrl === null ? null : openable_link(eventsUrl);
     if (address === null) return;
     const abort = new AbortController();
-    void load_bug_logs(address, fetch, abort.signal).then((result) => !abort.signal.aborted && setOutcome(result));
+    const partial = (logs: BugLogs) => !abort.signal.aborted && setOutcome({ ok: true, logs, complete: false });
+    void load_bug_logs(address, fetch, abort.signal, partial).then((result) => !abort.signal.aborted && setOutcome(result));
     return () => abort.abort();
   }, [eventsUrl]);
   return outcome;
 }
 
-function Timeline({ page, steps, logs, playheadMs, onSeek }: { readonly page: ReportPage; readonly steps: readonly ReportStep[]; readonly logs: LogsOutcome | null; readonly playheadMs: number; readonly onSeek: (ms: number) => void }) {
+function Timeline({ page, steps, logs, playheadMs, onSeek }: { readonly page: ReportPage; readonly steps: readonly ReportStep[]; readonly logs: BugLogs | null; readonly playheadMs: number; readonly onSeek: (ms: number) => void }) {
   const duration = Math.max(1, page.video?.durationMs ?? 1);
-  const marks = logs?.ok === true ? logs.logs.events.filter((e) => e.t <= duration && (is_error(e) || is_failed_request(e))) : [];
+  // The playhead moves several times a second; the marks are found once per log.
+  const marks = useMemo(() => (logs === null ? [] : logs.events.filter((e) => e.t <= duration && (is_error(e) || is_failed_request(e)))), [logs, duration]);
   const at = (ms: number) => `${Math.min(100, (ms / duration) * 100)}%`;
   return (
     <div
@@ -78,7 +81,9 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
   const [steps, setSteps] = useState<EditedStep[]>(() => page.steps.map((s) => ({ ...s, newShot: false })));
   const [dirty, setDirty] = useState(false);
   const logs = useLogs(page.eventsUrl);
-  const loaded = logs?.ok === true ? logs.logs : null;
+  const shown = logs?.ok === true ? logs.logs : null;
+  // What is drawn from the whole log waits for the whole file.
+  const loaded = logs?.ok === true && logs.complete ? logs.logs : null;
   const environment = useMemo(() => environment_rows(loaded, page.guest, page.video), [loaded, page.guest, page.video]);
   const seek = (ms: number) => {
     setPlayhead(ms);
@@ -144,9 +149,9 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
           ) : (
             <div className="flex aspect-video items-center justify-center rounded-xl bg-surface-sunken text-sm text-fg-subtle">The recording is not available.</div>
           )}
-          <Timeline page={page} steps={steps} logs={logs} playheadMs={playheadMs} onSeek={seek} />
+          <Timeline page={page} steps={steps} logs={shown} playheadMs={playheadMs} onSeek={seek} />
           {logs?.ok === false && <p className="text-sm text-danger">{logs.message}</p>}
-          {loaded !== null && <LogsViewer logs={loaded} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} />}
+          {shown !== null && <LogsViewer logs={shown} complete={loaded !== null} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} />}
         </div>
         <div className="flex min-w-0 flex-col gap-4 rounded-xl border border-line bg-surface p-4 shadow-xs">
           <Field label="Title">
@@ -159,7 +164,7 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
                   <span className="text-sm font-medium text-fg">{section.label}</span>
                   {page.canEdit && (
                     <div className="flex gap-1">
-                      <Button size="xs" variant="ghost" onClick={suggest}>
+                      <Button size="xs" variant="ghost" disabled={shown !== null && loaded === null} onClick={suggest}>
                         <Sparkles />
                         Suggest from clicks
                       </Button>
