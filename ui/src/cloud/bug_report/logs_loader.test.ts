@@ -11,7 +11,17 @@ const FILE = JSON.stringify({
   page: { url: 'https://shop.test/a"]}', title: 'Cart, [1]' },
   events: [
     { t: 1, kind: 'console', level: 'log', text: 'quote " backslash \\ brace } bracket ] comma ,' },
-    { t: 2, kind: 'request', method: 'GET', url: 'https://api.test/x', requestHeaders: [{ name: 'A', value: '\\"' }, { name: 'B', value: '},{' }], graphql: { operationName: 'Q' } },
+    {
+      t: 2,
+      kind: 'request',
+      method: 'GET',
+      url: 'https://api.test/x',
+      requestHeaders: [
+        { name: 'A', value: '\\"' },
+        { name: 'B', value: '},{' },
+      ],
+      graphql: { operationName: 'Q' },
+    },
     [],
     'loose text',
     7,
@@ -105,7 +115,12 @@ describe('loading the logs', () => {
     const events = [...EVENTS.slice(0, 200), { t: 5, kind: 'console', text: 'late' }, ...EVENTS.slice(200)];
     const body = new Uint8Array(gzipSync(JSON.stringify({ page: { url: 'https://shop.test/' }, events })));
     const partials: BugLogs[] = [];
-    const outcome = await load_bug_logs('https://store.test/logs', async () => slow_response(body, 6), undefined, (logs) => partials.push(logs));
+    const outcome = await load_bug_logs(
+      'https://store.test/logs',
+      async () => slow_response(body, 6),
+      undefined,
+      (logs) => partials.push(logs),
+    );
     expect(partials.length).toBeGreaterThan(0);
     const first = partials[0]!.events;
     expect(first.length).toBeLessThan(events.length);
