@@ -1,14 +1,9 @@
 // The `bugReports:get` reply as the report page reads it.
-import { count, fields, list, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
+import { count, fields, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
+import { read_section, type ReportSection } from './report_formats';
 
-export interface ReportSection {
-  readonly id: string;
-  readonly label: string;
-  readonly kind: 'text' | 'short_text' | 'steps' | 'environment' | 'select';
-  readonly required: boolean;
-  readonly hint: string | null;
-  readonly options: readonly string[];
-}
+export type { ReportSection };
+
 
 export interface ReportStep {
   readonly text: string;
@@ -68,21 +63,6 @@ function read_share_link(entry: Fields): ShareLink | null {
   // An older link carries its devtools choice as a flag.
   const mode = SHARE_MODES.find((m) => m === entry.shareDevtools) ?? (entry.shareDevtools === true ? 'full' : 'off');
   return { id, name: text(entry.name) ?? '', token, hasPassword: entry.hasPassword === true, mode };
-}
-
-const KINDS = ['text', 'short_text', 'steps', 'environment', 'select'] as const;
-
-function read_section(entry: Fields): ReportSection | null {
-  const id = non_empty_text(entry.id);
-  if (id === null) return null;
-  return {
-    id,
-    label: non_empty_text(entry.label) ?? id,
-    kind: KINDS.find((k) => k === entry.kind) ?? 'text',
-    required: entry.required === true,
-    hint: non_empty_text(entry.hint),
-    options: list(entry.options).filter((o): o is string => typeof o === 'string'),
-  };
 }
 
 function read_step(entry: Fields): ReportStep {
