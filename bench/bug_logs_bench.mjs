@@ -1,9 +1,11 @@
 // The bug report's logs in the real library window in Debian's Chromium, in one run:
 // - a 200,000-event gzip logs file fetched, unpacked, read and shown in the logs viewer, timed from
-//   the page's request for it to the viewer's first rows, against `gzip -dc` of the same file;
+//   the page's request for it to the viewer's first rows and to the whole log read (the counts, the
+//   timeline's marks and the HAR export ready), each against `gzip -dc` of the same file;
 // - the viewer (its 1,500 rows) and a knowledge base of 1,000 articles scrolled a step every frame,
 //   each against the same screen without the rows.
-// Fails when the logs take more than 3 × gzip's time or a list draws under 0.9 × its empty screen's frames.
+// Fails when the first rows take more than 3 × gzip's time or a list draws under 0.9 × its empty
+// screen's frames; the whole read is reported beside them.
 // Usage: node bench/bug_logs_bench.mjs [seconds per scroll measure, default 3]
 import { execFile } from 'node:child_process';
 import { mkdtemp, writeFile } from 'node:fs/promises';
@@ -85,21 +87,27 @@ try {
 
   // The logs: from the page's request for the file to the moment the viewer's first rows are in the page.
   await page.locator('[data-sidebar-item="recordingLinks"]').click();
-  const shown = page.evaluate(
-    () =>
-      new Promise((done) => {
-        const observer = new MutationObserver(() => {
-          if (document.querySelector('[data-log-rows]') === null) return;
-          observer.disconnect();
-          done(performance.now());
-        });
-        observer.observe(document.body, { childList: true, subtree: true });
-      }),
-  );
+  const seen = (selector) =>
+    page.evaluate(
+      (wanted) =>
+        new Promise((done) => {
+          const observer = new MutationObserver(() => {
+            if (document.querySelector(wanted) === null) return;
+            observer.disconnect();
+            done(performance.now());
+          });
+          observer.observe(document.body, { childList: true, subtree: true, attributes: true });
+        }),
+      selector,
+    );
+  const shown = seen('[data-log-rows]');
+  const whole = seen('[data-logs-viewer="complete"]');
   await page.locator('[data-link-item="full"] button').click();
   const shownAt = await shown;
+  const wholeAt = await whole;
   const requestedAt = await page.evaluate((url) => performance.getEntriesByType('resource').findLast((e) => e.name === url)?.startTime ?? null, `${media.origin}/logs.json.gz`);
   const loadTime = requestedAt === null ? Number.POSITIVE_INFINITY : shownAt - requestedAt;
+  const wholeTime = requestedAt === null ? Number.POSITIVE_INFINITY : wholeAt - requestedAt;
   const viewerFrames = await frames(page, '[data-log-rows]', seconds);
 
   await page.getByRole('button', { name: 'All bug reports' }).click();
@@ -115,11 +123,12 @@ try {
   const docsFull = await frames(page, '[data-article="a999"]', seconds);
 
   const figures = [
-    { what: `logs of ${EVENTS.toLocaleString('en')} events fetched, unpacked and shown`, value: loadTime / gzipTime, limit: `at most ${LOAD_LIMIT}`, ok: loadTime / gzipTime <= LOAD_LIMIT, detail: `${loadTime.toFixed(0)} ms against gzip -dc ${gzipTime.toFixed(0)} ms` },
+    { what: `logs of ${EVENTS.toLocaleString('en')} events fetched, unpacked and its first rows shown`, value: loadTime / gzipTime, limit: `at most ${LOAD_LIMIT}`, ok: loadTime / gzipTime <= LOAD_LIMIT, detail: `${loadTime.toFixed(0)} ms against gzip -dc ${gzipTime.toFixed(0)} ms` },
     { what: 'logs viewer, 1,500 rows, scrolled', value: viewerFrames / emptyFrames, limit: `at least ${FRAMES_REQUIRED}`, ok: viewerFrames / emptyFrames >= FRAMES_REQUIRED, detail: `${viewerFrames} frames against ${emptyFrames}` },
     { what: 'knowledge base, 1,000 articles, scrolled', value: docsFull / docsEmpty, limit: `at least ${FRAMES_REQUIRED}`, ok: docsFull / docsEmpty >= FRAMES_REQUIRED, detail: `${docsFull} frames against ${docsEmpty}` },
   ];
   for (const f of figures) console.log(`${f.what}: ratio ${f.value.toFixed(2)} (${f.limit}); ${f.detail}`);
+  console.log(`the whole log read: ratio ${(wholeTime / gzipTime).toFixed(2)}; ${wholeTime.toFixed(0)} ms against gzip -dc ${gzipTime.toFixed(0)} ms`);
   if (figures.some((f) => !f.ok)) process.exitCode = 1;
 } finally {
   await screen?.close();

@@ -65,13 +65,16 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
       page: { visibility: 'team' },
       diagnostics: { eventsUrl: `${media.origin}/logs.json.gz`, counts: { errors: 1, warnings: 1, failedRequests: 1, requests: 41, actions: 1, droppedEvents: 0 }, highlights: [] },
       submission: { guestName: 'Kat Johnson', country: 'fr', createdAt: Date.UTC(2026, 11, 19, 9, 0) },
+      shareLinks: [{ _id: 'sh1', name: 'For the client', token: 'tok1', hasPassword: true, shareDevtools: 'summary' }],
       canEdit: true,
+      aiAvailable: true,
     };
+    const comments = [];
     screen = await openCloudScreen({
       features: { recordingLinks: true },
       functions: () => ({
         queries: {
-          'bugReports:get': ({ args }) => (args.reportId === 'rep1' ? report : null),
+          'bugReports:get': ({ args }) => (args.reportId === 'rep1' ? { ...report } : null),
           'recordingLinks:list': () => ({
             enabled: true,
             secretConfigured: true,
@@ -81,8 +84,37 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
           }),
           'bugReports:list': () => ({ enabled: true, reports: [{ _id: 'rep1', videoId: 'vid1', linkId: 'l1', title: 'Checkout: 500 error!', createdAt: Date.now(), durationMs: 3000, status: 'draft' }] }),
           'captureSites:list': () => ({ sites: [], links: [] }),
+          'bugReports:comments': () => comments,
+          'bugReports:members': () => [
+            { userId: 'u1', name: 'Kat Bell', email: 'kat@shop.test' },
+            { userId: 'u2', name: 'Omar Diaz', email: 'omar@shop.test' },
+          ],
         },
-        mutations: { 'bugReports:save': () => null },
+        mutations: {
+          'bugReports:save': () => null,
+          'bugReports:addComment': ({ args }) => {
+            comments.push({ _id: `c${comments.length + 1}`, authorName: 'Dana Reyes', createdAt: Date.UTC(2026, 11, 19, 10, 5), tMs: args.tMs ?? null, body: args.body, mentions: [{ name: 'Kat Bell' }], canDelete: true });
+            return null;
+          },
+          'bugReports:ensureLink': () => {
+            report.page = { ...report.page, publicId: 'pub1' };
+            return { publicId: 'pub1' };
+          },
+          'bugReports:setVisibility': ({ args }) => {
+            report.page = { ...report.page, visibility: args.visibility, shareDevtools: args.shareDevtools };
+            return null;
+          },
+          'devtools:setShareMode': ({ args }) => {
+            report.shareLinks = report.shareLinks.map((link) => (link._id === args.shareLinkId ? { ...link, shareDevtools: args.mode } : link));
+            return null;
+          },
+        },
+        actions: {
+          'bugReportActions:draftWithAi': () => {
+            report.report = { ...report.report, fields: { ...report.report.fields, summary: 'The payment request fails with a 500.' }, draftedBy: 'ai' };
+            return { missingRequired: [] };
+          },
+        },
       }),
     });
     page = screen.page;
@@ -137,5 +169,64 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
     assert.deepEqual(saved.steps[1], { text: 'Click Pay now', tMs: 900, screenshotAtMs: 900, click: { x: 0.5, y: 0.4166666666666667 } });
     assert.equal(saved.fields.severity, null);
     await shoot(page, 'bug-report-steps');
+  });
+
+  it('posts a comment that mentions a member at the playhead, and shows it with its mention', async () => {
+    const box = page.getByRole('textbox', { name: 'Comment' });
+    await box.fill('Looks like @ka');
+    await page.getByRole('listbox', { name: 'Members' }).getByText('Kat Bell').click();
+    await box.press('End');
+    await box.pressSequentially('broke the total');
+    await page.locator('[data-comments]').getByRole('checkbox', { name: /^At / }).check();
+    await box.press('Control+Enter');
+    await page.locator('[data-comment="c1"] [data-mention]').getByText('@Kat Bell').waitFor();
+    assert.deepEqual(screen.calls('bugReports:addComment'), [{ reportId: 'rep1', body: 'Looks like @Kat Bell broke the total', mentions: ['u1'], tMs: 0 }]);
+    assert.equal(await box.inputValue(), '');
+    await shoot(page, 'bug-report-comments');
+  });
+
+  it('copies the report link, opens it to anyone with the link, sets what a share link shows and copies the agent prompt', async () => {
+    const clipboard = async () => (await screen.app.hostLines()).filter((line) => line.op === 'clipboard').at(-1);
+    await page.getByRole('button', { name: 'Copy link' }).click();
+    await page.getByText('Link copied. People in this library can open it.').first().waitFor();
+    assert.match(JSON.stringify(await clipboard()), /\/b\/pub1/);
+    await page.getByRole('button', { name: 'Who can open this report' }).click();
+    await page.getByRole('radio', { name: /Anyone with the link/ }).click();
+    await waitFor('the visibility sent', () => screen.calls('bugReports:setVisibility').length === 1 || undefined);
+    assert.deepEqual(screen.calls('bugReports:setVisibility'), [{ reportId: 'rep1', visibility: 'link', shareDevtools: false }]);
+    await page.getByText('· Anyone with the link').waitFor();
+    await shoot(page, 'bug-report-visibility');
+    await page.keyboard.press('Escape');
+
+    await page.getByRole('button', { name: 'Share links' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Share this bug report' });
+    await dialog.getByText('/v/tok1 · password').waitFor();
+    await dialog.getByRole('radio', { name: 'Report + full logs' }).click();
+    await page.getByText('Saved').first().waitFor();
+    assert.deepEqual(screen.calls('devtools:setShareMode'), [{ shareLinkId: 'sh1', mode: 'full' }]);
+    await dialog.getByRole('radio', { name: 'Report + full logs', checked: true }).waitFor();
+    await shoot(page, 'bug-report-share-links');
+    await page.keyboard.press('Escape');
+
+    await page.getByRole('button', { name: 'MCP' }).click();
+    await page.getByRole('button', { name: 'Copy prompt' }).click();
+    await page.getByText('Prompt copied').first().waitFor();
+    assert.match(JSON.stringify(await clipboard()), /read bug report rep1: call bug_get_recording_context/);
+    await shoot(page, 'bug-report-agent-prompt');
+    await page.keyboard.press('Escape');
+  });
+
+  it('asks before an AI draft replaces unsaved changes, then shows the draft', async () => {
+    const summary = page.getByRole('textbox', { name: 'Summary *' });
+    await summary.fill('My own words');
+    await page.getByRole('button', { name: 'Draft with AI' }).click();
+    const ask = page.getByRole('dialog');
+    await ask.getByText('Draft with AI replaces your unsaved changes. Continue?').waitFor();
+    await shoot(page, 'bug-report-ai-draft-confirm');
+    await ask.getByRole('button', { name: 'Draft with AI' }).click();
+    await page.getByText('Draft ready. Check it before marking it ready.').first().waitFor();
+    assert.deepEqual(screen.calls('bugReportActions:draftWithAi'), [{ reportId: 'rep1', overwrite: false }]);
+    screen.refresh();
+    await waitFor('the drafted summary', async () => ((await summary.inputValue()) === 'The payment request fails with a 500.' ? true : undefined));
   });
 });

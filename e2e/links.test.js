@@ -21,6 +21,19 @@ function linksStore() {
     ],
     reports: [{ _id: 'r_pay', videoId: 'v_kat', linkId: 'l_checkout', title: 'Pay button does nothing', guestName: 'Kat Johnson', createdAt: now - 2 * DAY, durationMs: 61_200, severity: 'high', status: 'awaiting_draft' }],
     sites: [],
+    formats: [
+      {
+        id: 'default',
+        name: 'Standard bug report',
+        isDefault: true,
+        builtIn: true,
+        sections: [
+          { id: 'summary', label: 'Summary', kind: 'text', required: true },
+          { id: 'steps', label: 'Steps to reproduce', kind: 'steps', required: true },
+          { id: 'severity', label: 'Severity', kind: 'select', options: ['Critical', 'High', 'Medium', 'Low'] },
+        ],
+      },
+    ],
   };
 }
 
@@ -41,8 +54,17 @@ describe('recording links and capture sites in Chromium against the headless cor
             'bugReports:list': () => ({ enabled: true, reports: store.reports }),
             'captureSites:list': () => ({ sites: store.sites, links: store.links.map((link) => ({ id: link._id, name: link.name })), inSite: { name: 'In-site bug reports' }, appName: 'Vantorix', emailAvailable: false }),
             'recordingLinks:reportFormats': () => [{ id: 'default', name: 'Standard bug report', sections: ['steps', 'expected', 'actual'], builtIn: true }],
+            'bugReports:formats': () => ({ formats: store.formats, canEditFormats: true }),
           },
           mutations: {
+            'bugReports:saveFormat': ({ args }) => {
+              store.formats.push({ id: `f${store.formats.length + 1}`, ...args, isDefault: false, builtIn: false, archived: false });
+              return changed(null);
+            },
+            'bugReports:setDefaultFormat': ({ args }) => {
+              for (const format of store.formats) format.isDefault = format.id === args.formatId;
+              return changed(null);
+            },
             'recordingLinks:markSeen': ({ args }) => {
               for (const submission of store.submissions) if (args.submissionIds.includes(submission._id)) submission.seen = true;
               return changed(null);
@@ -156,5 +178,34 @@ describe('recording links and capture sites in Chromium against the headless cor
     await wizard.getByRole('button', { name: 'Done' }).click();
     await drawer.locator('[data-capture-site="cs_shop"]').getByText('shop.test +1').waitFor();
     await shoot(page, 'links-settings-sites');
+  });
+
+  it('copies the built-in report format into a new one with a section of its own, and makes it the default', async () => {
+    const drawer = page.getByRole('dialog', { name: 'Links settings' });
+    await drawer.getByRole('tab', { name: 'Report formats' }).click();
+    const builtIn = drawer.locator('[data-report-format="default"]');
+    await builtIn.getByText('Summary* · Steps to reproduce* · Severity').waitFor();
+    await builtIn.getByRole('button', { name: 'Copy to edit' }).click();
+    const editor = page.getByRole('dialog', { name: 'New report format' });
+    await editor.getByRole('textbox', { name: 'Name' }).waitFor();
+    assert.equal(await editor.getByRole('textbox', { name: 'Name' }).inputValue(), 'Standard bug report (copy)');
+    await editor.getByRole('button', { name: 'Add section' }).click();
+    const added = editor.locator('[data-format-section="field_4"]');
+    await added.getByRole('textbox', { name: 'Section label' }).fill('2. Steps taken');
+    await editor.locator('[data-format-section="field_2_steps_taken"]').getByText('id: field_2_steps_taken').waitFor();
+    await editor.locator('[data-format-section="summary"]').getByRole('button', { name: 'Move down' }).click();
+    await shoot(page, 'links-format-editor');
+    await editor.getByRole('button', { name: 'Save format' }).click();
+    await page.getByText('Format created').first().waitFor();
+    const [saved] = calls('bugReports:saveFormat');
+    assert.equal(saved.name, 'Standard bug report (copy)');
+    assert.deepEqual(saved.sections.map((section) => section.id), ['steps', 'summary', 'severity', 'field_2_steps_taken']);
+    assert.deepEqual(saved.sections[2].options, ['Critical', 'High', 'Medium', 'Low']);
+    assert.deepEqual(saved.sections[3], { id: 'field_2_steps_taken', label: '2. Steps taken', kind: 'short_text', required: false });
+    const copy = drawer.locator('[data-report-format="f2"]');
+    await copy.getByRole('button', { name: 'Make default' }).click();
+    await copy.getByText('Default', { exact: true }).waitFor();
+    assert.deepEqual(calls('bugReports:setDefaultFormat'), [{ formatId: 'f2' }]);
+    await shoot(page, 'links-settings-formats');
   });
 });

@@ -5,7 +5,7 @@ import { attachSyncBackend } from './sync_backend.js';
 
 /**
  * The main window signed in to the stand-ins, set to their addresses, with the backend's
- * functions served by `queries` and `mutations` (made from the started stand-ins, whose web
+ * functions served by `queries`, `mutations` and `actions` (made from the started stand-ins, whose web
  * address some answers name). Every call is logged; `calls(path)` gives the arguments sent to
  * one function, in order. `refresh` answers every live query again after a test changed the store.
  */
@@ -15,11 +15,12 @@ export async function openCloudScreen({ features = {}, functions, width = 1440, 
   const logged = (handlers) => Object.fromEntries(Object.entries(handlers).map(([path, run]) => [path, (request) => (log.push({ path, args: request.args }), run(request))]));
   let sync;
   const refresh = () => sync.refresh();
-  const { queries = {}, mutations = {} } = functions({ web: cloud.web.url, refresh });
+  const { queries = {}, mutations = {}, actions = {} } = functions({ web: cloud.web.url, refresh });
   sync = attachSyncBackend(cloud.backend.server, {
     accepts: (token) => cloud.state.issued.includes(token),
     queries: logged({ ...FRAME_QUERIES, ...queries }),
     mutations: logged(mutations),
+    actions: logged(actions),
   });
   let opened;
   try {

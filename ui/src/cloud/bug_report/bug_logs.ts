@@ -1,9 +1,6 @@
-// A recording's console, network and action logs as the capture snippet wrote them: fetched,
-// unpacked when gzip, read defensively (they come from outside sites) and indexed for the viewer.
+// A recording's console, network and action logs as the capture snippet wrote them, read
+// defensively: they come from outside sites.
 import { count, fields, list, non_empty_text, text, type Fields } from '../../common/record_values';
-
-export const LOGS_NOT_READ = 'The logs could not be read.';
-export const LOGS_NOT_LOADED = 'The logs could not be loaded.';
 
 export interface Header {
   readonly name: string;
@@ -157,18 +154,23 @@ function read_device(value: unknown): Device {
   };
 }
 
-/** The logs of a parsed file; null when it holds no events array. */
-export function read_bug_logs(value: unknown): BugLogs | null {
-  const file = fields(value);
-  if (file === null || !Array.isArray(file.events)) return null;
-  const events: LogEvent[] = [];
-  for (const entry of file.events) {
+/** The events of a file's `events` list that can be read, appended to `into` in the file's order. */
+export function read_log_events(entries: readonly unknown[], into: LogEvent[]): void {
+  for (const entry of entries) {
     const record = fields(entry);
     const event = record === null ? null : read_event(record);
-    if (event !== null) events.push(event);
+    if (event !== null) into.push(event);
   }
-  // The snippet writes events in time order; sorting 200,000 of them again costs more than the check.
+}
+
+/** The events in time order: the snippet writes them so, and sorting 200,000 of them again costs more than the check. */
+export function in_time_order(events: LogEvent[]): LogEvent[] {
   if (events.some((event, i) => i > 0 && event.t < events[i - 1]!.t)) events.sort((a, b) => a.t - b.t);
+  return events;
+}
+
+/** The logs of a file's top-level members beside its events. */
+export function logs_of(file: Fields, events: readonly LogEvent[]): BugLogs {
   const page = fields(file.page) ?? {};
   return {
     events,
@@ -180,33 +182,13 @@ export function read_bug_logs(value: unknown): BugLogs | null {
   };
 }
 
-const GZIP = [0x1f, 0x8b];
-
-/** The text of a logs file: gunzipped when it starts as gzip does, else UTF-8. */
-export async function logs_text(bytes: Uint8Array<ArrayBuffer>): Promise<string> {
-  if (bytes[0] !== GZIP[0] || bytes[1] !== GZIP[1]) return new TextDecoder().decode(bytes);
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Response(stream).text();
-}
-
-export type LogsOutcome = { readonly ok: true; readonly logs: BugLogs } | { readonly ok: false; readonly message: string };
-
-/** The logs at an address, fetched without credentials; the sentence when they cannot be loaded or read. */
-export async function load_bug_logs(address: string, fetcher: typeof fetch = fetch, signal?: AbortSignal): Promise<LogsOutcome> {
-  let bytes: Uint8Array<ArrayBuffer>;
-  try {
-    const response = await fetcher(address, { credentials: 'omit', ...(signal === undefined ? {} : { signal }) });
-    if (!response.ok) return { ok: false, message: LOGS_NOT_LOADED };
-    bytes = new Uint8Array(await response.arrayBuffer());
-  } catch {
-    return { ok: false, message: LOGS_NOT_LOADED };
-  }
-  try {
-    const logs = read_bug_logs(JSON.parse(await logs_text(bytes)) as unknown);
-    return logs === null ? { ok: false, message: LOGS_NOT_READ } : { ok: true, logs };
-  } catch {
-    return { ok: false, message: LOGS_NOT_READ };
-  }
+/** The logs of a parsed file; null when it holds no events array. */
+export function read_bug_logs(value: unknown): BugLogs | null {
+  const file = fields(value);
+  if (file === null || !Array.isArray(file.events)) return null;
+  const events: LogEvent[] = [];
+  read_log_events(file.events, events);
+  return logs_of(file, in_time_order(events));
 }
 
 export const is_failed_request = (event: LogEvent): boolean => event.kind === 'request' && (event.failedText !== null || (event.status ?? 0) >= 400);

@@ -1,6 +1,7 @@
 import { gzipSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
-import { LOGS_NOT_LOADED, LOGS_NOT_READ, load_bug_logs, read_bug_logs, type BugLogs, type RequestEvent } from './bug_logs';
+import { read_bug_logs, type BugLogs, type RequestEvent } from './bug_logs';
+import { LOGS_NOT_LOADED, LOGS_NOT_READ, load_bug_logs } from './logs_loader';
 import { build_har, curl_command, har_file_name } from './har_export';
 import { environment_rows, markdown_issue, section_id, suggest_steps } from './report_text';
 

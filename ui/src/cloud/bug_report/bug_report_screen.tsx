@@ -14,13 +14,18 @@ import { Field, Input, Textarea } from '../../common/ui/field';
 import { Select } from '../../common/ui/select';
 import { toast } from '../../common/ui/toast';
 import { useNavigate } from '../../desktop/router/router_context';
-import { is_error, is_failed_request, load_bug_logs, type LogsOutcome } from './bug_logs';
+import { is_error, is_failed_request, type BugLogs } from './bug_logs';
+import { load_bug_logs, type LogsOutcome } from './logs_loader';
+import { AgentPromptMenu } from './agent_prompt_menu';
+import { AiDraftButton } from './ai_draft_button';
 import { LogsViewer } from './logs_viewer';
+import { ReportComments } from './report_comments';
+import { ReportLinkButton, ShareLinksButton } from './report_sharing';
 import { environment_rows, m_ss, markdown_issue, suggest_steps } from './report_text';
 import { read_report_page, save_args, STATUS_LABELS, type ReportPage, type ReportStep } from './report_page_model';
 
 type EditedStep = ReportStep & { readonly newShot: boolean };
-const NO_SUGGESTIONS = 'No clicks or navigations to suggest steps from. Add steps at the player\'s time instead.';
+const NO_SUGGESTIONS = "No clicks or navigations to suggest steps from. Add steps at the player's time instead.";
 
 function useLogs(eventsUrl: string | null): LogsOutcome | null {
   const [outcome, setOutcome] = useState<LogsOutcome | null>(null);
@@ -29,15 +34,29 @@ function useLogs(eventsUrl: string | null): LogsOutcome | null {
     const address = eventsUrl === null ? null : openable_link(eventsUrl);
     if (address === null) return;
     const abort = new AbortController();
-    void load_bug_logs(address, fetch, abort.signal).then((result) => !abort.signal.aborted && setOutcome(result));
+    const partial = (logs: BugLogs) => !abort.signal.aborted && setOutcome({ ok: true, logs, complete: false });
+    void load_bug_logs(address, fetch, abort.signal, partial).then((result) => !abort.signal.aborted && setOutcome(result));
     return () => abort.abort();
   }, [eventsUrl]);
   return outcome;
 }
 
-function Timeline({ page, steps, logs, playheadMs, onSeek }: { readonly page: ReportPage; readonly steps: readonly ReportStep[]; readonly logs: LogsOutcome | null; readonly playheadMs: number; readonly onSeek: (ms: number) => void }) {
+function Timeline({
+  page,
+  steps,
+  logs,
+  playheadMs,
+  onSeek,
+}: {
+  readonly page: ReportPage;
+  readonly steps: readonly ReportStep[];
+  readonly logs: BugLogs | null;
+  readonly playheadMs: number;
+  readonly onSeek: (ms: number) => void;
+}) {
   const duration = Math.max(1, page.video?.durationMs ?? 1);
-  const marks = logs?.ok === true ? logs.logs.events.filter((e) => e.t <= duration && (is_error(e) || is_failed_request(e))) : [];
+  // The playhead moves several times a second; the marks are found once per log.
+  const marks = useMemo(() => (logs === null ? [] : logs.events.filter((e) => e.t <= duration && (is_error(e) || is_failed_request(e)))), [logs, duration]);
   const at = (ms: number) => `${Math.min(100, (ms / duration) * 100)}%`;
   return (
     <div
@@ -57,10 +76,21 @@ function Timeline({ page, steps, logs, playheadMs, onSeek }: { readonly page: Re
       }}
     >
       {marks.map((event, i) => (
-        <span key={i} title={`${m_ss(event.t)} ${event.kind === 'request' ? 'failed request' : 'error'}`} data-timeline-mark className="absolute top-1 h-6 w-0.5 rounded-full bg-danger" style={{ left: at(event.t) }} />
+        <span
+          key={i}
+          title={`${m_ss(event.t)} ${event.kind === 'request' ? 'failed request' : 'error'}`}
+          data-timeline-mark
+          className="absolute top-1 h-6 w-0.5 rounded-full bg-danger"
+          style={{ left: at(event.t) }}
+        />
       ))}
       {steps.map((step, i) => (
-        <span key={`s${i}`} title={`Step ${i + 1} at ${m_ss(step.tMs)}`} className="absolute top-2.5 flex size-3 -translate-x-1/2 items-center justify-center rounded-full bg-primary text-[8px] text-primary-fg" style={{ left: at(step.tMs) }} />
+        <span
+          key={`s${i}`}
+          title={`Step ${i + 1} at ${m_ss(step.tMs)}`}
+          className="absolute top-2.5 flex size-3 -translate-x-1/2 items-center justify-center rounded-full bg-primary text-[8px] text-primary-fg"
+          style={{ left: at(step.tMs) }}
+        />
       ))}
       <span className="absolute top-0 h-8 w-0.5 bg-fg" style={{ left: at(playheadMs) }} />
     </div>
@@ -77,8 +107,19 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
   const [values, setValues] = useState<Record<string, string>>({ ...page.fields });
   const [steps, setSteps] = useState<EditedStep[]>(() => page.steps.map((s) => ({ ...s, newShot: false })));
   const [dirty, setDirty] = useState(false);
+  // A fresh copy from the backend (another member's save, an AI draft) replaces the editor's
+  // contents while nothing here is unsaved.
+  useEffect(() => {
+    if (dirty) return;
+    setTitle(page.title);
+    setValues({ ...page.fields });
+    setSteps(page.steps.map((s) => ({ ...s, newShot: false })));
+    // Only a new copy of the report is a reason to reload; a save clearing `dirty` is not.
+  }, [page]);
   const logs = useLogs(page.eventsUrl);
-  const loaded = logs?.ok === true ? logs.logs : null;
+  const shown = logs?.ok === true ? logs.logs : null;
+  // What is drawn from the whole log waits for the whole file.
+  const loaded = logs?.ok === true && logs.complete ? logs.logs : null;
   const environment = useMemo(() => environment_rows(loaded, page.guest, page.video), [loaded, page.guest, page.video]);
   const seek = (ms: number) => {
     setPlayhead(ms);
@@ -98,8 +139,21 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
     private_link_address(host, page.publicId === null ? `/bug-reports/${encodeURIComponent(page.reportId)}?t=${seconds}` : `/b/${encodeURIComponent(page.publicId)}?t=${seconds}`);
   const copyMarkdown = () =>
     host
-      .copyText(markdown_issue({ title, sections: page.sections, fields: values, steps, environment, diagnostics: page.counts === null ? null : { counts: page.counts, highlights: page.highlights }, videoLink }))
-      .then(() => toast.success('Report copied as Markdown'), () => toast.error("Couldn't copy."));
+      .copyText(
+        markdown_issue({
+          title,
+          sections: page.sections,
+          fields: values,
+          steps,
+          environment,
+          diagnostics: page.counts === null ? null : { counts: page.counts, highlights: page.highlights },
+          videoLink,
+        }),
+      )
+      .then(
+        () => toast.success('Report copied as Markdown'),
+        () => toast.error("Couldn't copy."),
+      );
   const suggest = () => {
     const found = suggest_steps(loaded, page.video?.durationMs ?? Number.MAX_SAFE_INTEGER, []);
     if (found.length === 0) return void toast(NO_SUGGESTIONS);
@@ -107,29 +161,39 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
   };
   return (
     <div className="flex flex-col gap-5">
-      <div className="flex items-center gap-2 text-sm text-fg-subtle">
-        <Badge tone={page.status === 'ready' ? 'success' : 'warning'}>{STATUS_LABELS[page.status]}</Badge>
-        <span>
-          {page.formatName}
-          {page.draftedBy === null ? '' : ` · drafted by ${page.draftedBy === 'ai' ? 'AI' : page.draftedBy === 'agent' ? 'an agent' : 'a person'}`} · {page.visibility === 'link' ? 'Anyone with the link' : 'Library only'}
-        </span>
-        <div className="ml-auto flex gap-2">
-          <Button size="sm" onClick={() => void copyMarkdown()}>
-            <ClipboardCopy />
-            Copy as Markdown issue
-          </Button>
+      <div className="flex flex-col gap-3">
+        <div className="flex items-center gap-2 text-sm text-fg-subtle">
+          <Badge tone={page.status === 'ready' ? 'success' : 'warning'}>{STATUS_LABELS[page.status]}</Badge>
+          <span className="truncate">
+            {page.formatName}
+            {page.draftedBy === null ? '' : ` · drafted by ${page.draftedBy === 'ai' ? 'AI' : page.draftedBy === 'agent' ? 'an agent' : 'a person'}`} ·{' '}
+            {page.visibility === 'link' ? 'Anyone with the link' : 'Library only'}
+          </span>
           {page.canEdit && (
-            <>
+            <div className="ml-auto flex shrink-0 gap-2">
               <Button size="sm" disabled={!dirty || runner.busy} onClick={() => void save(false)}>
                 Save
               </Button>
               <Button size="sm" variant="primary" disabled={runner.busy} onClick={() => void save(true)}>
                 Mark ready
               </Button>
-            </>
+            </div>
+          )}
+        </div>
+        <div className="flex flex-wrap items-center gap-2" role="toolbar" aria-label="Report">
+          <ReportLinkButton page={page} />
+          <ShareLinksButton page={page} />
+          {page.video !== null && <AgentPromptMenu reportId={page.reportId} videoId={page.video.id} />}
+          <Button size="sm" onClick={() => void copyMarkdown()}>
+            <ClipboardCopy />
+            Copy as Markdown issue
+          </Button>
+          {page.canEdit && page.aiAvailable && (
+            <AiDraftButton reportId={page.reportId} drafting={page.aiDrafting} hasUnsavedChanges={dirty} personEdited={page.personEdited} onDiscard={() => setDirty(false)} />
           )}
         </div>
       </div>
+      {page.aiError !== null && <p className="rounded-lg bg-danger-soft px-3 py-2 text-sm text-danger-soft-fg">{page.aiError}</p>}
       <div className="grid grid-cols-[minmax(0,3fr)_minmax(0,2fr)] gap-5">
         <div className="flex min-w-0 flex-col gap-3">
           {page.video?.url ? (
@@ -144,62 +208,94 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
           ) : (
             <div className="flex aspect-video items-center justify-center rounded-xl bg-surface-sunken text-sm text-fg-subtle">The recording is not available.</div>
           )}
-          <Timeline page={page} steps={steps} logs={logs} playheadMs={playheadMs} onSeek={seek} />
+          <Timeline page={page} steps={steps} logs={shown} playheadMs={playheadMs} onSeek={seek} />
           {logs?.ok === false && <p className="text-sm text-danger">{logs.message}</p>}
-          {loaded !== null && <LogsViewer logs={loaded} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} />}
+          {shown !== null && <LogsViewer logs={shown} complete={loaded !== null} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} />}
         </div>
-        <div className="flex min-w-0 flex-col gap-4 rounded-xl border border-line bg-surface p-4 shadow-xs">
-          <Field label="Title">
-            <Input value={title} disabled={!page.canEdit} onChange={(event) => edit(() => setTitle(event.target.value))} />
-          </Field>
-          {page.sections.map((section) =>
-            section.kind === 'steps' ? (
-              <div key={section.id} className="flex flex-col gap-2" data-section="steps">
-                <div className="flex items-center justify-between">
-                  <span className="text-sm font-medium text-fg">{section.label}</span>
-                  {page.canEdit && (
-                    <div className="flex gap-1">
-                      <Button size="xs" variant="ghost" onClick={suggest}>
-                        <Sparkles />
-                        Suggest from clicks
-                      </Button>
-                      <Button size="xs" variant="ghost" onClick={() => edit(() => setSteps((s) => [...s, { text: '', tMs: Math.round(playheadMs), screenshotAtMs: Math.round(playheadMs), screenshotStorageId: null, screenshotUrl: null, click: null, newShot: true }]))}>
-                        <Plus />
-                        Add step at {m_ss(playheadMs)}
-                      </Button>
-                    </div>
-                  )}
-                </div>
-                <ol className="flex flex-col gap-1.5">
-                  {steps.map((step, i) => (
-                    <li key={i} className="flex items-center gap-2" data-step={i}>
-                      <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(step.tMs)}>
-                        {m_ss(step.tMs)}
-                      </button>
-                      <Input aria-label="What the person did" className="h-8" disabled={!page.canEdit} value={step.text} onChange={(event) => edit(() => setSteps((s) => s.map((one, j) => (j === i ? { ...one, text: event.target.value } : one))))} />
-                      {page.canEdit && (
-                        <Button size="icon-xs" variant="ghost" aria-label="Remove step" onClick={() => edit(() => setSteps((s) => s.filter((_, j) => j !== i)))}>
-                          <Trash2 />
+        <div className="flex min-w-0 flex-col gap-5">
+          <div className="flex flex-col gap-4 rounded-xl border border-line bg-surface p-4 shadow-xs">
+            <Field label="Title">
+              <Input value={title} disabled={!page.canEdit} onChange={(event) => edit(() => setTitle(event.target.value))} />
+            </Field>
+            {page.sections.map((section) =>
+              section.kind === 'steps' ? (
+                <div key={section.id} className="flex flex-col gap-2" data-section="steps">
+                  <div className="flex items-center justify-between">
+                    <span className="text-sm font-medium text-fg">{section.label}</span>
+                    {page.canEdit && (
+                      <div className="flex gap-1">
+                        <Button size="xs" variant="ghost" disabled={shown !== null && loaded === null} onClick={suggest}>
+                          <Sparkles />
+                          Suggest from clicks
                         </Button>
-                      )}
-                    </li>
-                  ))}
-                </ol>
-              </div>
-            ) : section.kind === 'select' ? (
-              <Field key={section.id} label={section.label}>
-                <Select disabled={!page.canEdit} value={values[section.id] || '—'} onValueChange={(value) => edit(() => setValues((v) => ({ ...v, [section.id]: value === '—' ? '' : value })))} options={['—', ...section.options].map((o) => ({ value: o, label: o }))} />
-              </Field>
-            ) : (
-              <Field key={section.id} label={`${section.label}${section.required ? ' *' : ''}`} hint={section.hint ?? undefined}>
-                {section.kind === 'short_text' ? (
-                  <Input disabled={!page.canEdit} value={values[section.id] ?? ''} onChange={(event) => edit(() => setValues((v) => ({ ...v, [section.id]: event.target.value })))} />
-                ) : (
-                  <Textarea rows={section.kind === 'environment' ? 4 : 3} disabled={!page.canEdit} value={values[section.id] ?? ''} onChange={(event) => edit(() => setValues((v) => ({ ...v, [section.id]: event.target.value })))} />
-                )}
-              </Field>
-            ),
-          )}
+                        <Button
+                          size="xs"
+                          variant="ghost"
+                          onClick={() =>
+                            edit(() =>
+                              setSteps((s) => [
+                                ...s,
+                                { text: '', tMs: Math.round(playheadMs), screenshotAtMs: Math.round(playheadMs), screenshotStorageId: null, screenshotUrl: null, click: null, newShot: true },
+                              ]),
+                            )
+                          }
+                        >
+                          <Plus />
+                          Add step at {m_ss(playheadMs)}
+                        </Button>
+                      </div>
+                    )}
+                  </div>
+                  <ol className="flex flex-col gap-1.5">
+                    {steps.map((step, i) => (
+                      <li key={i} className="flex items-center gap-2" data-step={i}>
+                        <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(step.tMs)}>
+                          {m_ss(step.tMs)}
+                        </button>
+                        <Input
+                          aria-label="What the person did"
+                          className="h-8"
+                          disabled={!page.canEdit}
+                          value={step.text}
+                          onChange={(event) => edit(() => setSteps((s) => s.map((one, j) => (j === i ? { ...one, text: event.target.value } : one))))}
+                        />
+                        {page.canEdit && (
+                          <Button size="icon-xs" variant="ghost" aria-label="Remove step" onClick={() => edit(() => setSteps((s) => s.filter((_, j) => j !== i)))}>
+                            <Trash2 />
+                          </Button>
+                        )}
+                      </li>
+                    ))}
+                  </ol>
+                </div>
+              ) : section.kind === 'select' ? (
+                <Field key={section.id} label={section.label}>
+                  <Select
+                    disabled={!page.canEdit}
+                    value={values[section.id] || '—'}
+                    onValueChange={(value) => edit(() => setValues((v) => ({ ...v, [section.id]: value === '—' ? '' : value })))}
+                    options={['—', ...section.options].map((o) => ({ value: o, label: o }))}
+                  />
+                </Field>
+              ) : (
+                <Field key={section.id} label={`${section.label}${section.required ? ' *' : ''}`} hint={section.hint ?? undefined}>
+                  {section.kind === 'short_text' ? (
+                    <Input disabled={!page.canEdit} value={values[section.id] ?? ''} onChange={(event) => edit(() => setValues((v) => ({ ...v, [section.id]: event.target.value })))} />
+                  ) : (
+                    <Textarea
+                      rows={section.kind === 'environment' ? 4 : 3}
+                      disabled={!page.canEdit}
+                      value={values[section.id] ?? ''}
+                      onChange={(event) => edit(() => setValues((v) => ({ ...v, [section.id]: event.target.value })))}
+                    />
+                  )}
+                </Field>
+              ),
+            )}
+          </div>
+          <div className="rounded-xl border border-line bg-surface p-4 shadow-xs">
+            <ReportComments reportId={page.reportId} playheadMs={playheadMs} onSeek={seek} />
+          </div>
         </div>
       </div>
     </div>
@@ -209,8 +305,9 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
 function ReportLoader({ reportId, startSeconds }: { readonly reportId: string; readonly startSeconds: number }) {
   const navigate = useNavigate();
   const answer = useBackendQuery('bugReports:get', { reportId });
+  // One page per answer: the report's editor reloads from a new copy only.
+  const page = useMemo(() => (answer === undefined ? null : read_report_page(answer)), [answer]);
   if (answer === undefined) return <p className="py-10 text-center text-sm text-fg-subtle">Loading…</p>;
-  const page = read_report_page(answer);
   if (page === null) {
     return (
       <EmptyState
@@ -230,14 +327,24 @@ export function BugReportScreen({ reportId, query }: { readonly reportId: string
   const navigate = useNavigate();
   const t = Number(new URLSearchParams(query).get('t'));
   return (
-    <CloudPage screen="bugReport" title="Bug report" description="A report sent through one of your recording links, with the page's logs." webPath={`/bug-reports/${encodeURIComponent(reportId)}${query === '' ? '' : `?${query}`}`}>
+    <CloudPage
+      screen="bugReport"
+      title="Bug report"
+      description="A report sent through one of your recording links, with the page's logs."
+      webPath={`/bug-reports/${encodeURIComponent(reportId)}${query === '' ? '' : `?${query}`}`}
+    >
       <button type="button" className="mb-4 flex items-center gap-1.5 text-sm text-fg-subtle hover:text-fg" onClick={() => navigate({ name: 'recordingLinks', query: 'tab=bug-reports' })}>
         <ArrowLeft className="size-4" />
         All bug reports
       </button>
       <CloudGates
         reason="to see your recording links and bug reports"
-        feature={{ key: 'recordingLinks', strict: true, title: "Recording links aren't turned on for your Vantorix site", body: 'Whoever runs your Vantorix site can turn them on (NEXT_PUBLIC_FEATURE_RECORDING_LINKS).' }}
+        feature={{
+          key: 'recordingLinks',
+          strict: true,
+          title: "Recording links aren't turned on for your Vantorix site",
+          body: 'Whoever runs your Vantorix site can turn them on (NEXT_PUBLIC_FEATURE_RECORDING_LINKS).',
+        }}
         what="this bug report"
       >
         <ReportLoader reportId={reportId} startSeconds={Number.isFinite(t) && t > 0 ? t : 0} />

@@ -14,6 +14,7 @@ import { curl_command, har_blob, har_file_name } from './har_export';
 import { m_ss } from './report_text';
 
 export const ROW_CAP = 1500;
+const LOGS_READING = 'Reading the rest of the logs…';
 type LogTab = 'info' | 'console' | 'network' | 'actions' | 'backend';
 
 function target_of(event: Extract<LogEvent, { kind: 'action' }>): string {
@@ -58,6 +59,8 @@ function row_text(event: LogEvent): string {
 
 export interface LogsViewerProps {
   readonly logs: BugLogs;
+  /** False while the file is still being read: what is shown is its first part. */
+  readonly complete: boolean;
   readonly title: string;
   readonly playheadMs: number;
   readonly environment: readonly [string, string][];
@@ -65,7 +68,7 @@ export interface LogsViewerProps {
 }
 
 /** The report's console, network and action logs, filtered, capped and exportable. */
-export function LogsViewer({ logs, title, playheadMs, environment, onSeek }: LogsViewerProps) {
+export function LogsViewer({ logs, complete, title, playheadMs, environment, onSeek }: LogsViewerProps) {
   const { host } = useCloud();
   const [tab, setTab] = useState<LogTab>('console');
   const [level, setLevel] = useState<'all' | 'warnings' | 'errors'>('all');
@@ -94,7 +97,7 @@ export function LogsViewer({ logs, title, playheadMs, environment, onSeek }: Log
   const copyCurl = (request: RequestEvent) => host.copyText(curl_command(request)).then(() => toast.success('cURL copied'), () => toast.error("Couldn't copy."));
   const visited = useMemo(() => [logs.page.url, ...logs.events.flatMap((e) => (e.kind === 'navigation' ? [e.url] : []))].filter((u) => u !== '').slice(0, 200), [logs]);
   return (
-    <section className="flex min-h-0 flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs" data-logs-viewer>
+    <section className="flex min-h-0 flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs" data-logs-viewer={complete ? 'complete' : 'reading'}>
       <Tabs
         label="Logs"
         className="border-b border-line"
@@ -144,12 +147,13 @@ export function LogsViewer({ logs, title, playheadMs, environment, onSeek }: Log
             <Input aria-label="Filter" placeholder="Filter" className="h-8 max-w-56" value={filter} onChange={(event) => setFilter(event.target.value)} />
             <Checkbox label="Follow video" checked={follow} onCheckedChange={setFollow} className="ml-auto" />
             {tab === 'network' && (
-              <Button size="sm" onClick={() => void saveHar()}>
+              <Button size="sm" disabled={!complete} onClick={() => void saveHar()}>
                 <FileDown />
                 HAR
               </Button>
             )}
           </div>
+          {!complete && <p className="text-xs text-fg-subtle">{LOGS_READING}</p>}
           {logs.droppedEvents > 0 && <p className="text-xs text-fg-subtle">{logs.droppedEvents} older events were left out to keep the log small.</p>}
           {rows.length === 0 ? (
             <p className="py-6 text-center text-sm text-fg-subtle">{query !== '' || level !== 'all' || failedOnly ? 'Nothing here with these filters' : 'Nothing here'}</p>

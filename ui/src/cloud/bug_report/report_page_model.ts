@@ -1,14 +1,9 @@
 // The `bugReports:get` reply as the report page reads it.
-import { count, fields, list, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
+import { count, fields, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
+import { read_section, type ReportSection } from './report_formats';
 
-export interface ReportSection {
-  readonly id: string;
-  readonly label: string;
-  readonly kind: 'text' | 'short_text' | 'steps' | 'environment' | 'select';
-  readonly required: boolean;
-  readonly hint: string | null;
-  readonly options: readonly string[];
-}
+export type { ReportSection };
+
 
 export interface ReportStep {
   readonly text: string;
@@ -39,21 +34,35 @@ export interface ReportPage {
   readonly highlights: readonly { readonly tMs: number; readonly kind: string; readonly label: string; readonly detail: string }[];
   readonly guest: { readonly name: string | null; readonly reference: string | null; readonly country: string | null; readonly capturedAt: number | null };
   readonly canEdit: boolean;
+  readonly aiAvailable: boolean;
+  readonly aiDrafting: boolean;
+  readonly aiError: string | null;
+  readonly personEdited: boolean;
+  readonly shareDevtools: boolean;
+  readonly passwordProtected: boolean;
+  readonly shareLinks: readonly ShareLink[];
 }
 
-const KINDS = ['text', 'short_text', 'steps', 'environment', 'select'] as const;
+export type ShareMode = 'off' | 'summary' | 'full';
 
-function read_section(entry: Fields): ReportSection | null {
-  const id = non_empty_text(entry.id);
-  if (id === null) return null;
-  return {
-    id,
-    label: non_empty_text(entry.label) ?? id,
-    kind: KINDS.find((k) => k === entry.kind) ?? 'text',
-    required: entry.required === true,
-    hint: non_empty_text(entry.hint),
-    options: list(entry.options).filter((o): o is string => typeof o === 'string'),
-  };
+/** A share link of the report's recording, and how much of the report it shows. */
+export interface ShareLink {
+  readonly id: string;
+  readonly name: string;
+  readonly token: string;
+  readonly hasPassword: boolean;
+  readonly mode: ShareMode;
+}
+
+const SHARE_MODES: readonly ShareMode[] = ['off', 'summary', 'full'];
+
+function read_share_link(entry: Fields): ShareLink | null {
+  const id = non_empty_text(entry._id);
+  const token = non_empty_text(entry.token);
+  if (id === null || token === null) return null;
+  // An older link carries its devtools choice as a flag.
+  const mode = SHARE_MODES.find((m) => m === entry.shareDevtools) ?? (entry.shareDevtools === true ? 'full' : 'off');
+  return { id, name: text(entry.name) ?? '', token, hasPassword: entry.hasPassword === true, mode };
 }
 
 function read_step(entry: Fields): ReportStep {
@@ -106,6 +115,13 @@ export function read_report_page(value: unknown): ReportPage | null {
     highlights: read_records(diagnostics?.highlights, (h: Fields) => ({ tMs: count(h.tMs) ?? 0, kind: text(h.kind) ?? '', label: text(h.label) ?? '', detail: text(h.detail) ?? '' })),
     guest: { name: non_empty_text(submission.guestName), reference: non_empty_text(submission.reference), country: non_empty_text(submission.country) ?? non_empty_text(diagnostics?.country), capturedAt: count(submission.createdAt) },
     canEdit: reply.canEdit === true,
+    aiAvailable: reply.aiAvailable === true,
+    aiDrafting: report.aiStatus === 'drafting',
+    aiError: non_empty_text(report.aiError),
+    personEdited: report.personEdited === true,
+    shareDevtools: page.shareDevtools === true,
+    passwordProtected: page.passwordProtected === true,
+    shareLinks: read_records(reply.shareLinks, read_share_link),
   };
 }
 

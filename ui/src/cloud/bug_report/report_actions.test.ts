@@ -1,0 +1,75 @@
+import { describe, expect, it } from 'vitest';
+import { ai_draft_plan, DRAFT_OVER_PERSON, DRAFT_OVER_UNSAVED, draft_done_text } from './ai_draft';
+import { agent_prompt, agent_tool_calls } from './agent_prompt';
+import { body_pieces, members_matching, mentioned_ids, put_mention, typed_mention, type Member } from './comment_mentions';
+import { read_report_page } from './report_page_model';
+
+const ann: Member = { userId: 'u1', name: 'Ann Lee', email: 'ann@shop.test' };
+const bob: Member = { userId: 'u2', name: 'Bob', email: 'robert@shop.test' };
+const team = [ann, bob, ...Array.from({ length: 8 }, (_, i) => ({ userId: `m${i}`, name: `Member ${i}`, email: `m${i}@shop.test` }))];
+
+describe('mentions in comments', () => {
+  it.each([
+    ['@an', 3, { start: 0, query: 'an' }],
+    ['Hi @ro', 6, { start: 3, query: 'ro' }],
+    ['Hi\n@', 4, { start: 3, query: '' }],
+    ['mail@an', 7, null],
+    ['@ann lee', 8, null],
+    ['@Zoë', 4, { start: 0, query: 'Zoë' }],
+    [`@${'a'.repeat(41)}`, 42, null],
+    ['@an and more', 3, { start: 0, query: 'an' }],
+  ])('finds the mention typed before the caret in %j', (text, caret, expected) => {
+    expect(typed_mention(text, caret)).toEqual(expected);
+  });
+
+  it('lists up to six members by name or e-mail, and puts the chosen name in the text', () => {
+    expect(members_matching(team, 'ROB').map((m) => m.userId)).toEqual(['u2']);
+    expect(members_matching(team, 'shop')).toHaveLength(6);
+    const typed = typed_mention('Hi @an, look', 6)!;
+    expect(put_mention('Hi @an, look', 6, typed, ann)).toEqual({ text: 'Hi @Ann Lee , look', caret: 12 });
+  });
+
+  it('sends only the chosen members still named, and marks named mentions in a posted body', () => {
+    expect(mentioned_ids('@Ann Lee and @Ann Lee, not Bob', [ann, bob])).toEqual(['u1']);
+    expect(body_pieces('Ask @Ann Lee or @Ann (a+b)', ['Ann', 'Ann Lee'])).toEqual([
+      { text: 'Ask ', mention: false },
+      { text: '@Ann Lee', mention: true },
+      { text: ' or ', mention: false },
+      { text: '@Ann', mention: true },
+      { text: ' (a+b)', mention: false },
+    ]);
+    expect(body_pieces('<b>@x</b>', [])).toEqual([{ text: '<b>@x</b>', mention: false }]);
+  });
+});
+
+describe('report actions', () => {
+  it('asks before replacing unsaved changes and a person’s edits, and overwrites only the latter', () => {
+    expect(ai_draft_plan(false, false)).toEqual({ ask: [], overwrite: false });
+    expect(ai_draft_plan(true, false)).toEqual({ ask: [DRAFT_OVER_UNSAVED], overwrite: false });
+    expect(ai_draft_plan(true, true)).toEqual({ ask: [DRAFT_OVER_UNSAVED, DRAFT_OVER_PERSON], overwrite: true });
+    expect(draft_done_text({ missingRequired: ['summary'] })).toBe('Draft ready. Some required sections still need you.');
+    expect(draft_done_text({ missingRequired: [] })).toBe('Draft ready. Check it before marking it ready.');
+    expect(draft_done_text(null)).toBe('Draft ready. Check it before marking it ready.');
+  });
+
+  it('gives an agent the prompt and the tool calls for the report and its recording', () => {
+    expect(agent_prompt('rep1', 'vid1')).toBe(
+      'Use the Vantorix MCP server to read bug report rep1: call bug_get_recording_context with {"reportId":"rep1"} for the report, transcript, device, console errors, failed requests and steps, then get_video_diagnostics with {"videoId":"vid1"} for the full console, network and action logs. Find the likely cause in our code and suggest a fix. To update the report, use bug_save_report with the same reportId.',
+    );
+    expect(agent_tool_calls('rep1', 'vid1')).toBe(
+      '[\n  {\n    "tool": "bug_get_recording_context",\n    "arguments": {\n      "reportId": "rep1"\n    }\n  },\n  {\n    "tool": "get_video_diagnostics",\n    "arguments": {\n      "videoId": "vid1",\n      "failedOnly": true\n    }\n  }\n]',
+    );
+  });
+
+  it('reads share links with their modes, dropping those without a token', () => {
+    const page = read_report_page({
+      report: { reportId: 'rep1', aiStatus: 'drafting', aiError: 'Quota reached', personEdited: true },
+      shareLinks: [{ _id: 's1', token: 't1', name: 'Client', shareDevtools: 'summary', hasPassword: true }, { _id: 's2', token: 't2', shareDevtools: true }, { _id: 's3' }],
+    })!;
+    expect(page.shareLinks.map((l) => [l.id, l.mode, l.hasPassword])).toEqual([
+      ['s1', 'summary', true],
+      ['s2', 'full', false],
+    ]);
+    expect([page.aiDrafting, page.aiError, page.personEdited, page.aiAvailable]).toEqual([true, 'Quota reached', true, false]);
+  });
+});
