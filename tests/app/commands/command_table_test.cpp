@@ -207,7 +207,7 @@ const std::vector<std::string> kContract = {
     "set_local_mcp_token_permissions in place {LocalMcpState} (id: text, permissions: Permissions)",
     "revoke_local_mcp_token in place {LocalMcpState} (id: text)",
     "local_mcp_host_ready in place {LocalMcpState}",
-    "local_mcp_respond in place {LocalMcpState} (requestId: unsigned 64-bit, response?: any JSON)",
+    "local_mcp_respond in place {LocalMcpState} raw [x-request-id]",
     "agent_save_edits in place {Library} (id: text, expectedRevision: unsigned 64-bit, editState: any JSON, "
     "zoomEffects: array of JSON values, summary: text, versionId?: text)",
     "agent_history in place {Library} (id: text, versionId?: text)",
