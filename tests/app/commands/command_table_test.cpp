@@ -221,11 +221,12 @@ const std::vector<std::string> kContract = {
     "write_sop_export in place {Library} (id: text, fileName: text, contents: text)",
     "write_sop_export_file in place {Library} raw [sop-id, file-name]",
     "read_sop_import_file in place {LocalMcpState} (path: text)",
-    "write_doc_export in place {Library} raw [file-name]",
+    "write_doc_export task {Library, DocExportImages} (fileName: text, images?: text, entries: array of DocExportEntry)",
     "media_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "bug_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "doc_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "doc_fetch_image task {Cloud} (url: text) bytes",
+    "doc_export_images task {Cloud, DocExportImages} (urls: array of text)",
 };
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -273,8 +274,8 @@ std::string contract_of(const CommandSpec& row) {
 TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
-  EXPECT_EQ(kContract.size(), 192u);
-  EXPECT_EQ(in_place, 133);
+  EXPECT_EQ(kContract.size(), 193u);
+  EXPECT_EQ(in_place, 132);
 }
 
 TEST(CommandTable, HasEveryCommandOfTheContractWithItsKindAndArgumentsAndNoOther) {
