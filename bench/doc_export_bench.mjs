@@ -1,7 +1,8 @@
 // An agent's export of a documentation article with 40 screenshots (`doc_export`, DocBook): the
-// library window asks the core for each image (`doc_fetch_image`, four at a time) from an HTTPS
-// image host, builds the zip and the core writes it; against curl fetching the same 40 images
-// four at a time from the same host, in one run. Fails when the export takes more than 1.5 × curl.
+// core downloads the images four at a time from an HTTPS image host (`doc_export_images`), the
+// library window writes the texts that name them, and the core writes the zip of both
+// (`write_doc_export`); against curl fetching the same 40 images four at a time from the same
+// host, in one run. Fails when the export takes more than 1.5 × curl.
 // Usage: node bench/doc_export_bench.mjs [rounds, default 5]
 import { execFile } from 'node:child_process';
 import { randomBytes } from 'node:crypto';

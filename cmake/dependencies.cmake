@@ -32,6 +32,8 @@ pkg_check_modules(CURL REQUIRED libcurl)
 pkg_check_modules(SECRET REQUIRED libsecret-1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# Zip archives the core writes itself (documentation exports with their pictures).
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Screenshots and guide steps: PNG files written and read, JPEG images decoded.
 pkg_check_modules(IMAGES REQUIRED IMPORTED_TARGET libpng libjpeg)
 # The desktop host: GTK 3 windows with WebKitGTK web views, Xlib for the display's loss, and the
@@ -60,6 +62,7 @@ target_link_libraries(vantorix_dependencies INTERFACE
   ${CURL_LINK_LIBRARIES}
   PkgConfig::SODIUM
   PkgConfig::ZLIB
+  PkgConfig::LIBZIP
   PkgConfig::IMAGES
   PkgConfig::DESKTOP
   ${RECOGNITION_LINK_LIBRARIES}

@@ -49,7 +49,7 @@ async function startWithServer() {
 
 function answerAlways(window) {
   window.on(REQUEST_EVENT, (payload) => {
-    void window.invoke('local_mcp_respond', { requestId: payload.requestId, response: dispatch(payload.message) });
+    void window.respond(payload.requestId, dispatch(payload.message));
   });
 }
 
@@ -204,7 +204,7 @@ describe('the bridge to the played library window', () => {
     assert.equal(first.requestId, 1);
     assert.equal(first.access, 'edit');
     assert.equal(first.permissions.library, 'edit');
-    await window.invoke('local_mcp_respond', { requestId: 1, response: dispatch(first.message) });
+    await window.respond(1, dispatch(first.message));
     assert.equal((await early).status, 200);
 
     // Two at once, answered in the opposite order.
@@ -212,23 +212,23 @@ describe('the bridge to the played library window', () => {
     await window.received(REQUEST_EVENT, 2);
     const b = request(ping('b'));
     const payloads = await window.received(REQUEST_EVENT, 3);
-    await window.invoke('local_mcp_respond', { requestId: payloads[2].requestId, response: dispatch(payloads[2].message) });
-    await window.invoke('local_mcp_respond', { requestId: payloads[1].requestId, response: dispatch(payloads[1].message) });
+    await window.respond(payloads[2].requestId, dispatch(payloads[2].message));
+    await window.respond(payloads[1].requestId, dispatch(payloads[1].message));
     assert.equal((await a).body, '{"id":"a","jsonrpc":"2.0","result":{}}');
     assert.equal((await b).body, '{"id":"b","jsonrpc":"2.0","result":{}}');
 
     // A null answer is no reply.
     const silent = request(ping(4));
     const [, , , fourth] = await window.received(REQUEST_EVENT, 4);
-    await window.invoke('local_mcp_respond', { requestId: fourth.requestId, response: null });
+    await window.respond(fourth.requestId, null);
     assert.equal((await silent).status, 202);
 
     // No answer in time; the late answer changes nothing, nor does one for an id never issued.
     const unanswered = await request(ping(5));
     assert.equal(unanswered.status, 503);
     assert.equal(unanswered.body, '{"error":{"code":-32603,"message":"Vantorix did not answer in time. Try again."},"id":null,"jsonrpc":"2.0"}');
-    assert.equal(await window.invoke('local_mcp_respond', { requestId: 5, response: dispatch(JSON.parse(ping(5))) }), null);
-    assert.equal(await window.invoke('local_mcp_respond', { requestId: 999, response: {} }), null);
+    assert.equal(await window.respond(5, dispatch(JSON.parse(ping(5)))), null);
+    assert.equal(await window.respond(999, {}), null);
   });
 
   test('a port another program holds leaves the server stopped with the reason', async () => {

@@ -31,6 +31,7 @@ debian_packages=(
   libbrotli-dev
   brotli
   zlib1g-dev
+  libzip-dev
   libpng-dev
   libjpeg62-turbo-dev
   libglib2.0-dev

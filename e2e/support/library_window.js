@@ -70,6 +70,23 @@ export class PlayedLibraryWindow {
     return reply;
   }
 
+  /** A raw-body command call: the bytes with the command's headers; resolves as invoke does. */
+  async invokeRaw(command, headers, body) {
+    const response = await fetch(`${this.#origin}/ipc/${command}`, {
+      method: 'POST',
+      headers: { ...headers, 'X-Vantorix-Token': this.#token, 'Content-Type': 'application/octet-stream', Origin: this.#origin },
+      body,
+    });
+    const reply = await response.json();
+    if (!response.ok) throw new Error(typeof reply === 'string' ? reply : JSON.stringify(reply));
+    return reply;
+  }
+
+  /** The library window's answer to one forwarded agent request, as its host sends it. */
+  respond(requestId, response) {
+    return this.invokeRaw('local_mcp_respond', { 'x-request-id': String(requestId) }, JSON.stringify(response ?? null));
+  }
+
   close() {
     this.#socket?.close();
   }

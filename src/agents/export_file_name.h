@@ -3,6 +3,8 @@
 #include "common/result.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +15,13 @@ inline constexpr std::string_view kNotAnExportFileName = "Not an export file nam
 inline constexpr std::size_t kMaxExportNameBytes = 120;
 inline constexpr std::array<std::string_view, 5> kGuideExportSuffixes = {".md", ".html", ".json", ".zip", ".docx"};
 inline constexpr std::array<std::string_view, 2> kDocExportSuffixes = {".zip", ".docx"};
+
+// What the export commands share: the raw body's header and sentences, and the largest file.
+inline constexpr std::string_view kFileNameHeader = "file-name";
+inline constexpr std::string_view kExpectedTheFileBytes = "Expected the file bytes";
+inline constexpr std::string_view kMissingTheFileName = "Missing the file name";
+inline constexpr std::string_view kExportTooLarge = "This export is too large";
+inline constexpr std::uint64_t kMaxExportFileBytes = 314'572'800;
 
 // The name an agent gave an export file, trimmed of surrounding white space, when it is 1 to 120
 // bytes of UTF-8 that do not start with ".", hold only ASCII letters and digits, space, "-", "."

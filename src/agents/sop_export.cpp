@@ -1,6 +1,5 @@
 #include "agents/sop_export.h"
 
-#include "agents/doc_export.h"
 #include "agents/export_file_name.h"
 #include "common/atomic_file.h"
 #include "library/project/library_folder.h"

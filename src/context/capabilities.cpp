@@ -195,6 +195,7 @@ std::vector<Capability> fixed_capabilities(DevelopmentServer development_server)
                                      "bug_cloud_call",
                                      "create_local_mcp_token",
                                      "doc_cloud_call",
+                                     "doc_export_images",
                                      "doc_fetch_image",
                                      "local_mcp_host_ready",
                                      "local_mcp_respond",

@@ -1,6 +1,7 @@
 #include "app/commands/agent_cloud_commands.h"
 
 #include "agents/cloud_calls.h"
+#include "agents/doc_export_images.h"
 #include "agents/doc_image_fetch.h"
 #include "app/dispatch/command_binding.h"
 #include "cloud/cloud.h"
@@ -8,7 +9,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vantorix::app::commands {
 namespace {
@@ -40,6 +43,11 @@ common::Result<RawBytes> doc_fetch_image(const cloud::Cloud& cloud, std::string 
   return RawBytes{*std::move(bytes)};
 }
 
+common::Result<agents::ExportImageBatch> doc_export_images(const cloud::Cloud& cloud, agents::DocExportImages& images,
+                                                           const std::vector<std::string>& urls) {
+  return images.fetch(urls, [&cloud](std::string_view url) { return agents::fetch_doc_image(cloud.http(), url); });
+}
+
 }  // namespace
 
 std::vector<CommandSpec> agent_cloud_commands() {
@@ -52,6 +60,9 @@ std::vector<CommandSpec> agent_cloud_commands() {
   rows.push_back(
       task("doc_cloud_call", &doc_cloud_call, cloud, arg<agents::DocCall>("call"), optional_arg<json::Value>("args")));
   rows.push_back(task("doc_fetch_image", &doc_fetch_image, cloud, arg<std::string>("url")).byte_reply().blocking());
+  rows.push_back(task("doc_export_images", &doc_export_images, cloud, state<agents::DocExportImages>("DocExportImages"),
+                      arg<std::vector<std::string>>("urls"))
+                     .blocking());
   return rows;
 }
 

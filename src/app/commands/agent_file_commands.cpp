@@ -1,6 +1,7 @@
 #include "app/commands/agent_file_commands.h"
 
 #include "agents/doc_export.h"
+#include "agents/export_file_name.h"
 #include "agents/local_mcp_state.h"
 #include "agents/sop_drafts.h"
 #include "agents/sop_export.h"
@@ -11,18 +12,23 @@
 #include "library/project/library.h"
 #include "sop/store/store_lock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vantorix::app::commands {
 namespace {
 
 using library::Library;
 
-// The header is taken as sent: a name is never percent-decoded into a path of another folder.
-common::Result<std::string> write_doc_export(const Library& library, CommandRequest& request) {
-  return agents::write_doc_export(library, library_raw_body(request, HeaderText::AsSent));
+common::Result<agents::WrittenDocExport> write_doc_export(const Library& library, agents::DocExportImages& images,
+                                                          std::string file_name, std::optional<std::string> batch,
+                                                          std::vector<agents::DocExportEntry> entries) {
+  const agents::DocExportPlan plan{std::move(file_name), std::move(batch), std::move(entries)};
+  return agents::write_doc_export(library, images, plan, std::chrono::system_clock::now());
 }
 
 common::Result<std::string> write_sop_export_file(const Library& library, CommandRequest& request) {
@@ -58,8 +64,11 @@ common::Result<void> delete_agent_sop(Application& app, const Library& library, 
 
 std::vector<CommandSpec> agent_file_commands() {
   std::vector<CommandSpec> rows;
-  rows.push_back(in_place("write_doc_export", &write_doc_export, state<Library>("Library"), raw_request)
-                     .reads_headers({agents::kFileNameHeader}));
+  // An archive of hundreds of megabytes is written on the pool, never on the main thread.
+  rows.push_back(task("write_doc_export", &write_doc_export, state<Library>("Library"),
+                      state<agents::DocExportImages>("DocExportImages"), arg<std::string>("fileName"),
+                      optional_arg<std::string>("images"), arg<std::vector<agents::DocExportEntry>>("entries"))
+                     .blocking());
   rows.push_back(in_place("agent_create_sop", &agents::create_agent_sop, state<Library>("Library")));
   rows.push_back(in_place("agent_save_sop", &save_agent_sop, application, state<Library>("Library"),
                           arg<std::string>("id"), arg<common::json::Value>("document"),

@@ -3,12 +3,15 @@
 #include "agents/local_mcp_state.h"
 #include "app/dispatch/command_binding.h"
 #include "app/dispatch/command_errors.h"
+#include "app/dispatch/request_helpers.h"
 #include "common/json/json.h"
+#include "library/export/raw_body_request.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace vantorix::app::commands {
 namespace {
@@ -18,6 +21,10 @@ using agents::LocalMcpState;
 
 constexpr std::string_view kCreateToken = "create_local_mcp_token";
 constexpr std::string_view kAccessKey = "access";
+constexpr std::string_view kRespond = "local_mcp_respond";
+constexpr std::string_view kResponseKey = "response";
+constexpr std::string_view kRequestIdHeader = "x-request-id";
+constexpr std::string_view kExpectedAnswerBytes = "Expected the answer as bytes";
 
 settings::LocalMcpStatus local_mcp_status(LocalMcpState& state) { return state.status(); }
 
@@ -51,9 +58,30 @@ auto revoke_local_mcp_token(LocalMcpState& state, std::string id) { return state
 
 void local_mcp_host_ready(LocalMcpState& state) { state.bridge().set_host_ready(); }
 
-// A null or missing response (read as absent) is no reply: the agent then gets 202.
-void local_mcp_respond(LocalMcpState& state, std::uint64_t request_id, std::optional<json::Value> response) {
-  state.bridge().respond(request_id, std::move(response));
+// The answer travels as the raw body (its JSON text) with the request id in a header: a page sends
+// a large body as a Blob far faster than the same text as a JSON argument. An empty body or JSON
+// null is no reply: the agent then gets 202.
+common::Result<void> local_mcp_respond(LocalMcpState& state, CommandRequest& request) {
+  const auto* body = std::get_if<RawBytes>(&request.payload);
+  if (body == nullptr) {
+    return common::AppError::message(std::string(kExpectedAnswerBytes));
+  }
+  auto id_text = required_header(request.headers, kRequestIdHeader);
+  if (!id_text) return id_text.error();
+  const auto request_id = library::parse_unsigned_header(*id_text);
+  if (!request_id) {
+    return common::AppError::message(
+        command_errors::invalid_args(kRequestIdHeader, kRespond, "expected an unsigned 64-bit number"));
+  }
+  std::optional<json::Value> response;
+  if (!body->bytes.empty()) {
+    auto read = json::parse(body->bytes);
+    if (!read)
+      return common::AppError::message(command_errors::invalid_args(kResponseKey, kRespond, read.error().message()));
+    if (!read->is_null()) response = *std::move(read);
+  }
+  state.bridge().respond(*request_id, std::move(response));
+  return {};
 }
 
 }  // namespace
@@ -72,8 +100,7 @@ std::vector<CommandSpec> local_mcp_commands() {
                           arg<settings::Permissions>("permissions")));
   rows.push_back(in_place("revoke_local_mcp_token", &revoke_local_mcp_token, local_mcp, id));
   rows.push_back(in_place("local_mcp_host_ready", &local_mcp_host_ready, local_mcp));
-  rows.push_back(in_place("local_mcp_respond", &local_mcp_respond, local_mcp, arg<std::uint64_t>("requestId"),
-                          optional_arg<json::Value>("response")));
+  rows.push_back(in_place(kRespond, &local_mcp_respond, local_mcp, raw_request).reads_headers({kRequestIdHeader}));
   return rows;
 }
 

@@ -1,5 +1,6 @@
 #include "app/startup/local_mcp_setup.h"
 
+#include "agents/doc_export_images.h"
 #include "agents/local_mcp_state.h"
 #include "app/startup/application.h"
 #include "common/clock.h"
@@ -51,6 +52,7 @@ void register_local_mcp_state(Application& app, const std::filesystem::path& dat
       local_mcp_waits(variable("VANTORIX_LOCAL_MCP_HOST_READY_MS"), variable("VANTORIX_LOCAL_MCP_ANSWER_MS")),
       agents::EndpointLimits{}, &common::now_unix_ms}));
   if (auto* state = app.states().find<agents::LocalMcpState>()) state->start_server();
+  app.states().manage(agents::DocExportImages{});
 }
 
 }  // namespace vantorix::app

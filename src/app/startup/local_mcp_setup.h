@@ -19,7 +19,8 @@ agents::BridgeWaits local_mcp_waits(std::optional<std::string_view> host_ready_m
 
 // Builds the local MCP server's state from the data folder's settings and tokens, its bridge
 // sending to the window "main", registers it, and starts the server once whatever the settings
-// say (a start failure is kept in the state for the settings screen). Main thread only.
+// say (a start failure is kept in the state for the settings screen). Registers beside it the
+// pictures that agents' documentation exports keep until their archive is written. Main thread only.
 void register_local_mcp_state(Application& app, const std::filesystem::path& data_folder);
 
 }  // namespace vantorix::app

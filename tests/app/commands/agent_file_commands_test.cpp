@@ -2,6 +2,8 @@
 
 #include "app/commands/sop_commands.h"
 
+#include "agents/doc_export.h"
+#include "agents/doc_export_images.h"
 #include "agents/local_mcp_state.h"
 #include "agents/sop_drafts.h"
 #include "common/clock.h"
@@ -13,14 +15,18 @@
 #include "support/command_harness.h"
 #include "support/file_text.h"
 #include "support/temporary_home.h"
+#include "support/zip_contents.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +51,7 @@ class AgentFileCommands : public ::testing::Test {
     fs::create_directories(root_);
     harness_.states().manage(library::Library(root_, trash_));
     harness_.states().manage(sop::SopStoreTurn{});
+    harness_.states().manage(agents::DocExportImages{});
     fs::create_directories(data_);
     harness_.states().manage(agents::LocalMcpState::load(agents::LocalMcpState::Parts{
         data_, [](const common::json::Value&) -> common::Result<void> { return {}; }, {}, {}, &common::now_unix_ms}));
@@ -67,8 +74,26 @@ class AgentFileCommands : public ::testing::Test {
     return CommandHarness::marked_text(harness_.call("read_sop_import_file", R"({"path":")" + path + R"("})"));
   }
 
-  std::string export_doc(const Headers& headers, std::string body) {
-    return CommandHarness::marked_text(harness_.call_raw("write_doc_export", headers, std::move(body)));
+  agents::DocExportImages& images() { return *harness_.states().find<agents::DocExportImages>(); }
+  // A batch of pictures as `doc_export_images` keeps it, downloaded from `served` (any other
+  // address fails as a refused download does).
+  common::Result<agents::ExportImageBatch> fetch_pictures(const std::vector<std::string>& urls,
+                                                          const std::map<std::string, std::string>& served) {
+    return images().fetch(urls, [&served](std::string_view url) -> common::Result<std::string> {
+      auto found = served.find(std::string(url));
+      if (found == served.end()) return common::AppError::message("The image could not be downloaded");
+      return found->second;
+    });
+  }
+  // The written file's path as JSON, checked against the size its reply gives; or the refusal.
+  std::string export_doc(const std::string& name, const std::optional<std::string>& batch, const std::string& entries) {
+    std::string arguments = R"({"fileName":")" + name + R"(","entries":)" + entries;
+    if (batch) arguments += R"(,"images":")" + *batch + "\"";
+    const std::string reply = CommandHarness::marked_text(harness_.call("write_doc_export", arguments + "}"));
+    auto written = common::json::from_text<agents::WrittenDocExport>(reply);
+    if (!written) return reply;
+    EXPECT_EQ(written->bytes, fs::file_size(written->path)) << written->path;
+    return quoted(written->path);
   }
   static std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
@@ -86,28 +111,76 @@ class AgentFileCommands : public ::testing::Test {
   }
 };
 
-TEST_F(AgentFileCommands, DocExportsLandInTheLibrarysDocExportsFolderReplacingTheirNamesake) {
-  const fs::path folder = root_ / "doc-exports";
-  EXPECT_EQ(export_doc({{"file-name", " Help centre.ZIP "}}, "first"), quoted(folder / "Help centre.ZIP"));
-  EXPECT_EQ(export_doc({{"file-name", "Help centre.ZIP"}}, "second"), quoted(folder / "Help centre.ZIP"));
-  EXPECT_EQ(read_file_text(folder / "Help centre.ZIP"), "second");
-  EXPECT_EQ(export_doc({{"file-name", "Article.docx"}}, "word"), quoted(folder / "Article.docx"));
+// A picture as a download brings it: a PNG header of the size, then bytes that do not compress.
+std::string picture(std::uint32_t width, std::uint32_t height, char fill) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+  }
+  return bytes + std::string(64, fill);
 }
 
-TEST_F(AgentFileCommands, RefusedDocExportsWriteNothing) {
-  const std::vector<std::pair<Headers, std::string>> refused = {
-      {{{"file-name", "Article.md"}}, "!Not an export file name"},
-      {{{"file-name", "../Article.zip"}}, "!Not an export file name"},
-      {{{"file-name", ".zip"}}, "!Not an export file name"},
-      {{{"file-name", "sub%2FArticle.zip"}}, "!Not an export file name"},
-      {{{"file-name", std::string(118, 'a') + ".zip"}}, "!Not an export file name"},
-      {{{"file-name", "bad\x01name.zip"}}, "!Missing the file name"},
-      {{}, "!Missing the file name"},
+TEST_F(AgentFileCommands, DocExportsArchiveTheirTextsAndTheDownloadedPicturesReplacingTheirNamesake) {
+  const std::map<std::string, std::string> served = {{"https://images.example.com/1.png", picture(800, 500, 'a')},
+                                                     {"https://images.example.com/text", "no picture"}};
+  const auto batch = fetch_pictures(
+      {"https://images.example.com/1.png", "https://images.example.com/gone", "https://images.example.com/text"},
+      served);
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(batch->images,
+            (std::vector<std::optional<agents::HeldImage>>{
+                agents::HeldImage{"image/png", 800, 500, picture(800, 500, 'a').size()}, std::nullopt, std::nullopt}));
+
+  const fs::path folder = root_ / "doc-exports";
+  const std::string entries = R"([{"path":"Guide/README.md","text":"# Steps\n"},)"
+                              R"({"path":"Guide/images/image-01.png","image":0}])";
+  EXPECT_EQ(export_doc(" Help centre.ZIP ", batch->batch_id, entries), quoted(folder / "Help centre.ZIP"));
+  EXPECT_EQ(test_support::read_zip_files(folder / "Help centre.ZIP"),
+            (std::vector<test_support::ZipFile>{{"Guide/README.md", "# Steps\n", false},
+                                                {"Guide/images/image-01.png", picture(800, 500, 'a'), true}}));
+  EXPECT_EQ(export_doc("Help centre.ZIP", batch->batch_id, entries),
+            "!The export's pictures are no longer here. Export it again.")
+      << "a batch is written once";
+
+  EXPECT_EQ(export_doc("Help centre.ZIP", std::nullopt, R"([{"path":"README.md","text":"second"}])"),
+            quoted(folder / "Help centre.ZIP"));
+  EXPECT_EQ(test_support::read_zip_files(folder / "Help centre.ZIP"),
+            (std::vector<test_support::ZipFile>{{"README.md", "second", false}}));
+  EXPECT_EQ(names_in(folder), (std::set<std::string>{"Help centre.ZIP"})) << "no temporary file is left";
+}
+
+TEST_F(AgentFileCommands, RefusedDocExportsWriteNothingAndFreeTheirPictures) {
+  const std::map<std::string, std::string> served = {{"https://images.example.com/1.png", picture(8, 5, 'a')}};
+  const std::string text = R"({"path":"a/README.md","text":"x"})";
+  const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> refused = {
+      {{"Article.md", "[" + text + "]"}, "!Not an export file name"},
+      {{"../Article.zip", "[" + text + "]"}, "!Not an export file name"},
+      {{".zip", "[" + text + "]"}, "!Not an export file name"},
+      {{std::string(118, 'a') + ".zip", "[" + text + "]"}, "!Not an export file name"},
+      {{"Article.zip", "[]"}, "!This export is too large"},
+      {{"Article.zip", R"([{"path":"../README.md","text":"x"}])"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"/README.md","text":"x"}])"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"a//README.md","text":"x"}])"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"a/./README.md","text":"x"}])"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"a\\README.md","text":"x"}])"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"a/\u0001.md","text":"x"}])"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", "[" + text + "," + text + "]"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"a.png","text":"x","image":0}])"},
+       "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"a.png"}])"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"a.png","image":1}])"}, "!The export holds a file that cannot be written"},
+      {{"Article.zip", R"([{"path":"a.png","image":2}])"}, "!The export holds a file that cannot be written"},
   };
-  for (const auto& [headers, expected] : refused) EXPECT_EQ(export_doc(headers, "bytes"), expected) << expected;
-  EXPECT_EQ(export_doc({{"file-name", "Article.zip"}}, ""), "!This export is too large") << "an empty body";
-  EXPECT_EQ(CommandHarness::marked_text(harness_.call("write_doc_export", R"({"file-name":"Article.zip"})")),
-            "!Expected the file bytes");
+  for (const auto& [call, expected] : refused) {
+    const auto batch = fetch_pictures({"https://images.example.com/1.png", "https://images.example.com/gone"}, served);
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(export_doc(call.first, batch->batch_id, call.second), expected) << call.first << " " << call.second;
+    EXPECT_FALSE(images().take(batch->batch_id)) << "the refused export's pictures are let go";
+  }
+  EXPECT_EQ(export_doc("Article.zip", "404", "[" + text + "]"),
+            "!The export's pictures are no longer here. Export it again.");
+  EXPECT_EQ(export_doc("Article.zip", std::nullopt, R"([{"path":"a.png","image":0}])"),
+            "!The export holds a file that cannot be written");
   EXPECT_FALSE(fs::exists(root_ / "doc-exports")) << "nothing made before the last check";
 }
 
@@ -115,7 +188,8 @@ TEST_F(AgentFileCommands, ADocExportsFolderThatLinksOutOfTheLibraryIsRefused) {
   const fs::path outside = home_.home() / "elsewhere";
   fs::create_directories(outside);
   fs::create_directory_symlink(outside, root_ / "doc-exports");
-  EXPECT_EQ(export_doc({{"file-name", "Article.zip"}}, "bytes").rfind("!File error: ", 0), 0U);
+  EXPECT_EQ(export_doc("Article.zip", std::nullopt, R"([{"path":"README.md","text":"x"}])").rfind("!File error: ", 0),
+            0U);
   EXPECT_TRUE(fs::is_empty(outside));
 }
 

@@ -207,7 +207,7 @@ const std::vector<std::string> kContract = {
     "set_local_mcp_token_permissions in place {LocalMcpState} (id: text, permissions: Permissions)",
     "revoke_local_mcp_token in place {LocalMcpState} (id: text)",
     "local_mcp_host_ready in place {LocalMcpState}",
-    "local_mcp_respond in place {LocalMcpState} (requestId: unsigned 64-bit, response?: any JSON)",
+    "local_mcp_respond in place {LocalMcpState} raw [x-request-id]",
     "agent_save_edits in place {Library} (id: text, expectedRevision: unsigned 64-bit, editState: any JSON, "
     "zoomEffects: array of JSON values, summary: text, versionId?: text)",
     "agent_history in place {Library} (id: text, versionId?: text)",
@@ -221,11 +221,12 @@ const std::vector<std::string> kContract = {
     "write_sop_export in place {Library} (id: text, fileName: text, contents: text)",
     "write_sop_export_file in place {Library} raw [sop-id, file-name]",
     "read_sop_import_file in place {LocalMcpState} (path: text)",
-    "write_doc_export in place {Library} raw [file-name]",
+    "write_doc_export task {Library, DocExportImages} (fileName: text, images?: text, entries: array of DocExportEntry)",
     "media_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "bug_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "doc_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "doc_fetch_image task {Cloud} (url: text) bytes",
+    "doc_export_images task {Cloud, DocExportImages} (urls: array of text)",
 };
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -273,8 +274,8 @@ std::string contract_of(const CommandSpec& row) {
 TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
-  EXPECT_EQ(kContract.size(), 192u);
-  EXPECT_EQ(in_place, 133);
+  EXPECT_EQ(kContract.size(), 193u);
+  EXPECT_EQ(in_place, 132);
 }
 
 TEST(CommandTable, HasEveryCommandOfTheContractWithItsKindAndArgumentsAndNoOther) {

@@ -8,6 +8,17 @@ const settle = () => new Promise((done) => setTimeout(done, 0));
 const list = (id: number) => ({ jsonrpc: '2.0', id, method: 'tools/list' });
 const names = (reply: unknown) => (reply as { result: { tools: { name: string }[] } }).result.tools.map((tool) => tool.name);
 
+/** The answers the host gave the core, in order: the request id of each header and the body's JSON. */
+async function answers_of(core: FakeCore): Promise<{ requestId: number; response: unknown }[]> {
+  const calls = core.calls.filter((call) => call.command === 'local_mcp_respond');
+  return Promise.all(
+    calls.map(async (call) => {
+      expect(call.args).toBeInstanceOf(Blob);
+      return { requestId: Number(call.headers['x-request-id']), response: JSON.parse(await (call.args as unknown as Blob).text()) as unknown };
+    }),
+  );
+}
+
 function host_core(extra: Record<string, (args: Record<string, unknown>) => unknown> = {}) {
   const { core, hosts } = fake_tool_hosts({ local_mcp_respond: () => null, local_mcp_host_ready: () => null, ...extra });
   return { core, services: create_local_mcp_services(hosts, HISTORY_TOOLS) };
@@ -26,7 +37,7 @@ describe('run_local_mcp_host', () => {
     core.emit('local-mcp-request', { access: 'edit', message: list(5) });
     core.emit('local-mcp-request', 'not a request');
     await settle();
-    const answers = new Map(core.callsOf('local_mcp_respond').map((call) => [call.requestId, call.response]));
+    const answers = new Map((await answers_of(core)).map((call) => [call.requestId, call.response]));
     expect([...answers.keys()].sort()).toEqual([1, 2, 3, 4]);
     expect(names(answers.get(1))).toEqual(['list_edit_history', 'undo_last_edit', 'restore_edit_snapshot']);
     expect(names(answers.get(2))).toEqual([]);
@@ -53,7 +64,7 @@ describe('run_local_mcp_host', () => {
     await settle();
     pending[0]!({ currentRevision: 3, canUndo: true, snapshots: [] });
     await settle();
-    const responses = core.callsOf('local_mcp_respond');
+    const responses = await answers_of(core);
     expect(responses.map((response) => response.requestId)).toEqual([11, 10]);
     const text = (response: unknown) => JSON.parse((response as { result: { content: { text: string }[] } }).result.content[0]!.text) as Record<string, unknown>;
     expect(text(responses[0]!.response)).toMatchObject({ videoId: 'second', currentRevision: 7 });
@@ -68,7 +79,7 @@ describe('run_local_mcp_host', () => {
     core.emit('local-mcp-request', { requestId: 7, access: 'read', message: list(9) });
     core.emit('local-mcp-request', { requestId: 8, access: 'read', message: list(10) });
     await settle();
-    expect(core.callsOf('local_mcp_respond')).toEqual([
+    expect(await answers_of(core)).toEqual([
       { requestId: 7, response: { jsonrpc: '2.0', id: null, error: { code: -32603, message: 'The catalogue is gone' } } },
       { requestId: 8, response: { jsonrpc: '2.0', id: null, error: { code: -32603, message: 'The catalogue is gone' } } },
     ]);

@@ -12,6 +12,7 @@ import { normalize_permissions, type Permissions } from './tool_permissions';
 export const LOCAL_MCP_REQUEST = 'local-mcp-request';
 const FAILED = 'Vantorix could not complete the request';
 const INTERNAL_ERROR = -32603;
+const REQUEST_ID_HEADER = 'x-request-id';
 const PERMISSION_SETTINGS = 'Vantorix Desktop → Settings → AI agents';
 const SERVER_INFO = { name: 'vantorix-local', title: 'Vantorix Desktop', version: '1.0.0' } as const;
 
@@ -80,6 +81,15 @@ async function answer_request(message: unknown, access: McpAccess, services: Loc
 }
 
 /**
+ * Hands one answer to the core: its JSON text as the raw body, the request id in a header. A page
+ * sends a Blob far faster than the same text as a JSON argument, and answers reach megabytes.
+ */
+function respond(bridge: Pick<Bridge, 'invoke'>, requestId: string | number, response: unknown): Promise<unknown> {
+  const body = new Blob([JSON.stringify(response ?? null)]);
+  return bridge.invoke('local_mcp_respond', body, { headers: { [REQUEST_ID_HEADER]: String(requestId) } });
+}
+
+/**
  * Serves local agents' requests that the core forwards to this window, each in its own task: the
  * message runs through the dispatcher with the token's permissions and the answer goes back with
  * `local_mcp_respond`. Once it listens it tells the core with `local_mcp_host_ready`. Gives back
@@ -95,7 +105,7 @@ export function run_local_mcp_host(bridge: Pick<Bridge, 'listen' | 'invoke'>, se
       if (request === null) return;
       void answer_request(request.message, request.access, services).then((response) =>
         // Nothing here can mend a lost answer; the core answers its agent when none arrives.
-        bridge.invoke('local_mcp_respond', { requestId: request.requestId, response: response ?? null }).catch(() => undefined),
+        respond(bridge, request.requestId, response).catch(() => undefined),
       );
     })
     .then(

@@ -185,6 +185,8 @@ export const PLAIN_COMMANDS = [
   command('bug_cloud_call', text('call'), orNull(json('args'))),
   command('media_cloud_call', text('call'), orNull(json('args'))),
   command('doc_fetch_image', text('url')),
+  command('doc_export_images', json('urls')),
+  command('write_doc_export', text('fileName'), orNull(text('images')), json('entries')),
   command('read_sop_asset', text('id'), text('assetId')),
   command('delete_sop_draft', text('id')),
   command('sop_cloud_link', text('id')),

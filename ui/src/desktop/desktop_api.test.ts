@@ -270,11 +270,11 @@ describe('desktop_api raw-body methods', () => {
   it('sends a byte array unchanged', async () => {
     const { api, sent } = recordingBridge();
     const image = bytes(1, 2);
-    const doc = bytes(3);
+    const guide = bytes(3);
     await api.recognizeTextBytes(image);
-    await api.writeDocExport('Guide.md', doc);
+    await api.writeSopExportFile('s1', 'Guide.docx', guide);
     expect(sent[0]?.payload).toBe(image);
-    expect(sent[1]).toEqual({ command: 'write_doc_export', payload: doc, headers: { 'file-name': 'Guide.md' } });
+    expect(sent[1]).toEqual({ command: 'write_sop_export_file', payload: guide, headers: { 'sop-id': 's1', 'file-name': 'Guide.docx' } });
   });
 
   it('rejects before sending anything when the blob cannot be read', async () => {

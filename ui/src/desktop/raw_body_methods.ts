@@ -97,7 +97,6 @@ export function createRawBodyMethods(invoke: Invoke) {
     recognizeTextBytes: async (image: ImageSource) => send('recognize_text_bytes', await imageBytes(image)),
     writeSopExportFile: (sopId: string, fileName: string, body: RawBody) =>
       send('write_sop_export_file', body, { 'sop-id': sopId, 'file-name': fileName }),
-    writeDocExport: (fileName: string, body: RawBody) => send('write_doc_export', body, { 'file-name': fileName }),
     writeSopAsset: async (sopId: string, assetId: string, blob: Blob) =>
       send('write_sop_asset', await blobBytes(blob), { 'sop-id': sopId, 'asset-id': assetId }),
     editorSopFrame: async (sopId: string, blob: Blob, frame: SopFrame) =>

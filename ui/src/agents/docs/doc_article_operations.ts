@@ -1,17 +1,16 @@
 import { create_draft, save_topics } from '../../common/docs/article_rules';
 import { article_limits, TOPIC_TYPES, type TopicType } from '../../common/docs/article_types';
 import { article_agent_view, article_asset_ids, normalize_topic_types } from '../../common/docs/article_views';
-import { image_record } from '../../common/docs/image_bytes';
 import { insert_screenshot } from '../../common/docs/insert_screenshot';
 import type { Category } from '../../common/docs/knowledge_base';
 import { sort_kb } from '../../common/docs/knowledge_base';
 import { read_article } from '../../common/docs/read_article';
 import { read_recording_context, recording_context_view } from '../../common/docs/recording_context';
-import { ArticleExportError, type ArticleExportFormat, build_article_export } from '../../common/docs/article_export/build_article_export';
-import { concat_bytes } from '../../common/concat_bytes';
+import type { ArticleExportFormat } from '../../common/docs/article_export/build_article_export';
 import { fields, list, text } from '../../common/record_values';
 import { error_text } from '../../common/error_text';
 import { type ArticleItem, doc_conflict, type DocClient } from './doc_client';
+import { write_article_export } from './doc_export_file';
 import { article_strings } from './doc_translation';
 
 type Args = Readonly<Record<string, unknown>>;
@@ -26,9 +25,6 @@ const EXPORT_NOTES = {
   other: 'Screenshots are written as stored; numbered callouts and crops are drawn only in exports from the Vantorix editor.',
 } as const;
 const EXPORT_FORMATS = ['docbook', 'markdown', 'html', 'docx'] as const;
-// The bytes of images one export may download, 300 MiB.
-const EXPORT_IMAGE_BUDGET = 314_572_800;
-const TOO_LARGE_TO_EXPORT = 'This article is too large to export here. Export it from the Vantorix editor.';
 const UNCATEGORIZED = 'uncategorized';
 
 /** A text argument trimmed; an empty one counts as absent. */
@@ -218,29 +214,9 @@ export function doc_article_operations(client: DocClient) {
       const data = fields(await client.call('exportData', { articleId, ...(language === undefined ? {} : { lang: language }) }));
       const document = read_article(data?.document);
       if (data === null || document === null) throw new Error('The article could not be read.');
-      const urls = fields(data.assetUrls) ?? {};
-      let total = 0;
-      let built;
-      try {
-        built = await build_article_export(format, {
-          document,
-          // Past the budget nothing more is fetched; the export then stops below.
-          loadImage: async (assetId) => {
-            const url = text(urls[assetId]);
-            if (url === null || total > EXPORT_IMAGE_BUDGET) return null;
-            const bytes = await docs.fetchImage(url);
-            total += bytes.length;
-            return image_record(bytes);
-          },
-        });
-      } catch (error) {
-        if (error instanceof ArticleExportError) throw new Error(`${error.message} ${error.problems.slice(0, 5).join(' ')}`);
-        throw error;
-      }
-      if (total > EXPORT_IMAGE_BUDGET) throw new Error(TOO_LARGE_TO_EXPORT);
-      const filename = built.filename.replace(/[^A-Za-z0-9._-]/g, '-');
-      const path = text(await docs.writeExport(filename, concat_bytes(built.chunks)));
-      const bytes = built.chunks.reduce((sum, chunk) => sum + chunk.length, 0);
+      const { built, written } = await write_article_export(docs, format, document, fields(data.assetUrls) ?? {});
+      const { path, bytes } = written;
+      const { filename } = built;
       return linked(articleId, { articleId, format, path, filename, bytes, files: built.files.length, missingImages: built.missingImages, note: format === 'docbook' ? EXPORT_NOTES.docbook : EXPORT_NOTES.other });
     },
 

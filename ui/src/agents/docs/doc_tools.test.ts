@@ -20,7 +20,9 @@ const CATEGORIES = [{ _id: 'c1', name: 'Billing', slug: 'billing', order: 0 }];
 
 type Functions = Record<string, (args: Record<string, unknown>) => unknown>;
 
-function doc_tools(options: { readonly signedIn?: boolean; readonly switches?: Record<string, unknown>; readonly functions?: Functions } = {}) {
+function doc_tools(
+  options: { readonly signedIn?: boolean; readonly switches?: Record<string, unknown>; readonly functions?: Functions; readonly core?: Record<string, (args: Record<string, unknown>) => unknown> } = {},
+) {
   const functions: Functions = {
     list: () => ITEMS,
     categories: () => CATEGORIES,
@@ -43,7 +45,8 @@ function doc_tools(options: { readonly signedIn?: boolean; readonly switches?: R
       get_project: () => {
         throw 'That project no longer exists';
       },
-      write_doc_export: (_bytes, headers) => `/library/doc-exports/${headers['file-name']}`,
+      write_doc_export: ({ fileName }) => ({ path: `/library/doc-exports/${String(fileName)}`, bytes: 10 }),
+      ...options.core,
       doc_cloud_call: ({ call, args }) => {
         const run = functions[String(call)];
         if (run === undefined) return { ok: false, error: `No ${String(call)}` };
@@ -60,7 +63,7 @@ function doc_tools(options: { readonly signedIn?: boolean; readonly switches?: R
   const call = (name: string, args: Record<string, unknown> = {}) => DOC_TOOLS.find((tool) => tool.name === name)!.call(backend, args) as Promise<Record<string, unknown>>;
   const sent = () => fake.core.callsOf('doc_cloud_call').map((args) => String(args.call));
   const args_of = (name: string) => fake.core.callsOf('doc_cloud_call').filter((args) => args.call === name).map((args) => args.args);
-  return { call, sent, args_of, probes: () => probes };
+  return { call, sent, args_of, probes: () => probes, core: fake.core };
 }
 
 describe('the documentation tools', () => {
@@ -181,6 +184,42 @@ describe('the documentation tools', () => {
       missingImages: 1,
       note: 'Screenshots are written as stored; numbered callouts and crops are drawn only in exports from the Vantorix editor.',
     });
+  });
+
+  it('has the core download the pictures once each and write the archive of the texts and its pictures', async () => {
+    const figure = (id: string, assetId: string) => ({ id, kind: 'figure', image: { imageId: `img-${id}`, assetId, width: 10, height: 10, viewMode: 'full' } });
+    const pictured = { ...ARTICLE, topics: [{ ...ARTICLE.topics[0], blocks: [figure('f1', 'asset-1'), figure('f2', 'asset-2'), figure('f3', 'asset-1'), figure('f4', 'asset-3')] }] };
+    const assetUrls = { 'asset-1': 'https://s.example/1.png', 'asset-2': 'https://s.example/2.png' };
+    const { call, core } = doc_tools({
+      functions: { exportData: () => ({ document: pictured, uid: 'u1', assetUrls }) },
+      core: { doc_export_images: () => ({ batchId: '7', images: [{ mimeType: 'image/jpeg', width: 800, height: 500, sizeBytes: 1234 }, null] }) },
+    });
+    expect(await call('doc_export', { articleId: 'a1', format: 'markdown' })).toMatchObject({ path: '/library/doc-exports/send-an-invoice-markdown.zip', bytes: 10, files: 3, missingImages: 2 });
+    expect(core.callsOf('doc_export_images')).toEqual([{ urls: ['https://s.example/1.png', 'https://s.example/2.png'] }]);
+    const [written] = core.callsOf('write_doc_export') as { fileName: string; images: string; entries: Record<string, unknown>[] }[];
+    expect(written).toMatchObject({ fileName: 'send-an-invoice-markdown.zip', images: '7' });
+    expect(written!.entries.map(({ path, image }) => [path, image])).toEqual([
+      ['send-an-invoice/README.md', undefined],
+      ['send-an-invoice/images/image-01.jpg', 0],
+      ['send-an-invoice/images/image-03.jpg', 0],
+    ]);
+    expect(written!.entries[0]!.text).toContain('(images/image-03.jpg)');
+    expect(written!.entries[0]!.text).not.toContain('image-02');
+  });
+
+  it('writes nothing when the core refuses the pictures', async () => {
+    const pictured = { ...ARTICLE, topics: [{ ...ARTICLE.topics[0], blocks: [{ id: 'f1', kind: 'figure', image: { imageId: 'i1', assetId: 'asset-1', width: 10, height: 10, viewMode: 'full' } }] }] };
+    const tooLarge = 'This article is too large to export here. Export it from the Vantorix editor.';
+    const { call, core } = doc_tools({
+      functions: { exportData: () => ({ document: pictured, uid: 'u1', assetUrls: { 'asset-1': 'https://s.example/1.png' } }) },
+      core: {
+        doc_export_images: () => {
+          throw tooLarge;
+        },
+      },
+    });
+    await expect(call('doc_export', { articleId: 'a1', format: 'docbook' })).rejects.toThrow(tooLarge);
+    expect(core.callsOf('write_doc_export')).toEqual([]);
   });
 });
 

@@ -1,7 +1,7 @@
-import type { RawBody } from '../../desktop/command_transport';
 import { call_host_command } from './call_host_command';
+import { read_export_images, read_written_export, type DocExportEntry, type ExportImageBatch, type WrittenExport } from './doc_export_records';
 import type { HostCommands } from './host_commands';
-import { bytes_reply, signed_in } from './signed_in';
+import { signed_in } from './signed_in';
 import { configured_web_url, site_has, site_has_strictly, type SiteServices } from './site_features';
 
 /** The documentation tools' door to the account's articles. */
@@ -11,8 +11,10 @@ export interface DocsHost {
   webUrl(): Promise<string | null>;
   siteHasDocs(): Promise<boolean>;
   siteHasKnowledgeBase(): Promise<boolean>;
-  fetchImage(url: string): Promise<Uint8Array>;
-  writeExport(fileName: string, bytes: RawBody): Promise<unknown>;
+  /** Downloads an export's pictures into the core, which keeps them for `writeExport`. */
+  fetchImages(urls: readonly string[]): Promise<ExportImageBatch>;
+  /** Writes the export's archive from its texts and the batch's pictures. */
+  writeExport(fileName: string, batchId: string | null, entries: readonly DocExportEntry[]): Promise<WrittenExport>;
 }
 
 export interface BugReportHost {
@@ -35,8 +37,8 @@ export function create_docs_host(commands: HostCommands, site: SiteServices): Do
     webUrl: () => configured_web_url(site),
     siteHasDocs: () => site_has(site, 'docs'),
     siteHasKnowledgeBase: () => site_has(site, 'knowledgeBase'),
-    fetchImage: async (url) => bytes_reply(await call_host_command(() => commands.docFetchImage(url))),
-    writeExport: (fileName, bytes) => call_host_command(() => commands.writeDocExport(fileName, bytes)),
+    fetchImages: async (urls) => read_export_images(await call_host_command(() => commands.docExportImages(urls))),
+    writeExport: async (fileName, batchId, entries) => read_written_export(await call_host_command(() => commands.writeDocExport(fileName, batchId, entries))),
   };
 }
 

@@ -46,7 +46,7 @@ export type HostCommands = Pick<
   | 'sopCloudAsset'
   | 'sopCloudSave'
   | 'docCloudCall'
-  | 'docFetchImage'
+  | 'docExportImages'
   | 'writeDocExport'
   | 'bugCloudCall'
   | 'mediaCloudCall'

@@ -1,7 +1,7 @@
 import { inline_markup_plain_text } from '../../guide/inline_markup';
 import { is_pending_image, type ArticleBlock, type ArticleDocument, type ArticleImage } from '../article_types';
 import { map_bounded, two_digits } from '../export_helpers';
-import { image_extension, type ImageRecord } from '../image_bytes';
+import { image_extension, type ImageMime, type ImageRecord } from '../image_bytes';
 
 /** One picture an export shows: its block, its stored asset, its file name in the bundle and its text. */
 export interface ArticlePicture {
@@ -11,14 +11,30 @@ export interface ArticlePicture {
   readonly alt: string;
 }
 
+/**
+ * A picture the core downloaded and keeps for the export's archive: what the texts need to name
+ * it, and its place in the core's batch instead of its bytes.
+ */
+export interface HeldPicture {
+  readonly held: number;
+  readonly mimeType: ImageMime;
+  readonly width: number;
+  readonly height: number;
+}
+
+/** A picture's bytes at hand, or one the core holds. */
+export type PictureSource = ImageRecord | HeldPicture;
+
+export const is_held = (source: PictureSource): source is HeldPicture => 'held' in source;
+
 export interface LoadedPicture extends ArticlePicture {
-  readonly record: ImageRecord;
+  readonly record: PictureSource;
   /** "images/{name}.{extension}" inside the export's folder. */
   readonly file: string;
 }
 
 /** Asks for one image by its asset id: a record, or nothing when it cannot be had. */
-export type ArticleImageLoader = (assetId: string) => Promise<ImageRecord | null | undefined>;
+export type ArticleImageLoader = (assetId: string) => Promise<PictureSource | null | undefined>;
 
 const AT_ONCE = 4;
 
@@ -54,7 +70,8 @@ export async function load_pictures(pictures: readonly ArticlePicture[], load: A
   });
   const loaded = pictures.flatMap((picture, index) => {
     const record = records[index];
-    return record === null || record === undefined || record.bytes.length === 0 ? [] : [{ ...picture, record, file: `images/${picture.name}.${image_extension(record.mimeType)}` }];
+    const usable = record !== null && record !== undefined && (is_held(record) || record.bytes.length > 0);
+    return usable ? [{ ...picture, record, file: `images/${picture.name}.${image_extension(record.mimeType)}` }] : [];
   });
   return { loaded, missing: pictures.length - loaded.length };
 }

@@ -6,7 +6,8 @@ import { new_guide_document } from '../../guide/normalize_sop_document';
 import { inline_markup_plain_text } from '../../guide/inline_markup';
 import type { ArticleBlock, ArticleDocument } from '../article_types';
 import { image_extension } from '../image_bytes';
-import type { LoadedPicture } from './article_images';
+import { is_held, type LoadedPicture } from './article_images';
+import type { ArticleEntry } from './article_entry';
 
 const TONES = { note: 'note', tip: 'tip', important: 'warning', warning: 'warning', caution: 'danger' } as const;
 
@@ -31,11 +32,23 @@ function guide_blocks(block: ArticleBlock): GuideBlock[] {
   }
 }
 
+const decoder = new TextDecoder();
+
+// The Word writer hands each picture's byte array on unchanged, so the array tells which picture
+// an entry is; a picture the core holds gets an empty array of its own for it.
+function picture_entries(entries: readonly BundleEntry[], pictures: ReadonlyMap<Uint8Array, LoadedPicture>): ArticleEntry[] {
+  return entries.map((entry) => {
+    const picture = entry.kind === 'image' ? pictures.get(entry.bytes) : undefined;
+    return picture === undefined ? { path: entry.path, text: decoder.decode(entry.bytes) } : { path: entry.path, picture: picture.record };
+  });
+}
+
 /** The files of the article's Word document, its pictures under their blocks. */
-export function article_word_entries(document: ArticleDocument, pictures: readonly LoadedPicture[]): BundleEntry[] {
+export function article_word_entries(document: ArticleDocument, pictures: readonly LoadedPicture[]): ArticleEntry[] {
   const byBlock = new Map(pictures.map((picture) => [picture.blockId, picture]));
   const blocks: GuideBlock[] = [];
   const images: LoadedImage[] = [];
+  const byBytes = new Map<Uint8Array, LoadedPicture>();
   for (const topic of document.topics) {
     blocks.push({ id: topic.id, kind: 'header', level: 1, text: topic.title });
     if (topic.shortDescription !== '') blocks.push({ id: `${topic.id}-about`, kind: 'text', text: topic.shortDescription });
@@ -46,8 +59,11 @@ export function article_word_entries(document: ArticleDocument, pictures: readon
       const key = block.kind === 'figure' ? block.id : `${block.id}-picture`;
       blocks.push({ id: key, kind: 'image', image: { assetId: picture.assetId, width: picture.record.width, height: picture.record.height, viewMode: 'full' } });
       const extension = image_extension(picture.record.mimeType);
-      images.push({ key, role: 'figure', assetId: picture.assetId, name: picture.name, alt: inline_markup_plain_text(picture.alt), bytes: picture.record.bytes, type: { mime: picture.record.mimeType, extension }, path: picture.file });
+      const bytes = is_held(picture.record) ? new Uint8Array(0) : picture.record.bytes;
+      byBytes.set(bytes, picture);
+      const size = { width: picture.record.width, height: picture.record.height };
+      images.push({ key, role: 'figure', assetId: picture.assetId, name: picture.name, alt: inline_markup_plain_text(picture.alt), bytes, size, type: { mime: picture.record.mimeType, extension }, path: picture.file });
     }
   }
-  return word_document_entries(new_guide_document({ title: document.title, blocks }), images);
+  return picture_entries(word_document_entries(new_guide_document({ title: document.title, blocks }), images), byBytes);
 }

@@ -1,8 +1,8 @@
-import { strFromU8, unzipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import { read_article } from '../read_article';
 import type { ImageRecord } from '../image_bytes';
-import { ArticleExportError, build_article_export } from './build_article_export';
+import type { HeldPicture } from './article_images';
+import { type ArticleExport, ArticleExportError, build_article_export } from './build_article_export';
 import { docbook_problems } from './article_docbook';
 
 const image = (assetId: string) => ({ imageId: `img-${assetId}`, assetId, width: 4, height: 2, viewMode: 'full' });
@@ -30,8 +30,11 @@ const ARTICLE = read_article({
 const PNG = new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 4, 0, 0, 0, 2, 8, 6, 0, 0, 0]);
 const record: ImageRecord = { bytes: PNG, mimeType: 'image/png', width: 4, height: 2, flattened: false };
 
-function entries(bytes: Uint8Array): Record<string, string> {
-  return Object.fromEntries(Object.entries(unzipSync(bytes)).map(([name, data]) => [name, name.endsWith('.png') ? `${data.length} bytes` : strFromU8(data)]));
+/** The archive's files: texts as they are, pictures by their bytes or their place in the core's batch. */
+function entries(built: ArticleExport): Record<string, string> {
+  return Object.fromEntries(
+    built.entries.map((entry) => [entry.path, 'text' in entry ? entry.text : 'held' in entry.picture ? `held ${entry.picture.held}` : `${entry.picture.bytes.length} bytes`]),
+  );
 }
 
 describe('the article export', () => {
@@ -41,7 +44,7 @@ describe('the article export', () => {
     const markdown = await build_article_export('markdown', { document: ARTICLE, loadImage });
     expect(markdown).toMatchObject({ filename: 'send-an-invoice-get-paid-markdown.zip', mimeType: 'application/zip', missingImages: 1 });
     expect(markdown.files).toEqual(['send-an-invoice-get-paid/README.md', 'send-an-invoice-get-paid/images/image-01.png']);
-    const readme = entries(markdown.chunks[0]!)['send-an-invoice-get-paid/README.md']!;
+    const readme = entries(markdown)['send-an-invoice-get-paid/README.md']!;
     expect(readme).toContain('## Send an invoice');
     expect(readme).toContain('1. Open **Billing**\n\n   ![Open Billing](images/image-01.png)');
     expect(readme).toContain('2. Click **Send**');
@@ -50,7 +53,7 @@ describe('the article export', () => {
     expect(asked.sort()).toEqual(['a1', 'a2']);
 
     const html = await build_article_export('html', { document: ARTICLE, loadImage });
-    const pages = entries(html.chunks[0]!);
+    const pages = entries(html);
     expect(Object.keys(pages).sort()).toEqual([
       'send-an-invoice-get-paid/01-send-an-invoice.html',
       'send-an-invoice-get-paid/02-invoices.html',
@@ -60,7 +63,7 @@ describe('the article export', () => {
     expect(pages['send-an-invoice-get-paid/01-send-an-invoice.html']).toContain('Check the &lt;total&gt;.');
 
     const docbook = await build_article_export('docbook', { document: ARTICLE, loadImage });
-    const xml = entries(docbook.chunks[0]!)['send-an-invoice-get-paid/send-an-invoice-get-paid.xml']!;
+    const xml = entries(docbook)['send-an-invoice-get-paid/send-an-invoice-get-paid.xml']!;
     expect(xml).toMatch(/^<\?xml version="1.0" encoding="UTF-8"\?>\n<article xmlns="http:\/\/docbook.org\/ns\/docbook" version="5.0"/);
     expect(xml).toContain('<procedure><step xml:id="step-1"><para>Open Billing</para><mediaobject><imageobject><imagedata fileref="images/image-01.png"');
     expect(xml).toContain('<warning><para>Check the &lt;total&gt;.</para></warning>');
@@ -68,9 +71,25 @@ describe('the article export', () => {
 
     const word = await build_article_export('docx', { document: ARTICLE, loadImage });
     expect(word).toMatchObject({ filename: 'send-an-invoice-get-paid.docx', files: ['send-an-invoice-get-paid.docx'], missingImages: 1 });
-    const parts = entries(word.chunks[0]!);
+    const parts = entries(word);
     expect(Object.keys(parts)).toContain('word/media/image1.png');
     expect(parts['word/document.xml']).toContain('Open Billing');
+  });
+
+  it('names the pictures the core holds by their type and size, and leaves their bytes to it', async () => {
+    const held: HeldPicture = { held: 3, mimeType: 'image/jpeg', width: 500, height: 400 };
+    const loadImage = async (assetId: string) => (assetId === 'a2' ? held : null);
+    const docbook = await build_article_export('docbook', { document: ARTICLE, loadImage });
+    const files = entries(docbook);
+    expect(files['send-an-invoice-get-paid/images/image-02.jpg']).toBe('held 3');
+    expect(files['send-an-invoice-get-paid/send-an-invoice-get-paid.xml']).toContain('<imagedata fileref="images/image-02.jpg" contentwidth="500px"/>');
+    expect(docbook.missingImages).toBe(1);
+
+    const word = entries(await build_article_export('docx', { document: ARTICLE, loadImage }));
+    expect(word['word/media/image1.jpg']).toBe('held 3');
+    // Drawn in the shape the core read from its header (without it, Word's entry would fall back to 16 ∶ 9).
+    const [, cx, cy] = /<wp:extent cx="(\d+)" cy="(\d+)"/.exec(word['word/document.xml']!)!;
+    expect(Number(cx) / Number(cy)).toBeCloseTo(500 / 400, 3);
   });
 
   it('loads at most four images at a time', async () => {

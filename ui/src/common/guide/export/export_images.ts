@@ -9,6 +9,8 @@ export interface LoadedImage extends ExportImage {
   readonly type: ImageType;
   /** The image's file in the bundle: "{folder}{name}.{extension}". */
   readonly path: string;
+  /** The size when the bytes are not at hand to read it from (a picture the core keeps). */
+  readonly size?: { readonly width: number; readonly height: number };
 }
 
 const AT_ONCE = 4;

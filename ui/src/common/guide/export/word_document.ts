@@ -25,7 +25,7 @@ function paragraph(text: string, style?: string): string {
 }
 
 function drawing(relationship: string, index: number, image: LoadedImage): string {
-  const size = image_size(image.bytes) ?? { width: MAX_WIDTH_PX, height: Math.round((MAX_WIDTH_PX * 9) / 16) };
+  const size = image.size ?? image_size(image.bytes) ?? { width: MAX_WIDTH_PX, height: Math.round((MAX_WIDTH_PX * 9) / 16) };
   const scale = Math.min(1, MAX_WIDTH_PX / size.width);
   const cx = Math.round(size.width * scale * EMU_PER_PIXEL);
   const cy = Math.round(size.height * scale * EMU_PER_PIXEL);
