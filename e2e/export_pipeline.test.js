@@ -138,6 +138,59 @@ describe('export pipeline in Chromium against the headless core', () => {
     }
   });
 
+  it('has the core compose frames from the recording it decodes, the same picture as frames drawn on the page', async () => {
+    // A framed screen with a shadow zooming in and out, and a text from 3.5 s to 4 s of the
+    // recording that only the page draws.
+    const editState = {
+      version: 2,
+      trim: { startMs: 0, endMs: 6000 },
+      cuts: [CUT],
+      frameStyle: { background: { kind: 'color', color: '#2b6cb0' }, padding: 0.08, radius: 24, shadow: 0.6 },
+      textOverlays: [{ id: 't1', text: 'Step two', startMs: 3500, endMs: 4000, x: 0.5, y: 0.8, fontSize: 42, color: '#ffffff', background: '#111827cc' }],
+    };
+    const zoomEffects = [{ id: 'zoom-1', startMs: 300, endMs: 1700, x: 0.3, y: 0.3, scale: 1.8 }];
+    const exported = await page.evaluate(
+      async ({ pipeline, client, projectId, dir, editState, zoomEffects }) => {
+        const { export_edited_video, core_encoding } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
+        const run = async (fileName, composes) => {
+          const core = core_encoding(desktop_api);
+          const counts = { composed: 0, drawn: 0, layers: 0 };
+          const counted = {
+            ...core,
+            frame: (...args) => ((counts.drawn += 1), core.frame(...args)),
+            layer: (...args) => ((counts.layers += 1), core.layer(...args)),
+            composedFrame: (...args) => ((counts.composed += 1), core.composedFrame(...args)),
+            openRecording: composes ? core.openRecording : undefined,
+          };
+          const result = await export_edited_video({
+            primarySrc: bridge.convertFileSrc(`${dir}/screen.mp4`, 'asset'), durationMs: 6000, editState, zoomEffects,
+            format: 'mp4', quality: 'high', encoder: 'core', coreEncoding: counted,
+          });
+          return { counts, fps: result.fps, path: await desktop_api.saveExport(projectId, fileName, result.blob) };
+        };
+        return { composed: await run('Composed.mp4', true), drawn: await run('Drawn.mp4', false) };
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, editState, zoomEffects },
+    );
+    const { composed, drawn } = exported;
+    const frames = Math.round((KEPT_MS * composed.fps) / 1000);
+    assert.equal(drawn.counts.composed, 0);
+    assert.equal(drawn.counts.drawn, frames);
+    // The text shows for 0.5 s: those frames are drawn on the page, the others composed.
+    assert.equal(composed.counts.drawn, Math.round(0.5 * composed.fps));
+    assert.equal(composed.counts.composed + composed.counts.drawn, frames);
+    // The layer beneath is drawn when it changes, not for every frame: zoomed, the picture hides it.
+    assert.ok(composed.counts.layers >= 1 && composed.counts.layers < composed.counts.composed / 10, `${composed.counts.layers} layers`);
+    assert.equal((await probeFile(composed.path)).frames.length, frames);
+    // Still, zooming in, zoomed, zooming out, past the cut, under the text.
+    for (const index of [0, 12, 30, 45, 70, 105, 140]) {
+      const score = await framePsnr(composed.path, index, drawn.path, index);
+      assert.ok(score > 34, `frame ${index}: ${score} dB between the composed and the drawn export`);
+    }
+  });
+
   it('draws a GIF frame by frame where the web view cannot record the edit, with the frames and width asked', async () => {
     const saved = await page.evaluate(
       async ({ pipeline, client, projectId, dir, cut }) => {

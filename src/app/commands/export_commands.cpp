@@ -13,6 +13,7 @@
 #include "library/export/save_export_file.h"
 #include "library/project/library.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -128,6 +129,28 @@ Result<RawBytes> finish_export_encoding(library::ExportEncodings& encodings, con
 
 void cancel_export_encoding(library::ExportEncodings& encodings, const std::string& id) { encodings.cancel(id); }
 
+// The recording is one the web views may load already: a file inside the folders opened to them.
+Result<void> open_export_recording(Application& app, library::ExportEncodings& encodings, const std::string& id,
+                                   const std::string& path) {
+  auto file = app.opened_folders().resolve(path);
+  if (!file) return file.error();
+  return encodings.open_recording(id, *file);
+}
+
+Result<void> add_export_layer(library::ExportEncodings& encodings, CommandRequest& request) {
+  const auto body = library_raw_body(request, HeaderText::AsSent);
+  auto piece = encoding_piece(body, library::kLayerIndexHeader);
+  if (!piece) return piece.error();
+  return encodings.add_layer(piece->id, piece->index, body_bytes(body));
+}
+
+Result<void> add_export_composed_frame(library::ExportEncodings& encodings, const std::string& id,
+                                       std::uint64_t index, bool is_key_frame, std::uint64_t source_us,
+                                       std::uint64_t under_layer, library::PicturePlacement placement) {
+  return encodings.add_composed_frame(
+      id, index, {std::chrono::microseconds(source_us), under_layer, std::move(placement)}, is_key_frame);
+}
+
 }  // namespace
 
 std::vector<CommandSpec> export_commands() {
@@ -158,6 +181,16 @@ std::vector<CommandSpec> export_commands() {
                      .blocking()
                      .byte_reply());
   rows.push_back(in_place("cancel_export_encoding", &cancel_export_encoding, encodings, arg<std::string>("id")));
+  rows.push_back(task("open_export_recording", &open_export_recording, application, encodings, arg<std::string>("id"),
+                      arg<std::string>("path"))
+                     .blocking());
+  rows.push_back(task("add_export_layer", &add_export_layer, encodings, raw_request)
+                     .blocking()
+                     .reads_headers({library::kEncodingIdHeader, library::kLayerIndexHeader}));
+  rows.push_back(task("add_export_composed_frame", &add_export_composed_frame, encodings, arg<std::string>("id"),
+                      arg<std::uint64_t>("index"), arg<bool>("keyFrame"), arg<std::uint64_t>("sourceUs"),
+                      arg<std::uint64_t>("underLayer"), arg<library::PicturePlacement>("placement"))
+                     .blocking());
   return rows;
 }
 

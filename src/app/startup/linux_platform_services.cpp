@@ -10,6 +10,7 @@
 #include "platform/linux/ffmpeg_audio_conversion.h"
 #include "platform/linux/ffmpeg_export_encoder.h"
 #include "platform/linux/ffmpeg_media_files.h"
+#include "platform/linux/ffmpeg_video_pictures.h"
 #include "platform/linux/gio_trash.h"
 #include "platform/linux/libsecret_store.h"
 #include "platform/linux/pulse_audio_inputs.h"
@@ -81,6 +82,7 @@ PlatformServices linux_platform_services(HostServices host) {
                             std::make_shared<platform::linux::X11SyntheticInput>(),
                             std::make_shared<platform::linux::AtspiAccessibility>()};
   services.export_encoders = std::make_shared<platform::linux::FfmpegExportEncoders>();
+  services.video_pictures = std::make_shared<platform::linux::FfmpegVideoPictures>();
   return services;
 }
 

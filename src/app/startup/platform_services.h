@@ -23,6 +23,7 @@
 #include "platform/trash.h"
 #include "platform/tray.h"
 #include "platform/updater.h"
+#include "platform/video_pictures.h"
 #include "sop/recognition/step_text.h"
 #include "transcription/speech_engine.h"
 
@@ -70,6 +71,8 @@ struct PlatformServices {
   sop::TextRecognizer recognize_text{};
   // Exported videos whose frames the interface renders.
   std::shared_ptr<platform::ExportEncoders> export_encoders{};
+  // The recordings' pictures, for exported frames the core composes.
+  std::shared_ptr<platform::VideoPictures> video_pictures{};
 };
 
 // What the host gives of the desktop.

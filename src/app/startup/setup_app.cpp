@@ -87,7 +87,7 @@ common::Result<void> setup_app(Application& app, SetupSteps& steps, const Platfo
   register_local_mcp_state(app, *data);
   states.manage(library::ExportState(services.dialogs));
   // Files being encoded are temporary: they belong in the cache folder.
-  states.manage(library::ExportEncodings(services.export_encoders, *cache / library::kExportEncodingsFolder));
+  states.manage(library::ExportEncodings(services.export_encoders, services.video_pictures, *cache / library::kExportEncodingsFolder));
   states.manage(library::ImportState(services.dialogs, services.media_files));
   states.manage(PendingDesktopLink{});
   handle_launch_desktop_links(app, launch_arguments);

@@ -36,11 +36,23 @@ Result<std::vector<std::uint8_t>> read_whole(const fs::path& file) {
 
 }  // namespace
 
+// A frame waiting for its turn: its pixels, or what the core composes it from.
+struct ExportEncodings::PendingFrame {
+  std::vector<std::uint8_t> pixels;
+  std::optional<ComposedFrame> composed;
+  bool is_key_frame = false;
+};
+
 struct ExportEncodings::Session {
   std::unique_ptr<platform::ExportEncoder> encoder;
   fs::path file;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
   std::uint64_t next_frame = 0;
-  std::map<std::uint64_t, std::pair<std::vector<std::uint8_t>, bool>> frames_ahead;
+  std::map<std::uint64_t, PendingFrame> frames_ahead;
+  std::unique_ptr<platform::VideoPictureReader> recording;
+  std::map<std::uint64_t, std::vector<std::uint8_t>> layers;
+  std::vector<std::uint8_t> composed;  // the frame being composed, reused
   std::uint64_t next_chunk = 0;
   std::map<std::uint64_t, std::vector<float>> chunks_ahead;
   // The first failure: every later call answers it, so the interface stops at its next frame.
@@ -50,11 +62,29 @@ struct ExportEncodings::Session {
     if (!failure) failure = error;
     return error;
   }
+
+  Result<void> encode(std::span<const std::uint8_t> pixels, const std::optional<ComposedFrame>& plan_or_pixels,
+                      bool is_key_frame) {
+    if (!plan_or_pixels) return encoder->add_frame(pixels, is_key_frame);
+    const ComposedFrame& plan = *plan_or_pixels;
+    if (!recording) return AppError::message(std::string(kNoRecordingOpened));
+    auto under = layers.find(plan.under_layer);
+    if (under == layers.end()) return AppError::message(std::string(kUnknownLayer));
+    // Later frames use this layer or later ones: the earlier ones are done with.
+    layers.erase(layers.begin(), under);
+    composed.assign(under->second.begin(), under->second.end());
+    auto picture = recording->picture_at(plan.source_time);
+    if (!picture) return picture.error();
+    place_picture(composed, width, height, *picture, plan.placement);
+    return encoder->add_frame(composed, is_key_frame);
+  }
 };
 
-ExportEncodings::ExportEncodings(std::shared_ptr<platform::ExportEncoders> encoders, fs::path folder)
+ExportEncodings::ExportEncodings(std::shared_ptr<platform::ExportEncoders> encoders,
+                                 std::shared_ptr<platform::VideoPictures> pictures, fs::path folder)
     : shared_(std::make_shared<Shared>()) {
   shared_->encoders = std::move(encoders);
+  shared_->pictures = std::move(pictures);
   shared_->folder = std::move(folder);
 }
 
@@ -73,7 +103,12 @@ Result<std::string> ExportEncodings::begin(const platform::ExportEncoderSettings
     remove_quietly(file);
     return encoder.error();
   }
-  auto session = std::make_shared<common::Guarded<Session>>(Session{std::move(*encoder), file, 0, {}, 0, {}, {}});
+  Session opened;
+  opened.encoder = std::move(*encoder);
+  opened.file = file;
+  opened.width = settings.width;
+  opened.height = settings.height;
+  auto session = std::make_shared<common::Guarded<Session>>(std::move(opened));
   shared_->sessions.lock_ignoring_poison()->emplace(id, std::move(session));
   return id;
 }
@@ -93,10 +128,45 @@ std::shared_ptr<common::Guarded<ExportEncodings::Session>> ExportEncodings::take
   return session;
 }
 
-// The session's lock is held while it encodes: its encoder takes one caller at a time, and the
-// callers of other encodings never wait for it.
+Result<void> ExportEncodings::open_recording(std::string_view id, const fs::path& file) {
+  auto guarded = find(id);
+  if (!guarded) return AppError::message(std::string(kUnknownEncoding));
+  if (!shared_->pictures) return AppError::message(std::string(kNoRecordingOpened));
+  auto reader = shared_->pictures->open(file);
+  if (!reader) return reader.error();
+  auto session = guarded->lock_ignoring_poison();
+  if (session->failure) return *session->failure;
+  session->recording = std::move(*reader);
+  return {};
+}
+
+Result<void> ExportEncodings::add_layer(std::string_view id, std::uint64_t index,
+                                        std::span<const std::uint8_t> yuv420) {
+  auto guarded = find(id);
+  if (!guarded) return AppError::message(std::string(kUnknownEncoding));
+  auto session = guarded->lock_ignoring_poison();
+  if (session->failure) return *session->failure;
+  if (yuv420.size() != std::size_t{session->width} * session->height * 3 / 2) {
+    return session->failed_with(AppError::message(std::string(kLayerWrongSize)));
+  }
+  session->layers.insert_or_assign(index, std::vector<std::uint8_t>(yuv420.begin(), yuv420.end()));
+  return {};
+}
+
 Result<void> ExportEncodings::add_frame(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> rgba,
                                         bool is_key_frame) {
+  return add_pending(id, index, rgba, std::nullopt, is_key_frame);
+}
+
+Result<void> ExportEncodings::add_composed_frame(std::string_view id, std::uint64_t index, ComposedFrame frame,
+                                                 bool is_key_frame) {
+  return add_pending(id, index, {}, std::move(frame), is_key_frame);
+}
+
+// The session's lock is held while it encodes: its encoder takes one caller at a time, and the
+// callers of other encodings never wait for it.
+Result<void> ExportEncodings::add_pending(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> pixels,
+                                          std::optional<ComposedFrame> composed, bool is_key_frame) {
   auto guarded = find(id);
   if (!guarded) return AppError::message(std::string(kUnknownEncoding));
   auto session = guarded->lock_ignoring_poison();
@@ -107,16 +177,18 @@ Result<void> ExportEncodings::add_frame(std::string_view id, std::uint64_t index
       return session->failed_with(AppError::message(std::string(kFramesTooFarAhead)));
     }
     session->frames_ahead.insert_or_assign(
-        index, std::pair{std::vector<std::uint8_t>(rgba.begin(), rgba.end()), is_key_frame});
+        index, PendingFrame{std::vector<std::uint8_t>(pixels.begin(), pixels.end()), std::move(composed), is_key_frame});
     return {};
   }
-  if (auto added = session->encoder->add_frame(rgba, is_key_frame); !added) return session->failed_with(added.error());
+  if (auto added = session->encode(pixels, composed, is_key_frame); !added) return session->failed_with(added.error());
   ++session->next_frame;
   for (auto next = session->frames_ahead.find(session->next_frame); next != session->frames_ahead.end();
        next = session->frames_ahead.find(session->next_frame)) {
-    auto [pixels, key] = std::move(next->second);
+    PendingFrame waiting = std::move(next->second);
     session->frames_ahead.erase(next);
-    if (auto added = session->encoder->add_frame(pixels, key); !added) return session->failed_with(added.error());
+    if (auto added = session->encode(waiting.pixels, waiting.composed, waiting.is_key_frame); !added) {
+      return session->failed_with(added.error());
+    }
     ++session->next_frame;
   }
   return {};

@@ -20,6 +20,7 @@ class FakeExportEncoders::File final : public ExportEncoder {
     auto& file = state->files[index_];
     file.frame_marks.push_back(rgba.empty() ? 0 : rgba[0]);
     file.key_frames.push_back(is_key_frame);
+    file.last_frame.assign(rgba.begin(), rgba.end());
     return {};
   }
 
@@ -49,7 +50,7 @@ common::Result<std::unique_ptr<ExportEncoder>> FakeExportEncoders::open(const Ex
                                                                         const std::filesystem::path& file) {
   std::ofstream(file, std::ios::binary).flush();
   auto state = state_->lock_ignoring_poison();
-  state->files.push_back({settings, {}, {}, 0, false});
+  state->files.push_back({settings, {}, {}, {}, 0, false});
   return std::unique_ptr<ExportEncoder>(std::make_unique<File>(state_, state->files.size() - 1, file));
 }
 

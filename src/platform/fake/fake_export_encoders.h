@@ -16,6 +16,7 @@ struct FakeEncodedFile {
   ExportEncoderSettings settings;
   std::vector<std::uint8_t> frame_marks;  // the first byte of each frame
   std::vector<bool> key_frames;
+  std::vector<std::uint8_t> last_frame;
   std::size_t audio_samples = 0;  // interleaved values
   bool is_finished = false;
 };

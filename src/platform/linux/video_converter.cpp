@@ -5,6 +5,7 @@
 #include "platform/linux/ffmpeg_handles.h"
 #include "platform/linux/file_output.h"
 #include "platform/linux/media_probe.h"
+#include "platform/linux/stream_decoder.h"
 #include "platform/linux/x264_settings.h"
 
 extern "C" {
@@ -29,29 +30,14 @@ bool is_web_audio_codec(AVCodecID codec) { return codec == AV_CODEC_ID_AAC || co
 
 int even(int value) { return value + (value & 1); }
 
-Result<CodecContext> open_decoder(const AVStream& stream) {
-  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
-  if (codec == nullptr) return ffmpeg_failure(AVERROR_DECODER_NOT_FOUND);
-  CodecContext decoder(avcodec_alloc_context3(codec));
-  if (!decoder) return ffmpeg_failure(AVERROR(ENOMEM));
-  if (const int copied = avcodec_parameters_to_context(decoder.get(), stream.codecpar); copied < 0) {
-    return ffmpeg_failure(copied);
-  }
-  decoder->pkt_timebase = stream.time_base;
-  // As many threads as the decoder likes, by frames and slices: ProRes and HEVC decode in parallel.
-  decoder->thread_count = 0;
-  decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-  if (const int opened = avcodec_open2(decoder.get(), codec, nullptr); opened < 0) return ffmpeg_failure(opened);
-  return decoder;
-}
-
 // The first video stream, decoded and encoded again as H.264.
 class VideoLane {
  public:
   static Result<VideoLane> open(AVFormatContext& input, AVStream& stream, AVFormatContext& output) {
     VideoLane lane;
     lane.input_ = &stream;
-    auto decoder = open_decoder(stream);
+    // As many threads as the decoder likes: ProRes and HEVC decode in parallel.
+    auto decoder = open_stream_decoder(stream, 0);
     if (!decoder) return decoder.error();
     lane.decoder_ = std::move(*decoder);
 
@@ -184,7 +170,7 @@ class AudioLane {
     AudioLane lane;
     lane.input_ = &stream;
     if (!is_web_audio_codec(stream.codecpar->codec_id)) {
-      auto decoder = open_decoder(stream);
+      auto decoder = open_stream_decoder(stream, 0);
       if (!decoder) return decoder.error();
       auto reencoder = AudioReencoder::open(std::move(*decoder), output);
       if (!reencoder) return reencoder.error();

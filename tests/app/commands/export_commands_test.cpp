@@ -1,4 +1,5 @@
 #include "app/commands/export_commands.h"
+#include "app/web_shell/asset_scope.h"
 
 #include "library/export/export_encodings.h"
 #include "library/export/export_state.h"
@@ -7,6 +8,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_export_encoders.h"
 #include "platform/fake/fake_trash.h"
+#include "platform/fake/fake_video_pictures.h"
 
 #include "support/command_harness.h"
 #include "support/file_text.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -56,7 +59,7 @@ class ExportCommands : public ::testing::Test {
     fs::create_directories(outside_);
     harness_.states().manage(library::Library(root_, trash_));
     harness_.states().manage(library::ExportState(dialogs_));
-    harness_.states().manage(library::ExportEncodings(encoders_, home_.home() / "encodings"));
+    harness_.states().manage(library::ExportEncodings(encoders_, pictures_, home_.home() / "encodings"));
   }
 
   static std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
@@ -91,6 +94,7 @@ class ExportCommands : public ::testing::Test {
   std::shared_ptr<platform::fake::FakeDialogs> dialogs_ = std::make_shared<platform::fake::FakeDialogs>();
   std::shared_ptr<platform::fake::FakeExportEncoders> encoders_ =
       std::make_shared<platform::fake::FakeExportEncoders>();
+  std::shared_ptr<platform::fake::FakeVideoPictures> pictures_ = std::make_shared<platform::fake::FakeVideoPictures>();
   CommandHarness harness_{export_commands()};
 };
 
@@ -106,6 +110,9 @@ TEST_F(ExportCommands, RowsFollowTheCommandTable) {
       "add_export_audio blocking task: ExportEncodings <raw body> [x-encoding-id] [x-chunk-index]",
       "finish_export_encoding blocking task: ExportEncodings id",
       "cancel_export_encoding in place: ExportEncodings id",
+      "open_export_recording blocking task: <application> ExportEncodings id path",
+      "add_export_layer blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index]",
+      "add_export_composed_frame blocking task: ExportEncodings id index keyFrame sourceUs underLayer placement",
   };
   std::vector<std::string> rows;
   for (const auto& row : export_commands()) rows.push_back(test_support::row_signature(row));
@@ -277,6 +284,81 @@ TEST_F(ExportCommands, SaveExportFileWritesWhereTheUserChoseInTheSavePanel) {
   EXPECT_EQ(raw("save_export_file", named, "pdf"), "!Unusable location: a remote place");
   dialogs_->fail_next("the panel crashed");
   EXPECT_EQ(raw("save_export_file", named, "pdf"), "!the panel crashed");
+}
+
+class ComposedExport : public ExportCommands {
+ protected:
+  // A 4 × 2 recording in the library whose picture k has luma 16 + k, shown at 10 fps.
+  ComposedExport() {
+    write_file_text(recording_, "video");
+    EXPECT_TRUE(harness_.opened_folders().open_folder(root_));
+    pictures_->add(fs::canonical(recording_), {4, 2, 10, 50});
+  }
+
+  std::string begin() {
+    const std::string begun =
+        call("begin_export_encoding",
+             R"({"format":"mp4","width":4,"height":2,"fps":10,"videoBitrate":100000,"audioBitrate":0})");
+    EXPECT_EQ(begun.front(), '"') << begun;
+    return begun.substr(1, begun.size() - 2);
+  }
+  std::string open(const std::string& id, const fs::path& file) {
+    return call("open_export_recording", R"({"id":")" + id + R"(","path":)" + quoted(file) + "}");
+  }
+  // A layer of luma `luma` and neutral chroma, of `size` bytes (a 4 × 2 frame's are 12).
+  std::string layer(const std::string& id, int index, char luma, std::size_t size = 12) {
+    std::string planes(size, '\x80');
+    std::fill_n(planes.begin(), std::min<std::size_t>(size, 8), luma);
+    return raw("add_export_layer", {{"x-encoding-id", id}, {"x-layer-index", std::to_string(index)}}, planes);
+  }
+  std::string frame(const std::string& id, int index, int source_us, int under, const std::string& placement) {
+    return call("add_export_composed_frame", R"({"id":")" + id + R"(","index":)" + std::to_string(index) +
+                                                  R"(,"keyFrame":)" + (index == 0 ? "true" : "false") +
+                                                  R"(,"sourceUs":)" + std::to_string(source_us) +
+                                                  R"(,"underLayer":)" + std::to_string(under) +
+                                                  R"(,"placement":)" + placement + "}");
+  }
+
+  fs::path recording_ = root_ / "screen.mp4";
+  const std::string whole_ = R"({"picture":{"x":0,"y":0,"width":4,"height":2}})";
+  const std::string right_half_ = R"({"picture":{"x":2,"y":0,"width":2,"height":2}})";
+};
+
+TEST_F(ComposedExport, FramesShowThePictureOfTheirTimeOverTheirLayerInFrameOrder) {
+  const std::string id = begin();
+  EXPECT_EQ(open(id, root_ / "." / "screen.mp4"), "null");
+  EXPECT_EQ(layer(id, 0, 'A'), "null");
+  EXPECT_EQ(frame(id, 0, 0, 0, right_half_), "null");
+  EXPECT_EQ(layer(id, 1, 'B'), "null");
+  EXPECT_EQ(frame(id, 2, 400'000, 1, right_half_), "null") << "held until frame 1 arrives";
+  EXPECT_EQ(frame(id, 1, 250'000, 0, whole_), "null");
+  ASSERT_EQ(encoders_->files().size(), 1U);
+  const auto file = encoders_->files()[0];
+  // The first luma of each frame: the layer where the picture is on the right, else picture 2.
+  EXPECT_EQ(file.frame_marks, (std::vector<std::uint8_t>{'A', 16 + 2, 'B'}));
+  EXPECT_EQ(file.last_frame, (std::vector<std::uint8_t>{'B', 'B', 20, 20, 'B', 'B', 20, 20, 128, 128, 128, 128}));
+  // Frame 2 used layer 1: layer 0 is gone.
+  EXPECT_EQ(frame(id, 3, 500'000, 0, whole_), "!" + std::string(library::kUnknownLayer));
+  EXPECT_EQ(call("finish_export_encoding", R"({"id":")" + id + R"("})"), "!" + std::string(library::kUnknownLayer));
+}
+
+TEST_F(ComposedExport, ARecordingOutsideTheOpenedFoldersAMissingLayerOrOneOfAnotherSizeFail) {
+  const std::string outside = begin();
+  EXPECT_EQ(open(outside, outside_ / "screen.mp4"), "!" + std::string(app::web_shell::kNotAnOpenedFile));
+  write_file_text(outside_ / "screen.mp4", "video");
+  pictures_->add(fs::canonical(outside_ / "screen.mp4"), {4, 2, 10, 50});
+  EXPECT_EQ(open(outside, root_ / ".." / ".." / "Chosen" / "screen.mp4"),
+            "!" + std::string(app::web_shell::kNotAnOpenedFile));
+  EXPECT_EQ(layer(outside, 0, 'A'), "null");
+  EXPECT_EQ(frame(outside, 0, 0, 0, whole_), "!" + std::string(library::kNoRecordingOpened));
+
+  const std::string missing = begin();
+  EXPECT_EQ(open(missing, recording_), "null");
+  EXPECT_EQ(frame(missing, 0, 0, 7, whole_), "!" + std::string(library::kUnknownLayer));
+
+  const std::string sized = begin();
+  EXPECT_EQ(layer(sized, 0, 'A', 11), "!" + std::string(library::kLayerWrongSize));
+  EXPECT_EQ(frame(sized, 0, 0, 0, R"({"picture":{"x":0}})").front(), '!');
 }
 
 }  // namespace

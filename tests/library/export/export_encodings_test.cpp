@@ -33,7 +33,7 @@ class ExportEncodingsTest : public ::testing::Test {
   test_support::TemporaryFolder folder_;
   std::shared_ptr<platform::fake::FakeExportEncoders> encoders_ =
       std::make_shared<platform::fake::FakeExportEncoders>();
-  ExportEncodings encodings_{encoders_, folder_.path() / "encodings"};
+  ExportEncodings encodings_{encoders_, nullptr, folder_.path() / "encodings"};
 };
 
 TEST_F(ExportEncodingsTest, FramesArrivingOutOfOrderAreEncodedInTheirOrder) {
@@ -85,7 +85,7 @@ TEST_F(ExportEncodingsTest, RefusesSoundThatIsNotWholeSamplesAndWorksWithoutEnco
   const std::string id = begin();
   EXPECT_FALSE(encodings_.add_audio(id, 0, std::vector<std::uint8_t>(12)).has_value());
   EXPECT_EQ(encodings_.add_frame("nope", 0, frame_marked(0), true).error().display(), kUnknownEncoding);
-  ExportEncodings without(nullptr, folder_.path() / "none");
+  ExportEncodings without(nullptr, nullptr, folder_.path() / "none");
   EXPECT_EQ(without.begin(kSettings).error().display(), "This computer cannot encode exported videos.");
 }
 

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createBridge } from './bridge';
 import type { SocketCallbacks } from './event_channel';
-import { file_url } from './file_url';
+import { file_path_of, file_url } from './file_url';
 import { readWindowAddress } from './window_address';
 
 const PAGE = 'http://127.0.0.1:47900/?token=s3cr%2Bt&fileToken=f1le#recorder?mode=gif';
@@ -219,6 +219,16 @@ describe('file_url', () => {
     expect(file_url(bridge, '/home/ann/Videos/Vantorix/a b#1?.vantorix/100%.mp4')).toBe(
       'http://127.0.0.1:47900/asset/home/ann/Videos/Vantorix/a%20b%231%3F.vantorix/100%25.mp4?fileToken=f1le',
     );
+  });
+
+  it('gives back the path of the file an address loads, and none for other addresses', () => {
+    const path = '/home/ann/Videos/Vantorix/a b#1?.vantorix/100%.mp4';
+    const origin = 'http://127.0.0.1:47900';
+    expect(file_path_of(file_url(bridge, path)!, origin)).toBe(path);
+    expect(file_path_of(`${origin}/assets/app.js`, origin)).toBeNull();
+    expect(file_path_of('https://cdn.example/asset/a.mp4?x', origin)).toBeNull();
+    expect(file_path_of(`${origin}/asset/bad%E0%A4%A`, origin)).toBeNull();
+    expect(file_path_of('blob:nothing', origin)).toBeNull();
   });
 });
 

@@ -51,6 +51,8 @@ export const PLAIN_COMMANDS = [
   command('begin_export_encoding', text('format'), number('width'), number('height'), number('fps'), number('videoBitrate'), number('audioBitrate')),
   command('finish_export_encoding', text('id')),
   command('cancel_export_encoding', text('id')),
+  command('open_export_recording', text('id'), text('path')),
+  command('add_export_composed_frame', text('id'), number('index'), flag('keyFrame'), number('sourceUs'), number('underLayer'), record('placement')),
   command('hide_main'),
   command('choose_export_folder'),
   command('upload_export', record('options')),

@@ -65,6 +65,8 @@ export function createRawBodyMethods(invoke: Invoke) {
     // One rendered frame (BT.709 YUV 4:2:0 planes, packed) and a chunk of sound (interleaved stereo floats) of an export the core encodes.
     addExportFrame: (encodingId: string, index: number, isKeyFrame: boolean, yuv: Uint8Array<ArrayBuffer>) =>
       send('add_export_frame', yuv, { 'x-encoding-id': encodingId, 'x-frame-index': String(index), 'x-key-frame': isKeyFrame ? '1' : '0' }),
+    addExportLayer: (encodingId: string, index: number, yuv: Uint8Array<ArrayBuffer>) =>
+      send('add_export_layer', yuv, { 'x-encoding-id': encodingId, 'x-layer-index': String(index) }),
     addExportAudio: (encodingId: string, index: number, samples: Float32Array<ArrayBuffer>) =>
       send('add_export_audio', new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength), { 'x-encoding-id': encodingId, 'x-chunk-index': String(index) }),
     saveExport: (projectId: string, fileName: string, blob: Blob) =>

@@ -28,6 +28,20 @@ export function by_depth(a: OverlayObject, b: OverlayObject): number {
   return a.zIndex - b.zIndex || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0);
 }
 
+/** Whether `draw_overlays` draws anything at `time`: a text, caption, object, click, key or title showing. */
+export function has_overlays_at(input: RenderInput, time: number, options: OverlayOptions = {}): boolean {
+  const { state } = input;
+  const { interactions } = state;
+  if (input.captions.some((caption) => active(caption, time))) return true;
+  return visible_layers(state, input.layers).some(
+    (layer) =>
+      layer.texts.some((text) => active(text, text.template !== undefined ? (options.titleTimes?.[text.id] ?? time) : time)) ||
+      layer.objects.some((object) => active(object, time)) ||
+      (interactions.clicksEnabled && layer.clicks.some((click) => active(click, time))) ||
+      (interactions.keysEnabled && layer.keys.some((key) => active(key, time))),
+  );
+}
+
 /**
  * The overlays of one frame over its base layer, never zoomed with the screen: per visible
  * overlay track its texts, its objects by depth, its click ripples and its key badges; the

@@ -1,10 +1,16 @@
 import type { DesktopApi } from '../../desktop/desktop_api';
+import { file_path_of } from '../../desktop/file_url';
 import type { CoreEncoding } from './pipeline/core_encoding_types';
 
-type EncodingMethods = Pick<DesktopApi, 'beginExportEncoding' | 'addExportFrame' | 'addExportAudio' | 'finishExportEncoding' | 'cancelExportEncoding'>;
+type EncodingMethods = Pick<
+  DesktopApi,
+  'beginExportEncoding' | 'addExportFrame' | 'addExportAudio' | 'finishExportEncoding' | 'cancelExportEncoding' | 'openExportRecording' | 'addExportLayer' | 'addExportComposedFrame'
+>;
+
+const NOT_A_LOCAL_FILE = 'The recording is not a file on this computer.';
 
 /** The core's encoder of exports through the window's bridge. */
-export function core_encoding(api: EncodingMethods): CoreEncoding {
+export function core_encoding(api: EncodingMethods, origin: string = globalThis.location?.origin ?? ''): CoreEncoding {
   return {
     begin: async (settings) => {
       const id = await api.beginExportEncoding(settings.format, settings.width, settings.height, settings.fps, settings.videoBitrate, settings.audioBitrate);
@@ -19,5 +25,12 @@ export function core_encoding(api: EncodingMethods): CoreEncoding {
       return bytes as Uint8Array<ArrayBuffer>;
     },
     cancel: (id) => api.cancelExportEncoding(id),
+    openRecording: async (id, address) => {
+      const path = file_path_of(address, origin);
+      if (path === null) throw new Error(NOT_A_LOCAL_FILE);
+      return api.openExportRecording(id, path);
+    },
+    layer: (id, index, yuv) => api.addExportLayer(id, index, yuv),
+    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement),
   };
 }

@@ -62,3 +62,26 @@ export function wait_for_event(
     }
   });
 }
+
+/**
+ * The outcome of `work`, or a rejection with `failure()` once `timeoutMs` pass first, or the
+ * cancellation error when `signal` fires: for promises of the media elements and recorder, which
+ * some web views leave pending forever.
+ */
+export function settle_within<T>(work: Promise<T>, timeoutMs: number, failure: () => Error, signal?: AbortSignal): Promise<T> {
+  return new Promise<T>((resolve, reject) => {
+    const done = (action: () => void) => {
+      clearTimeout(timer);
+      signal?.removeEventListener('abort', abort);
+      action();
+    };
+    const abort = () => done(() => reject(new ExportCanceledError()));
+    const timer = setTimeout(() => done(() => reject(failure())), timeoutMs);
+    if (signal?.aborted === true) return abort();
+    signal?.addEventListener('abort', abort, { once: true });
+    work.then(
+      (value) => done(() => resolve(value)),
+      (error: unknown) => done(() => reject(error)),
+    );
+  });
+}

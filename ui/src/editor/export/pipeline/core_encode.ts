@@ -2,10 +2,10 @@ import { audio_bitrate, type ExportFormat, type QualityLevel } from '../formats/
 import { video_bitrate } from '../formats/bitrates';
 import { codec_strings } from '../formats/codec_strings';
 import type { ScheduledFrame } from '../frame_schedule';
+import type { CoreFrame } from './composed_frames';
 import type { CoreEncoding } from './core_encoding_types';
 import type { ProgressRecord } from './direct_encode';
 import type { ExportSound } from './export_sound';
-import { pixels_in_order, type PixelDrawing } from './pixel_drawing';
 
 export interface CoreEncodeJob {
   readonly core: CoreEncoding;
@@ -17,7 +17,8 @@ export interface CoreEncodeJob {
   readonly frames: readonly ScheduledFrame[];
   readonly totalMs: number;
   readonly sound: ExportSound | null;
-  readonly drawing: PixelDrawing;
+  /** One for each frame of the schedule, in order; the encoding's id given, once it has begun. */
+  readonly pictures: (id: string) => AsyncIterable<CoreFrame>;
   readonly signal: AbortSignal | undefined;
   readonly onProgress?: (progress: ProgressRecord) => void;
 }
@@ -46,8 +47,8 @@ function interleaved(planes: readonly Float32Array[]): Float32Array<ArrayBuffer>
 }
 
 /**
- * Draws every frame of the schedule to pixels and has the core encode them with the sound into
- * one file of the format. The core is told to drop the file when anything fails or is cancelled.
+ * Has the core encode every frame of the schedule, drawn or composed, with the sound into one
+ * file of the format. The core is told to drop the file when anything fails or is cancelled.
  */
 export async function encode_in_core(job: CoreEncodeJob): Promise<Blob> {
   const { core } = job;
@@ -93,12 +94,18 @@ export async function encode_in_core(job: CoreEncodeJob): Promise<Blob> {
   try {
     const total = job.frames.length;
     let index = 0;
-    for await (const yuv of pixels_in_order(job.drawing, job.frames.map((frame) => frame.sourceTimeMs), job.signal)) {
+    for await (const picture of job.pictures(id)) {
       const frame = job.frames[index]!;
       index += 1;
       raise();
       feed_sound(frame.timestampUs + SOUND_LEAD_US);
-      send(core.frame(id, frame.index, frame.isKeyFrame, yuv));
+      if ('pixels' in picture) {
+        send(core.frame(id, frame.index, frame.isKeyFrame, picture.pixels));
+      } else {
+        // The layer is in the core before any frame that lies on it.
+        if (picture.layer !== null) await core.layer!(id, picture.layer.index, picture.layer.yuv);
+        send(core.composedFrame!(id, frame.index, frame.isKeyFrame, picture.composed));
+      }
       while (sending.size >= FRAMES_IN_FLIGHT && failure === null) await Promise.race(sending);
       job.onProgress?.({ progress: Math.min(0.99, (frame.index + 1) / total), sourceTimeMs: frame.sourceTimeMs, renderedMs: frame.finishedTimeMs, totalMs: job.totalMs });
     }

@@ -1,3 +1,12 @@
+import type { ScreenPlacement } from '../../../render/screen_placement';
+
+/** A frame the core composes: the recording's picture of `sourceUs`, placed over layer `underLayer`. */
+export interface ComposedFrame {
+  readonly sourceUs: number;
+  readonly underLayer: number;
+  readonly placement: ScreenPlacement;
+}
+
 /** The core's encoder of exports, as the caller's bridge to the core gives it. */
 export interface CoreEncoding {
   begin(settings: { readonly format: string; readonly width: number; readonly height: number; readonly fps: number; readonly videoBitrate: number; readonly audioBitrate: number }): Promise<string>;
@@ -7,4 +16,12 @@ export interface CoreEncoding {
   /** The finished file's bytes. */
   finish(id: string): Promise<Uint8Array<ArrayBuffer>>;
   cancel(id: string): Promise<unknown>;
+  /**
+   * Has the core decode the recording at `address` for composed frames; rejects where it cannot
+   * (an address that is no local file of this page's, a file it cannot decode).
+   */
+  openRecording?(id: string, address: string): Promise<unknown>;
+  /** Layer `index` beneath composed frames, as BT.709 YUV 4:2:0 planes, packed. */
+  layer?(id: string, index: number, yuv: Uint8Array<ArrayBuffer>): Promise<unknown>;
+  composedFrame?(id: string, index: number, isKeyFrame: boolean, frame: ComposedFrame): Promise<unknown>;
 }

@@ -1,18 +1,19 @@
 import { app_config } from '../../../desktop/app_config';
 import { export_format, quality_level, type ExportFormat } from '../formats/export_formats';
 import { direct_frame_rate } from '../formats/frame_rate';
-import { frame_schedule } from '../frame_schedule';
+import { frame_schedule, type ScheduledFrame } from '../frame_schedule';
 import { DecodedAudioCache, load_clips, MIX_CHANNELS, MIX_RATE } from '../mix/clip_audio';
 import { has_audible_clips } from '../mix/mix_plan';
 import { render_offline_mix, type RenderedMix } from '../mix/offline_mix';
 import { check_canceled, ExportFallbackError, is_cancellation } from './cancellation';
 import { open_export_frame_drawing, type ExportFrameDrawing } from './frame_drawing';
-import { frame_addresses, open_export_frame_sources } from './frame_sources';
+import { core_can_compose, core_frames, type CoreFrame } from './composed_frames';
+import { frame_addresses, open_export_frame_sources, type ExportFrameSources } from './frame_sources';
 import { draw_at, follow_media, prepare, seek_media, type Prepared } from './prepared_edit';
 import { core_codecs, encode_in_core, type CoreEncoding } from './core_encode';
 import { encode_direct } from './direct_encode';
 import { prefers_core_encoding, web_engine } from './engine';
-import { open_pixel_drawing } from './pixel_drawing';
+import { open_pixel_drawing, pixels_in_order, type PixelDrawing } from './pixel_drawing';
 import { choose_audio_encoder, choose_video_encoder, has_direct_encoding, web_view_encoder_probe } from './encoder_choice';
 import type { ExportRequest, ExportResult } from './export_request';
 import { export_sound } from './export_sound';
@@ -60,36 +61,77 @@ function edit_sound(request: ExportRequest, prepared: Prepared) {
   });
 }
 
+/** The page's drawing of frames, opened on first need and closed by `close`. */
+function page_drawing(request: ExportRequest, prepared: Prepared) {
+  let opened: Promise<{ frames: ExportFrameSources; drawing: PixelDrawing }> | null = null;
+  const open = () =>
+    (opened ??= (async () => {
+      const frames = await open_export_frame_sources(prepared, frame_addresses(request, prepared), request.signal);
+      try {
+        return { frames, drawing: await open_pixel_drawing(prepared, frames, 'yuv420', request.signal) };
+      } catch (error) {
+        frames.close();
+        throw error;
+      }
+    })());
+  return {
+    drawing: async () => (await open()).drawing,
+    close: async () => {
+      const held = await opened?.catch(() => null);
+      held?.drawing.close();
+      held?.frames.close();
+    },
+  };
+}
+
+/**
+ * The frames for the core: composed there from the recording it decodes where the edit allows
+ * (the page then draws only the layer beneath the picture, when it changes), else drawn here.
+ */
+function pictures_for_the_core(request: ExportRequest, prepared: Prepared, core: CoreEncoding, schedule: readonly ScheduledFrame[], page: ReturnType<typeof page_drawing>) {
+  return async function* (id: string): AsyncGenerator<CoreFrame> {
+    if (core_can_compose(prepared) && core.openRecording !== undefined) {
+      const opened = await core.openRecording(id, request.primarySrc).then(
+        () => true,
+        // A recording the core cannot read (not a file here, a codec it lacks) is drawn on the page.
+        () => false,
+      );
+      if (opened) {
+        yield* core_frames(prepared, schedule, page.drawing, request.signal);
+        return;
+      }
+    }
+    const drawing = await page.drawing();
+    for await (const pixels of pixels_in_order(drawing, schedule.map((frame) => frame.sourceTimeMs), request.signal)) yield { pixels };
+  };
+}
+
 async function encode_in_the_core(request: ExportRequest, prepared: Prepared, format: ExportFormat, core: CoreEncoding): Promise<ExportResult> {
   const { canvas } = prepared;
   const fps = await export_frame_rate(request, prepared);
   check_canceled(request.signal);
   const sound = await edit_sound(request, prepared);
   for (const element of prepared.sources.all) element.pause();
-  const frames = await open_export_frame_sources(prepared, frame_addresses(request, prepared), request.signal);
+  const schedule = frame_schedule(prepared.ranges, fps);
+  const page = page_drawing(request, prepared);
   let blob: Blob;
   try {
-    const drawing = await open_pixel_drawing(prepared, frames, 'yuv420', request.signal);
-    try {
-      blob = await encode_in_core({
-        core,
-        format,
-        quality: quality_level(request.quality),
-        width: canvas.width,
-        height: canvas.height,
-        fps,
-        frames: frame_schedule(prepared.ranges, fps),
-        totalMs: prepared.totalMs,
-        sound,
-        drawing,
-        signal: request.signal,
-        ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
-      });
-    } finally {
-      drawing.close();
-    }
+    blob = await encode_in_core({
+      core,
+      format,
+      quality: quality_level(request.quality),
+      width: canvas.width,
+      height: canvas.height,
+      fps,
+      frames: schedule,
+      totalMs: prepared.totalMs,
+      sound,
+      pictures: pictures_for_the_core(request, prepared, core, schedule, page),
+      signal: request.signal,
+      ...(request.onProgress !== undefined ? { onProgress: request.onProgress } : {}),
+    });
   } finally {
-    frames.close();
+    await page.close();
   }
   const codecs = core_codecs(format, canvas.width, canvas.height, fps);
   return {

@@ -26,6 +26,10 @@ export const NO_RECORDING_TYPE = 'This browser has no supported video encoder fo
 export const RECORDER_UNRELIABLE = 'This browser cannot record video in real time, so GIFs and real-time exports are not available here.';
 export const NO_VIDEO_DATA = 'The edited export produced no video data.';
 export const RECORDER_STOPPED = 'The browser stopped the edited export.';
+export const PLAYBACK_NOT_STARTED = 'The video did not start playing for the export. Try exporting again.';
+export const PLAYBACK_STALLED = 'The video stopped playing during the export. Try exporting again.';
+export const RECORDER_NOT_PAUSED = 'The browser did not pause the recorded export at a cut. Try exporting again.';
+export const RECORDER_NOT_FINISHED = 'The browser did not finish the recorded export. Try exporting again.';
 export const CANVAS_NOT_READABLE =
   "Reading the video's pixels failed: the storage does not allow this application's domain to read them. Configure cross-origin access for it and try again.";
 

@@ -6,14 +6,47 @@ import { recording_frame_rate } from '../formats/frame_rate';
 import { repair_webm_duration } from '../container/webm_duration';
 import type { RenderedMix } from '../mix/offline_mix';
 import type { MixPlan } from '../mix/mix_plan';
-import { check_canceled, ExportCanceledError, wait_for_event } from './cancellation';
+import { check_canceled, ExportCanceledError, settle_within, wait_for_event } from './cancellation';
 import { realtime_recording_trusted, recording_type, web_engine } from './engine';
-import { CANVAS_NOT_READABLE, NEEDS_BROWSER, NO_CANVAS_STREAM, NO_MEDIA_RECORDER, NO_RECORDING_TYPE, NO_VIDEO_DATA, RECORDER_STOPPED, RECORDER_UNRELIABLE } from './export_texts';
+import {
+  CANVAS_NOT_READABLE,
+  NEEDS_BROWSER,
+  NO_CANVAS_STREAM,
+  NO_MEDIA_RECORDER,
+  NO_RECORDING_TYPE,
+  NO_VIDEO_DATA,
+  PLAYBACK_NOT_STARTED,
+  PLAYBACK_STALLED,
+  RECORDER_NOT_FINISHED,
+  RECORDER_NOT_PAUSED,
+  RECORDER_STOPPED,
+  RECORDER_UNRELIABLE,
+} from './export_texts';
 import type { ExportSources } from './export_sources';
 import type { ProgressRecord } from './direct_encode';
 
 const LAYER_DRIFT_S = 0.14;
 const RANGE_END_SLACK_MS = 17;
+// How long the media elements and the recorder may take to answer before the export fails with a
+// sentence: some web views leave play(), a pause or a stop pending forever.
+export const MEDIA_ANSWER_MS = 10_000;
+
+/**
+ * Watches a playing element's time: fails once it has not moved for `stallMs` of the clock, so a
+ * recording whose video stopped (a decoder stall, a lost source) ends instead of waiting forever.
+ */
+export function playback_watch(stallMs: number = MEDIA_ANSWER_MS): (mediaSeconds: number, nowMs: number) => void {
+  let last = Number.NaN;
+  let movedAtMs = Number.NaN;
+  return (mediaSeconds, nowMs) => {
+    if (mediaSeconds !== last || Number.isNaN(movedAtMs)) {
+      last = mediaSeconds;
+      movedAtMs = nowMs;
+    } else if (nowMs - movedAtMs >= stallMs) {
+      throw new Error(PLAYBACK_STALLED);
+    }
+  };
+}
 
 export type RealtimeSupport = { readonly supported: true; readonly mimeType: string } | { readonly supported: false; readonly reason: string };
 
@@ -105,7 +138,7 @@ export async function record_in_real_time(job: RealtimeJob): Promise<{ blob: Blo
       check_canceled(job.signal);
       for (const video of all) video.pause();
       if (index > 0 && recorder.state === 'recording') {
-        const paused = wait_for_event(recorder, ['pause'], {});
+        const paused = wait_for_event(recorder, ['pause'], { timeoutMs: MEDIA_ANSWER_MS, timeoutError: () => new Error(RECORDER_NOT_PAUSED), ...(job.signal !== undefined ? { signal: job.signal } : {}) });
         recorder.pause();
         await paused;
       }
@@ -114,7 +147,8 @@ export async function record_in_real_time(job: RealtimeJob): Promise<{ blob: Blo
       if (index === 0) recorder.start(1000);
       else recorder.resume();
       paced.frame(true);
-      await Promise.all(all.map((video) => video.play()));
+      await settle_within(Promise.all(all.map((video) => video.play())), MEDIA_ANSWER_MS, () => new Error(PLAYBACK_NOT_STARTED), job.signal);
+      const watch = playback_watch();
       if (context !== null && destination !== null && job.clipMix !== null) {
         const buffer = context.createBuffer(job.clipMix.numberOfChannels, job.clipMix.length, job.clipMix.sampleRate);
         job.clipMix.planes.forEach((plane, channel) => buffer.copyToChannel(plane as Float32Array<ArrayBuffer>, channel));
@@ -129,6 +163,7 @@ export async function record_in_real_time(job: RealtimeJob): Promise<{ blob: Blo
         check_canceled(job.signal);
         if (recorderError !== null) throw recorderError;
         const now = primary.currentTime;
+        if (!primary.ended) watch(now, performance.now());
         for (const layer of [screen, camera]) {
           if (layer !== null && Math.abs(layer.currentTime - now) > LAYER_DRIFT_S) layer.currentTime = now;
         }
@@ -147,7 +182,7 @@ export async function record_in_real_time(job: RealtimeJob): Promise<{ blob: Blo
     job.onProgress?.({ progress: 1, sourceTimeMs: job.ranges[job.ranges.length - 1]?.endMs ?? 0, renderedMs: job.totalMs, totalMs: job.totalMs });
     for (const video of all) video.pause();
     recorder.stop();
-    await stopped;
+    await settle_within(stopped, MEDIA_ANSWER_MS, () => new Error(RECORDER_NOT_FINISHED), job.signal);
     if (recorderError !== null) throw recorderError;
     if (pieces.length === 0) throw new Error(NO_VIDEO_DATA);
     const type = recorder.mimeType || support.mimeType;

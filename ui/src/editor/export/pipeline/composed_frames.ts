@@ -1,0 +1,83 @@
+import { cut_transition, transition_effect } from '../../../edit_model/overlays/cut_transitions';
+import { draw_base_layer } from '../../../render/base_layer';
+import { frame_geometry } from '../../../render/frame_geometry';
+import { has_overlays_at } from '../../../render/overlays';
+import { read_pixels } from '../../../render/planar_pixels';
+import { covers_frame, screen_placement, type ScreenPlacement } from '../../../render/screen_placement';
+import { source_facts } from '../../../render/source_facts';
+import type { ScheduledFrame } from '../frame_schedule';
+import { check_canceled } from './cancellation';
+import type { ComposedFrame } from './core_encoding_types';
+import type { PixelDrawing } from './pixel_drawing';
+import { export_overlay_options, needs_the_page, render_sources, type Prepared } from './prepared_edit';
+
+/** A frame for the core: its pixels drawn on the page, or what the core composes it from. */
+export type CoreFrame =
+  | { readonly pixels: Uint8Array<ArrayBuffer> }
+  | { readonly composed: ComposedFrame; readonly layer: { readonly index: number; readonly yuv: Uint8Array<ArrayBuffer> } | null };
+
+/** Whether the core can compose some frames of the edit: one recording, nothing only the page has. */
+export function core_can_compose(prepared: Prepared): boolean {
+  return !prepared.layered && !needs_the_page(prepared);
+}
+
+/**
+ * How the core composes the frame of `sourceTimeMs`: where the recording's picture goes, and a key
+ * that is equal for frames whose layer beneath it is the same. Null for a frame only the page can
+ * draw (an overlay or a transition showing).
+ */
+export function composed_plan(prepared: Prepared, sourceTimeMs: number): { readonly placement: ScreenPlacement; readonly layerKey: string | null } | null {
+  const { input, canvas } = prepared;
+  const { state } = input;
+  const effect = transition_effect(cut_transition(state.transitions, state.cuts, state.trim, sourceTimeMs));
+  if (effect.scale !== 1 || effect.shift !== 0 || effect.black > 0.001) return null;
+  if (has_overlays_at(input, sourceTimeMs, export_overlay_options())) return null;
+  const sources = render_sources(prepared);
+  const picture = sources.primary;
+  if (picture === undefined || picture === null) return null;
+  const geometry = frame_geometry(input, { width: canvas.width, height: canvas.height, sourceTimeMs }, source_facts(sources));
+  const placement = screen_placement(input, geometry, picture);
+  if (placement === null) return null;
+  // A picture over the whole frame hides any layer beneath: the one sent last serves.
+  return { placement, layerKey: covers_frame(placement, canvas.width, canvas.height) ? null : JSON.stringify(placement) };
+}
+
+/** The base layer of the frame without the recording's picture: the background, shadow and frame it lies in. */
+function under_layer(prepared: Prepared, sourceTimeMs: number, blank: CanvasImageSource): Uint8Array<ArrayBuffer> {
+  const { canvas, context, input } = prepared;
+  const sources = render_sources(prepared);
+  const geometry = frame_geometry(input, { width: canvas.width, height: canvas.height, sourceTimeMs }, source_facts(sources));
+  const picture = sources.primary!;
+  draw_base_layer(context, input, geometry, { ...sources, primary: { image: blank, width: picture.width, height: picture.height } });
+  return read_pixels(context, canvas.width, canvas.height, 'yuv420');
+}
+
+/**
+ * The frames of the schedule for the core, in order: composed by the core where the plan allows,
+ * with a new layer beneath whenever it changes; drawn on the page (by `page`, opened on first
+ * need) where it does not.
+ */
+export async function* core_frames(prepared: Prepared, schedule: readonly ScheduledFrame[], page: () => Promise<PixelDrawing>, signal: AbortSignal | undefined): AsyncGenerator<CoreFrame> {
+  const blank = document.createElement('canvas');
+  blank.width = 1;
+  blank.height = 1;
+  let layerIndex = -1;
+  let layerKey: string | null = null;
+  for (const frame of schedule) {
+    check_canceled(signal);
+    const plan = composed_plan(prepared, frame.sourceTimeMs);
+    if (plan === null) {
+      const drawn = await (await page()).start(frame.sourceTimeMs);
+      yield { pixels: await drawn.pixels };
+      continue;
+    }
+    const reuses = layerIndex >= 0 && (plan.layerKey === null || plan.layerKey === layerKey);
+    let layer = null;
+    if (!reuses) {
+      layerIndex += 1;
+      layerKey = plan.layerKey;
+      layer = { index: layerIndex, yuv: under_layer(prepared, frame.sourceTimeMs, blank) };
+    }
+    yield { composed: { sourceUs: Math.round(frame.sourceTimeMs * 1000), underLayer: layerIndex, placement: plan.placement }, layer };
+  }
+}
