@@ -1,6 +1,7 @@
 #include "app/startup/setup_app.h"
 #include "app/shortcuts/shortcut_targets.h"
 
+#include "agents/doc_export_images.h"
 #include "agents/local_mcp_state.h"
 #include "app/links/pending_desktop_link.h"
 #include "app/system/system_services.h"
@@ -81,6 +82,7 @@ const std::vector<std::type_index> kRegistrationOrder = {typeid(recording::Windo
                                                          typeid(sop::SopCapture),
                                                          typeid(sop::SopStoreTurn),
                                                          typeid(agents::LocalMcpState),
+                                                         typeid(agents::DocExportImages),
                                                          typeid(library::ExportState),
                                                          typeid(library::ExportEncodings),
                                                          typeid(library::ImportState),
