@@ -14,8 +14,12 @@ const TRACK: CaptionTrack = { language: 'en', revision: 4, cues: [{ startMs: 0, 
 function draw(versionId: string | null) {
   const core = new FakeCore({ get_caption_track: () => ({ ...TRACK, style: { preset: 'pop' } }), save_caption_track: () => null, update_version: () => ({}), get_transcript: () => null });
   const shown: CaptionTrack[] = [];
-  render_in_main_window(<CaptionsSection project={project_fixture({ id: 'p1' })} versionId={versionId} title="Demo" durationMs={10_000} captions={TRACK} onCaptions={(track) => shown.push(track)} />, { core });
-  return { core, shown };
+  const drafts: (CaptionTrack | null)[] = [];
+  render_in_main_window(
+    <CaptionsSection project={project_fixture({ id: 'p1' })} versionId={versionId} title="Demo" durationMs={10_000} captions={TRACK} onCaptions={(track) => shown.push(track)} onDraft={(track) => drafts.push(track)} />,
+    { core },
+  );
+  return { core, shown, drafts };
 }
 
 const call = (core: FakeCore, name: string) => core.calls.find((one) => one.command === name)?.args;
@@ -36,20 +40,22 @@ describe('the caption track in the enhance tool', { timeout: 30_000 }, () => {
     expect(shown[0]?.style).toEqual({ preset: 'karaoke' });
   });
 
-  it('saves a word-by-word look in the chosen position, burned in', async () => {
-    const { core } = draw(null);
+  it('previews a word-by-word look until it is saved in the chosen position, burned in', async () => {
+    const { core, drafts } = draw(null);
     await userEvent.click(screen.getByRole('radio', { name: 'Top' }));
     await userEvent.click(screen.getByRole('switch', { name: 'Animated word-by-word' }));
     expect(screen.queryByRole('radiogroup', { name: 'Animation' })).toBeNull();
     await userEvent.click(screen.getByRole('radio', { name: 'Bounce' }));
     expect(screen.getByText('The word being said jumps up')).toBeTruthy();
     await userEvent.click(screen.getByRole('switch', { name: 'Shadow' }));
+    expect(drafts.at(-1)).toMatchObject({ revision: 4, style: { preset: 'bounce', animated: true }, cues: [{ text: 'Hello there' }] });
     await userEvent.click(screen.getByRole('button', { name: 'Save' }));
     expect(await screen.findByText('Caption track saved')).toBeTruthy();
     const saved = call(core, 'save_caption_track') as { track: { style: Record<string, unknown>; cues: unknown[] } };
     expect(saved.track.style).toMatchObject({ preset: 'bounce', position: 'top', animated: true, burnIn: true, lines: 2, wordsPerLine: 3 });
     expect(saved.track.style.shadow).toBeUndefined();
     expect(saved.track.cues).toHaveLength(1);
+    await waitFor(() => expect(drafts.at(-1)).toBeNull());
   });
 
   it('imports the cues of a caption file, and says when it has none', async () => {

@@ -1,5 +1,5 @@
 import { Download, FileUp, ScrollText } from 'lucide-react';
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import type { ProjectEntry } from '../../common/project/project_entry';
 import { Button } from '../../common/ui/button';
@@ -25,12 +25,14 @@ export interface CaptionsSectionProps {
   readonly durationMs: number;
   readonly captions: CaptionTrack | null;
   readonly onCaptions: (track: CaptionTrack) => void;
+  /** The track as it is being edited, for the preview until it is saved; null when there is no unsaved change. */
+  readonly onDraft?: ((track: CaptionTrack | null) => void) | undefined;
 }
 
 const CAPTION_FILES = '.srt,.vtt,text/vtt,application/x-subrip';
 
 /** The caption track as cues to edit, made from the transcript or a caption file, saved and exported as SRT or VTT. */
-export function CaptionsSection({ project, versionId, title, durationMs, captions, onCaptions }: CaptionsSectionProps) {
+export function CaptionsSection({ project, versionId, title, durationMs, captions, onCaptions, onDraft }: CaptionsSectionProps) {
   const readTranscript = useTranscriptReader(project.id);
   const saveTextFile = useTextFileSaver(project.id);
   const [cues, setCues] = useState<Cue[]>(() => editable_cues(captions, durationMs));
@@ -39,6 +41,17 @@ export function CaptionsSection({ project, versionId, title, durationMs, caption
   const [changed, setChanged] = useState(false);
   const [busy, setBusy] = useState(false);
   const chooser = useRef<HTMLInputElement>(null);
+  const language = captions?.language ?? 'en';
+  const revision = captions?.revision ?? 0;
+  useEffect(() => {
+    onDraft?.(changed ? { language, revision, cues, style } : null);
+  }, [onDraft, changed, language, revision, cues, style]);
+  useEffect(
+    () => () => {
+      onDraft?.(null);
+    },
+    [onDraft],
+  );
 
   const saveTrack = useCaptionSaver({ project, versionId, durationMs, captions, onCaptions });
   const save = async (next: readonly Cue[]) => {

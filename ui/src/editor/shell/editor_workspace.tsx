@@ -67,6 +67,7 @@ import { is_media_tile, type MediaPick, MEDIA_TILES, picker_options, with_picked
 import type { OverlaySource } from '../../common/media/editor_media';
 import { type TranscriptSource, TranscriptTool } from '../transcript/transcript_tool';
 import { audio_media_unavailable } from './media_availability';
+import type { CaptionTrack } from './editor_load';
 import type { VideoEditorModel } from './use_video_editor';
 
 /**
@@ -138,6 +139,8 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
   const [clipProposal, setClipProposal] = useState<TimeRange | null>(null);
   const [browsingEffects, setBrowsingEffects] = useState(false);
   const [placement, setPlacement] = useState<Placement | null>(null);
+  // Caption changes not saved yet show in the preview while the Enhance tool edits them.
+  const [captionDraft, setCaptionDraft] = useState<CaptionTrack | null>(null);
   const timelineActions = useTimelineActions(editor, controller, durationMs, setDeleting, (zoomId) => startPlacement({ kind: 'zoom-focus', zoomId, atMs: 0 }, ZOOM_WAITS_FOR_FOCUS));
   const playheadNow = useCallback(() => controller.currentMs(), [controller]);
   useEffect(() => {
@@ -375,7 +378,7 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
             editState={editState}
             zoomEffects={document.zoomEffects}
             cursorSamples={load.cursorSamples}
-            captions={load.captions}
+            captions={captionDraft ?? load.captions}
             screenUrl={screenUrl}
             cameraUrl={cameraUrl}
             sourceWidth={project.width}
@@ -476,7 +479,7 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
                 playheadMs={playheadNow}
                 seek={panelProps.seek}
                 recordingAddress={screenUrl}
-                captions={{ versionId: load.version?.id ?? null, title: load.version?.title ?? project.title, captions: load.captions, onCaptions: editor.replaceCaptions }}
+                captions={{ versionId: load.version?.id ?? null, title: load.version?.title ?? project.title, captions: load.captions, onCaptions: editor.replaceCaptions, onDraft: setCaptionDraft }}
               />
             }
             settings={
