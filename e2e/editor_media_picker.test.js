@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
@@ -17,6 +18,7 @@ import { attachSyncBackend } from './support/sync_backend.js';
 
 const ID = '5e1d7a0c-0000-4000-8000-0000000000c7';
 const ORANGE = [0xff, 0x88, 0x00];
+const GREEN = [0x00, 0xff, 0x00];
 const run = promisify(execFile);
 const near = (rgb, wanted, tolerance) => rgb.every((channel, index) => Math.abs(channel - wanted[index]) <= tolerance);
 
@@ -48,6 +50,7 @@ describe('the editor signed in to the media library', () => {
   let opened;
   let page;
   let recording;
+  let scratch;
   const templates = new Map();
   const shoot = (name) => shootPage(page, name);
   const stored = async () => JSON.parse(await readFile(recording.file, 'utf8'));
@@ -56,14 +59,20 @@ describe('the editor signed in to the media library', () => {
     cloud = await startCloudStandIns({ sessionMode: true });
     storage = await startObjectStore();
     storage.files.set('/team.png', { type: 'image/png', bytes: png(160, 90, () => ORANGE), ms: 0 });
+    scratch = await mkdtemp(join(tmpdir(), 'vantorix-picker-'));
+    const clipFile = join(scratch, 'clip.mp4');
+    await run('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'color=c=0x00ff00:size=320x180:rate=30', '-t', '3', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-movflags', '+faststart', clipFile]);
+    storage.files.set('/clip.mp4', { type: 'video/mp4', bytes: await readFile(clipFile), ms: 0 });
     const picture = { _id: 'pic_team', kind: 'picture', name: 'Team photo', url: `${storage.url}/team.png`, width: 160, height: 90, sizeBytes: 4096, usedIn: 0, canEdit: true, mine: true };
+    const clip = { _id: 'clip_green', kind: 'video', name: 'Green clip', url: `${storage.url}/clip.mp4`, width: 320, height: 180, durationMs: 3000, sizeBytes: 8192, usedIn: 0, canEdit: true, mine: true };
+    const media = [picture, clip];
     sync = attachSyncBackend(cloud.backend.server, {
       accepts: (token) => cloud.state.issued.includes(token),
       queries: {
         ...FRAME_QUERIES,
-        'media:list': ({ args }) => (args.kinds === undefined || args.kinds.includes('picture') ? [picture] : []),
+        'media:list': ({ args }) => media.filter((item) => args.kinds === undefined || args.kinds.includes(item.kind)),
         'media:gifSearch': () => ({ enabled: false }),
-        'mediaOverlays:sources': ({ args }) => Object.fromEntries(args.mediaIds.filter((id) => id === picture._id).map((id) => [id, { original: picture.url }])),
+        'mediaOverlays:sources': ({ args }) => Object.fromEntries(media.filter((item) => args.mediaIds.includes(item._id)).map((item) => [item._id, { original: item.url }])),
         'audioTracks:mediaUrls': () => [],
       },
     });
@@ -86,6 +95,7 @@ describe('the editor signed in to the media library', () => {
     await opened?.close();
     await cloud?.close();
     await storage?.close();
+    if (scratch !== undefined) await rm(scratch, { recursive: true, force: true });
   });
 
   it('places a picture picked from Media at the playhead and draws it in the preview', async () => {
@@ -113,6 +123,30 @@ describe('the editor signed in to the media library', () => {
     });
     assert.ok(near(middle, ORANGE, 12), `middle ${middle}`);
     assert.ok(!near(corner, ORANGE, 40), `corner ${corner}`);
+  });
+
+  it('draws a picture-in-picture clip from Media in the bottom-right corner', async () => {
+    await page.getByRole('button', { name: 'Video overlays', exact: true }).click();
+    const picker = page.getByRole('dialog', { name: 'Add a video overlay' });
+    await picker.locator('[data-media-item="clip_green"]').click();
+    await page.locator('[data-media-inspector="video"]').getByText('Video overlay from Media').waitFor();
+    const clip = await waitFor('the clip to be saved', async () => {
+      const { editState } = await stored();
+      return (editState?.tracks ?? []).flatMap((track) => (track.type === 'overlay' ? track.items : [])).find((item) => item.mediaId === 'clip_green');
+    });
+    assert.ok(clip.x > 0.5 && clip.y > 0.5, `a clip without a point goes to the bottom right: ${clip.x}, ${clip.y}`);
+    const [corner, middle] = await waitFor('the clip to be drawn', async () => {
+      const pixels = await overlayPixels(page, [[clip.x, clip.y], [0.5, 0.5]]);
+      return near(pixels[0], GREEN, 40) ? pixels : undefined;
+    });
+    assert.ok(near(corner, GREEN, 40), `corner ${corner}`);
+    assert.ok(near(middle, ORANGE, 12), `the picture stays in the middle: ${middle}`);
+    await shoot('editor-media-clip-placed');
+    await page.keyboard.press('Delete');
+    await waitFor('the clip to be removed', async () => {
+      const { editState } = await stored();
+      return (editState?.tracks ?? []).flatMap((track) => (track.type === 'overlay' ? track.items : [])).every((item) => item.mediaId !== 'clip_green') ? true : undefined;
+    });
   });
 
   it('exports the picture with the files the library answered', async () => {

@@ -1,6 +1,6 @@
 import { is_emoji_sticker } from '../../edit_model/overlays/emoji_sticker';
 import { emoji_text, PICKED_STICKER_ANIMATION, picked_sticker_range, sticker_object } from '../../edit_model/overlays/sticker_items';
-import { STICKER_IDS, type StickerId, type WorkingEditState } from '../../edit_model/state/edit_state_types';
+import { STICKER_IDS, type StickerId, type TimeRange, type WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { type ItemRef, place_item, TrackOpError } from '../../edit_model/tracks/overlay_tracks';
 import { new_item_id, playhead_bounds } from './new_items';
 
@@ -28,7 +28,7 @@ export interface StickerPickContext {
  * and fading out, on a free overlay track or a new one; the item to select, or the sentence when
  * the edit refuses it.
  */
-export function with_picked_sticker(state: WorkingEditState, entry: string, context: StickerPickContext): { readonly state: WorkingEditState; readonly ref: ItemRef } | TrackOpError {
+export function with_picked_sticker(state: WorkingEditState, entry: string, context: StickerPickContext): { readonly state: WorkingEditState; readonly ref: ItemRef; readonly range: TimeRange } | TrackOpError {
   const range = picked_sticker_range(context.playheadMs, playhead_bounds(state, context.durationMs));
   const id = (context.makeId ?? new_item_id)('sticker');
   const look = { id, range, animation: PICKED_STICKER_ANIMATION };
@@ -43,7 +43,7 @@ export function with_picked_sticker(state: WorkingEditState, entry: string, cont
   } else {
     return new TrackOpError('That sticker cannot be added.');
   }
-  if (!context.overlayTracks) return { state: added, ref };
+  if (!context.overlayTracks) return { state: added, ref, range };
   const placed = place_item(added, ref, range, 'topmost-free');
-  return placed instanceof TrackOpError ? placed : { state: placed, ref };
+  return placed instanceof TrackOpError ? placed : { state: placed, ref, range };
 }

@@ -26,7 +26,7 @@ export const OPENED_HINTS: Partial<Readonly<Record<InsertTileId, string>>> = {
   pictures: 'Add a picture from Media: click to place it at the playhead, or drag onto a track or the video',
   gifs: 'Add a GIF (search GIPHY or upload): click to place it at the playhead, or drag onto a track or the video',
   'video-overlays': 'Add a picture-in-picture clip from Media: click to place it at the playhead, or drag onto a track or the video',
-  'ai-voice': 'Turn a script or the transcript into narration on a voiceover track',
+  'ai-voice': 'AI narration from a script or the transcript',
 };
 
 /** A tile as the rail shows it: available when ready or given an opener, with the hint of that state. */

@@ -540,7 +540,7 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
         desktop={media?.audio.desktop ?? true}
         openMicrophoneSettings={media?.audio.openMicrophoneSettings}
       />
-      <EditorStickers editor={editor} durationMs={durationMs} playheadMs={playheadNow} open={stickersOpen} onOpenChange={setStickersOpen} />
+      <EditorStickers editor={editor} durationMs={durationMs} playheadMs={playheadNow} seek={panelProps.seek} open={stickersOpen} onOpenChange={setStickersOpen} />
       {voiceoverOffered && <EditorVoiceover project={project} durationMs={durationMs} playheadMs={playheadNow} open={voiceoverOpen} onOpenChange={setVoiceoverOpen} onPlace={placeVoiceover} />}
       <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
       <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />

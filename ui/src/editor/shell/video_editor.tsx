@@ -266,6 +266,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
           await editor.flush();
           return capture_look(source.editState, load.captions?.style ?? null);
         }}
+        flush={editor.flush}
         onMade={(id) => navigate({ name: 'editor', id: project.id, version: id })}
       />
       <EditorWorkspace key={state.generation} editor={editor} overlayAddresses={overlayAddresses} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />

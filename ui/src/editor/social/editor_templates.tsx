@@ -16,14 +16,17 @@ export interface EditorTemplatesProps {
   readonly durationMs: number;
   /** The open version's look, its unsaved changes flushed first. */
   readonly look: () => Promise<TemplateLook>;
+  /** Saves the open edit's unsaved changes, so that a version from Main starts from them. */
+  readonly flush: () => Promise<void>;
   /** Opens the version a template made. */
   readonly onMade: (versionId: string) => void;
 }
 
 /** "Save look as template" and "Apply a template" from the Turn into menu. */
-export function EditorTemplates({ dialog, onClose, calls, services, durationMs, look, onMade }: EditorTemplatesProps) {
+export function EditorTemplates({ dialog, onClose, calls, services, durationMs, look, flush, onMade }: EditorTemplatesProps) {
   const apply = async (templateId: string) => {
     try {
+      await flush();
       const made = await apply_template_version(services, calls, templateId, durationMs);
       onClose();
       toast.success(format_made_text(made.name), { description: FORMAT_KEEPS_MAIN });

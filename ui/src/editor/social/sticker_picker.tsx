@@ -82,6 +82,6 @@ function StickerSample({ sticker }: { readonly sticker: StickerId }) {
     context.clearRect(-SAMPLE_WIDTH, -SAMPLE_HEIGHT, SAMPLE_WIDTH * 2, SAMPLE_HEIGHT * 2);
     draw_sticker(context, sticker, width, width / look.aspect, { fill: look.fill, textColor: look.textColor, stroke: 'transparent', strokeWidth: 0 });
   }, [sticker]);
-  const scale = typeof window === 'undefined' ? 1 : window.devicePixelRatio || 1;
+  const scale = window.devicePixelRatio || 1;
   return <canvas ref={canvas} width={SAMPLE_WIDTH * scale} height={SAMPLE_HEIGHT * scale} style={{ width: SAMPLE_WIDTH, height: SAMPLE_HEIGHT }} aria-hidden />;
 }
