@@ -47,7 +47,9 @@ describe('a client workspace', { timeout: 30_000 }, () => {
     expect(screen.getByText('1 videos')).toBeTruthy();
     expect(screen.getByText('2 teammates')).toBeTruthy();
     expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['Reviews', 'Clients', 'Videos', 'Recordings', 'Deliveries', 'Team', 'Settings', 'Activity']);
-    expect(document.querySelector('[data-workspace-review="rv1"]')?.textContent).toContain('Kat ✓, Lee · No due date · 2 open comments');
+    // The reviews and their rounds are lists of their own, which may come after the heading.
+    await waitFor(() => expect(document.querySelector('[data-workspace-review="rv1"]')?.textContent).toContain('Kat ✓, Lee · No due date · 2 open comments'));
+    await waitFor(() => expect(document.querySelector('[data-round="r1"]')).not.toBeNull());
     // A round of a review request is listed with the review, not among the earlier rounds.
     const earlier = screen.getByRole('region', { name: 'Earlier review rounds' });
     expect(within(earlier).queryByText(/Teaser/)).toBeNull();
