@@ -1,6 +1,6 @@
 // The editor's Enhance tool on a shared recording, in the real library window in Debian's Chromium
 // against the headless core, with each of its four cloud lists held back 300 ms by the backend
-// stand-in: the time from opening the tool to its lists on screen, in one run of several openings,
+// stand-in: the time from pressing the tool to its lists in the page, in one run of several openings,
 // against one delay. The lists are asked at once, so the panel must be ready within 1.5 × the delay.
 // Usage: node bench/enhance_lists_bench.mjs
 import { readFile, writeFile } from 'node:fs/promises';
@@ -40,10 +40,22 @@ try {
     // Away and back: each opening asks the lists afresh.
     await page.getByRole('button', { name: 'Select', exact: true }).click();
     await page.locator('[data-interaction-form]').waitFor({ state: 'detached' });
-    const started = await page.evaluate(() => performance.now());
+    // Timed inside the page, from the press on the tool to the moment the lists' form is in the
+    // document: the test driver's own polling would round the end up to its next look.
+    await page.evaluate(() => {
+      window.enhanceListsShown = new Promise((resolve) => {
+        let pressed = null;
+        document.addEventListener('pointerdown', () => (pressed ??= performance.now()), { capture: true, once: true });
+        const observer = new MutationObserver(() => {
+          if (pressed === null || !document.querySelector('[data-interaction-form]')) return;
+          observer.disconnect();
+          resolve(performance.now() - pressed);
+        });
+        observer.observe(document.body, { childList: true, subtree: true });
+      });
+    });
     await page.getByRole('button', { name: 'Enhance', exact: true }).click();
-    await page.locator('[data-interaction-form]').waitFor({ timeout: 30_000 });
-    times.push((await page.evaluate(() => performance.now())) - started);
+    times.push(await page.evaluate(() => window.enhanceListsShown));
   }
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
