@@ -156,6 +156,15 @@ describe('agents work on the guides of this computer and the bug reports of the 
     await waitFor('the review to show the agent\'s edit', async () =>
       (await main.page.locator('[data-screen="sop"]').innerText()).includes('Send invoice') ? true : undefined,
     );
+    // The agent's callout is drawn between the two steps, with the heading and markup the exports give it.
+    const callout = main.page.locator('[data-screen="sop"] li[data-callout-id]');
+    assert.equal(await callout.count(), 1);
+    assert.equal((await callout.innerText()).replace(/\s+/g, ' ').trim(), 'Tip Check the total first.');
+    assert.equal(await callout.locator('strong').last().innerText(), 'total');
+    assert.deepEqual(
+      await main.page.locator('[data-screen="sop"] ol > li').evaluateAll((items) => items.map((item) => (item.dataset.stepId ? 'step' : item.dataset.calloutId ? 'callout' : '?'))),
+      ['step', 'callout', 'step'],
+    );
     await shoot(main.page, 'agent-guides-review-after-edit');
   });
 

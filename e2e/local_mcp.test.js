@@ -122,7 +122,8 @@ describe('the local MCP endpoint of the headless application', () => {
         error(-32600, 'Send Content-Type: application/json')],
       ['not JSON', postRequest('/mcp', lines(), '{'), 400, error(-32700, 'Parse error')],
       ['a JSON number', postRequest('/mcp', lines(), '7'), 400, error(-32600, 'Invalid JSON-RPC request')],
-      ['a ping', postRequest('/mcp', lines(), ping(5)), 200, '{"id":5,"jsonrpc":"2.0","result":{}}'],
+      // The window's reply goes on as the window wrote it.
+      ['a ping', postRequest('/mcp', lines(), ping(5)), 200, '{"jsonrpc":"2.0","id":5,"result":{}}'],
       ['a notification', postRequest('/mcp', lines(), '{"jsonrpc":"2.0","method":"notifications/initialized"}'), 202, ''],
       ['a batch', postRequest('/mcp', lines(), `[${ping(1)},{"jsonrpc":"2.0","method":"n"},${ping(2)}]`), 200,
         '[{"id":1,"jsonrpc":"2.0","result":{}},{"id":2,"jsonrpc":"2.0","result":{}}]'],
@@ -214,8 +215,8 @@ describe('the bridge to the played library window', () => {
     const payloads = await window.received(REQUEST_EVENT, 3);
     await window.respond(payloads[2].requestId, dispatch(payloads[2].message));
     await window.respond(payloads[1].requestId, dispatch(payloads[1].message));
-    assert.equal((await a).body, '{"id":"a","jsonrpc":"2.0","result":{}}');
-    assert.equal((await b).body, '{"id":"b","jsonrpc":"2.0","result":{}}');
+    assert.equal((await a).body, '{"jsonrpc":"2.0","id":"a","result":{}}');
+    assert.equal((await b).body, '{"jsonrpc":"2.0","id":"b","result":{}}');
 
     // A null answer is no reply.
     const silent = request(ping(4));

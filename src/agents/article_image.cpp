@@ -18,7 +18,9 @@ std::uint32_t u16be(std::string_view b, std::size_t at) { return (byte_at(b, at)
 std::uint32_t u16le(std::string_view b, std::size_t at) { return byte_at(b, at) | (byte_at(b, at + 1) << 8); }
 std::uint32_t u24le(std::string_view b, std::size_t at) { return u16le(b, at) | (byte_at(b, at + 2) << 16); }
 std::uint32_t u32be(std::string_view b, std::size_t at) { return (u16be(b, at) << 16) | u16be(b, at + 2); }
-bool has_at(std::string_view b, std::size_t at, std::string_view text) { return b.substr(at).starts_with(text); }
+bool has_at(std::string_view b, std::size_t at, std::string_view text) {
+  return at <= b.size() && b.substr(at).starts_with(text);
+}
 
 std::optional<std::string_view> mime_of(std::string_view b) {
   if (byte_at(b, 0) == 0x89 && has_at(b, 1, "PNG")) return "image/png";

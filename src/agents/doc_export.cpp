@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace vantorix::agents {
 namespace {
@@ -88,13 +89,15 @@ Result<WrittenDocExport> write_doc_export(const library::Library& library, DocEx
   const fs::path target = folder / *name;
   auto writer = common::AtomicFileWriter::open_hidden(target);
   if (!writer) return writer.error();
-  std::uint64_t size = 0;
-  auto written = platform::write_zip(*entries, std::max<std::chrono::system_clock::time_point>(now, kEarliestZipTime),
-                                     [&](std::string_view bytes) {
-                                       size += bytes.size();
-                                       return writer->write(bytes);
-                                     });
-  if (!written) return written.error();  // the writer, dropped, removes its file
+  // The library writes into the writer's file, which the writer then forces to disk and renames.
+  const fs::path temporary = writer->temporary_path();
+  const auto modified = std::max<std::chrono::system_clock::time_point>(now, kEarliestZipTime);
+  if (auto written = platform::write_zip_into(temporary, *entries, modified); !written) {
+    return written.error();  // the writer, dropped, removes its file
+  }
+  std::error_code error;
+  const std::uint64_t size = fs::file_size(temporary, error);
+  if (error) return AppError::file(error);
   if (auto committed = writer->commit(); !committed) return committed.error();
   return WrittenDocExport{library::path_text(target), size};
 }

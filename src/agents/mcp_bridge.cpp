@@ -36,7 +36,7 @@ McpOutcome McpBridge::forward(const json::Value& message, const settings::Permis
   if (!wait_for_host()) return McpFailure{std::string(kStillStarting)};
   const std::uint64_t id = next_request_id_.fetch_add(1);
 
-  std::future<std::optional<json::Value>> answer;
+  std::future<std::optional<McpAnswer>> answer;
   {
     std::lock_guard lock(pending_mutex_);
     if (is_ending_) return McpFailure{std::string(kNoAnswerInTime)};
@@ -57,7 +57,7 @@ McpOutcome McpBridge::forward(const json::Value& message, const settings::Permis
   try {
     auto response = answer.get();
     if (!response) return NoReply{};
-    return std::move(*response);
+    return std::visit([](auto& reply) -> McpOutcome { return std::move(reply); }, *response);
   } catch (const std::future_error&) {
     // The slot was dropped unanswered (the process is ending).
     return McpFailure{std::string(kNoAnswerInTime)};
@@ -72,7 +72,7 @@ void McpBridge::set_host_ready() {
   host_changed_.notify_all();
 }
 
-void McpBridge::respond(std::uint64_t request_id, std::optional<json::Value> response) {
+void McpBridge::respond(std::uint64_t request_id, std::optional<McpAnswer> response) {
   Slot slot;
   {
     std::lock_guard lock(pending_mutex_);

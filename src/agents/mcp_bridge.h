@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 // Carries agents' messages from the endpoint's request threads to the library window, where the
 // tools run, and the window's answers back.
@@ -35,6 +36,9 @@ struct BridgeWaits {
   std::chrono::milliseconds answer = std::chrono::seconds(120);
 };
 
+// The window's answer to one message: a tree, or the JSON text it wrote.
+using McpAnswer = std::variant<common::json::Value, WrittenReply>;
+
 // Sends the event "local-mcp-request" with its payload to the window "main".
 using LibraryWindowSender = std::function<common::Result<void>(const common::json::Value& payload)>;
 
@@ -52,14 +56,14 @@ class McpBridge {
   void set_host_ready();
   // Hands an answer (none: no reply) to the request waiting with that id; an id that waits no
   // more, or never did, changes nothing.
-  void respond(std::uint64_t request_id, std::optional<common::json::Value> response);
+  void respond(std::uint64_t request_id, std::optional<McpAnswer> response);
   void remove_pending_reply(std::uint64_t request_id);
 
   // Ends every wait at once, for the end of the process: the waiting requests fail as unanswered.
   void shut_down();
 
  private:
-  using Slot = std::promise<std::optional<common::json::Value>>;
+  using Slot = std::promise<std::optional<McpAnswer>>;
 
   // False when shut down or the host stayed silent for the whole wait.
   bool wait_for_host();

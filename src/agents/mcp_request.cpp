@@ -1,5 +1,6 @@
 #include "agents/mcp_request.h"
 
+#include "agents/mcp_outcome.h"
 #include "common/ascii_case.h"
 #include "common/json/json.h"
 #include "common/loopback_names.h"
@@ -62,6 +63,9 @@ bool is_json_content(std::optional<std::string_view> header) {
 
 HttpResponse response_to(McpOutcome outcome) {
   if (auto* reply = std::get_if<json::Value>(&outcome)) return json_response(200, *reply);
+  if (auto* written = std::get_if<WrittenReply>(&outcome)) {
+    return HttpResponse{200, std::string(kJsonContent), {}, std::move(written->json)};
+  }
   if (auto* failure = std::get_if<McpFailure>(&outcome)) return jsonrpc_error_reply(503, kInternalError, failure->text);
   return plain_response(202);
 }
@@ -122,7 +126,11 @@ HttpResponse answer_messages(const json::Value& body, const settings::Permission
     McpOutcome outcome = handler(element, permissions);
     if (auto* failure = std::get_if<McpFailure>(&outcome))
       return jsonrpc_error_reply(503, kInternalError, failure->text);
-    if (auto* reply = std::get_if<json::Value>(&outcome)) replies.push_back(std::move(*reply));
+    if (std::holds_alternative<NoReply>(outcome)) continue;
+    // A batch's replies go out as one array, so a written one is read into it.
+    auto reply = reply_value(std::move(outcome));
+    if (!reply) return jsonrpc_error_reply(503, kInternalError, kUnreadableAnswer);
+    replies.push_back(*std::move(reply));
   }
   if (replies.as_array().empty()) return plain_response(202);
   return json_response(200, replies);

@@ -1,6 +1,7 @@
 #include "agents/permission_gate.h"
 
 #include "agents/http_response.h"
+#include "agents/mcp_outcome.h"
 
 #include <utility>
 
@@ -98,10 +99,15 @@ McpOutcome mcp_gate_tool_call(const json::Value& message, const settings::Permis
     }
   }
   McpOutcome outcome = forward(forwarded, permissions);
-  if (auto* reply = std::get_if<json::Value>(&outcome); reply != nullptr && has_method(message, "tools/list")) {
-    keep_visible_tools(*reply, permissions);
+  if (!has_method(message, "tools/list") || std::holds_alternative<NoReply>(outcome) ||
+      std::holds_alternative<McpFailure>(outcome)) {
+    return outcome;
   }
-  return outcome;
+  // The list is read to leave out the tools the token may not see.
+  auto reply = reply_value(std::move(outcome));
+  if (!reply) return McpFailure{std::string(kUnreadableAnswer)};
+  keep_visible_tools(*reply, permissions);
+  return *std::move(reply);
 }
 
 }  // namespace vantorix::agents

@@ -3,13 +3,13 @@
 #include "common/result.h"
 
 #include <chrono>
-#include <functional>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
 // Zip archives made from bytes in memory (exports that bundle texts and pictures).
-// Thread-safe: pure functions.
+// Thread-safe: pure functions; two calls must not write the same file at once.
 namespace vantorix::platform {
 
 // One file of an archive. `bytes` is not owned: it must stay valid until the call returns.
@@ -23,14 +23,11 @@ struct ZipEntry {
   Method method = Method::Deflate;
 };
 
-// Receives the archive's bytes in order; a failure stops the call with it.
-using ZipSink = std::function<common::Result<void>(std::string_view bytes)>;
-
-// The archive of the entries in their order, each carrying `modified` as its time, handed to
-// `sink` in pieces of up to a few MiB once it is complete (so a file written from it is written
-// front to back). Texts are deflated at zlib's level 6. Fails with a File error carrying the
-// library's text, or with the sink's failure.
-common::Result<void> write_zip(std::span<const ZipEntry> entries, std::chrono::system_clock::time_point modified,
-                               const ZipSink& sink);
+// Writes the archive of the entries, in their order and each carrying `modified` as its time, into
+// the empty file at `file` (an AtomicFileWriter's temporary file, which then forces it to disk and
+// renames it into place), never following a link there. Texts are deflated at zlib's level 6.
+// Fails with a File error carrying the library's or the system's text; the file is then incomplete.
+common::Result<void> write_zip_into(const std::filesystem::path& file, std::span<const ZipEntry> entries,
+                                    std::chrono::system_clock::time_point modified);
 
 }  // namespace vantorix::platform

@@ -40,6 +40,7 @@ TEST(ReadArticleImage, TellsTypeAndSizeAsTheInterfacesImageRecordDoes) {
       {"\x89PNG\r\n\x1a\n" + bytes({0, 0, 0, 13}) + "IHDR" + std::string(8, '\0'), std::nullopt},  // no size
       {bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0, 0}), std::nullopt},                           // no start of frame
       {riff + "VP8X", std::nullopt},
+      {"RIFF.U", std::nullopt},  // shorter than where "WEBP" would be
       {"GIF8", std::nullopt},
       {"<svg/>", std::nullopt},
       {"", std::nullopt},

@@ -172,5 +172,24 @@ TEST(PermissionGate, PassesTheWindowsFailuresAndSilenceOnUnchanged) {
   EXPECT_EQ(mcp_gate_tool_call(list, Permissions::all(AreaPermission::Edit), silent), McpOutcome(NoReply{}));
 }
 
+// The window's replies arrive as the text it wrote: a tool list is read to be filtered, anything
+// else goes on unread, byte for byte.
+TEST(PermissionGate, ReadsAWrittenToolListAndPassesOtherWrittenRepliesOnUnread) {
+  std::string written;
+  const MessageHandler window = [&written](const json::Value&, const Permissions&) -> McpOutcome {
+    return WrittenReply{written};
+  };
+  const Permissions permissions = Permissions::all(AreaPermission::Read);
+  written = R"({"jsonrpc":"2.0","id":1,"result":{"tools":[{"name":"apply_edits"},{"name":"get_video"}]}})";
+  EXPECT_EQ(mcp_gate_tool_call(parsed(R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"), permissions, window),
+            McpOutcome(parsed(R"({"id":1,"jsonrpc":"2.0","result":{"tools":[{"name":"get_video"}]}})")));
+  written = R"({"jsonrpc":"2.0", "id":2, "result":{"content":[]}})";
+  EXPECT_EQ(mcp_gate_tool_call(parsed(R"({"jsonrpc":"2.0","id":2,"method":"ping"})"), permissions, window),
+            McpOutcome(WrittenReply{written}));
+  written = R"({"jsonrpc":"2.0","id":1,"result":)";
+  EXPECT_EQ(mcp_gate_tool_call(parsed(R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"), permissions, window),
+            McpOutcome(McpFailure{std::string(kUnreadableAnswer)}));
+}
+
 }  // namespace
 }  // namespace vantorix::agents

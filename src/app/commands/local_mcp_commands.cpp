@@ -5,6 +5,7 @@
 #include "app/dispatch/command_errors.h"
 #include "app/dispatch/request_helpers.h"
 #include "common/json/json.h"
+#include "common/white_space.h"
 #include "library/export/raw_body_request.h"
 
 #include <cstdint>
@@ -59,10 +60,11 @@ auto revoke_local_mcp_token(LocalMcpState& state, std::string id) { return state
 void local_mcp_host_ready(LocalMcpState& state) { state.bridge().set_host_ready(); }
 
 // The answer travels as the raw body (its JSON text) with the request id in a header: a page sends
-// a large body as a Blob far faster than the same text as a JSON argument. An empty body or JSON
-// null is no reply: the agent then gets 202.
+// a large body as a Blob far faster than the same text as a JSON argument, and the text goes on to
+// the agent as it was written, unread. An empty body or JSON null is no reply: the agent then gets
+// 202. Anything else must be a reply object or a list of them.
 common::Result<void> local_mcp_respond(LocalMcpState& state, CommandRequest& request) {
-  const auto* body = std::get_if<RawBytes>(&request.payload);
+  auto* body = std::get_if<RawBytes>(&request.payload);
   if (body == nullptr) {
     return common::AppError::message(std::string(kExpectedAnswerBytes));
   }
@@ -73,14 +75,16 @@ common::Result<void> local_mcp_respond(LocalMcpState& state, CommandRequest& req
     return common::AppError::message(
         command_errors::invalid_args(kRequestIdHeader, kRespond, "expected an unsigned 64-bit number"));
   }
-  std::optional<json::Value> response;
-  if (!body->bytes.empty()) {
-    auto read = json::parse(body->bytes);
-    if (!read)
-      return common::AppError::message(command_errors::invalid_args(kResponseKey, kRespond, read.error().message()));
-    if (!read->is_null()) response = *std::move(read);
+  const std::string_view text = common::trim_white_space(body->bytes);
+  if (text.empty() || text == "null") {
+    state.bridge().respond(*request_id, std::nullopt);
+    return {};
   }
-  state.bridge().respond(*request_id, std::move(response));
+  if (!text.starts_with('{') && !text.starts_with('[')) {
+    return common::AppError::message(
+        command_errors::invalid_args(kResponseKey, kRespond, "expected a JSON-RPC reply or a list of them"));
+  }
+  state.bridge().respond(*request_id, agents::WrittenReply{std::move(body->bytes)});
   return {};
 }
 

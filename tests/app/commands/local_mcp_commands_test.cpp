@@ -74,7 +74,7 @@ class LocalMcpRespond : public ::testing::Test {
   std::vector<json::Value> sent_;
 };
 
-TEST_F(LocalMcpRespond, TheBodyIsTheAnswerAndNullOrNothingIsNoReply) {
+TEST_F(LocalMcpRespond, TheBodyGoesOnAsWrittenAndNullOrNothingIsNoReply) {
   auto answered = forward();
   auto silent = forward();
   auto empty = forward();
@@ -89,9 +89,9 @@ TEST_F(LocalMcpRespond, TheBodyIsTheAnswerAndNullOrNothingIsNoReply) {
   int replies = 0;
   int none = 0;
   for (const auto& outcome : outcomes) {
-    if (const auto* reply = std::get_if<json::Value>(&outcome)) {
+    if (const auto* reply = std::get_if<agents::WrittenReply>(&outcome)) {
       ++replies;
-      EXPECT_EQ(json::to_text(*reply, json::Style::Compact), R"({"id":1,"jsonrpc":"2.0","result":{"text":"é"}})");
+      EXPECT_EQ(reply->json, R"({"jsonrpc":"2.0","id":1,"result":{"text":"\u00e9"}})") << "passed on as written";
     }
     if (std::holds_alternative<agents::NoReply>(outcome)) ++none;
   }
@@ -99,7 +99,7 @@ TEST_F(LocalMcpRespond, TheBodyIsTheAnswerAndNullOrNothingIsNoReply) {
   EXPECT_EQ(none, 2);
 }
 
-TEST_F(LocalMcpRespond, AnAnswerThatCannotBeReadIsRefusedAndTheRequestStillWaits) {
+TEST_F(LocalMcpRespond, AnAnswerThatIsNoReplyIsRefusedAndTheRequestStillWaits) {
   auto waiting = forward();
   ASSERT_TRUE(window_received(1));
   const std::vector<std::pair<Headers, std::string>> refused = {
@@ -110,17 +110,17 @@ TEST_F(LocalMcpRespond, AnAnswerThatCannotBeReadIsRefusedAndTheRequestStillWaits
        "!invalid args `x-request-id` for command `local_mcp_respond`: expected an unsigned 64-bit number"},
   };
   for (const auto& [headers, expected] : refused) EXPECT_EQ(respond(headers, "{}"), expected);
-  EXPECT_EQ(respond({{"x-request-id", "1"}}, "{\"id\":")
-                .rfind("!invalid args `response` for command `local_mcp_respond`: ", 0),
-            0U);
+  for (const std::string body : {"42", "\"text\"", "true"}) {
+    EXPECT_EQ(respond({{"x-request-id", "1"}}, body),
+              "!invalid args `response` for command `local_mcp_respond`: expected a JSON-RPC reply or a list of them")
+        << body;
+  }
   EXPECT_EQ(CommandHarness::marked_text(harness_.call("local_mcp_respond", R"({"requestId":1,"response":{}})")),
             "!Expected the answer as bytes");
   EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << "no refusal answered it";
 
-  EXPECT_EQ(respond({{"x-request-id", "1"}}, "{}"), "null");
-  const auto outcome = waiting.get();
-  ASSERT_TRUE(std::holds_alternative<json::Value>(outcome));
-  EXPECT_TRUE(std::get<json::Value>(outcome).is_object());
+  EXPECT_EQ(respond({{"x-request-id", "1"}}, " {} "), "null");
+  EXPECT_EQ(waiting.get(), agents::McpOutcome(agents::WrittenReply{" {} "}));
   EXPECT_EQ(respond({{"x-request-id", "999"}}, "{}"), "null") << "an id never issued changes nothing";
 }
 

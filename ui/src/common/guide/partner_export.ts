@@ -1,3 +1,4 @@
+import { CALLOUT_TONE_WORDS } from './guide_callout';
 import { guide_step_numbers } from './guide_numbering';
 import { UNTITLED_GUIDE } from './guide_limits';
 import type { GuideDocument, StepBlock } from './guide_types';
@@ -20,7 +21,6 @@ const FULL_GUIDE = 'Full guide with screenshots';
 const BODY_LIMIT = 30_000;
 const CHECKLIST_STEPS = 30;
 const CHECKLIST_ITEM = 240;
-const TONE_WORDS = { tip: 'Tip', note: 'Note', warning: 'Warning', danger: 'Important', success: 'Done' } as const;
 
 /** Trimmed; over the limit, cut one short and ended with "…". */
 function cut(text: string, limit: number): string {
@@ -70,7 +70,7 @@ function body_of(document: GuideDocument, numbers: Map<string, number>, title: s
         break;
       }
       case 'callout':
-        parts.push(`${TONE_WORDS[block.tone]}: ${[plain(block.title), plain(block.text)].filter((t) => t !== '').join(' — ')}`);
+        parts.push(`${CALLOUT_TONE_WORDS[block.tone]}: ${[plain(block.title), plain(block.text)].filter((t) => t !== '').join(' — ')}`);
         break;
       case 'text':
         parts.push(plain(block.text));

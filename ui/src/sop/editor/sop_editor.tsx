@@ -26,6 +26,7 @@ import {
   TEXT_NOT_READ,
 } from './editor_texts';
 import type { ExternalChange, LatestGuide, SopEditorBackend, SopEditorHandle, UploadedImage } from './sop_editor_backend';
+import { CalloutCard } from './callout_card';
 import { StepCard } from './step_card';
 import { delete_block, move_block, set_category, set_description, set_step_text, set_title, use_captured_text } from '../../common/guide/step_edits';
 import { useGuideEditSession } from './use_guide_edit_session';
@@ -195,7 +196,27 @@ export function SopEditor(props: SopEditorProps) {
             <EmptyState icon={<ListChecks />} title={NO_STEPS} />
           ) : (
             <ol className="flex flex-col gap-4">
-              {steps.map((step) => {
+              {document.blocks.map((block) => {
+                if (block.kind === 'callout') {
+                  return (
+                    <CalloutCard
+                      key={block.id}
+                      block={block}
+                      isFirst={block.id === first}
+                      isLast={block.id === last}
+                      move={(by) => session.edit((d) => move_block(d, block.id, by))}
+                      remove={() =>
+                        setConfirmation({
+                          text: 'Delete this callout?',
+                          confirm: 'Delete callout',
+                          run: () => session.edit((d) => delete_block(d, block.id)),
+                        })
+                      }
+                    />
+                  );
+                }
+                if (block.kind !== 'step') return null;
+                const step = block;
                 const n = numbers.get(step.id) ?? 0;
                 return (
                   <StepCard

@@ -1,3 +1,4 @@
+import { callout_heading } from '../guide_callout';
 import { guide_step_numbers } from '../guide_numbering';
 import type { GuideDocument } from '../guide_types';
 import { inline_markup_html, inline_markup_plain_text } from '../inline_markup';
@@ -7,7 +8,6 @@ import type { ExportImage } from './export_names';
 export type ImageSource = (key: string) => string | null;
 
 const MISSING_IMAGE = 'Image not included';
-const TONE_WORDS = { tip: 'Tip', note: 'Note', warning: 'Warning', danger: 'Important', success: 'Done' } as const;
 
 export const escape_html = (text: string) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;').replaceAll('"', '&quot;');
 const markdown_alt = (text: string) => text.replace(/[[\]\\]/g, '\\$&');
@@ -37,7 +37,7 @@ export function guide_markdown(document: GuideDocument, images: readonly ExportI
         lines.push(block.text, '');
         break;
       case 'callout':
-        lines.push(`> **${block.title ?? TONE_WORDS[block.tone]}:** ${block.text}`, '');
+        lines.push(`> **${callout_heading(block)}:** ${block.text}`, '');
         break;
       case 'image':
         lines.push(...picture(block.id));
@@ -95,7 +95,7 @@ export function guide_html(document: GuideDocument, images: readonly ExportImage
         body.push(`<p>${inline_markup_html(block.text)}</p>`);
         break;
       case 'callout':
-        body.push(`<div class="callout"><strong>${escape_html(block.title ?? TONE_WORDS[block.tone])}</strong> ${inline_markup_html(block.text)}</div>`);
+        body.push(`<div class="callout"><strong>${escape_html(callout_heading(block))}</strong> ${inline_markup_html(block.text)}</div>`);
         break;
       case 'image':
         body.push(`<figure>${picture(block.id)}${block.caption === undefined ? '' : `<figcaption>${inline_markup_html(block.caption)}</figcaption>`}</figure>`);
