@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { writeRecording } from './support/editor_fixture.js';
 import { probeFile } from './support/ffprobe.js';
-import { closestSourceFrame, framePsnr } from './support/frame_psnr.js';
+import { closestSourceFrame, framePsnr, regionPsnr } from './support/frame_psnr.js';
 import { openMainPage } from './support/main_page.js';
 
 const run = promisify(execFile);
@@ -140,7 +140,7 @@ describe('export pipeline in Chromium against the headless core', () => {
 
   it('has the core compose frames from the recording it decodes, the same picture as frames drawn on the page', async () => {
     // A framed screen with a shadow zooming in and out, and a text from 3.5 s to 4 s of the
-    // recording that only the page draws.
+    // recording (2.5 s to 3 s of the export), which the page draws as an overlay for the core.
     const editState = {
       version: 2,
       trim: { startMs: 0, endMs: 6000 },
@@ -156,11 +156,12 @@ describe('export pipeline in Chromium against the headless core', () => {
         const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
         const run = async (fileName, composes) => {
           const core = core_encoding(desktop_api);
-          const counts = { composed: 0, drawn: 0, layers: 0 };
+          const counts = { composed: 0, drawn: 0, layers: 0, overlays: 0 };
           const counted = {
             ...core,
             frame: (...args) => ((counts.drawn += 1), core.frame(...args)),
             layer: (...args) => ((counts.layers += 1), core.layer(...args)),
+            overlay: (...args) => ((counts.overlays += 1), core.overlay(...args)),
             composedFrame: (...args) => ((counts.composed += 1), core.composedFrame(...args)),
             openRecording: composes ? core.openRecording : undefined,
           };
@@ -178,17 +179,21 @@ describe('export pipeline in Chromium against the headless core', () => {
     const frames = Math.round((KEPT_MS * composed.fps) / 1000);
     assert.equal(drawn.counts.composed, 0);
     assert.equal(drawn.counts.drawn, frames);
-    // The text shows for 0.5 s: those frames are drawn on the page, the others composed.
-    assert.equal(composed.counts.drawn, Math.round(0.5 * composed.fps));
-    assert.equal(composed.counts.composed + composed.counts.drawn, frames);
+    assert.equal(composed.counts.drawn, 0);
+    assert.equal(composed.counts.composed, frames);
+    // The text is sent as it changes, not for every one of its 15 frames.
+    assert.ok(composed.counts.overlays >= 1 && composed.counts.overlays < 15, `${composed.counts.overlays} overlays`);
     // The layer beneath is drawn when it changes, not for every frame: zoomed, the picture hides it.
     assert.ok(composed.counts.layers >= 1 && composed.counts.layers < composed.counts.composed / 10, `${composed.counts.layers} layers`);
     assert.equal((await probeFile(composed.path)).frames.length, frames);
-    // Still, zooming in, zoomed, zooming out, past the cut, under the text.
-    for (const index of [0, 12, 30, 45, 70, 105, 140]) {
+    // Still, zooming in, zoomed, zooming out, past the cut, under the text, after it.
+    for (const index of [0, 12, 30, 45, 70, 80, 88, 105, 140]) {
       const score = await framePsnr(composed.path, index, drawn.path, index);
       assert.ok(score > 34, `frame ${index}: ${score} dB between the composed and the drawn export`);
     }
+    // Where the text lies (its dark box over the moving test picture), the composed frame shows it as the drawn one does.
+    const textRegion = await regionPsnr(composed.path, 80, drawn.path, 80, 'crop=400:120:440:516');
+    assert.ok(textRegion > 30, `the text's region: ${textRegion} dB against the drawn frame`);
   });
 
   it('draws a GIF frame by frame where the web view cannot record the edit, with the frames and width asked', async () => {

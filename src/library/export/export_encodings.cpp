@@ -52,6 +52,7 @@ struct ExportEncodings::Session {
   std::map<std::uint64_t, PendingFrame> frames_ahead;
   std::unique_ptr<platform::VideoPictureReader> recording;
   std::map<std::uint64_t, std::vector<std::uint8_t>> layers;
+  std::map<std::uint64_t, OverlayLayer> overlays;
   std::vector<std::uint8_t> composed;  // the frame being composed, reused
   std::uint64_t next_chunk = 0;
   std::map<std::uint64_t, std::vector<float>> chunks_ahead;
@@ -73,9 +74,17 @@ struct ExportEncodings::Session {
     // Later frames use this layer or later ones: the earlier ones are done with.
     layers.erase(layers.begin(), under);
     composed.assign(under->second.begin(), under->second.end());
+    const OverlayLayer* over = nullptr;
+    if (plan.over_layer) {
+      auto found = overlays.find(*plan.over_layer);
+      if (found == overlays.end()) return AppError::message(std::string(kUnknownLayer));
+      overlays.erase(overlays.begin(), found);
+      over = &found->second;
+    }
     auto picture = recording->picture_at(plan.source_time);
     if (!picture) return picture.error();
     place_picture(composed, width, height, *picture, plan.placement);
+    if (over != nullptr) blend_overlay(composed, width, height, *over);
     return encoder->add_frame(composed, is_key_frame);
   }
 };
@@ -150,6 +159,18 @@ Result<void> ExportEncodings::add_layer(std::string_view id, std::uint64_t index
     return session->failed_with(AppError::message(std::string(kLayerWrongSize)));
   }
   session->layers.insert_or_assign(index, std::vector<std::uint8_t>(yuv420.begin(), yuv420.end()));
+  return {};
+}
+
+Result<void> ExportEncodings::add_overlay(std::string_view id, std::uint64_t index, OverlayRect rect,
+                                          std::span<const std::uint8_t> rgba) {
+  auto guarded = find(id);
+  if (!guarded) return AppError::message(std::string(kUnknownEncoding));
+  auto session = guarded->lock_ignoring_poison();
+  if (session->failure) return *session->failure;
+  auto overlay = overlay_from_rgba(rgba, rect.x, rect.y, rect.width, rect.height, session->width, session->height);
+  if (!overlay) return session->failed_with(AppError::message(std::string(kLayerWrongSize)));
+  session->overlays.insert_or_assign(index, *std::move(overlay));
   return {};
 }
 

@@ -25,6 +25,10 @@ inline constexpr std::string_view kFrameIndexHeader = "x-frame-index";
 inline constexpr std::string_view kKeyFrameHeader = "x-key-frame";
 inline constexpr std::string_view kChunkIndexHeader = "x-chunk-index";
 inline constexpr std::string_view kLayerIndexHeader = "x-layer-index";
+inline constexpr std::string_view kLayerXHeader = "x-layer-x";
+inline constexpr std::string_view kLayerYHeader = "x-layer-y";
+inline constexpr std::string_view kLayerWidthHeader = "x-layer-width";
+inline constexpr std::string_view kLayerHeightHeader = "x-layer-height";
 
 inline constexpr std::string_view kUnknownEncoding = "This export is no longer being encoded.";
 inline constexpr std::string_view kFramesTooFarAhead = "The export's frames arrived too far out of order.";
@@ -33,11 +37,21 @@ inline constexpr std::string_view kUnknownLayer = "The export's frame needs a la
 inline constexpr std::string_view kLayerWrongSize = "The export's layer is not one frame's pictures.";
 
 // A frame the core composes: the layer the interface drew beneath the picture (its number, as
-// given to add_layer), and the recording's picture of `source_time`, placed over it.
+// given to add_layer), the recording's picture of `source_time` placed over it, and over both the
+// overlay layer of that number (add_overlay), when the frame has one.
 struct ComposedFrame {
   std::chrono::microseconds source_time{0};
   std::uint64_t under_layer = 0;
   PicturePlacement placement;
+  std::optional<std::uint64_t> over_layer;
+};
+
+// Where an overlay layer lies in the frame, in pixels.
+struct OverlayRect {
+  std::uint32_t x = 0;
+  std::uint32_t y = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
 };
 
 // The exports that the core encodes for the interface. The interface renders each frame and
@@ -68,7 +82,10 @@ class ExportEncodings {
   // Layer `index` of the encoding: packed YUV 4:2:0 planes of the frame's size. Layers are
   // numbered in the order of the frames that use them; once a frame uses one, earlier ones go.
   common::Result<void> add_layer(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> yuv420);
-  // Frame `index`, composed in the core; its layer must have arrived.
+  // Overlay layer `index`: RGBA pixels (straight alpha) of `rect`, numbered as layers are.
+  common::Result<void> add_overlay(std::string_view id, std::uint64_t index, OverlayRect rect,
+                                   std::span<const std::uint8_t> rgba);
+  // Frame `index`, composed in the core; its layers must have arrived.
   common::Result<void> add_composed_frame(std::string_view id, std::uint64_t index, ComposedFrame frame,
                                           bool is_key_frame);
   // Sound chunk `index` (from 0): little-endian interleaved stereo float samples.

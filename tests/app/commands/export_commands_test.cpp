@@ -112,7 +112,10 @@ TEST_F(ExportCommands, RowsFollowTheCommandTable) {
       "cancel_export_encoding in place: ExportEncodings id",
       "open_export_recording blocking task: <application> ExportEncodings id path",
       "add_export_layer blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index]",
-      "add_export_composed_frame blocking task: ExportEncodings id index keyFrame sourceUs underLayer placement",
+      "add_export_composed_frame blocking task: ExportEncodings id index keyFrame sourceUs underLayer placement "
+      "overLayer?",
+      "add_export_overlay blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index] [x-layer-x] "
+      "[x-layer-y] [x-layer-width] [x-layer-height]",
   };
   std::vector<std::string> rows;
   for (const auto& row : export_commands()) rows.push_back(test_support::row_signature(row));
@@ -337,8 +340,18 @@ TEST_F(ComposedExport, FramesShowThePictureOfTheirTimeOverTheirLayerInFrameOrder
   // The first luma of each frame: the layer where the picture is on the right, else picture 2.
   EXPECT_EQ(file.frame_marks, (std::vector<std::uint8_t>{'A', 16 + 2, 'B'}));
   EXPECT_EQ(file.last_frame, (std::vector<std::uint8_t>{'B', 'B', 20, 20, 'B', 'B', 20, 20, 128, 128, 128, 128}));
+  // An overlay over the picture: opaque white on the left two columns of the top row.
+  const std::string white(2 * 4, '\xff');
+  EXPECT_EQ(raw("add_export_overlay", {{"x-encoding-id", id}, {"x-layer-index", "0"}, {"x-layer-x", "0"}, {"x-layer-y", "0"},
+                                       {"x-layer-width", "2"}, {"x-layer-height", "1"}}, white),
+            "null");
+  EXPECT_EQ(call("add_export_composed_frame", R"({"id":")" + id + R"(","index":3,"keyFrame":false,"sourceUs":0,)" +
+                                                   R"("underLayer":1,"overLayer":0,"placement":)" + whole_ + "}"),
+            "null");
+  EXPECT_EQ(encoders_->files()[0].last_frame,
+            (std::vector<std::uint8_t>{235, 235, 16, 16, 16, 16, 16, 16, 127, 128, 128, 128}));
   // Frame 2 used layer 1: layer 0 is gone.
-  EXPECT_EQ(frame(id, 3, 500'000, 0, whole_), "!" + std::string(library::kUnknownLayer));
+  EXPECT_EQ(frame(id, 4, 500'000, 0, whole_), "!" + std::string(library::kUnknownLayer));
   EXPECT_EQ(call("finish_export_encoding", R"({"id":")" + id + R"("})"), "!" + std::string(library::kUnknownLayer));
 }
 

@@ -4,7 +4,7 @@ import type { CoreEncoding } from './pipeline/core_encoding_types';
 
 type EncodingMethods = Pick<
   DesktopApi,
-  'beginExportEncoding' | 'addExportFrame' | 'addExportAudio' | 'finishExportEncoding' | 'cancelExportEncoding' | 'openExportRecording' | 'addExportLayer' | 'addExportComposedFrame'
+  'beginExportEncoding' | 'addExportFrame' | 'addExportAudio' | 'finishExportEncoding' | 'cancelExportEncoding' | 'openExportRecording' | 'addExportLayer' | 'addExportOverlay' | 'addExportComposedFrame'
 >;
 
 const NOT_A_LOCAL_FILE = 'The recording is not a file on this computer.';
@@ -31,6 +31,7 @@ export function core_encoding(api: EncodingMethods, origin: string = globalThis.
       return api.openExportRecording(id, path);
     },
     layer: (id, index, yuv) => api.addExportLayer(id, index, yuv),
-    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement),
+    overlay: (id, index, pixels) => api.addExportOverlay(id, index, pixels, pixels.rgba),
+    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement, frame.overLayer),
   };
 }

@@ -1,20 +1,28 @@
 import { cut_transition, transition_effect } from '../../../edit_model/overlays/cut_transitions';
 import { draw_base_layer } from '../../../render/base_layer';
 import { frame_geometry } from '../../../render/frame_geometry';
-import { has_overlays_at } from '../../../render/overlays';
+import { draw_overlays, has_overlays_at } from '../../../render/overlays';
 import { read_pixels } from '../../../render/planar_pixels';
 import { covers_frame, screen_placement, type ScreenPlacement } from '../../../render/screen_placement';
 import { source_facts } from '../../../render/source_facts';
 import type { ScheduledFrame } from '../frame_schedule';
 import { check_canceled } from './cancellation';
-import type { ComposedFrame } from './core_encoding_types';
+import type { ComposedFrame, OverlayPixels } from './core_encoding_types';
+import { drawn_part, same_overlay } from './overlay_pixels';
 import type { PixelDrawing } from './pixel_drawing';
 import { export_overlay_options, needs_the_page, render_sources, type Prepared } from './prepared_edit';
 
-/** A frame for the core: its pixels drawn on the page, or what the core composes it from. */
+/**
+ * A frame for the core: its pixels drawn on the page, or what the core composes it from, with the
+ * layer beneath and the overlay it needs first when they are new.
+ */
 export type CoreFrame =
   | { readonly pixels: Uint8Array<ArrayBuffer> }
-  | { readonly composed: ComposedFrame; readonly layer: { readonly index: number; readonly yuv: Uint8Array<ArrayBuffer> } | null };
+  | {
+      readonly composed: ComposedFrame;
+      readonly layer: { readonly index: number; readonly yuv: Uint8Array<ArrayBuffer> } | null;
+      readonly overlay: { readonly index: number; readonly pixels: OverlayPixels } | null;
+    };
 
 /** Whether the core can compose some frames of the edit: one recording, nothing only the page has. */
 export function core_can_compose(prepared: Prepared): boolean {
@@ -22,16 +30,15 @@ export function core_can_compose(prepared: Prepared): boolean {
 }
 
 /**
- * How the core composes the frame of `sourceTimeMs`: where the recording's picture goes, and a key
- * that is equal for frames whose layer beneath it is the same. Null for a frame only the page can
- * draw (an overlay or a transition showing).
+ * How the core composes the frame of `sourceTimeMs`: where the recording's picture goes, a key
+ * that is equal for frames whose layer beneath it is the same, and whether overlays show over it.
+ * Null for a frame only the page can draw (a transition playing).
  */
-export function composed_plan(prepared: Prepared, sourceTimeMs: number): { readonly placement: ScreenPlacement; readonly layerKey: string | null } | null {
+export function composed_plan(prepared: Prepared, sourceTimeMs: number): { readonly placement: ScreenPlacement; readonly layerKey: string | null; readonly overlays: boolean } | null {
   const { input, canvas } = prepared;
   const { state } = input;
   const effect = transition_effect(cut_transition(state.transitions, state.cuts, state.trim, sourceTimeMs));
   if (effect.scale !== 1 || effect.shift !== 0 || effect.black > 0.001) return null;
-  if (has_overlays_at(input, sourceTimeMs, export_overlay_options())) return null;
   const sources = render_sources(prepared);
   const picture = sources.primary;
   if (picture === undefined || picture === null) return null;
@@ -39,7 +46,11 @@ export function composed_plan(prepared: Prepared, sourceTimeMs: number): { reado
   const placement = screen_placement(input, geometry, picture);
   if (placement === null) return null;
   // A picture over the whole frame hides any layer beneath: the one sent last serves.
-  return { placement, layerKey: covers_frame(placement, canvas.width, canvas.height) ? null : JSON.stringify(placement) };
+  return {
+    placement,
+    layerKey: covers_frame(placement, canvas.width, canvas.height) ? null : JSON.stringify(placement),
+    overlays: has_overlays_at(input, sourceTimeMs, export_overlay_options()),
+  };
 }
 
 /** The base layer of the frame without the recording's picture: the background, shadow and frame it lies in. */
@@ -52,21 +63,46 @@ function under_layer(prepared: Prepared, sourceTimeMs: number, blank: CanvasImag
   return read_pixels(context, canvas.width, canvas.height, 'yuv420');
 }
 
+/** A canvas the size of the frame, clear, for drawing the overlays alone and reading them back. */
+function overlay_canvas(prepared: Prepared): CanvasRenderingContext2D | null {
+  const canvas = document.createElement('canvas');
+  canvas.width = prepared.canvas.width;
+  canvas.height = prepared.canvas.height;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  if (context === null) return null;
+  context.imageSmoothingEnabled = true;
+  context.imageSmoothingQuality = 'high';
+  return context;
+}
+
+/** The overlays of the frame alone, where they were drawn; null when none drew anything. */
+function overlay_pixels(prepared: Prepared, context: CanvasRenderingContext2D, sourceTimeMs: number): OverlayPixels | null {
+  const { width, height } = context.canvas;
+  const sources = render_sources(prepared);
+  const geometry = frame_geometry(prepared.input, { width, height, sourceTimeMs }, source_facts(sources));
+  context.clearRect(0, 0, width, height);
+  draw_overlays(context, prepared.input, geometry, sources, sourceTimeMs, export_overlay_options());
+  return drawn_part(context.getImageData(0, 0, width, height).data, width, height);
+}
+
 /**
  * The frames of the schedule for the core, in order: composed by the core where the plan allows,
- * with a new layer beneath whenever it changes; drawn on the page (by `page`, opened on first
- * need) where it does not.
+ * with a new layer beneath and a new overlay whenever they change; drawn on the page (by `page`,
+ * opened on first need) where it does not.
  */
 export async function* core_frames(prepared: Prepared, schedule: readonly ScheduledFrame[], page: () => Promise<PixelDrawing>, signal: AbortSignal | undefined): AsyncGenerator<CoreFrame> {
   const blank = document.createElement('canvas');
   blank.width = 1;
   blank.height = 1;
+  const overContext = overlay_canvas(prepared);
   let layerIndex = -1;
   let layerKey: string | null = null;
+  let overIndex = -1;
+  let lastOverlay: OverlayPixels | null = null;
   for (const frame of schedule) {
     check_canceled(signal);
     const plan = composed_plan(prepared, frame.sourceTimeMs);
-    if (plan === null) {
+    if (plan === null || (plan.overlays && overContext === null)) {
       const drawn = await (await page()).start(frame.sourceTimeMs);
       yield { pixels: await drawn.pixels };
       continue;
@@ -78,6 +114,19 @@ export async function* core_frames(prepared: Prepared, schedule: readonly Schedu
       layerKey = plan.layerKey;
       layer = { index: layerIndex, yuv: under_layer(prepared, frame.sourceTimeMs, blank) };
     }
-    yield { composed: { sourceUs: Math.round(frame.sourceTimeMs * 1000), underLayer: layerIndex, placement: plan.placement }, layer };
+    const drawn = plan.overlays ? overlay_pixels(prepared, overContext!, frame.sourceTimeMs) : null;
+    let overlay = null;
+    if (drawn !== null && !same_overlay(drawn, lastOverlay)) {
+      overIndex += 1;
+      lastOverlay = drawn;
+      overlay = { index: overIndex, pixels: drawn };
+    }
+    const composed: ComposedFrame = {
+      sourceUs: Math.round(frame.sourceTimeMs * 1000),
+      underLayer: layerIndex,
+      placement: plan.placement,
+      ...(drawn !== null ? { overLayer: overIndex } : {}),
+    };
+    yield { composed, layer, overlay };
   }
 }

@@ -1,10 +1,20 @@
 import type { ScreenPlacement } from '../../../render/screen_placement';
 
-/** A frame the core composes: the recording's picture of `sourceUs`, placed over layer `underLayer`. */
+/** A frame the core composes: the recording's picture of `sourceUs` placed over layer `underLayer`, under overlay `overLayer`. */
 export interface ComposedFrame {
   readonly sourceUs: number;
   readonly underLayer: number;
   readonly placement: ScreenPlacement;
+  readonly overLayer?: number;
+}
+
+/** Pixels drawn over part of the frame: RGBA with straight alpha, `width` × `height` at (x, y). */
+export interface OverlayPixels {
+  readonly x: number;
+  readonly y: number;
+  readonly width: number;
+  readonly height: number;
+  readonly rgba: Uint8Array<ArrayBuffer>;
 }
 
 /** The core's encoder of exports, as the caller's bridge to the core gives it. */
@@ -23,5 +33,7 @@ export interface CoreEncoding {
   openRecording?(id: string, address: string): Promise<unknown>;
   /** Layer `index` beneath composed frames, as BT.709 YUV 4:2:0 planes, packed. */
   layer?(id: string, index: number, yuv: Uint8Array<ArrayBuffer>): Promise<unknown>;
+  /** Overlay layer `index`, numbered as layers are. */
+  overlay?(id: string, index: number, pixels: OverlayPixels): Promise<unknown>;
   composedFrame?(id: string, index: number, isKeyFrame: boolean, frame: ComposedFrame): Promise<unknown>;
 }

@@ -10,7 +10,7 @@ import { open_export_frame_drawing, type ExportFrameDrawing } from './frame_draw
 import { core_can_compose, core_frames, type CoreFrame } from './composed_frames';
 import { frame_addresses, open_export_frame_sources, type ExportFrameSources } from './frame_sources';
 import { draw_at, follow_media, prepare, seek_media, type Prepared } from './prepared_edit';
-import { core_codecs, encode_in_core, type CoreEncoding } from './core_encode';
+import { core_codecs, core_composes, encode_in_core, type CoreEncoding } from './core_encode';
 import { encode_direct } from './direct_encode';
 import { prefers_core_encoding, web_engine } from './engine';
 import { open_pixel_drawing, pixels_in_order, type PixelDrawing } from './pixel_drawing';
@@ -90,7 +90,7 @@ function page_drawing(request: ExportRequest, prepared: Prepared) {
  */
 function pictures_for_the_core(request: ExportRequest, prepared: Prepared, core: CoreEncoding, schedule: readonly ScheduledFrame[], page: ReturnType<typeof page_drawing>) {
   return async function* (id: string): AsyncGenerator<CoreFrame> {
-    if (core_can_compose(prepared) && core.openRecording !== undefined) {
+    if (core_can_compose(prepared) && core_composes(core)) {
       const opened = await core.openRecording(id, request.primarySrc).then(
         () => true,
         // A recording the core cannot read (not a file here, a codec it lacks) is drawn on the page.
