@@ -28,8 +28,9 @@ class VideoPictureReader {
   virtual ~VideoPictureReader() = default;
   virtual std::uint32_t width() const = 0;
   virtual std::uint32_t height() const = 0;
-  // The picture showing at `time` from the recording's first picture: the last one presented at
-  // or before it (the first one before that, the last one past the end). Times that move forward
+  // The picture showing at `time` of the recording's timeline (its timestamps after any edit list,
+  // as the web views read them): the last one presented at or before it (the first one before
+  // that, the last one past the end). Times that move forward
   // decode on; a time behind the last picture asked for, or far ahead of it, seeks. The view is
   // valid until the next call. Fails with the library's description when the file cannot be read.
   virtual common::Result<Yuv420View> picture_at(std::chrono::microseconds time) = 0;

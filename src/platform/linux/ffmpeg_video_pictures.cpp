@@ -71,7 +71,6 @@ class FfmpegVideoPictureReader final : public VideoPictureReader {
   bool has_shown_ = false;
   bool has_next_ = false;
   bool is_drained_ = false;
-  std::int64_t start_us_ = 0;
   ScaleContext converter_;
   Frame converted_{av_frame_alloc()};
 };
@@ -97,21 +96,17 @@ Result<std::unique_ptr<VideoPictureReader>> FfmpegVideoPictureReader::open(const
   if (!reader->packet_ || !reader->shown_ || !reader->next_ || !reader->converted_) {
     return AppError::message("Out of memory.");
   }
-  const std::int64_t start = reader->stream_->start_time;
-  reader->start_us_ =
-      start == AV_NOPTS_VALUE ? 0 : av_rescale_q(start, reader->stream_->time_base, AVRational{1, 1'000'000});
   return std::unique_ptr<VideoPictureReader>(std::move(reader));
 }
 
 std::int64_t FfmpegVideoPictureReader::microseconds_of(const AVFrame& frame) const {
   const std::int64_t pts = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
   if (pts == AV_NOPTS_VALUE) return 0;
-  return av_rescale_q(pts, stream_->time_base, AVRational{1, 1'000'000}) - start_us_;
+  return av_rescale_q(pts, stream_->time_base, AVRational{1, 1'000'000});
 }
 
 Result<void> FfmpegVideoPictureReader::seek(std::int64_t target_us) {
-  const std::int64_t at =
-      av_rescale_q(target_us + start_us_, AVRational{1, 1'000'000}, stream_->time_base);
+  const std::int64_t at = av_rescale_q(target_us, AVRational{1, 1'000'000}, stream_->time_base);
   if (const int code = av_seek_frame(input_.get(), stream_->index, at, AVSEEK_FLAG_BACKWARD); code < 0) {
     return ffmpeg_failure(code);
   }

@@ -51,6 +51,17 @@ async function export_frame_rate(request: ExportRequest, prepared: Prepared): Pr
   return direct_frame_rate({ ...(request.fps !== undefined ? { fps: request.fps } : {}), ...(request.frameRate !== undefined ? { frameRate: request.frameRate } : {}), measured });
 }
 
+// The frame rate is measured by playing the recording while its sound is read and decoded: the
+// two take the element and the network apart, side by side.
+async function frame_rate_and_sound(request: ExportRequest, prepared: Prepared) {
+  const sound = edit_sound(request, prepared);
+  // Settled here when the frame rate fails first, so its failure is not left unhandled.
+  sound.catch(() => undefined);
+  const fps = await export_frame_rate(request, prepared);
+  check_canceled(request.signal);
+  return [fps, await sound] as const;
+}
+
 function edit_sound(request: ExportRequest, prepared: Prepared) {
   return export_sound({
     plan: prepared.plan,
@@ -108,9 +119,7 @@ function pictures_for_the_core(request: ExportRequest, prepared: Prepared, core:
 
 async function encode_in_the_core(request: ExportRequest, prepared: Prepared, format: ExportFormat, core: CoreEncoding): Promise<ExportResult> {
   const { canvas } = prepared;
-  const fps = await export_frame_rate(request, prepared);
-  check_canceled(request.signal);
-  const sound = await edit_sound(request, prepared);
+  const [fps, sound] = await frame_rate_and_sound(request, prepared);
   for (const element of prepared.sources.all) element.pause();
   const schedule = frame_schedule(prepared.ranges, fps);
   const page = page_drawing(request, prepared);
@@ -151,9 +160,7 @@ async function encode_in_the_core(request: ExportRequest, prepared: Prepared, fo
 
 async function encode_directly(request: ExportRequest, prepared: Prepared, format: ExportFormat): Promise<ExportResult> {
   const { canvas } = prepared;
-  const fps = await export_frame_rate(request, prepared);
-  check_canceled(request.signal);
-  const sound = await edit_sound(request, prepared);
+  const [fps, sound] = await frame_rate_and_sound(request, prepared);
   const probe = web_view_encoder_probe();
   const quality = quality_level(request.quality);
   const video = await choose_video_encoder(probe, format, { width: canvas.width, height: canvas.height, fps, quality, preferHevc: request.preferHevc === true });
