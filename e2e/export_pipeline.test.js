@@ -196,6 +196,55 @@ describe('export pipeline in Chromium against the headless core', () => {
     assert.ok(textRegion > 30, `the text's region: ${textRegion} dB against the drawn frame`);
   });
 
+  it("has the core compose a camera bubble kept apart from the screen, the same picture as one drawn on the page", async () => {
+    await run('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'mandelbrot=size=480x360:rate=30', '-t', '6', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', join(dir, 'camera.mp4')]);
+    const editState = {
+      version: 2,
+      trim: { startMs: 0, endMs: 6000 },
+      cuts: [CUT],
+      camera: { x: 0.8, y: 0.72, size: 0.3, shape: 'circle', strokeWidth: 6, strokeColor: '#ffffff', mirror: true, visible: true },
+    };
+    const exported = await page.evaluate(
+      async ({ pipeline, client, projectId, dir, editState }) => {
+        const { export_edited_video, core_encoding } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
+        const file = (name) => bridge.convertFileSrc(`${dir}/${name}`, 'asset');
+        const run = async (fileName, composes) => {
+          const core = core_encoding(desktop_api);
+          const counts = { composed: 0, drawn: 0, overlays: 0 };
+          const counted = {
+            ...core,
+            frame: (...args) => ((counts.drawn += 1), core.frame(...args)),
+            overlay: (...args) => ((counts.overlays += 1), core.overlay(...args)),
+            composedFrame: (...args) => ((counts.composed += 1), core.composedFrame(...args)),
+            openRecording: composes ? core.openRecording : undefined,
+          };
+          const result = await export_edited_video({
+            primarySrc: file('screen.mp4'), screenSrc: file('screen.mp4'), cameraSrc: file('camera.mp4'), durationMs: 6000, editState,
+            format: 'mp4', quality: 'high', encoder: 'core', coreEncoding: counted,
+          });
+          return { counts, fps: result.fps, path: await desktop_api.saveExport(projectId, fileName, result.blob) };
+        };
+        return { composed: await run('Camera-composed.mp4', true), drawn: await run('Camera-drawn.mp4', false) };
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, editState },
+    );
+    const { composed, drawn } = exported;
+    const frames = Math.round((KEPT_MS * composed.fps) / 1000);
+    assert.deepEqual([composed.counts.composed, composed.counts.drawn, drawn.counts.drawn], [frames, 0, frames]);
+    // The bubble's border is one overlay for the whole export.
+    assert.equal(composed.counts.overlays, 1);
+    // The bubble: 216 px at 720p, centred at (1024, 518).
+    const bubble = 'crop=216:216:916:410';
+    for (const index of [0, 40, 75, 140]) {
+      const whole = await framePsnr(composed.path, index, drawn.path, index);
+      const camera = await regionPsnr(composed.path, index, drawn.path, index, bubble);
+      // The fractal's fine detail resamples a little apart (27 dB); a bubble missing or mirrored the other way is under 10.
+      assert.ok(whole > 34 && camera > 22, `frame ${index}: ${whole} dB whole, ${camera} dB in the bubble`);
+    }
+  });
+
   it('draws a GIF frame by frame where the web view cannot record the edit, with the frames and width asked', async () => {
     const saved = await page.evaluate(
       async ({ pipeline, client, projectId, dir, cut }) => {

@@ -22,6 +22,12 @@ struct Yuv420View {
   std::array<std::size_t, 3> strides{};
 };
 
+// A picture's size in pixels; zero for "as it is".
+struct PictureSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
 // One open recording. Thread rule: one thread at a time.
 class VideoPictureReader {
  public:
@@ -33,7 +39,10 @@ class VideoPictureReader {
   // that, the last one past the end). Times that move forward
   // decode on; a time behind the last picture asked for, or far ahead of it, seeks. The view is
   // valid until the next call. Fails with the library's description when the file cannot be read.
-  virtual common::Result<Yuv420View> picture_at(std::chrono::microseconds time) = 0;
+  // With `shrink_to` smaller than the picture, the picture is shrunk to that size first, each
+  // pixel the mean of those it covers: sampling a much larger picture between its pixels would
+  // skip most of them.
+  virtual common::Result<Yuv420View> picture_at(std::chrono::microseconds time, PictureSize shrink_to = {}) = 0;
 };
 
 // Thread-safe: readers opened are independent.

@@ -130,11 +130,21 @@ Result<RawBytes> finish_export_encoding(library::ExportEncodings& encodings, con
 void cancel_export_encoding(library::ExportEncodings& encodings, const std::string& id) { encodings.cancel(id); }
 
 // The recording is one the web views may load already: a file inside the folders opened to them.
+constexpr std::string_view kUnknownSource = "Unknown export recording: ";
+
+Result<library::ExportSource> export_source(const std::optional<std::string>& layer) {
+  if (!layer || *layer == "screen") return library::ExportSource::Screen;
+  if (*layer == "camera") return library::ExportSource::Camera;
+  return common::AppError::message(std::string(kUnknownSource) + *layer);
+}
+
 Result<void> open_export_recording(Application& app, library::ExportEncodings& encodings, const std::string& id,
-                                   const std::string& path) {
+                                   const std::string& path, const std::optional<std::string>& layer) {
+  auto source = export_source(layer);
+  if (!source) return source.error();
   auto file = app.opened_folders().resolve(path);
   if (!file) return file.error();
-  return encodings.open_recording(id, *file);
+  return encodings.open_recording(id, *source, *file);
 }
 
 Result<void> add_export_layer(library::ExportEncodings& encodings, CommandRequest& request) {
@@ -165,9 +175,12 @@ Result<void> add_export_overlay(library::ExportEncodings& encodings, CommandRequ
 Result<void> add_export_composed_frame(library::ExportEncodings& encodings, const std::string& id,
                                        std::uint64_t index, bool is_key_frame, std::uint64_t source_us,
                                        std::uint64_t under_layer, library::PicturePlacement placement,
-                                       std::optional<std::uint64_t> over_layer) {
+                                       std::optional<std::uint64_t> over_layer,
+                                       std::optional<library::PicturePlacement> camera) {
   return encodings.add_composed_frame(
-      id, index, {std::chrono::microseconds(source_us), under_layer, std::move(placement), over_layer}, is_key_frame);
+      id, index,
+      {std::chrono::microseconds(source_us), under_layer, std::move(placement), over_layer, std::move(camera)},
+      is_key_frame);
 }
 
 }  // namespace
@@ -201,7 +214,7 @@ std::vector<CommandSpec> export_commands() {
                      .byte_reply());
   rows.push_back(in_place("cancel_export_encoding", &cancel_export_encoding, encodings, arg<std::string>("id")));
   rows.push_back(task("open_export_recording", &open_export_recording, application, encodings, arg<std::string>("id"),
-                      arg<std::string>("path"))
+                      arg<std::string>("path"), optional_arg<std::string>("layer"))
                      .blocking());
   rows.push_back(task("add_export_layer", &add_export_layer, encodings, raw_request)
                      .blocking()
@@ -209,7 +222,7 @@ std::vector<CommandSpec> export_commands() {
   rows.push_back(task("add_export_composed_frame", &add_export_composed_frame, encodings, arg<std::string>("id"),
                       arg<std::uint64_t>("index"), arg<bool>("keyFrame"), arg<std::uint64_t>("sourceUs"),
                       arg<std::uint64_t>("underLayer"), arg<library::PicturePlacement>("placement"),
-                      optional_arg<std::uint64_t>("overLayer"))
+                      optional_arg<std::uint64_t>("overLayer"), optional_arg<library::PicturePlacement>("camera"))
                      .blocking());
   rows.push_back(task("add_export_overlay", &add_export_overlay, encodings, raw_request)
                      .blocking()

@@ -2,7 +2,9 @@
 
 #include "common/random_text.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -24,6 +26,20 @@ constexpr std::size_t kIdBytes = 16;
 void remove_quietly(const fs::path& file) {
   std::error_code ignored;  // a file already gone needs no removing
   fs::remove(file, ignored);
+}
+
+// Below this share of its own size a picture is shrunk by averaging before it is placed; above
+// it, sampling between its pixels reads every one.
+constexpr double kShrinkBelow = 0.75;
+
+// The size to read a recording's picture at for a placement: its own, or about the size it is
+// drawn at when that is much smaller.
+platform::PictureSize reading_size(const platform::VideoPictureReader& reader, const ExportRect& drawn) {
+  const double width = reader.width();
+  const double height = reader.height();
+  if (!(drawn.width < width * kShrinkBelow && drawn.height < height * kShrinkBelow)) return {};
+  const auto side = [](double length) { return static_cast<std::uint32_t>(std::max(2.0, std::ceil(length))); };
+  return {side(drawn.width), side(drawn.height)};
 }
 
 Result<std::vector<std::uint8_t>> read_whole(const fs::path& file) {
@@ -51,6 +67,7 @@ struct ExportEncodings::Session {
   std::uint64_t next_frame = 0;
   std::map<std::uint64_t, PendingFrame> frames_ahead;
   std::unique_ptr<platform::VideoPictureReader> recording;
+  std::unique_ptr<platform::VideoPictureReader> camera;
   std::map<std::uint64_t, std::vector<std::uint8_t>> layers;
   std::map<std::uint64_t, OverlayLayer> overlays;
   std::vector<std::uint8_t> composed;  // the frame being composed, reused
@@ -81,9 +98,15 @@ struct ExportEncodings::Session {
       overlays.erase(overlays.begin(), found);
       over = &found->second;
     }
-    auto picture = recording->picture_at(plan.source_time);
+    auto picture = recording->picture_at(plan.source_time, reading_size(*recording, plan.placement.picture));
     if (!picture) return picture.error();
     place_picture(composed, width, height, *picture, plan.placement);
+    if (plan.camera) {
+      if (!camera) return AppError::message(std::string(kNoCameraOpened));
+      auto face = camera->picture_at(plan.source_time, reading_size(*camera, plan.camera->picture));
+      if (!face) return face.error();
+      place_picture(composed, width, height, *face, *plan.camera);
+    }
     if (over != nullptr) blend_overlay(composed, width, height, *over);
     return encoder->add_frame(composed, is_key_frame);
   }
@@ -137,7 +160,7 @@ std::shared_ptr<common::Guarded<ExportEncodings::Session>> ExportEncodings::take
   return session;
 }
 
-Result<void> ExportEncodings::open_recording(std::string_view id, const fs::path& file) {
+Result<void> ExportEncodings::open_recording(std::string_view id, ExportSource source, const fs::path& file) {
   auto guarded = find(id);
   if (!guarded) return AppError::message(std::string(kUnknownEncoding));
   if (!shared_->pictures) return AppError::message(std::string(kNoRecordingOpened));
@@ -145,7 +168,7 @@ Result<void> ExportEncodings::open_recording(std::string_view id, const fs::path
   if (!reader) return reader.error();
   auto session = guarded->lock_ignoring_poison();
   if (session->failure) return *session->failure;
-  session->recording = std::move(*reader);
+  (source == ExportSource::Camera ? session->camera : session->recording) = std::move(*reader);
   return {};
 }
 

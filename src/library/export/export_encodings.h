@@ -33,17 +33,24 @@ inline constexpr std::string_view kLayerHeightHeader = "x-layer-height";
 inline constexpr std::string_view kUnknownEncoding = "This export is no longer being encoded.";
 inline constexpr std::string_view kFramesTooFarAhead = "The export's frames arrived too far out of order.";
 inline constexpr std::string_view kNoRecordingOpened = "The export's recording was not opened before its frames.";
+inline constexpr std::string_view kNoCameraOpened = "The export's camera recording was not opened before its frames.";
 inline constexpr std::string_view kUnknownLayer = "The export's frame needs a layer that did not arrive.";
 inline constexpr std::string_view kLayerWrongSize = "The export's layer is not one frame's pictures.";
 
+// Which of an export's recordings: the screen's (or the one combined recording), or the camera's
+// of a recording with the camera kept apart.
+enum class ExportSource { Screen, Camera };
+
 // A frame the core composes: the layer the interface drew beneath the picture (its number, as
-// given to add_layer), the recording's picture of `source_time` placed over it, and over both the
-// overlay layer of that number (add_overlay), when the frame has one.
+// given to add_layer), the recording's picture of `source_time` placed over it, the camera's
+// picture of that time over that where the frame shows it, and over all the overlay layer of that
+// number (add_overlay), when the frame has one.
 struct ComposedFrame {
   std::chrono::microseconds source_time{0};
   std::uint64_t under_layer = 0;
   PicturePlacement placement;
   std::optional<std::uint64_t> over_layer;
+  std::optional<PicturePlacement> camera;
 };
 
 // Where an overlay layer lies in the frame, in pixels.
@@ -78,7 +85,7 @@ class ExportEncodings {
   common::Result<void> add_frame(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> rgba,
                                  bool is_key_frame);
   // Opens the recording whose pictures composed frames show; `file` is checked by the caller.
-  common::Result<void> open_recording(std::string_view id, const std::filesystem::path& file);
+  common::Result<void> open_recording(std::string_view id, ExportSource source, const std::filesystem::path& file);
   // Layer `index` of the encoding: packed YUV 4:2:0 planes of the frame's size. Layers are
   // numbered in the order of the frames that use them; once a frame uses one, earlier ones go.
   common::Result<void> add_layer(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> yuv420);

@@ -85,8 +85,10 @@ void place_in_plane(const Plane& plane, const PicturePlacement& placement, doubl
 
   std::vector<Tap> columns(end_column - first_column);
   bool is_copy = true;
+  const double middle = picture.x + picture.width / 2;
   for (std::uint32_t column = first_column; column < end_column; ++column) {
-    const double centre = (column + 0.5) * plane.step;
+    const double shown = (column + 0.5) * plane.step;
+    const double centre = placement.mirrored ? 2 * middle - shown : shown;
     const Tap tap = tap_at((centre - picture.x) * scale_x / plane.step - 0.5, plane.source_width);
     columns[column - first_column] = tap;
     if (tap.weight != 0 || (column > first_column && tap.first != columns[column - first_column - 1].first + 1)) {

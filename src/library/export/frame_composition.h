@@ -33,10 +33,12 @@ struct ExportClip {
 };
 
 // Where a frame shows the recording's picture: the whole picture is drawn into `picture`, and it
-// shows only where every clip covers.
+// shows only where every clip covers. A mirrored picture is flipped left to right about the middle
+// of `picture`, as a camera shows its user.
 struct PicturePlacement {
   ExportRect picture;
   std::vector<ExportClip> clips;
+  bool mirrored = false;
 };
 
 constexpr auto json_record(json::Tag<ExportRect>) {
@@ -54,7 +56,8 @@ constexpr auto json_record(json::Tag<ExportClip>) {
 
 constexpr auto json_record(json::Tag<PicturePlacement>) {
   return json::record<PicturePlacement>("PicturePlacement", json::required("picture", &PicturePlacement::picture),
-                                        json::defaulted("clips", &PicturePlacement::clips));
+                                        json::defaulted("clips", &PicturePlacement::clips),
+                                        json::defaulted("mirrored", &PicturePlacement::mirrored));
 }
 
 // What the interface drew over the picture (texts, captions, shapes), kept as YUV with coverage so

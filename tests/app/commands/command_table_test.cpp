@@ -97,10 +97,11 @@ const std::vector<std::string> kContract = {
     "add_export_audio task {ExportEncodings} raw [x-encoding-id, x-chunk-index]",
     "finish_export_encoding task {ExportEncodings} (id: text) bytes",
     "cancel_export_encoding in place {ExportEncodings} (id: text)",
-    "open_export_recording task {ExportEncodings} (id: text, path: text)",
+    "open_export_recording task {ExportEncodings} (id: text, path: text, layer?: text)",
     "add_export_layer task {ExportEncodings} raw [x-encoding-id, x-layer-index]",
     "add_export_composed_frame task {ExportEncodings} (id: text, index: unsigned 64-bit, keyFrame: boolean, "
-    "sourceUs: unsigned 64-bit, underLayer: unsigned 64-bit, placement: PicturePlacement, overLayer?: unsigned 64-bit)",
+    "sourceUs: unsigned 64-bit, underLayer: unsigned 64-bit, placement: PicturePlacement, overLayer?: unsigned 64-bit, "
+    "camera?: PicturePlacement)",
     "add_export_overlay task {ExportEncodings} raw [x-encoding-id, x-layer-index, x-layer-x, x-layer-y, x-layer-width, "
     "x-layer-height]",
     "append_camera_chunk in place {Library} raw [x-project-id, x-file-name, x-offset]",

@@ -110,10 +110,10 @@ TEST_F(ExportCommands, RowsFollowTheCommandTable) {
       "add_export_audio blocking task: ExportEncodings <raw body> [x-encoding-id] [x-chunk-index]",
       "finish_export_encoding blocking task: ExportEncodings id",
       "cancel_export_encoding in place: ExportEncodings id",
-      "open_export_recording blocking task: <application> ExportEncodings id path",
+      "open_export_recording blocking task: <application> ExportEncodings id path layer?",
       "add_export_layer blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index]",
       "add_export_composed_frame blocking task: ExportEncodings id index keyFrame sourceUs underLayer placement "
-      "overLayer?",
+      "overLayer? camera?",
       "add_export_overlay blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index] [x-layer-x] "
       "[x-layer-y] [x-layer-width] [x-layer-height]",
   };
@@ -353,6 +353,36 @@ TEST_F(ComposedExport, FramesShowThePictureOfTheirTimeOverTheirLayerInFrameOrder
   // Frame 2 used layer 1: layer 0 is gone.
   EXPECT_EQ(frame(id, 4, 500'000, 0, whole_), "!" + std::string(library::kUnknownLayer));
   EXPECT_EQ(call("finish_export_encoding", R"({"id":")" + id + R"("})"), "!" + std::string(library::kUnknownLayer));
+}
+
+TEST_F(ComposedExport, TheCamerasPictureOfTheSameTimeGoesOverTheScreensWhereTheFrameShowsIt) {
+  // The camera's own recording shows one picture a second: at 0.25 s its picture 0 (luma 16).
+  const fs::path camera = root_ / "camera.mp4";
+  write_file_text(camera, "video");
+  pictures_->add(fs::canonical(camera), {4, 2, 1, 5});
+  const std::string id = begin();
+  EXPECT_EQ(open(id, recording_), "null");
+  EXPECT_EQ(layer(id, 0, 'A'), "null");
+  const auto with_camera = [&](int index) {
+    return call("add_export_composed_frame", R"({"id":")" + id + R"(","index":)" + std::to_string(index) +
+                                                  R"(,"keyFrame":false,"sourceUs":250000,"underLayer":0,"placement":)" +
+                                                  whole_ + R"(,"camera":)" + right_half_ + "}");
+  };
+  EXPECT_EQ(with_camera(0), "!" + std::string(library::kNoCameraOpened));
+
+  const std::string second = begin();
+  EXPECT_EQ(open(second, recording_), "null");
+  EXPECT_EQ(call("open_export_recording", R"({"id":")" + second + R"(","path":)" + quoted(camera) + R"(,"layer":"face"})"),
+            "!Unknown export recording: face");
+  EXPECT_EQ(call("open_export_recording", R"({"id":")" + second + R"(","path":)" + quoted(camera) + R"(,"layer":"camera"})"),
+            "null");
+  EXPECT_EQ(layer(second, 0, 'A'), "null");
+  EXPECT_EQ(call("add_export_composed_frame", R"({"id":")" + second + R"(","index":0,"keyFrame":true,"sourceUs":250000,)" +
+                                                   R"("underLayer":0,"placement":)" + whole_ + R"(,"camera":)" +
+                                                   right_half_ + "}"),
+            "null");
+  EXPECT_EQ(encoders_->files()[1].last_frame,
+            (std::vector<std::uint8_t>{18, 18, 16, 16, 18, 18, 16, 16, 128, 128, 128, 128}));
 }
 
 TEST_F(ComposedExport, ARecordingOutsideTheOpenedFoldersAMissingLayerOrOneOfAnotherSizeFail) {

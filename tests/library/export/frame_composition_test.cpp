@@ -45,6 +45,12 @@ TEST(FramePlacement, APictureAtItsOwnSizeIsCopiedExactlyAndAZoomSamplesBetweenIt
   place_picture(frame.bytes, 8, 4, picture.view(), {{0, 0, 8, 4}, {}});
   EXPECT_EQ(frame.bytes, picture.bytes);
 
+  // Mirrored, as a camera shows its user: each row reads right to left.
+  Planes mirrored(8, 4, [](auto, auto) { return 0; }, kFlat);
+  place_picture(mirrored.bytes, 8, 4, picture.view(), {{0, 0, 8, 4}, {}, true});
+  for (std::uint32_t x = 0; x < 8; ++x) EXPECT_EQ(mirrored.y(x, 2), picture.y(7 - x, 2)) << "column " << x;
+  EXPECT_EQ(mirrored.u(0, 1), picture.u(3, 1));
+
   // Twice the size from the top-left corner: the frame shows the picture's left half, each output
   // pixel read halfway between the source pixels it falls on.
   Planes zoomed(8, 4, [](auto, auto) { return 0; }, kFlat);

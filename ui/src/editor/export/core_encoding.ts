@@ -25,13 +25,13 @@ export function core_encoding(api: EncodingMethods, origin: string = globalThis.
       return bytes as Uint8Array<ArrayBuffer>;
     },
     cancel: (id) => api.cancelExportEncoding(id),
-    openRecording: async (id, address) => {
+    openRecording: async (id, address, layer = 'screen') => {
       const path = file_path_of(address, origin);
       if (path === null) throw new Error(NOT_A_LOCAL_FILE);
-      return api.openExportRecording(id, path);
+      return api.openExportRecording(id, path, layer);
     },
     layer: (id, index, yuv) => api.addExportLayer(id, index, yuv),
     overlay: (id, index, pixels) => api.addExportOverlay(id, index, pixels, pixels.rgba),
-    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement, frame.overLayer),
+    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement, frame.overLayer, frame.camera),
   };
 }

@@ -3,8 +3,9 @@ import { draw_base_layer } from '../../../render/base_layer';
 import { frame_geometry } from '../../../render/frame_geometry';
 import { draw_overlays, has_overlays_at } from '../../../render/overlays';
 import { read_pixels } from '../../../render/planar_pixels';
-import { covers_frame, screen_placement, type ScreenPlacement } from '../../../render/screen_placement';
-import { source_facts } from '../../../render/source_facts';
+import { camera_picture_layout, draw_camera_border, INVISIBLE, type CameraPictureLayout } from '../../../render/camera_layer';
+import { camera_placement, covers_frame, screen_placement, type ScreenPlacement } from '../../../render/screen_placement';
+import { screen_picture, source_facts } from '../../../render/source_facts';
 import type { ScheduledFrame } from '../frame_schedule';
 import { check_canceled } from './cancellation';
 import type { ComposedFrame, OverlayPixels } from './core_encoding_types';
@@ -24,32 +25,49 @@ export type CoreFrame =
       readonly overlay: { readonly index: number; readonly pixels: OverlayPixels } | null;
     };
 
-/** Whether the core can compose some frames of the edit: one recording, nothing only the page has. */
+/** Whether the core can compose some frames of the edit: nothing only the page has (a cut-out, media overlays). */
 export function core_can_compose(prepared: Prepared): boolean {
-  return !prepared.layered && !needs_the_page(prepared);
+  return !needs_the_page(prepared);
+}
+
+/** A frame's plan for the core; `camera` where the camera shows, `border` the camera's border the overlay carries. */
+export interface ComposedPlan {
+  readonly placement: ScreenPlacement;
+  readonly camera: ScreenPlacement | null;
+  readonly layerKey: string | null;
+  readonly overlays: boolean;
+  readonly border: CameraPictureLayout | null;
 }
 
 /**
- * How the core composes the frame of `sourceTimeMs`: where the recording's picture goes, a key
- * that is equal for frames whose layer beneath it is the same, and whether overlays show over it.
- * Null for a frame only the page can draw (a transition playing).
+ * How the core composes the frame of `sourceTimeMs`: where the recording's picture goes (and the
+ * camera's), a key that is equal for frames whose layer beneath it is the same, and whether an
+ * overlay shows over it. Null for a frame only the page can draw: a transition playing, a camera
+ * fading, cut out or casting a shadow.
  */
-export function composed_plan(prepared: Prepared, sourceTimeMs: number): { readonly placement: ScreenPlacement; readonly layerKey: string | null; readonly overlays: boolean } | null {
+export function composed_plan(prepared: Prepared, sourceTimeMs: number): ComposedPlan | null {
   const { input, canvas } = prepared;
   const { state } = input;
   const effect = transition_effect(cut_transition(state.transitions, state.cuts, state.trim, sourceTimeMs));
   if (effect.scale !== 1 || effect.shift !== 0 || effect.black > 0.001) return null;
   const sources = render_sources(prepared);
-  const picture = sources.primary;
-  if (picture === undefined || picture === null) return null;
-  const geometry = frame_geometry(input, { width: canvas.width, height: canvas.height, sourceTimeMs }, source_facts(sources));
+  const picture = screen_picture(sources);
+  if (picture === null) return null;
+  const { width, height } = canvas;
+  const geometry = frame_geometry(input, { width, height, sourceTimeMs }, source_facts(sources));
   const placement = screen_placement(input, geometry, picture);
   if (placement === null) return null;
+  const cameraPicture = prepared.layered ? sources.camera : null;
+  const placed = camera_picture_layout(cameraPicture, geometry.camera, width, height, geometry.layoutFrame, sources.cutout);
+  if (placed !== null && (placed.cutoutShare > INVISIBLE || placed.opacity < 1 - INVISIBLE || (geometry.frame?.shadow ?? null) !== null)) return null;
+  const border = placed !== null && placed.border > 0.01 ? placed : null;
   // A picture over the whole frame hides any layer beneath: the one sent last serves.
   return {
     placement,
-    layerKey: covers_frame(placement, canvas.width, canvas.height) ? null : JSON.stringify(placement),
-    overlays: has_overlays_at(input, sourceTimeMs, export_overlay_options()),
+    camera: placed !== null && cameraPicture ? camera_placement(placed, cameraPicture) : null,
+    layerKey: covers_frame(placement, width, height) ? null : JSON.stringify(placement),
+    overlays: border !== null || has_overlays_at(input, sourceTimeMs, export_overlay_options()),
+    border,
   };
 }
 
@@ -58,8 +76,11 @@ function under_layer(prepared: Prepared, sourceTimeMs: number, blank: CanvasImag
   const { canvas, context, input } = prepared;
   const sources = render_sources(prepared);
   const geometry = frame_geometry(input, { width: canvas.width, height: canvas.height, sourceTimeMs }, source_facts(sources));
-  const picture = sources.primary!;
-  draw_base_layer(context, input, geometry, { ...sources, primary: { image: blank, width: picture.width, height: picture.height } });
+  const picture = screen_picture(sources)!;
+  const stand_in = { image: blank, width: picture.width, height: picture.height };
+  // The camera is the core's to draw, over the screen's picture.
+  const beneath = prepared.layered ? { screen: stand_in } : { ...sources, primary: stand_in };
+  draw_base_layer(context, input, geometry, beneath);
   return read_pixels(context, canvas.width, canvas.height, 'yuv420');
 }
 
@@ -75,12 +96,13 @@ function overlay_canvas(prepared: Prepared): CanvasRenderingContext2D | null {
   return context;
 }
 
-/** The overlays of the frame alone, where they were drawn; null when none drew anything. */
-function overlay_pixels(prepared: Prepared, context: CanvasRenderingContext2D, sourceTimeMs: number): OverlayPixels | null {
+/** The overlays of the frame alone (the camera's border first), where they were drawn; null when none drew anything. */
+function overlay_pixels(prepared: Prepared, context: CanvasRenderingContext2D, sourceTimeMs: number, border: CameraPictureLayout | null): OverlayPixels | null {
   const { width, height } = context.canvas;
   const sources = render_sources(prepared);
   const geometry = frame_geometry(prepared.input, { width, height, sourceTimeMs }, source_facts(sources));
   context.clearRect(0, 0, width, height);
+  if (border !== null) draw_camera_border(context, border);
   draw_overlays(context, prepared.input, geometry, sources, sourceTimeMs, export_overlay_options());
   return drawn_part(context.getImageData(0, 0, width, height).data, width, height);
 }
@@ -114,7 +136,7 @@ export async function* core_frames(prepared: Prepared, schedule: readonly Schedu
       layerKey = plan.layerKey;
       layer = { index: layerIndex, yuv: under_layer(prepared, frame.sourceTimeMs, blank) };
     }
-    const drawn = plan.overlays ? overlay_pixels(prepared, overContext!, frame.sourceTimeMs) : null;
+    const drawn = plan.overlays ? overlay_pixels(prepared, overContext!, frame.sourceTimeMs, plan.border) : null;
     let overlay = null;
     if (drawn !== null && !same_overlay(drawn, lastOverlay)) {
       overIndex += 1;
@@ -126,6 +148,7 @@ export async function* core_frames(prepared: Prepared, schedule: readonly Schedu
       underLayer: layerIndex,
       placement: plan.placement,
       ...(drawn !== null ? { overLayer: overIndex } : {}),
+      ...(plan.camera !== null ? { camera: plan.camera } : {}),
     };
     yield { composed, layer, overlay };
   }

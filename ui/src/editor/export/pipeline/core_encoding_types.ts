@@ -6,6 +6,8 @@ export interface ComposedFrame {
   readonly underLayer: number;
   readonly placement: ScreenPlacement;
   readonly overLayer?: number;
+  /** Where the camera's picture of the same time goes, over the screen's. */
+  readonly camera?: ScreenPlacement;
 }
 
 /** Pixels drawn over part of the frame: RGBA with straight alpha, `width` × `height` at (x, y). */
@@ -30,7 +32,7 @@ export interface CoreEncoding {
    * Has the core decode the recording at `address` for composed frames; rejects where it cannot
    * (an address that is no local file of this page's, a file it cannot decode).
    */
-  openRecording?(id: string, address: string): Promise<unknown>;
+  openRecording?(id: string, address: string, layer?: 'screen' | 'camera'): Promise<unknown>;
   /** Layer `index` beneath composed frames, as BT.709 YUV 4:2:0 planes, packed. */
   layer?(id: string, index: number, yuv: Uint8Array<ArrayBuffer>): Promise<unknown>;
   /** Overlay layer `index`, numbered as layers are. */

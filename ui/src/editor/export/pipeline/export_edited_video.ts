@@ -102,7 +102,8 @@ function page_drawing(request: ExportRequest, prepared: Prepared) {
 function pictures_for_the_core(request: ExportRequest, prepared: Prepared, core: CoreEncoding, schedule: readonly ScheduledFrame[], page: ReturnType<typeof page_drawing>) {
   return async function* (id: string): AsyncGenerator<CoreFrame> {
     if (core_can_compose(prepared) && core_composes(core)) {
-      const opened = await core.openRecording(id, request.primarySrc).then(
+      const recordings = prepared.layered ? [core.openRecording(id, request.screenSrc!, 'screen'), core.openRecording(id, request.cameraSrc!, 'camera')] : [core.openRecording(id, request.primarySrc)];
+      const opened = await Promise.all(recordings).then(
         () => true,
         // A recording the core cannot read (not a file here, a codec it lacks) is drawn on the page.
         () => false,
