@@ -196,12 +196,13 @@ describe('export pipeline in Chromium against the headless core', () => {
     assert.ok(textRegion > 30, `the text's region: ${textRegion} dB against the drawn frame`);
   });
 
-  it("has the core compose a camera bubble kept apart from the screen, the same picture as one drawn on the page", async () => {
+  it('has the core compose a camera bubble kept apart from the screen, with its shadow, the same picture as one drawn on the page', async () => {
     await run('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'mandelbrot=size=480x360:rate=30', '-t', '6', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', join(dir, 'camera.mp4')]);
     const editState = {
       version: 2,
       trim: { startMs: 0, endMs: 6000 },
       cuts: [CUT],
+      frameStyle: { background: { kind: 'color', color: '#1a202c' }, padding: 0.05, radius: 16, shadow: 0.8 },
       camera: { x: 0.8, y: 0.72, size: 0.3, shape: 'circle', strokeWidth: 6, strokeColor: '#ffffff', mirror: true, visible: true },
     };
     const exported = await page.evaluate(
@@ -212,11 +213,11 @@ describe('export pipeline in Chromium against the headless core', () => {
         const file = (name) => bridge.convertFileSrc(`${dir}/${name}`, 'asset');
         const run = async (fileName, composes) => {
           const core = core_encoding(desktop_api);
-          const counts = { composed: 0, drawn: 0, overlays: 0 };
+          const counts = { composed: 0, drawn: 0, overlays: 0, shadows: 0 };
           const counted = {
             ...core,
             frame: (...args) => ((counts.drawn += 1), core.frame(...args)),
-            overlay: (...args) => ((counts.overlays += 1), core.overlay(...args)),
+            overlay: (...args) => (args[3] === 'camera-shadow' ? (counts.shadows += 1) : (counts.overlays += 1), core.overlay(...args)),
             composedFrame: (...args) => ((counts.composed += 1), core.composedFrame(...args)),
             openRecording: composes ? core.openRecording : undefined,
           };
@@ -233,8 +234,8 @@ describe('export pipeline in Chromium against the headless core', () => {
     const { composed, drawn } = exported;
     const frames = Math.round((KEPT_MS * composed.fps) / 1000);
     assert.deepEqual([composed.counts.composed, composed.counts.drawn, drawn.counts.drawn], [frames, 0, frames]);
-    // The bubble's border is one overlay for the whole export.
-    assert.equal(composed.counts.overlays, 1);
+    // The bubble's border and the shadow it casts on the framed screen: one of each for the whole export.
+    assert.deepEqual([composed.counts.overlays, composed.counts.shadows], [1, 1]);
     // The bubble: 216 px at 720p, centred at (1024, 518).
     const bubble = 'crop=216:216:916:410';
     for (const index of [0, 40, 75, 140]) {

@@ -169,18 +169,24 @@ Result<void> add_export_overlay(library::ExportEncodings& encodings, CommandRequ
   }
   const library::OverlayRect rect{static_cast<std::uint32_t>(edges[0]), static_cast<std::uint32_t>(edges[1]),
                                   static_cast<std::uint32_t>(edges[2]), static_cast<std::uint32_t>(edges[3])};
-  return encodings.add_overlay(piece->id, piece->index, rect, body_bytes(body));
+  const std::string kind_text = body.optional_header(library::kLayerKindHeader).value_or("over");
+  if (kind_text != "over" && kind_text != "camera-shadow") {
+    return common::AppError::message(std::string(kBadNumberHeader) + std::string(library::kLayerKindHeader));
+  }
+  const auto kind = kind_text == "camera-shadow" ? library::OverlayKind::CameraShadow : library::OverlayKind::Over;
+  return encodings.add_overlay(piece->id, kind, piece->index, rect, body_bytes(body));
 }
 
 Result<void> add_export_composed_frame(library::ExportEncodings& encodings, const std::string& id,
                                        std::uint64_t index, bool is_key_frame, std::uint64_t source_us,
                                        std::uint64_t under_layer, library::PicturePlacement placement,
                                        std::optional<std::uint64_t> over_layer,
-                                       std::optional<library::PicturePlacement> camera) {
-  return encodings.add_composed_frame(
-      id, index,
-      {std::chrono::microseconds(source_us), under_layer, std::move(placement), over_layer, std::move(camera)},
-      is_key_frame);
+                                       std::optional<library::PicturePlacement> camera,
+                                       std::optional<std::uint64_t> camera_shadow) {
+  return encodings.add_composed_frame(id, index,
+                                      {std::chrono::microseconds(source_us), under_layer, std::move(placement),
+                                       over_layer, std::move(camera), camera_shadow},
+                                      is_key_frame);
 }
 
 }  // namespace
@@ -222,12 +228,14 @@ std::vector<CommandSpec> export_commands() {
   rows.push_back(task("add_export_composed_frame", &add_export_composed_frame, encodings, arg<std::string>("id"),
                       arg<std::uint64_t>("index"), arg<bool>("keyFrame"), arg<std::uint64_t>("sourceUs"),
                       arg<std::uint64_t>("underLayer"), arg<library::PicturePlacement>("placement"),
-                      optional_arg<std::uint64_t>("overLayer"), optional_arg<library::PicturePlacement>("camera"))
+                      optional_arg<std::uint64_t>("overLayer"), optional_arg<library::PicturePlacement>("camera"),
+                      optional_arg<std::uint64_t>("cameraShadow"))
                      .blocking());
   rows.push_back(task("add_export_overlay", &add_export_overlay, encodings, raw_request)
                      .blocking()
                      .reads_headers({library::kEncodingIdHeader, library::kLayerIndexHeader, library::kLayerXHeader,
-                                     library::kLayerYHeader, library::kLayerWidthHeader, library::kLayerHeightHeader}));
+                                     library::kLayerYHeader, library::kLayerWidthHeader, library::kLayerHeightHeader,
+                                     library::kLayerKindHeader}));
   return rows;
 }
 

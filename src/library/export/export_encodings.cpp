@@ -59,6 +59,21 @@ struct ExportEncodings::PendingFrame {
   bool is_key_frame = false;
 };
 
+namespace {
+
+// The layer of number `index` when the frame uses one (null when it does not); the ones before it
+// are done with, as later frames use it or later ones.
+Result<const OverlayLayer*> take_layer(std::map<std::uint64_t, OverlayLayer>& layers,
+                                       std::optional<std::uint64_t> index) {
+  if (!index) return nullptr;
+  auto found = layers.find(*index);
+  if (found == layers.end()) return AppError::message(std::string(kUnknownLayer));
+  layers.erase(layers.begin(), found);
+  return &found->second;
+}
+
+}  // namespace
+
 struct ExportEncodings::Session {
   std::unique_ptr<platform::ExportEncoder> encoder;
   fs::path file;
@@ -70,6 +85,7 @@ struct ExportEncodings::Session {
   std::unique_ptr<platform::VideoPictureReader> camera;
   std::map<std::uint64_t, std::vector<std::uint8_t>> layers;
   std::map<std::uint64_t, OverlayLayer> overlays;
+  std::map<std::uint64_t, OverlayLayer> camera_shadows;
   std::vector<std::uint8_t> composed;  // the frame being composed, reused
   std::uint64_t next_chunk = 0;
   std::map<std::uint64_t, std::vector<float>> chunks_ahead;
@@ -92,15 +108,21 @@ struct ExportEncodings::Session {
     layers.erase(layers.begin(), under);
     composed.assign(under->second.begin(), under->second.end());
     const OverlayLayer* over = nullptr;
-    if (plan.over_layer) {
-      auto found = overlays.find(*plan.over_layer);
-      if (found == overlays.end()) return AppError::message(std::string(kUnknownLayer));
-      overlays.erase(overlays.begin(), found);
-      over = &found->second;
+    if (auto found = take_layer(overlays, plan.over_layer); !found) {
+      return found.error();
+    } else {
+      over = *found;
+    }
+    const OverlayLayer* shadow = nullptr;
+    if (auto found = take_layer(camera_shadows, plan.camera_shadow); !found) {
+      return found.error();
+    } else {
+      shadow = *found;
     }
     auto picture = recording->picture_at(plan.source_time, reading_size(*recording, plan.placement.picture));
     if (!picture) return picture.error();
     place_picture(composed, width, height, *picture, plan.placement);
+    if (shadow != nullptr) blend_overlay(composed, width, height, *shadow);
     if (plan.camera) {
       if (!camera) return AppError::message(std::string(kNoCameraOpened));
       auto face = camera->picture_at(plan.source_time, reading_size(*camera, plan.camera->picture));
@@ -185,15 +207,16 @@ Result<void> ExportEncodings::add_layer(std::string_view id, std::uint64_t index
   return {};
 }
 
-Result<void> ExportEncodings::add_overlay(std::string_view id, std::uint64_t index, OverlayRect rect,
-                                          std::span<const std::uint8_t> rgba) {
+Result<void> ExportEncodings::add_overlay(std::string_view id, OverlayKind kind, std::uint64_t index,
+                                          OverlayRect rect, std::span<const std::uint8_t> rgba) {
   auto guarded = find(id);
   if (!guarded) return AppError::message(std::string(kUnknownEncoding));
   auto session = guarded->lock_ignoring_poison();
   if (session->failure) return *session->failure;
   auto overlay = overlay_from_rgba(rgba, rect.x, rect.y, rect.width, rect.height, session->width, session->height);
   if (!overlay) return session->failed_with(AppError::message(std::string(kLayerWrongSize)));
-  session->overlays.insert_or_assign(index, *std::move(overlay));
+  (kind == OverlayKind::CameraShadow ? session->camera_shadows : session->overlays)
+      .insert_or_assign(index, *std::move(overlay));
   return {};
 }
 

@@ -29,6 +29,7 @@ inline constexpr std::string_view kLayerXHeader = "x-layer-x";
 inline constexpr std::string_view kLayerYHeader = "x-layer-y";
 inline constexpr std::string_view kLayerWidthHeader = "x-layer-width";
 inline constexpr std::string_view kLayerHeightHeader = "x-layer-height";
+inline constexpr std::string_view kLayerKindHeader = "x-layer-kind";
 
 inline constexpr std::string_view kUnknownEncoding = "This export is no longer being encoded.";
 inline constexpr std::string_view kFramesTooFarAhead = "The export's frames arrived too far out of order.";
@@ -51,7 +52,14 @@ struct ComposedFrame {
   PicturePlacement placement;
   std::optional<std::uint64_t> over_layer;
   std::optional<PicturePlacement> camera;
+  // The shadow the camera casts on the screen's picture: an overlay of the shadows' own numbering,
+  // blended before the camera's picture.
+  std::optional<std::uint64_t> camera_shadow;
 };
+
+// What an overlay layer is: drawn over everything, or the camera's shadow beneath its picture.
+// Each kind is numbered apart.
+enum class OverlayKind { Over, CameraShadow };
 
 // Where an overlay layer lies in the frame, in pixels.
 struct OverlayRect {
@@ -90,7 +98,7 @@ class ExportEncodings {
   // numbered in the order of the frames that use them; once a frame uses one, earlier ones go.
   common::Result<void> add_layer(std::string_view id, std::uint64_t index, std::span<const std::uint8_t> yuv420);
   // Overlay layer `index`: RGBA pixels (straight alpha) of `rect`, numbered as layers are.
-  common::Result<void> add_overlay(std::string_view id, std::uint64_t index, OverlayRect rect,
+  common::Result<void> add_overlay(std::string_view id, OverlayKind kind, std::uint64_t index, OverlayRect rect,
                                    std::span<const std::uint8_t> rgba);
   // Frame `index`, composed in the core; its layers must have arrived.
   common::Result<void> add_composed_frame(std::string_view id, std::uint64_t index, ComposedFrame frame,

@@ -101,9 +101,9 @@ const std::vector<std::string> kContract = {
     "add_export_layer task {ExportEncodings} raw [x-encoding-id, x-layer-index]",
     "add_export_composed_frame task {ExportEncodings} (id: text, index: unsigned 64-bit, keyFrame: boolean, "
     "sourceUs: unsigned 64-bit, underLayer: unsigned 64-bit, placement: PicturePlacement, overLayer?: unsigned 64-bit, "
-    "camera?: PicturePlacement)",
+    "camera?: PicturePlacement, cameraShadow?: unsigned 64-bit)",
     "add_export_overlay task {ExportEncodings} raw [x-encoding-id, x-layer-index, x-layer-x, x-layer-y, x-layer-width, "
-    "x-layer-height]",
+    "x-layer-height, x-layer-kind]",
     "append_camera_chunk in place {Library} raw [x-project-id, x-file-name, x-offset]",
     "finish_camera_layer in place {Library} (id: text, name: text, size: unsigned 64-bit)",
     "drop_camera_layer in place {Library} (id: text, reason?: text)",

@@ -113,9 +113,9 @@ TEST_F(ExportCommands, RowsFollowTheCommandTable) {
       "open_export_recording blocking task: <application> ExportEncodings id path layer?",
       "add_export_layer blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index]",
       "add_export_composed_frame blocking task: ExportEncodings id index keyFrame sourceUs underLayer placement "
-      "overLayer? camera?",
+      "overLayer? camera? cameraShadow?",
       "add_export_overlay blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index] [x-layer-x] "
-      "[x-layer-y] [x-layer-width] [x-layer-height]",
+      "[x-layer-y] [x-layer-width] [x-layer-height] [x-layer-kind]",
   };
   std::vector<std::string> rows;
   for (const auto& row : export_commands()) rows.push_back(test_support::row_signature(row));
@@ -383,6 +383,22 @@ TEST_F(ComposedExport, TheCamerasPictureOfTheSameTimeGoesOverTheScreensWhereTheF
             "null");
   EXPECT_EQ(encoders_->files()[1].last_frame,
             (std::vector<std::uint8_t>{18, 18, 16, 16, 18, 18, 16, 16, 128, 128, 128, 128}));
+
+  // The camera's shadow lies over the screen's picture and under the camera's.
+  const auto shadow = [&](const std::string& kind) {
+    return raw("add_export_overlay", {{"x-encoding-id", second}, {"x-layer-index", "0"}, {"x-layer-x", "1"},
+                                      {"x-layer-y", "0"}, {"x-layer-width", "2"}, {"x-layer-height", "1"},
+                                      {"x-layer-kind", kind}},
+               std::string{0, 0, 0, '\xff', 0, 0, 0, '\xff'});
+  };
+  EXPECT_EQ(shadow("beneath"), "!Invalid x-layer-kind");
+  EXPECT_EQ(shadow("camera-shadow"), "null");
+  EXPECT_EQ(call("add_export_composed_frame", R"({"id":")" + second + R"(","index":1,"keyFrame":false,"sourceUs":250000,)" +
+                                                   R"("underLayer":0,"placement":)" + whole_ + R"(,"camera":)" +
+                                                   right_half_ + R"(,"cameraShadow":0})"),
+            "null");
+  EXPECT_EQ(encoders_->files()[1].last_frame,
+            (std::vector<std::uint8_t>{18, 16, 16, 16, 18, 18, 16, 16, 128, 128, 128, 128}));
 }
 
 TEST_F(ComposedExport, ARecordingOutsideTheOpenedFoldersAMissingLayerOrOneOfAnotherSizeFail) {

@@ -52,7 +52,7 @@ export const PLAIN_COMMANDS = [
   command('finish_export_encoding', text('id')),
   command('cancel_export_encoding', text('id')),
   command('open_export_recording', text('id'), text('path'), orAbsent(text('layer'))),
-  command('add_export_composed_frame', text('id'), number('index'), flag('keyFrame'), number('sourceUs'), number('underLayer'), record('placement'), orAbsent(number('overLayer')), orAbsent(record('camera'))),
+  command('add_export_composed_frame', text('id'), number('index'), flag('keyFrame'), number('sourceUs'), number('underLayer'), record('placement'), orAbsent(number('overLayer')), orAbsent(record('camera')), orAbsent(number('cameraShadow'))),
   command('hide_main'),
   command('choose_export_folder'),
   command('upload_export', record('options')),

@@ -31,7 +31,7 @@ export function core_encoding(api: EncodingMethods, origin: string = globalThis.
       return api.openExportRecording(id, path, layer);
     },
     layer: (id, index, yuv) => api.addExportLayer(id, index, yuv),
-    overlay: (id, index, pixels) => api.addExportOverlay(id, index, pixels, pixels.rgba),
-    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement, frame.overLayer, frame.camera),
+    overlay: (id, index, pixels, kind = 'over') => api.addExportOverlay(id, index, pixels, pixels.rgba, kind),
+    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement, frame.overLayer, frame.camera, frame.cameraShadow),
   };
 }

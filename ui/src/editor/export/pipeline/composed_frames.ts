@@ -3,6 +3,7 @@ import { draw_base_layer } from '../../../render/base_layer';
 import { frame_geometry } from '../../../render/frame_geometry';
 import { draw_overlays, has_overlays_at } from '../../../render/overlays';
 import { read_pixels } from '../../../render/planar_pixels';
+import { draw_frame_shadow, type FrameShadow } from '../../../common/frame_paint';
 import { camera_picture_layout, draw_camera_border, INVISIBLE, type CameraPictureLayout } from '../../../render/camera_layer';
 import { camera_placement, covers_frame, screen_placement, type ScreenPlacement } from '../../../render/screen_placement';
 import { screen_picture, source_facts } from '../../../render/source_facts';
@@ -23,6 +24,7 @@ export type CoreFrame =
       readonly composed: ComposedFrame;
       readonly layer: { readonly index: number; readonly yuv: Uint8Array<ArrayBuffer> } | null;
       readonly overlay: { readonly index: number; readonly pixels: OverlayPixels } | null;
+      readonly cameraShadow: { readonly index: number; readonly pixels: OverlayPixels } | null;
     };
 
 /** Whether the core can compose some frames of the edit: nothing only the page has (a cut-out, media overlays). */
@@ -37,13 +39,15 @@ export interface ComposedPlan {
   readonly layerKey: string | null;
   readonly overlays: boolean;
   readonly border: CameraPictureLayout | null;
+  /** The camera's shadow on the screen, where the frame style casts one. */
+  readonly cameraShadow: { readonly placed: CameraPictureLayout; readonly shadow: FrameShadow } | null;
 }
 
 /**
  * How the core composes the frame of `sourceTimeMs`: where the recording's picture goes (and the
  * camera's), a key that is equal for frames whose layer beneath it is the same, and whether an
  * overlay shows over it. Null for a frame only the page can draw: a transition playing, a camera
- * fading, cut out or casting a shadow.
+ * fading or cut out.
  */
 export function composed_plan(prepared: Prepared, sourceTimeMs: number): ComposedPlan | null {
   const { input, canvas } = prepared;
@@ -59,7 +63,8 @@ export function composed_plan(prepared: Prepared, sourceTimeMs: number): Compose
   if (placement === null) return null;
   const cameraPicture = prepared.layered ? sources.camera : null;
   const placed = camera_picture_layout(cameraPicture, geometry.camera, width, height, geometry.layoutFrame, sources.cutout);
-  if (placed !== null && (placed.cutoutShare > INVISIBLE || placed.opacity < 1 - INVISIBLE || (geometry.frame?.shadow ?? null) !== null)) return null;
+  if (placed !== null && (placed.cutoutShare > INVISIBLE || placed.opacity < 1 - INVISIBLE)) return null;
+  const shadow = geometry.frame?.shadow ?? null;
   const border = placed !== null && placed.border > 0.01 ? placed : null;
   // A picture over the whole frame hides any layer beneath: the one sent last serves.
   return {
@@ -68,6 +73,7 @@ export function composed_plan(prepared: Prepared, sourceTimeMs: number): Compose
     layerKey: covers_frame(placement, width, height) ? null : JSON.stringify(placement),
     overlays: border !== null || has_overlays_at(input, sourceTimeMs, export_overlay_options()),
     border,
+    cameraShadow: placed !== null && shadow !== null ? { placed, shadow } : null,
   };
 }
 
@@ -107,6 +113,27 @@ function overlay_pixels(prepared: Prepared, context: CanvasRenderingContext2D, s
   return drawn_part(context.getImageData(0, 0, width, height).data, width, height);
 }
 
+/** The camera's shadow alone, as the camera layer casts it; null when it lands on nothing. */
+function camera_shadow_pixels(context: CanvasRenderingContext2D, cast: NonNullable<ComposedPlan['cameraShadow']>): OverlayPixels | null {
+  const { width, height } = context.canvas;
+  context.clearRect(0, 0, width, height);
+  draw_frame_shadow(context, cast.placed.destination, cast.placed.radius, cast.shadow);
+  return drawn_part(context.getImageData(0, 0, width, height).data, width, height);
+}
+
+/** Numbers layers of one kind, a new number only for pixels unlike the last ones sent. */
+function layer_numbering() {
+  let index = -1;
+  let last: OverlayPixels | null = null;
+  return (drawn: OverlayPixels | null) => {
+    if (drawn === null) return { index: null, fresh: null };
+    if (same_overlay(drawn, last)) return { index, fresh: null };
+    index += 1;
+    last = drawn;
+    return { index, fresh: { index, pixels: drawn } };
+  };
+}
+
 /**
  * The frames of the schedule for the core, in order: composed by the core where the plan allows,
  * with a new layer beneath and a new overlay whenever they change; drawn on the page (by `page`,
@@ -119,12 +146,12 @@ export async function* core_frames(prepared: Prepared, schedule: readonly Schedu
   const overContext = overlay_canvas(prepared);
   let layerIndex = -1;
   let layerKey: string | null = null;
-  let overIndex = -1;
-  let lastOverlay: OverlayPixels | null = null;
+  const number_overlay = layer_numbering();
+  const number_shadow = layer_numbering();
   for (const frame of schedule) {
     check_canceled(signal);
     const plan = composed_plan(prepared, frame.sourceTimeMs);
-    if (plan === null || (plan.overlays && overContext === null)) {
+    if (plan === null || ((plan.overlays || plan.cameraShadow !== null) && overContext === null)) {
       const drawn = await (await page()).start(frame.sourceTimeMs);
       yield { pixels: await drawn.pixels };
       continue;
@@ -136,20 +163,16 @@ export async function* core_frames(prepared: Prepared, schedule: readonly Schedu
       layerKey = plan.layerKey;
       layer = { index: layerIndex, yuv: under_layer(prepared, frame.sourceTimeMs, blank) };
     }
-    const drawn = plan.overlays ? overlay_pixels(prepared, overContext!, frame.sourceTimeMs, plan.border) : null;
-    let overlay = null;
-    if (drawn !== null && !same_overlay(drawn, lastOverlay)) {
-      overIndex += 1;
-      lastOverlay = drawn;
-      overlay = { index: overIndex, pixels: drawn };
-    }
+    const overlay = number_overlay(plan.overlays ? overlay_pixels(prepared, overContext!, frame.sourceTimeMs, plan.border) : null);
+    const shadow = number_shadow(plan.cameraShadow !== null ? camera_shadow_pixels(overContext!, plan.cameraShadow) : null);
     const composed: ComposedFrame = {
       sourceUs: Math.round(frame.sourceTimeMs * 1000),
       underLayer: layerIndex,
       placement: plan.placement,
-      ...(drawn !== null ? { overLayer: overIndex } : {}),
+      ...(overlay.index !== null ? { overLayer: overlay.index } : {}),
       ...(plan.camera !== null ? { camera: plan.camera } : {}),
+      ...(shadow.index !== null ? { cameraShadow: shadow.index } : {}),
     };
-    yield { composed, layer, overlay };
+    yield { composed, layer, overlay: overlay.fresh, cameraShadow: shadow.fresh };
   }
 }

@@ -110,6 +110,7 @@ export async function encode_in_core(job: CoreEncodeJob): Promise<Blob> {
         // The layer is in the core before any frame that lies on it.
         if (picture.layer !== null) await core.layer!(id, picture.layer.index, picture.layer.yuv);
         if (picture.overlay !== null) await core.overlay!(id, picture.overlay.index, picture.overlay.pixels);
+        if (picture.cameraShadow !== null) await core.overlay!(id, picture.cameraShadow.index, picture.cameraShadow.pixels, 'camera-shadow');
         send(core.composedFrame!(id, frame.index, frame.isKeyFrame, picture.composed));
       }
       while (sending.size >= FRAMES_IN_FLIGHT && failure === null) await Promise.race(sending);

@@ -8,6 +8,8 @@ export interface ComposedFrame {
   readonly overLayer?: number;
   /** Where the camera's picture of the same time goes, over the screen's. */
   readonly camera?: ScreenPlacement;
+  /** The camera's shadow on the screen's picture: a shadow layer, numbered apart from overlays. */
+  readonly cameraShadow?: number;
 }
 
 /** Pixels drawn over part of the frame: RGBA with straight alpha, `width` × `height` at (x, y). */
@@ -35,7 +37,7 @@ export interface CoreEncoding {
   openRecording?(id: string, address: string, layer?: 'screen' | 'camera'): Promise<unknown>;
   /** Layer `index` beneath composed frames, as BT.709 YUV 4:2:0 planes, packed. */
   layer?(id: string, index: number, yuv: Uint8Array<ArrayBuffer>): Promise<unknown>;
-  /** Overlay layer `index`, numbered as layers are. */
-  overlay?(id: string, index: number, pixels: OverlayPixels): Promise<unknown>;
+  /** Overlay layer `index` (over everything, or the camera's shadow), numbered apart for each kind. */
+  overlay?(id: string, index: number, pixels: OverlayPixels, kind?: 'over' | 'camera-shadow'): Promise<unknown>;
   composedFrame?(id: string, index: number, isKeyFrame: boolean, frame: ComposedFrame): Promise<unknown>;
 }
