@@ -6,7 +6,11 @@ window runs it (WebKit's frames drawn to pixels, encoded by the core), and the s
 encoded by ffmpeg (libx264 veryfast, the core's quality and cap). Prints each as a multiple of real
 time and the export's time over ffmpeg's.
 
-Usage: /usr/bin/python3 bench/export_speed_desktop_bench.py [seconds, default 20]   (under an X display)
+With `--edited`, the edit is what users make of a recording: a frame style with a shadow, a zoom in
+and out, a text over the picture for a quarter of the time and a camera bubble kept apart (a
+640 × 480 camera recording), against the same ffmpeg encoding of the screen recording.
+
+Usage: /usr/bin/python3 bench/export_speed_desktop_bench.py [seconds, default 20] [--edited]   (under an X display)
 """
 
 import json
@@ -24,7 +28,9 @@ gi.require_version("WebKit2", "4.1")
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SECONDS = int(sys.argv[1]) if len(sys.argv) > 1 else 20
+NUMBERS = [argument for argument in sys.argv[1:] if not argument.startswith("--")]
+SECONDS = int(NUMBERS[0]) if NUMBERS else 20
+EDITED = "--edited" in sys.argv[1:]
 FPS = 30
 # The pipeline's cap at 1920 × 1080, 30 fps, `high`, and the core's H.264 quality.
 H264_BITRATE = 12_441_600
@@ -37,12 +43,20 @@ const pipeline = await import('/assets/export_pipeline.js');
 const { browserNetwork, create_window_client } = await import('/assets/window_client.js');
 const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
 const durationMs = seconds * 1000;
-const editState = { version: 2, trim: { startMs: 0, endMs: durationMs }, cuts: [], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
+const plain = { version: 2, trim: { startMs: 0, endMs: durationMs }, cuts: [], audio: { muted: false, gain: 1, fadeInMs: 0, fadeOutMs: 0 } };
+const editState = camera === '' ? plain : {
+  ...plain,
+  frameStyle: { background: { kind: 'color', color: '#2b6cb0' }, padding: 0.06, radius: 24, shadow: 0.6 },
+  textOverlays: [{ id: 't1', text: 'Open the settings', startMs: durationMs / 4, endMs: durationMs / 2, x: 0.5, y: 0.85, fontSize: 42, color: '#ffffff', background: '#111827cc' }],
+  camera: { x: 0.86, y: 0.78, size: 0.22, shape: 'circle', strokeWidth: 4, strokeColor: '#ffffff', mirror: true, visible: true },
+};
+const zoomEffects = camera === '' ? [] : [{ id: 'z1', startMs: durationMs / 2, endMs: (3 * durationMs) / 4, x: 0.3, y: 0.3, scale: 1.8 }];
+const layers = camera === '' ? {} : { screenSrc: bridge.convertFileSrc(source, 'asset'), cameraSrc: bridge.convertFileSrc(camera, 'asset') };
 const started = performance.now();
 let firstFrame = null;
 let lastFrame = null;
 const result = await pipeline.export_edited_video({
-  primarySrc: bridge.convertFileSrc(source, 'asset'), durationMs, editState, format: 'mp4', quality: 'high', frameRate: 30,
+  primarySrc: bridge.convertFileSrc(source, 'asset'), ...layers, durationMs, editState, zoomEffects, format: 'mp4', quality: 'high', frameRate: 30,
   coreEncoding: pipeline.core_encoding(desktop_api),
   onProgress: (record) => { if (record.progress < 1) { firstFrame ??= performance.now(); lastFrame = performance.now(); } },
 });
@@ -73,7 +87,7 @@ def start_core(scratch):
     raise RuntimeError("the core did not start")
 
 
-def export_in_webkit(url, source):
+def export_in_webkit(url, source, camera):
     view = WebKit2.WebView()
     settings = view.get_settings()
     settings.set_property("enable-mediasource", True)
@@ -94,7 +108,8 @@ def export_in_webkit(url, source):
     def loaded(web_view, event):
         if event == WebKit2.LoadEvent.FINISHED and not answer:
             answer["started"] = True
-            arguments = GLib.Variant("a{sv}", {"source": GLib.Variant("s", source), "seconds": GLib.Variant("i", SECONDS)})
+            arguments = GLib.Variant("a{sv}", {"source": GLib.Variant("s", source), "camera": GLib.Variant("s", camera),
+                                               "seconds": GLib.Variant("i", SECONDS)})
             web_view.call_async_javascript_function(EXPORT_IN_PAGE, -1, arguments, None, None, None, finished, None)
 
     view.connect("load-changed", loaded)
@@ -119,7 +134,12 @@ def main():
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", f"testsrc2=size=1920x1080:rate={FPS}", "-f", "lavfi",
                         "-i", "sine=frequency=440:sample_rate=48000", "-t", str(SECONDS), "-c:v", "libx264", "-preset", "veryfast",
                         "-g", str(FPS * 2), "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "160k", source], check=True)
-        exported = export_in_webkit(url, source)
+        camera = ""
+        if EDITED:
+            camera = os.path.join(folder, "camera.mp4")
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", f"testsrc=size=640x480:rate={FPS}", "-t", str(SECONDS),
+                            "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", camera], check=True)
+        exported = export_in_webkit(url, source, camera)
         started = time.monotonic()
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", source, "-c:v", "libx264", "-preset", "veryfast", "-crf", H264_QUALITY,
                         "-maxrate", str(H264_BITRATE), "-bufsize", str(2 * H264_BITRATE), "-g", str(FPS * 2), "-c:a", "aac",
@@ -135,7 +155,8 @@ def main():
     def times(ms):
         return f"{real_ms / ms:.2f}× real time ({ms / 1000:.1f} s)"
 
-    print(f"\n1920×1080, {FPS} fps, {SECONDS} s with sound, key frame every 2 s; WebKitGTK, {exported['threads']} cores")
+    edit = "framed, zoomed, a text and a camera bubble" if EDITED else "no edit"
+    print(f"\n1920×1080, {FPS} fps, {SECONDS} s with sound, key frame every 2 s, {edit}; WebKitGTK, {exported['threads']} cores")
     print(f"export MP4 (desktop engine, {exported['encoder']} encoder): {times(exported['ms'])}, {exported['size'] / 1e6:.1f} MB")
     print(f"  preparing {exported['prepareMs'] / 1000:.2f} s, frames {exported['loopMs'] / 1000:.2f} s "
           f"({exported['loopMs'] / (SECONDS * FPS - 1):.1f} ms a frame), finishing {exported['finishMs'] / 1000:.2f} s")

@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { writeRecording } from './support/editor_fixture.js';
 import { probeFile } from './support/ffprobe.js';
-import { closestSourceFrame, framePsnr } from './support/frame_psnr.js';
+import { closestSourceFrame, framePsnr, regionPsnr } from './support/frame_psnr.js';
 import { openMainPage } from './support/main_page.js';
 
 const run = promisify(execFile);
@@ -140,7 +140,7 @@ describe('export pipeline in Chromium against the headless core', () => {
 
   it('has the core compose frames from the recording it decodes, the same picture as frames drawn on the page', async () => {
     // A framed screen with a shadow zooming in and out, and a text from 3.5 s to 4 s of the
-    // recording that only the page draws.
+    // recording (2.5 s to 3 s of the export), which the page draws as an overlay for the core.
     const editState = {
       version: 2,
       trim: { startMs: 0, endMs: 6000 },
@@ -156,11 +156,12 @@ describe('export pipeline in Chromium against the headless core', () => {
         const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
         const run = async (fileName, composes) => {
           const core = core_encoding(desktop_api);
-          const counts = { composed: 0, drawn: 0, layers: 0 };
+          const counts = { composed: 0, drawn: 0, layers: 0, overlays: 0 };
           const counted = {
             ...core,
             frame: (...args) => ((counts.drawn += 1), core.frame(...args)),
             layer: (...args) => ((counts.layers += 1), core.layer(...args)),
+            overlay: (...args) => ((counts.overlays += 1), core.overlay(...args)),
             composedFrame: (...args) => ((counts.composed += 1), core.composedFrame(...args)),
             openRecording: composes ? core.openRecording : undefined,
           };
@@ -178,16 +179,70 @@ describe('export pipeline in Chromium against the headless core', () => {
     const frames = Math.round((KEPT_MS * composed.fps) / 1000);
     assert.equal(drawn.counts.composed, 0);
     assert.equal(drawn.counts.drawn, frames);
-    // The text shows for 0.5 s: those frames are drawn on the page, the others composed.
-    assert.equal(composed.counts.drawn, Math.round(0.5 * composed.fps));
-    assert.equal(composed.counts.composed + composed.counts.drawn, frames);
+    assert.equal(composed.counts.drawn, 0);
+    assert.equal(composed.counts.composed, frames);
+    // The text is sent as it changes, not for every one of its 15 frames.
+    assert.ok(composed.counts.overlays >= 1 && composed.counts.overlays < 15, `${composed.counts.overlays} overlays`);
     // The layer beneath is drawn when it changes, not for every frame: zoomed, the picture hides it.
     assert.ok(composed.counts.layers >= 1 && composed.counts.layers < composed.counts.composed / 10, `${composed.counts.layers} layers`);
     assert.equal((await probeFile(composed.path)).frames.length, frames);
-    // Still, zooming in, zoomed, zooming out, past the cut, under the text.
-    for (const index of [0, 12, 30, 45, 70, 105, 140]) {
+    // Still, zooming in, zoomed, zooming out, past the cut, under the text, after it.
+    for (const index of [0, 12, 30, 45, 70, 80, 88, 105, 140]) {
       const score = await framePsnr(composed.path, index, drawn.path, index);
       assert.ok(score > 34, `frame ${index}: ${score} dB between the composed and the drawn export`);
+    }
+    // Where the text lies (its dark box over the moving test picture), the composed frame shows it as the drawn one does.
+    const textRegion = await regionPsnr(composed.path, 80, drawn.path, 80, 'crop=400:120:440:516');
+    assert.ok(textRegion > 30, `the text's region: ${textRegion} dB against the drawn frame`);
+  });
+
+  it('has the core compose a camera bubble kept apart from the screen, with its shadow, the same picture as one drawn on the page', async () => {
+    await run('ffmpeg', ['-v', 'error', '-y', '-f', 'lavfi', '-i', 'mandelbrot=size=480x360:rate=30', '-t', '6', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', join(dir, 'camera.mp4')]);
+    const editState = {
+      version: 2,
+      trim: { startMs: 0, endMs: 6000 },
+      cuts: [CUT],
+      frameStyle: { background: { kind: 'color', color: '#1a202c' }, padding: 0.05, radius: 16, shadow: 0.8 },
+      camera: { x: 0.8, y: 0.72, size: 0.3, shape: 'circle', strokeWidth: 6, strokeColor: '#ffffff', mirror: true, visible: true },
+    };
+    const exported = await page.evaluate(
+      async ({ pipeline, client, projectId, dir, editState }) => {
+        const { export_edited_video, core_encoding } = await import(pipeline);
+        const { browserNetwork, create_window_client } = await import(client);
+        const { bridge, desktop_api } = create_window_client(location.href, browserNetwork());
+        const file = (name) => bridge.convertFileSrc(`${dir}/${name}`, 'asset');
+        const run = async (fileName, composes) => {
+          const core = core_encoding(desktop_api);
+          const counts = { composed: 0, drawn: 0, overlays: 0, shadows: 0 };
+          const counted = {
+            ...core,
+            frame: (...args) => ((counts.drawn += 1), core.frame(...args)),
+            overlay: (...args) => (args[3] === 'camera-shadow' ? (counts.shadows += 1) : (counts.overlays += 1), core.overlay(...args)),
+            composedFrame: (...args) => ((counts.composed += 1), core.composedFrame(...args)),
+            openRecording: composes ? core.openRecording : undefined,
+          };
+          const result = await export_edited_video({
+            primarySrc: file('screen.mp4'), screenSrc: file('screen.mp4'), cameraSrc: file('camera.mp4'), durationMs: 6000, editState,
+            format: 'mp4', quality: 'high', encoder: 'core', coreEncoding: counted,
+          });
+          return { counts, fps: result.fps, path: await desktop_api.saveExport(projectId, fileName, result.blob) };
+        };
+        return { composed: await run('Camera-composed.mp4', true), drawn: await run('Camera-drawn.mp4', false) };
+      },
+      { pipeline: PIPELINE, client: WINDOW_CLIENT, projectId: PROJECT_ID, dir, editState },
+    );
+    const { composed, drawn } = exported;
+    const frames = Math.round((KEPT_MS * composed.fps) / 1000);
+    assert.deepEqual([composed.counts.composed, composed.counts.drawn, drawn.counts.drawn], [frames, 0, frames]);
+    // The bubble's border and the shadow it casts on the framed screen: one of each for the whole export.
+    assert.deepEqual([composed.counts.overlays, composed.counts.shadows], [1, 1]);
+    // The bubble: 216 px at 720p, centred at (1024, 518).
+    const bubble = 'crop=216:216:916:410';
+    for (const index of [0, 40, 75, 140]) {
+      const whole = await framePsnr(composed.path, index, drawn.path, index);
+      const camera = await regionPsnr(composed.path, index, drawn.path, index, bubble);
+      // The fractal's fine detail resamples a little apart (27 dB); a bubble missing or mirrored the other way is under 10.
+      assert.ok(whole > 34 && camera > 22, `frame ${index}: ${whole} dB whole, ${camera} dB in the bubble`);
     }
   });
 

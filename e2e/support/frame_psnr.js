@@ -34,6 +34,20 @@ export async function framePsnr(video, index, source, sourceIndex, filter = null
   }
 }
 
+/** ffmpeg's PSNR of one region (`crop`, an ffmpeg crop) of frame `index` of `a` against frame `otherIndex` of `b`. */
+export async function regionPsnr(a, index, b, otherIndex, crop) {
+  const scratch = await mkdtemp(join(tmpdir(), 'vantorix-psnr-'));
+  try {
+    const first = join(scratch, 'a.png');
+    const second = join(scratch, 'b.png');
+    await extractFrame(a, index, first, crop);
+    await extractFrame(b, otherIndex, second, crop);
+    return await psnr(first, second);
+  } finally {
+    await rm(scratch, { recursive: true, force: true });
+  }
+}
+
 /**
  * Which of the source's frames `candidates` (indexes) shows the picture of frame `index` of the
  * video: the one most alike by ffmpeg's PSNR. Colour handling may differ between the two files, so

@@ -33,6 +33,7 @@ std::vector<Capability> fixed_capabilities(DevelopmentServer development_server)
        "add_export_composed_frame",
        "add_export_frame",
        "add_export_layer",
+       "add_export_overlay",
        "append_camera_chunk",
        "auto_transcribe",
        "begin_export_encoding",

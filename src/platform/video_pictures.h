@@ -22,17 +22,27 @@ struct Yuv420View {
   std::array<std::size_t, 3> strides{};
 };
 
+// A picture's size in pixels; zero for "as it is".
+struct PictureSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
 // One open recording. Thread rule: one thread at a time.
 class VideoPictureReader {
  public:
   virtual ~VideoPictureReader() = default;
   virtual std::uint32_t width() const = 0;
   virtual std::uint32_t height() const = 0;
-  // The picture showing at `time` from the recording's first picture: the last one presented at
-  // or before it (the first one before that, the last one past the end). Times that move forward
+  // The picture showing at `time` of the recording's timeline (its timestamps after any edit list,
+  // as the web views read them): the last one presented at or before it (the first one before
+  // that, the last one past the end). Times that move forward
   // decode on; a time behind the last picture asked for, or far ahead of it, seeks. The view is
   // valid until the next call. Fails with the library's description when the file cannot be read.
-  virtual common::Result<Yuv420View> picture_at(std::chrono::microseconds time) = 0;
+  // With `shrink_to` smaller than the picture, the picture is shrunk to that size first, each
+  // pixel the mean of those it covers: sampling a much larger picture between its pixels would
+  // skip most of them.
+  virtual common::Result<Yuv420View> picture_at(std::chrono::microseconds time, PictureSize shrink_to = {}) = 0;
 };
 
 // Thread-safe: readers opened are independent.

@@ -58,6 +58,7 @@ Result<std::optional<std::string>> save_export_file(Application& app, std::strin
 constexpr std::string_view kExportEncodingsName = "ExportEncodings";
 constexpr std::string_view kUnknownContainer = "Unknown export format: ";
 constexpr std::string_view kBadNumberHeader = "Invalid ";
+constexpr std::uint64_t kLargestExportSide = 16384;
 
 Result<platform::ExportContainer> export_container(std::string_view format) {
   if (format == "mp4") return platform::ExportContainer::Mp4;
@@ -71,8 +72,7 @@ Result<std::string> begin_export_encoding(library::ExportEncodings& encodings, c
                                           std::uint64_t video_bitrate, std::uint64_t audio_bitrate) {
   auto container = export_container(format);
   if (!container) return container.error();
-  constexpr std::uint64_t kLargest = 16384;
-  if (width > kLargest || height > kLargest || fps > 240 || audio_bitrate > 1'000'000) {
+  if (width > kLargestExportSide || height > kLargestExportSide || fps > 240 || audio_bitrate > 1'000'000) {
     return common::AppError::message("The export's picture size or frame rate cannot be encoded.");
   }
   return encodings.begin({*container, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
@@ -130,11 +130,21 @@ Result<RawBytes> finish_export_encoding(library::ExportEncodings& encodings, con
 void cancel_export_encoding(library::ExportEncodings& encodings, const std::string& id) { encodings.cancel(id); }
 
 // The recording is one the web views may load already: a file inside the folders opened to them.
+constexpr std::string_view kUnknownSource = "Unknown export recording: ";
+
+Result<library::ExportSource> export_source(const std::optional<std::string>& layer) {
+  if (!layer || *layer == "screen") return library::ExportSource::Screen;
+  if (*layer == "camera") return library::ExportSource::Camera;
+  return common::AppError::message(std::string(kUnknownSource) + *layer);
+}
+
 Result<void> open_export_recording(Application& app, library::ExportEncodings& encodings, const std::string& id,
-                                   const std::string& path) {
+                                   const std::string& path, const std::optional<std::string>& layer) {
+  auto source = export_source(layer);
+  if (!source) return source.error();
   auto file = app.opened_folders().resolve(path);
   if (!file) return file.error();
-  return encodings.open_recording(id, *file);
+  return encodings.open_recording(id, *source, *file);
 }
 
 Result<void> add_export_layer(library::ExportEncodings& encodings, CommandRequest& request) {
@@ -144,11 +154,39 @@ Result<void> add_export_layer(library::ExportEncodings& encodings, CommandReques
   return encodings.add_layer(piece->id, piece->index, body_bytes(body));
 }
 
+Result<void> add_export_overlay(library::ExportEncodings& encodings, CommandRequest& request) {
+  const auto body = library_raw_body(request, HeaderText::AsSent);
+  auto piece = encoding_piece(body, library::kLayerIndexHeader);
+  if (!piece) return piece.error();
+  std::uint64_t edges[4] = {};
+  const std::string_view names[4] = {library::kLayerXHeader, library::kLayerYHeader, library::kLayerWidthHeader,
+                                     library::kLayerHeightHeader};
+  for (std::size_t at = 0; at < 4; ++at) {
+    auto number = number_header(body, names[at]);
+    if (!number) return number.error();
+    if (*number > kLargestExportSide) return common::AppError::message(std::string(kBadNumberHeader) + std::string(names[at]));
+    edges[at] = *number;
+  }
+  const library::OverlayRect rect{static_cast<std::uint32_t>(edges[0]), static_cast<std::uint32_t>(edges[1]),
+                                  static_cast<std::uint32_t>(edges[2]), static_cast<std::uint32_t>(edges[3])};
+  const std::string kind_text = body.optional_header(library::kLayerKindHeader).value_or("over");
+  if (kind_text != "over" && kind_text != "camera-shadow") {
+    return common::AppError::message(std::string(kBadNumberHeader) + std::string(library::kLayerKindHeader));
+  }
+  const auto kind = kind_text == "camera-shadow" ? library::OverlayKind::CameraShadow : library::OverlayKind::Over;
+  return encodings.add_overlay(piece->id, kind, piece->index, rect, body_bytes(body));
+}
+
 Result<void> add_export_composed_frame(library::ExportEncodings& encodings, const std::string& id,
                                        std::uint64_t index, bool is_key_frame, std::uint64_t source_us,
-                                       std::uint64_t under_layer, library::PicturePlacement placement) {
-  return encodings.add_composed_frame(
-      id, index, {std::chrono::microseconds(source_us), under_layer, std::move(placement)}, is_key_frame);
+                                       std::uint64_t under_layer, library::PicturePlacement placement,
+                                       std::optional<std::uint64_t> over_layer,
+                                       std::optional<library::PicturePlacement> camera,
+                                       std::optional<std::uint64_t> camera_shadow) {
+  return encodings.add_composed_frame(id, index,
+                                      {std::chrono::microseconds(source_us), under_layer, std::move(placement),
+                                       over_layer, std::move(camera), camera_shadow},
+                                      is_key_frame);
 }
 
 }  // namespace
@@ -182,15 +220,22 @@ std::vector<CommandSpec> export_commands() {
                      .byte_reply());
   rows.push_back(in_place("cancel_export_encoding", &cancel_export_encoding, encodings, arg<std::string>("id")));
   rows.push_back(task("open_export_recording", &open_export_recording, application, encodings, arg<std::string>("id"),
-                      arg<std::string>("path"))
+                      arg<std::string>("path"), optional_arg<std::string>("layer"))
                      .blocking());
   rows.push_back(task("add_export_layer", &add_export_layer, encodings, raw_request)
                      .blocking()
                      .reads_headers({library::kEncodingIdHeader, library::kLayerIndexHeader}));
   rows.push_back(task("add_export_composed_frame", &add_export_composed_frame, encodings, arg<std::string>("id"),
                       arg<std::uint64_t>("index"), arg<bool>("keyFrame"), arg<std::uint64_t>("sourceUs"),
-                      arg<std::uint64_t>("underLayer"), arg<library::PicturePlacement>("placement"))
+                      arg<std::uint64_t>("underLayer"), arg<library::PicturePlacement>("placement"),
+                      optional_arg<std::uint64_t>("overLayer"), optional_arg<library::PicturePlacement>("camera"),
+                      optional_arg<std::uint64_t>("cameraShadow"))
                      .blocking());
+  rows.push_back(task("add_export_overlay", &add_export_overlay, encodings, raw_request)
+                     .blocking()
+                     .reads_headers({library::kEncodingIdHeader, library::kLayerIndexHeader, library::kLayerXHeader,
+                                     library::kLayerYHeader, library::kLayerWidthHeader, library::kLayerHeightHeader,
+                                     library::kLayerKindHeader}));
   return rows;
 }
 

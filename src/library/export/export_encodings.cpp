@@ -2,7 +2,9 @@
 
 #include "common/random_text.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -26,6 +28,20 @@ void remove_quietly(const fs::path& file) {
   fs::remove(file, ignored);
 }
 
+// Below this share of its own size a picture is shrunk by averaging before it is placed; above
+// it, sampling between its pixels reads every one.
+constexpr double kShrinkBelow = 0.75;
+
+// The size to read a recording's picture at for a placement: its own, or about the size it is
+// drawn at when that is much smaller.
+platform::PictureSize reading_size(const platform::VideoPictureReader& reader, const ExportRect& drawn) {
+  const double width = reader.width();
+  const double height = reader.height();
+  if (!(drawn.width < width * kShrinkBelow && drawn.height < height * kShrinkBelow)) return {};
+  const auto side = [](double length) { return static_cast<std::uint32_t>(std::max(2.0, std::ceil(length))); };
+  return {side(drawn.width), side(drawn.height)};
+}
+
 Result<std::vector<std::uint8_t>> read_whole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return AppError::file(file.string() + ": the finished export could not be read");
@@ -43,6 +59,21 @@ struct ExportEncodings::PendingFrame {
   bool is_key_frame = false;
 };
 
+namespace {
+
+// The layer of number `index` when the frame uses one (null when it does not); the ones before it
+// are done with, as later frames use it or later ones.
+Result<const OverlayLayer*> take_layer(std::map<std::uint64_t, OverlayLayer>& layers,
+                                       std::optional<std::uint64_t> index) {
+  if (!index) return nullptr;
+  auto found = layers.find(*index);
+  if (found == layers.end()) return AppError::message(std::string(kUnknownLayer));
+  layers.erase(layers.begin(), found);
+  return &found->second;
+}
+
+}  // namespace
+
 struct ExportEncodings::Session {
   std::unique_ptr<platform::ExportEncoder> encoder;
   fs::path file;
@@ -51,7 +82,10 @@ struct ExportEncodings::Session {
   std::uint64_t next_frame = 0;
   std::map<std::uint64_t, PendingFrame> frames_ahead;
   std::unique_ptr<platform::VideoPictureReader> recording;
+  std::unique_ptr<platform::VideoPictureReader> camera;
   std::map<std::uint64_t, std::vector<std::uint8_t>> layers;
+  std::map<std::uint64_t, OverlayLayer> overlays;
+  std::map<std::uint64_t, OverlayLayer> camera_shadows;
   std::vector<std::uint8_t> composed;  // the frame being composed, reused
   std::uint64_t next_chunk = 0;
   std::map<std::uint64_t, std::vector<float>> chunks_ahead;
@@ -73,9 +107,29 @@ struct ExportEncodings::Session {
     // Later frames use this layer or later ones: the earlier ones are done with.
     layers.erase(layers.begin(), under);
     composed.assign(under->second.begin(), under->second.end());
-    auto picture = recording->picture_at(plan.source_time);
+    const OverlayLayer* over = nullptr;
+    if (auto found = take_layer(overlays, plan.over_layer); !found) {
+      return found.error();
+    } else {
+      over = *found;
+    }
+    const OverlayLayer* shadow = nullptr;
+    if (auto found = take_layer(camera_shadows, plan.camera_shadow); !found) {
+      return found.error();
+    } else {
+      shadow = *found;
+    }
+    auto picture = recording->picture_at(plan.source_time, reading_size(*recording, plan.placement.picture));
     if (!picture) return picture.error();
     place_picture(composed, width, height, *picture, plan.placement);
+    if (shadow != nullptr) blend_overlay(composed, width, height, *shadow);
+    if (plan.camera) {
+      if (!camera) return AppError::message(std::string(kNoCameraOpened));
+      auto face = camera->picture_at(plan.source_time, reading_size(*camera, plan.camera->picture));
+      if (!face) return face.error();
+      place_picture(composed, width, height, *face, *plan.camera);
+    }
+    if (over != nullptr) blend_overlay(composed, width, height, *over);
     return encoder->add_frame(composed, is_key_frame);
   }
 };
@@ -128,7 +182,7 @@ std::shared_ptr<common::Guarded<ExportEncodings::Session>> ExportEncodings::take
   return session;
 }
 
-Result<void> ExportEncodings::open_recording(std::string_view id, const fs::path& file) {
+Result<void> ExportEncodings::open_recording(std::string_view id, ExportSource source, const fs::path& file) {
   auto guarded = find(id);
   if (!guarded) return AppError::message(std::string(kUnknownEncoding));
   if (!shared_->pictures) return AppError::message(std::string(kNoRecordingOpened));
@@ -136,7 +190,7 @@ Result<void> ExportEncodings::open_recording(std::string_view id, const fs::path
   if (!reader) return reader.error();
   auto session = guarded->lock_ignoring_poison();
   if (session->failure) return *session->failure;
-  session->recording = std::move(*reader);
+  (source == ExportSource::Camera ? session->camera : session->recording) = std::move(*reader);
   return {};
 }
 
@@ -150,6 +204,19 @@ Result<void> ExportEncodings::add_layer(std::string_view id, std::uint64_t index
     return session->failed_with(AppError::message(std::string(kLayerWrongSize)));
   }
   session->layers.insert_or_assign(index, std::vector<std::uint8_t>(yuv420.begin(), yuv420.end()));
+  return {};
+}
+
+Result<void> ExportEncodings::add_overlay(std::string_view id, OverlayKind kind, std::uint64_t index,
+                                          OverlayRect rect, std::span<const std::uint8_t> rgba) {
+  auto guarded = find(id);
+  if (!guarded) return AppError::message(std::string(kUnknownEncoding));
+  auto session = guarded->lock_ignoring_poison();
+  if (session->failure) return *session->failure;
+  auto overlay = overlay_from_rgba(rgba, rect.x, rect.y, rect.width, rect.height, session->width, session->height);
+  if (!overlay) return session->failed_with(AppError::message(std::string(kLayerWrongSize)));
+  (kind == OverlayKind::CameraShadow ? session->camera_shadows : session->overlays)
+      .insert_or_assign(index, *std::move(overlay));
   return {};
 }
 

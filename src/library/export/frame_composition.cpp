@@ -85,8 +85,10 @@ void place_in_plane(const Plane& plane, const PicturePlacement& placement, doubl
 
   std::vector<Tap> columns(end_column - first_column);
   bool is_copy = true;
+  const double middle = picture.x + picture.width / 2;
   for (std::uint32_t column = first_column; column < end_column; ++column) {
-    const double centre = (column + 0.5) * plane.step;
+    const double shown = (column + 0.5) * plane.step;
+    const double centre = placement.mirrored ? 2 * middle - shown : shown;
     const Tap tap = tap_at((centre - picture.x) * scale_x / plane.step - 0.5, plane.source_width);
     columns[column - first_column] = tap;
     if (tap.weight != 0 || (column > first_column && tap.first != columns[column - first_column - 1].first + 1)) {
@@ -129,6 +131,88 @@ void place_in_plane(const Plane& plane, const PicturePlacement& placement, doubl
 }
 
 }  // namespace
+
+std::optional<OverlayLayer> overlay_from_rgba(std::span<const std::uint8_t> rgba, std::uint32_t x, std::uint32_t y,
+                                              std::uint32_t width, std::uint32_t height, std::uint32_t frame_width,
+                                              std::uint32_t frame_height) {
+  if (rgba.size() != std::size_t{width} * height * 4) return std::nullopt;
+  OverlayLayer layer;
+  // Whole chroma samples: the rectangle grows to even edges, with nothing drawn in what it gains.
+  const std::uint32_t left = std::min(x, frame_width) & ~1U;
+  const std::uint32_t top = std::min(y, frame_height) & ~1U;
+  const std::uint32_t right = std::min<std::uint64_t>(frame_width & ~1U, (std::uint64_t{x} + width + 1) & ~std::uint64_t{1});
+  const std::uint32_t bottom =
+      std::min<std::uint64_t>(frame_height & ~1U, (std::uint64_t{y} + height + 1) & ~std::uint64_t{1});
+  layer.x = left;
+  layer.y = top;
+  layer.width = right > left ? right - left : 0;
+  layer.height = bottom > top ? bottom - top : 0;
+  const std::size_t size = std::size_t{layer.width} * layer.height;
+  layer.luma.assign(size, 0);
+  layer.luma_alpha.assign(size, 0);
+  layer.blue_difference.assign(size / 4, 128);
+  layer.red_difference.assign(size / 4, 128);
+  layer.chroma_alpha.assign(size / 4, 0);
+  const auto pixel = [&](std::uint32_t column, std::uint32_t row) -> const std::uint8_t* {
+    // Column and row of the frame; null outside what was drawn.
+    if (column < x || row < y || column - x >= width || row - y >= height) return nullptr;
+    return rgba.data() + (std::size_t{row - y} * width + (column - x)) * 4;
+  };
+  for (std::uint32_t row = 0; row < layer.height; row += 2) {
+    for (std::uint32_t column = 0; column < layer.width; column += 2) {
+      std::uint32_t red = 0, green = 0, blue = 0, alpha = 0;
+      for (std::uint32_t dy = 0; dy < 2; ++dy) {
+        for (std::uint32_t dx = 0; dx < 2; ++dx) {
+          const std::uint8_t* p = pixel(left + column + dx, top + row + dy);
+          if (p == nullptr || p[3] == 0) continue;
+          const std::size_t at = std::size_t{row + dy} * layer.width + column + dx;
+          layer.luma[at] = static_cast<std::uint8_t>(((47 * p[0] + 157 * p[1] + 16 * p[2] + 128) >> 8) + 16);
+          layer.luma_alpha[at] = p[3];
+          red += p[0] * p[3];
+          green += p[1] * p[3];
+          blue += p[2] * p[3];
+          alpha += p[3];
+        }
+      }
+      if (alpha == 0) continue;
+      const std::size_t at = std::size_t{row / 2} * (layer.width / 2) + column / 2;
+      // The colour of the block is the coverage-weighted mean of its pixels'.
+      const double r = double(red) / alpha, g = double(green) / alpha, b = double(blue) / alpha;
+      layer.blue_difference[at] = static_cast<std::uint8_t>(std::clamp(std::lround((-26 * r - 87 * g + 112 * b) / 256 + 128), 0L, 255L));
+      layer.red_difference[at] = static_cast<std::uint8_t>(std::clamp(std::lround((112 * r - 102 * g - 10 * b) / 256 + 128), 0L, 255L));
+      layer.chroma_alpha[at] = static_cast<std::uint8_t>((alpha + 2) / 4);
+    }
+  }
+  return layer;
+}
+
+void blend_overlay(std::span<std::uint8_t> frame, std::uint32_t width, std::uint32_t height, const OverlayLayer& overlay) {
+  if (frame.size() < std::size_t{width} * height * 3 / 2) return;
+  if (overlay.x + overlay.width > width || overlay.y + overlay.height > height) return;
+  const auto mix = [](std::uint8_t& beneath, std::uint8_t over, std::uint8_t alpha) {
+    if (alpha == 0) return;
+    beneath = static_cast<std::uint8_t>((over * alpha + beneath * (255 - alpha) + 127) / 255);
+  };
+  for (std::uint32_t row = 0; row < overlay.height; ++row) {
+    std::uint8_t* out = frame.data() + std::size_t{overlay.y + row} * width + overlay.x;
+    const std::size_t from = std::size_t{row} * overlay.width;
+    for (std::uint32_t column = 0; column < overlay.width; ++column) {
+      mix(out[column], overlay.luma[from + column], overlay.luma_alpha[from + column]);
+    }
+  }
+  const std::size_t luma = std::size_t{width} * height;
+  const std::size_t chroma_width = width / 2;
+  const std::size_t chroma = chroma_width * (height / 2);
+  for (std::uint32_t row = 0; row < overlay.height / 2; ++row) {
+    const std::size_t at = (overlay.y / 2 + row) * chroma_width + overlay.x / 2;
+    const std::size_t from = std::size_t{row} * (overlay.width / 2);
+    for (std::uint32_t column = 0; column < overlay.width / 2; ++column) {
+      const std::uint8_t alpha = overlay.chroma_alpha[from + column];
+      mix(frame[luma + at + column], overlay.blue_difference[from + column], alpha);
+      mix(frame[luma + chroma + at + column], overlay.red_difference[from + column], alpha);
+    }
+  }
+}
 
 void place_picture(std::span<std::uint8_t> frame, std::uint32_t width, std::uint32_t height,
                    const platform::Yuv420View& picture, const PicturePlacement& placement) {

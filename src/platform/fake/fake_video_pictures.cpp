@@ -17,7 +17,8 @@ class FakeVideoPictures::Reader final : public VideoPictureReader {
   std::uint32_t width() const override { return video_.width; }
   std::uint32_t height() const override { return video_.height; }
 
-  common::Result<Yuv420View> picture_at(std::chrono::microseconds time) override {
+  common::Result<Yuv420View> picture_at(std::chrono::microseconds time, PictureSize /*shrink_to*/) override {
+    // One grey picture looks the same at every size: the fake gives its own.
     state_->lock_ignoring_poison()->asked.push_back(time);
     std::fill(planes_[0].begin(), planes_[0].end(), luma_at(video_, time));
     Yuv420View view{video_.width, video_.height, {}, {video_.width, (video_.width + 1) / 2, (video_.width + 1) / 2}};

@@ -52,7 +52,7 @@ class FfmpegVideoPictureReader final : public VideoPictureReader {
 
   std::uint32_t width() const override { return static_cast<std::uint32_t>(decoder_->width); }
   std::uint32_t height() const override { return static_cast<std::uint32_t>(decoder_->height); }
-  Result<Yuv420View> picture_at(std::chrono::microseconds time) override;
+  Result<Yuv420View> picture_at(std::chrono::microseconds time, PictureSize shrink_to) override;
 
  private:
   FfmpegVideoPictureReader() = default;
@@ -60,7 +60,8 @@ class FfmpegVideoPictureReader final : public VideoPictureReader {
   Result<void> seek(std::int64_t target_us);
   // Decodes the next picture into `next_`; false at the end of the stream.
   Result<bool> decode_next();
-  Result<Yuv420View> view_of(const AVFrame& frame);
+  Result<Yuv420View> view_of(const AVFrame& frame, PictureSize shrink_to);
+  Result<const AVFrame*> shrunk(const AVFrame& picture, PictureSize size);
 
   InputFormat input_;
   CodecContext decoder_;
@@ -71,9 +72,10 @@ class FfmpegVideoPictureReader final : public VideoPictureReader {
   bool has_shown_ = false;
   bool has_next_ = false;
   bool is_drained_ = false;
-  std::int64_t start_us_ = 0;
   ScaleContext converter_;
   Frame converted_{av_frame_alloc()};
+  ScaleContext shrinker_;
+  Frame shrunk_{av_frame_alloc()};
 };
 
 Result<std::unique_ptr<VideoPictureReader>> FfmpegVideoPictureReader::open(const std::filesystem::path& file) {
@@ -94,24 +96,20 @@ Result<std::unique_ptr<VideoPictureReader>> FfmpegVideoPictureReader::open(const
   if (!decoder) return decoder.error();
   reader->decoder_ = std::move(*decoder);
   if (reader->decoder_->width <= 0 || reader->decoder_->height <= 0) return AppError::message(std::string(kNoVideo));
-  if (!reader->packet_ || !reader->shown_ || !reader->next_ || !reader->converted_) {
+  if (!reader->packet_ || !reader->shown_ || !reader->next_ || !reader->converted_ || !reader->shrunk_) {
     return AppError::message("Out of memory.");
   }
-  const std::int64_t start = reader->stream_->start_time;
-  reader->start_us_ =
-      start == AV_NOPTS_VALUE ? 0 : av_rescale_q(start, reader->stream_->time_base, AVRational{1, 1'000'000});
   return std::unique_ptr<VideoPictureReader>(std::move(reader));
 }
 
 std::int64_t FfmpegVideoPictureReader::microseconds_of(const AVFrame& frame) const {
   const std::int64_t pts = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
   if (pts == AV_NOPTS_VALUE) return 0;
-  return av_rescale_q(pts, stream_->time_base, AVRational{1, 1'000'000}) - start_us_;
+  return av_rescale_q(pts, stream_->time_base, AVRational{1, 1'000'000});
 }
 
 Result<void> FfmpegVideoPictureReader::seek(std::int64_t target_us) {
-  const std::int64_t at =
-      av_rescale_q(target_us + start_us_, AVRational{1, 1'000'000}, stream_->time_base);
+  const std::int64_t at = av_rescale_q(target_us, AVRational{1, 1'000'000}, stream_->time_base);
   if (const int code = av_seek_frame(input_.get(), stream_->index, at, AVSEEK_FLAG_BACKWARD); code < 0) {
     return ffmpeg_failure(code);
   }
@@ -150,7 +148,7 @@ Result<bool> FfmpegVideoPictureReader::decode_next() {
   }
 }
 
-Result<Yuv420View> FfmpegVideoPictureReader::picture_at(std::chrono::microseconds time) {
+Result<Yuv420View> FfmpegVideoPictureReader::picture_at(std::chrono::microseconds time, PictureSize shrink_to) {
   const std::int64_t target = time.count();
   if (has_shown_ && (target < microseconds_of(*shown_) || target > microseconds_of(*shown_) + kSeekAhead.count())) {
     if (auto sought = seek(target); !sought) return sought.error();
@@ -168,10 +166,27 @@ Result<Yuv420View> FfmpegVideoPictureReader::picture_at(std::chrono::microsecond
     has_next_ = false;
   }
   if (!has_shown_) return AppError::message(std::string(kNoVideo));
-  return view_of(*shown_);
+  return view_of(*shown_, shrink_to);
 }
 
-Result<Yuv420View> FfmpegVideoPictureReader::view_of(const AVFrame& frame) {
+Result<const AVFrame*> FfmpegVideoPictureReader::shrunk(const AVFrame& picture, PictureSize size) {
+  const int width = static_cast<int>(size.width);
+  const int height = static_cast<int>(size.height);
+  shrinker_.reset(sws_getCachedContext(shrinker_.release(), picture.width, picture.height, AV_PIX_FMT_YUV420P, width,
+                                       height, AV_PIX_FMT_YUV420P, SWS_AREA, nullptr, nullptr, nullptr));
+  if (!shrinker_) return AppError::message("The recording's pictures cannot be converted for the export.");
+  if (shrunk_->width != width || shrunk_->height != height) {
+    av_frame_unref(shrunk_.get());
+    shrunk_->format = AV_PIX_FMT_YUV420P;
+    shrunk_->width = width;
+    shrunk_->height = height;
+    if (const int code = av_frame_get_buffer(shrunk_.get(), 0); code < 0) return ffmpeg_failure(code);
+  }
+  sws_scale(shrinker_.get(), picture.data, picture.linesize, 0, picture.height, shrunk_->data, shrunk_->linesize);
+  return shrunk_.get();
+}
+
+Result<Yuv420View> FfmpegVideoPictureReader::view_of(const AVFrame& frame, PictureSize shrink_to) {
   const AVFrame* picture = &frame;
   if (!is_view_ready(frame)) {
     converter_.reset(sws_getCachedContext(converter_.release(), frame.width, frame.height,
@@ -190,6 +205,14 @@ Result<Yuv420View> FfmpegVideoPictureReader::view_of(const AVFrame& frame) {
     }
     sws_scale(converter_.get(), frame.data, frame.linesize, 0, frame.height, converted_->data, converted_->linesize);
     picture = converted_.get();
+  }
+  if (shrink_to.width > 0 && shrink_to.height > 0 &&
+      (shrink_to.width < static_cast<std::uint32_t>(picture->width) ||
+       shrink_to.height < static_cast<std::uint32_t>(picture->height))) {
+    auto smaller = shrunk(*picture, {std::min(shrink_to.width, static_cast<std::uint32_t>(picture->width)),
+                                     std::min(shrink_to.height, static_cast<std::uint32_t>(picture->height))});
+    if (!smaller) return smaller.error();
+    picture = *smaller;
   }
   Yuv420View view;
   view.width = static_cast<std::uint32_t>(picture->width);

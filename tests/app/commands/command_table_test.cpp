@@ -97,10 +97,13 @@ const std::vector<std::string> kContract = {
     "add_export_audio task {ExportEncodings} raw [x-encoding-id, x-chunk-index]",
     "finish_export_encoding task {ExportEncodings} (id: text) bytes",
     "cancel_export_encoding in place {ExportEncodings} (id: text)",
-    "open_export_recording task {ExportEncodings} (id: text, path: text)",
+    "open_export_recording task {ExportEncodings} (id: text, path: text, layer?: text)",
     "add_export_layer task {ExportEncodings} raw [x-encoding-id, x-layer-index]",
     "add_export_composed_frame task {ExportEncodings} (id: text, index: unsigned 64-bit, keyFrame: boolean, "
-    "sourceUs: unsigned 64-bit, underLayer: unsigned 64-bit, placement: PicturePlacement)",
+    "sourceUs: unsigned 64-bit, underLayer: unsigned 64-bit, placement: PicturePlacement, overLayer?: unsigned 64-bit, "
+    "camera?: PicturePlacement, cameraShadow?: unsigned 64-bit)",
+    "add_export_overlay task {ExportEncodings} raw [x-encoding-id, x-layer-index, x-layer-x, x-layer-y, x-layer-width, "
+    "x-layer-height, x-layer-kind]",
     "append_camera_chunk in place {Library} raw [x-project-id, x-file-name, x-offset]",
     "finish_camera_layer in place {Library} (id: text, name: text, size: unsigned 64-bit)",
     "drop_camera_layer in place {Library} (id: text, reason?: text)",
@@ -279,6 +282,7 @@ TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
   EXPECT_EQ(kContract.size(), 196u);
+  EXPECT_EQ(kContract.size(), 197u);
   EXPECT_EQ(in_place, 132);
 }
 

@@ -110,9 +110,12 @@ TEST_F(ExportCommands, RowsFollowTheCommandTable) {
       "add_export_audio blocking task: ExportEncodings <raw body> [x-encoding-id] [x-chunk-index]",
       "finish_export_encoding blocking task: ExportEncodings id",
       "cancel_export_encoding in place: ExportEncodings id",
-      "open_export_recording blocking task: <application> ExportEncodings id path",
+      "open_export_recording blocking task: <application> ExportEncodings id path layer?",
       "add_export_layer blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index]",
-      "add_export_composed_frame blocking task: ExportEncodings id index keyFrame sourceUs underLayer placement",
+      "add_export_composed_frame blocking task: ExportEncodings id index keyFrame sourceUs underLayer placement "
+      "overLayer? camera? cameraShadow?",
+      "add_export_overlay blocking task: ExportEncodings <raw body> [x-encoding-id] [x-layer-index] [x-layer-x] "
+      "[x-layer-y] [x-layer-width] [x-layer-height] [x-layer-kind]",
   };
   std::vector<std::string> rows;
   for (const auto& row : export_commands()) rows.push_back(test_support::row_signature(row));
@@ -337,9 +340,65 @@ TEST_F(ComposedExport, FramesShowThePictureOfTheirTimeOverTheirLayerInFrameOrder
   // The first luma of each frame: the layer where the picture is on the right, else picture 2.
   EXPECT_EQ(file.frame_marks, (std::vector<std::uint8_t>{'A', 16 + 2, 'B'}));
   EXPECT_EQ(file.last_frame, (std::vector<std::uint8_t>{'B', 'B', 20, 20, 'B', 'B', 20, 20, 128, 128, 128, 128}));
+  // An overlay over the picture: opaque white on the left two columns of the top row.
+  const std::string white(2 * 4, '\xff');
+  EXPECT_EQ(raw("add_export_overlay", {{"x-encoding-id", id}, {"x-layer-index", "0"}, {"x-layer-x", "0"}, {"x-layer-y", "0"},
+                                       {"x-layer-width", "2"}, {"x-layer-height", "1"}}, white),
+            "null");
+  EXPECT_EQ(call("add_export_composed_frame", R"({"id":")" + id + R"(","index":3,"keyFrame":false,"sourceUs":0,)" +
+                                                   R"("underLayer":1,"overLayer":0,"placement":)" + whole_ + "}"),
+            "null");
+  EXPECT_EQ(encoders_->files()[0].last_frame,
+            (std::vector<std::uint8_t>{235, 235, 16, 16, 16, 16, 16, 16, 127, 128, 128, 128}));
   // Frame 2 used layer 1: layer 0 is gone.
-  EXPECT_EQ(frame(id, 3, 500'000, 0, whole_), "!" + std::string(library::kUnknownLayer));
+  EXPECT_EQ(frame(id, 4, 500'000, 0, whole_), "!" + std::string(library::kUnknownLayer));
   EXPECT_EQ(call("finish_export_encoding", R"({"id":")" + id + R"("})"), "!" + std::string(library::kUnknownLayer));
+}
+
+TEST_F(ComposedExport, TheCamerasPictureOfTheSameTimeGoesOverTheScreensWhereTheFrameShowsIt) {
+  // The camera's own recording shows one picture a second: at 0.25 s its picture 0 (luma 16).
+  const fs::path camera = root_ / "camera.mp4";
+  write_file_text(camera, "video");
+  pictures_->add(fs::canonical(camera), {4, 2, 1, 5});
+  const std::string id = begin();
+  EXPECT_EQ(open(id, recording_), "null");
+  EXPECT_EQ(layer(id, 0, 'A'), "null");
+  const auto with_camera = [&](int index) {
+    return call("add_export_composed_frame", R"({"id":")" + id + R"(","index":)" + std::to_string(index) +
+                                                  R"(,"keyFrame":false,"sourceUs":250000,"underLayer":0,"placement":)" +
+                                                  whole_ + R"(,"camera":)" + right_half_ + "}");
+  };
+  EXPECT_EQ(with_camera(0), "!" + std::string(library::kNoCameraOpened));
+
+  const std::string second = begin();
+  EXPECT_EQ(open(second, recording_), "null");
+  EXPECT_EQ(call("open_export_recording", R"({"id":")" + second + R"(","path":)" + quoted(camera) + R"(,"layer":"face"})"),
+            "!Unknown export recording: face");
+  EXPECT_EQ(call("open_export_recording", R"({"id":")" + second + R"(","path":)" + quoted(camera) + R"(,"layer":"camera"})"),
+            "null");
+  EXPECT_EQ(layer(second, 0, 'A'), "null");
+  EXPECT_EQ(call("add_export_composed_frame", R"({"id":")" + second + R"(","index":0,"keyFrame":true,"sourceUs":250000,)" +
+                                                   R"("underLayer":0,"placement":)" + whole_ + R"(,"camera":)" +
+                                                   right_half_ + "}"),
+            "null");
+  EXPECT_EQ(encoders_->files()[1].last_frame,
+            (std::vector<std::uint8_t>{18, 18, 16, 16, 18, 18, 16, 16, 128, 128, 128, 128}));
+
+  // The camera's shadow lies over the screen's picture and under the camera's.
+  const auto shadow = [&](const std::string& kind) {
+    return raw("add_export_overlay", {{"x-encoding-id", second}, {"x-layer-index", "0"}, {"x-layer-x", "1"},
+                                      {"x-layer-y", "0"}, {"x-layer-width", "2"}, {"x-layer-height", "1"},
+                                      {"x-layer-kind", kind}},
+               std::string{0, 0, 0, '\xff', 0, 0, 0, '\xff'});
+  };
+  EXPECT_EQ(shadow("beneath"), "!Invalid x-layer-kind");
+  EXPECT_EQ(shadow("camera-shadow"), "null");
+  EXPECT_EQ(call("add_export_composed_frame", R"({"id":")" + second + R"(","index":1,"keyFrame":false,"sourceUs":250000,)" +
+                                                   R"("underLayer":0,"placement":)" + whole_ + R"(,"camera":)" +
+                                                   right_half_ + R"(,"cameraShadow":0})"),
+            "null");
+  EXPECT_EQ(encoders_->files()[1].last_frame,
+            (std::vector<std::uint8_t>{18, 16, 16, 16, 18, 18, 16, 16, 128, 128, 128, 128}));
 }
 
 TEST_F(ComposedExport, ARecordingOutsideTheOpenedFoldersAMissingLayerOrOneOfAnotherSizeFail) {

@@ -45,6 +45,12 @@ TEST(FramePlacement, APictureAtItsOwnSizeIsCopiedExactlyAndAZoomSamplesBetweenIt
   place_picture(frame.bytes, 8, 4, picture.view(), {{0, 0, 8, 4}, {}});
   EXPECT_EQ(frame.bytes, picture.bytes);
 
+  // Mirrored, as a camera shows its user: each row reads right to left.
+  Planes mirrored(8, 4, [](auto, auto) { return 0; }, kFlat);
+  place_picture(mirrored.bytes, 8, 4, picture.view(), {{0, 0, 8, 4}, {}, true});
+  for (std::uint32_t x = 0; x < 8; ++x) EXPECT_EQ(mirrored.y(x, 2), picture.y(7 - x, 2)) << "column " << x;
+  EXPECT_EQ(mirrored.u(0, 1), picture.u(3, 1));
+
   // Twice the size from the top-left corner: the frame shows the picture's left half, each output
   // pixel read halfway between the source pixels it falls on.
   Planes zoomed(8, 4, [](auto, auto) { return 0; }, kFlat);
@@ -83,6 +89,35 @@ TEST(FramePlacement, RoundedAndFractionalClipsShowThePictureOnlyWhereTheyCover) 
     place_picture(frame.bytes, 16, 16, white.view(), row.placement);
     EXPECT_NEAR(frame.y(row.x, row.y), row.expected, 1) << row.name;
   }
+}
+
+TEST(FrameOverlay, BlendsWhereItWasDrawnByItsCoverageAndLeavesTheRestAlone) {
+  // A 3 × 2 drawing at (3, 1) of an 8 × 4 frame: opaque white, half-covering red, and untouched.
+  const std::vector<std::uint8_t> rgba = {
+      255, 255, 255, 255, 255, 0, 0, 128, 0, 0, 0, 0,  //
+      255, 255, 255, 255, 255, 0, 0, 128, 0, 0, 0, 0,
+  };
+  auto overlay = overlay_from_rgba(rgba, 3, 1, 3, 2, 8, 4);
+  ASSERT_TRUE(overlay);
+  // Grown to whole chroma samples: from (2, 0) to (6, 4).
+  EXPECT_EQ((std::vector<std::uint32_t>{overlay->x, overlay->y, overlay->width, overlay->height}),
+            (std::vector<std::uint32_t>{2, 0, 4, 4}));
+  Planes frame(8, 4, [](auto, auto) { return 16; }, kFlat);
+  blend_overlay(frame.bytes, 8, 4, *overlay);
+  EXPECT_EQ(frame.y(3, 1), 235) << "opaque white";
+  EXPECT_NEAR(frame.y(4, 1), 16 + (63 - 16) * 128 / 255.0, 1) << "red at half coverage";
+  EXPECT_EQ(frame.y(5, 1), 16) << "drawn transparent";
+  EXPECT_EQ(frame.y(3, 0), 16) << "grown edge, never drawn";
+  EXPECT_EQ(frame.y(0, 1), 16) << "outside the overlay";
+  // The chroma sample under the half-covering red leans to red (V above neutral) by its coverage.
+  EXPECT_NEAR(frame.bytes[8 * 4 + 8 + 2], 128 + (240 - 128) * 32 / 255.0, 2);
+  EXPECT_FALSE(overlay_from_rgba(rgba, 3, 1, 3, 3, 8, 4)) << "pixels of another size";
+  auto outside = overlay_from_rgba(rgba, 7, 3, 3, 2, 8, 4);
+  ASSERT_TRUE(outside);
+  Planes untouched(8, 4, [](auto, auto) { return 16; }, kFlat);
+  blend_overlay(untouched.bytes, 8, 4, *outside);
+  EXPECT_EQ(untouched.y(7, 3), 235) << "the part inside the frame";
+  EXPECT_EQ(untouched.y(6, 3), 16) << "grown edge, never drawn";
 }
 
 }  // namespace

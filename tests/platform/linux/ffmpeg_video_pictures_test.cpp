@@ -61,6 +61,14 @@ TEST(FfmpegVideoPictures, OtherPixelFormatsAreConvertedAndAFileWithoutVideoFails
   auto picture = (*reader)->picture_at(milliseconds(500));
   ASSERT_TRUE(picture);
   EXPECT_NEAR(picture->planes[1][picture->strides[1] * 8 + 16], 128, 1);
+  // Asked smaller, the picture comes shrunk, the same grey; never larger than it is.
+  auto small = (*reader)->picture_at(milliseconds(500), {16, 8});
+  ASSERT_TRUE(small);
+  EXPECT_EQ((std::vector<std::uint32_t>{small->width, small->height}), (std::vector<std::uint32_t>{16, 8}));
+  EXPECT_NEAR(small->planes[0][small->strides[0] * 4 + 8], 16 + 6 * 5, 1);
+  auto large = (*reader)->picture_at(milliseconds(500), {128, 64});
+  ASSERT_TRUE(large);
+  EXPECT_EQ(large->width, 64U);
 
   const fs::path sound = folder.path() / "sound.m4a";
   ASSERT_TRUE(test_support::make_media(sound, {"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac"}));

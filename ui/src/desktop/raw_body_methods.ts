@@ -67,6 +67,22 @@ export function createRawBodyMethods(invoke: Invoke) {
       send('add_export_frame', yuv, { 'x-encoding-id': encodingId, 'x-frame-index': String(index), 'x-key-frame': isKeyFrame ? '1' : '0' }),
     addExportLayer: (encodingId: string, index: number, yuv: Uint8Array<ArrayBuffer>) =>
       send('add_export_layer', yuv, { 'x-encoding-id': encodingId, 'x-layer-index': String(index) }),
+    addExportOverlay: (
+      encodingId: string,
+      index: number,
+      rect: { readonly x: number; readonly y: number; readonly width: number; readonly height: number },
+      rgba: Uint8Array<ArrayBuffer>,
+      kind: 'over' | 'camera-shadow' = 'over',
+    ) =>
+      send('add_export_overlay', rgba, {
+        'x-encoding-id': encodingId,
+        'x-layer-kind': kind,
+        'x-layer-index': String(index),
+        'x-layer-x': String(rect.x),
+        'x-layer-y': String(rect.y),
+        'x-layer-width': String(rect.width),
+        'x-layer-height': String(rect.height),
+      }),
     addExportAudio: (encodingId: string, index: number, samples: Float32Array<ArrayBuffer>) =>
       send('add_export_audio', new Uint8Array(samples.buffer, samples.byteOffset, samples.byteLength), { 'x-encoding-id': encodingId, 'x-chunk-index': String(index) }),
     saveExport: (projectId: string, fileName: string, blob: Blob) =>

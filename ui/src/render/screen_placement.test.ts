@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { frame_geometry } from './frame_geometry';
 import { has_overlays_at } from './overlays';
 import { prepare_render_input } from './render_input';
-import { covers_frame, screen_placement } from './screen_placement';
+import { camera_picture_layout } from './camera_layer';
+import { camera_placement, covers_frame, screen_placement } from './screen_placement';
 
 const SOURCE = { width: 1920, height: 1080 };
 const facts = { sourceAspect: 16 / 9, separateLayers: false, cutoutAvailable: false };
@@ -72,5 +73,25 @@ describe('has_overlays_at', () => {
     ['nothing in an edit without overlays', {}, 1500, false],
   ] as const)('%s', (_name, state, time, expected) => {
     expect(has_overlays_at(input(state), time)).toBe(expected);
+  });
+});
+
+describe('camera_placement', () => {
+  it("draws the camera's centred square into its bubble, in the bubble's shape, mirrored as asked", () => {
+    const camera = { x: 0.8, y: 0.75, size: 0.2, shape: 'circle', strokeWidth: 6, strokeColor: '#ffffff', mirror: true, visible: true } as const;
+    const picture = { image: {} as CanvasImageSource, width: 640, height: 480 };
+    const placed = camera_picture_layout(picture, camera, 1920, 1080, null, null)!;
+    // A 216 px bubble centred at (1536, 810) showing the middle 480 × 480 of the picture.
+    const placement = camera_placement(placed, picture);
+    const k = 216 / 480;
+    expect(placement.clips).toEqual([{ x: 1428, y: 702, width: 216, height: 216, radius: 108 }]);
+    expect(placement.picture.x).toBeCloseTo(1428 - 80 * k, 9);
+    expect(placement.picture.width).toBeCloseTo(640 * k, 9);
+    expect(placement.picture.height).toBeCloseTo(216, 9);
+    // Its middle is the bubble's, so mirroring about it keeps the same square.
+    expect(placement.picture.x + placement.picture.width / 2).toBeCloseTo(1536, 9);
+    expect(placement.mirrored).toBe(true);
+    expect(placed.border).toBeCloseTo(6, 9);
+    expect(camera_picture_layout(picture, { ...camera, visible: false }, 1920, 1080, null, null)).toBeNull();
   });
 });

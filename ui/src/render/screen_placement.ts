@@ -1,5 +1,6 @@
 import type { Rect } from '../common/frame_paint';
 import { apply_crop, fit_rect, screen_rect } from '../edit_model/look/frame_geometry';
+import type { CameraPictureLayout } from './camera_layer';
 import { at_1080p } from './frame_geometry';
 import type { FrameGeometry, RenderInput } from './render_types';
 
@@ -15,6 +16,23 @@ export interface RoundedClip extends Rect {
 export interface ScreenPlacement {
   readonly picture: Rect;
   readonly clips: readonly RoundedClip[];
+  /** Flipped left to right about the middle of `picture`. */
+  readonly mirrored?: boolean;
+}
+
+/**
+ * The camera's picture of `size` as the camera layer draws it: its source part filling the
+ * destination, in the layer's shape, mirrored as asked.
+ */
+export function camera_placement(placed: CameraPictureLayout, size: { readonly width: number; readonly height: number }): ScreenPlacement {
+  const { destination, source } = placed;
+  const kx = destination.width / source.width;
+  const ky = destination.height / source.height;
+  return {
+    picture: { x: destination.x - source.x * kx, y: destination.y - source.y * ky, width: size.width * kx, height: size.height * ky },
+    clips: [{ ...destination, radius: placed.radius }],
+    ...(placed.mirror ? { mirrored: true } : {}),
+  };
 }
 
 /**

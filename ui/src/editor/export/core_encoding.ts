@@ -4,7 +4,7 @@ import type { CoreEncoding } from './pipeline/core_encoding_types';
 
 type EncodingMethods = Pick<
   DesktopApi,
-  'beginExportEncoding' | 'addExportFrame' | 'addExportAudio' | 'finishExportEncoding' | 'cancelExportEncoding' | 'openExportRecording' | 'addExportLayer' | 'addExportComposedFrame'
+  'beginExportEncoding' | 'addExportFrame' | 'addExportAudio' | 'finishExportEncoding' | 'cancelExportEncoding' | 'openExportRecording' | 'addExportLayer' | 'addExportOverlay' | 'addExportComposedFrame'
 >;
 
 const NOT_A_LOCAL_FILE = 'The recording is not a file on this computer.';
@@ -25,12 +25,13 @@ export function core_encoding(api: EncodingMethods, origin: string = globalThis.
       return bytes as Uint8Array<ArrayBuffer>;
     },
     cancel: (id) => api.cancelExportEncoding(id),
-    openRecording: async (id, address) => {
+    openRecording: async (id, address, layer = 'screen') => {
       const path = file_path_of(address, origin);
       if (path === null) throw new Error(NOT_A_LOCAL_FILE);
-      return api.openExportRecording(id, path);
+      return api.openExportRecording(id, path, layer);
     },
     layer: (id, index, yuv) => api.addExportLayer(id, index, yuv),
-    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement),
+    overlay: (id, index, pixels, kind = 'over') => api.addExportOverlay(id, index, pixels, pixels.rgba, kind),
+    composedFrame: (id, index, isKeyFrame, frame) => api.addExportComposedFrame(id, index, isKeyFrame, frame.sourceUs, frame.underLayer, frame.placement, frame.overLayer, frame.camera, frame.cameraShadow),
   };
 }

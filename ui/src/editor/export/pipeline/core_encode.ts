@@ -28,6 +28,11 @@ export interface CoreEncodeJob {
 const FRAMES_IN_FLIGHT = 4;
 const SOUND_LEAD_US = 500_000;
 
+/** Whether the core's encoder composes frames itself from the recording, layers and overlays. */
+export function core_composes(core: CoreEncoding): core is Required<CoreEncoding> {
+  return core.openRecording !== undefined && core.layer !== undefined && core.overlay !== undefined && core.composedFrame !== undefined;
+}
+
 /** The codec strings a file the core writes carries, as the web view's encoders would name them. */
 export function core_codecs(format: ExportFormat, width: number, height: number, fps: number): { video: string; audio: string } {
   const webm = format.id === 'webm';
@@ -104,6 +109,8 @@ export async function encode_in_core(job: CoreEncodeJob): Promise<Blob> {
       } else {
         // The layer is in the core before any frame that lies on it.
         if (picture.layer !== null) await core.layer!(id, picture.layer.index, picture.layer.yuv);
+        if (picture.overlay !== null) await core.overlay!(id, picture.overlay.index, picture.overlay.pixels);
+        if (picture.cameraShadow !== null) await core.overlay!(id, picture.cameraShadow.index, picture.cameraShadow.pixels, 'camera-shadow');
         send(core.composedFrame!(id, frame.index, frame.isKeyFrame, picture.composed));
       }
       while (sending.size >= FRAMES_IN_FLIGHT && failure === null) await Promise.race(sending);

@@ -10,7 +10,7 @@ import { open_export_frame_drawing, type ExportFrameDrawing } from './frame_draw
 import { core_can_compose, core_frames, type CoreFrame } from './composed_frames';
 import { frame_addresses, open_export_frame_sources, type ExportFrameSources } from './frame_sources';
 import { draw_at, follow_media, prepare, seek_media, type Prepared } from './prepared_edit';
-import { core_codecs, encode_in_core, type CoreEncoding } from './core_encode';
+import { core_codecs, core_composes, encode_in_core, type CoreEncoding } from './core_encode';
 import { encode_direct } from './direct_encode';
 import { prefers_core_encoding, web_engine } from './engine';
 import { open_pixel_drawing, pixels_in_order, type PixelDrawing } from './pixel_drawing';
@@ -49,6 +49,17 @@ export function export_run_support(direct: boolean = app_config.features.realExp
 async function export_frame_rate(request: ExportRequest, prepared: Prepared): Promise<number> {
   const measured = request.fps === undefined && (request.frameRate ?? 'source') === 'source' ? await measure_source_frame_rate(prepared.sources.screen ?? prepared.sources.primary, prepared.ranges[0]!.startMs) : null;
   return direct_frame_rate({ ...(request.fps !== undefined ? { fps: request.fps } : {}), ...(request.frameRate !== undefined ? { frameRate: request.frameRate } : {}), measured });
+}
+
+// The frame rate is measured by playing the recording while its sound is read and decoded: the
+// two take the element and the network apart, side by side.
+async function frame_rate_and_sound(request: ExportRequest, prepared: Prepared) {
+  const sound = edit_sound(request, prepared);
+  // Settled here when the frame rate fails first, so its failure is not left unhandled.
+  sound.catch(() => undefined);
+  const fps = await export_frame_rate(request, prepared);
+  check_canceled(request.signal);
+  return [fps, await sound] as const;
 }
 
 function edit_sound(request: ExportRequest, prepared: Prepared) {
@@ -90,8 +101,9 @@ function page_drawing(request: ExportRequest, prepared: Prepared) {
  */
 function pictures_for_the_core(request: ExportRequest, prepared: Prepared, core: CoreEncoding, schedule: readonly ScheduledFrame[], page: ReturnType<typeof page_drawing>) {
   return async function* (id: string): AsyncGenerator<CoreFrame> {
-    if (core_can_compose(prepared) && core.openRecording !== undefined) {
-      const opened = await core.openRecording(id, request.primarySrc).then(
+    if (core_can_compose(prepared) && core_composes(core)) {
+      const recordings = prepared.layered ? [core.openRecording(id, request.screenSrc!, 'screen'), core.openRecording(id, request.cameraSrc!, 'camera')] : [core.openRecording(id, request.primarySrc)];
+      const opened = await Promise.all(recordings).then(
         () => true,
         // A recording the core cannot read (not a file here, a codec it lacks) is drawn on the page.
         () => false,
@@ -108,9 +120,7 @@ function pictures_for_the_core(request: ExportRequest, prepared: Prepared, core:
 
 async function encode_in_the_core(request: ExportRequest, prepared: Prepared, format: ExportFormat, core: CoreEncoding): Promise<ExportResult> {
   const { canvas } = prepared;
-  const fps = await export_frame_rate(request, prepared);
-  check_canceled(request.signal);
-  const sound = await edit_sound(request, prepared);
+  const [fps, sound] = await frame_rate_and_sound(request, prepared);
   for (const element of prepared.sources.all) element.pause();
   const schedule = frame_schedule(prepared.ranges, fps);
   const page = page_drawing(request, prepared);
@@ -151,9 +161,7 @@ async function encode_in_the_core(request: ExportRequest, prepared: Prepared, fo
 
 async function encode_directly(request: ExportRequest, prepared: Prepared, format: ExportFormat): Promise<ExportResult> {
   const { canvas } = prepared;
-  const fps = await export_frame_rate(request, prepared);
-  check_canceled(request.signal);
-  const sound = await edit_sound(request, prepared);
+  const [fps, sound] = await frame_rate_and_sound(request, prepared);
   const probe = web_view_encoder_probe();
   const quality = quality_level(request.quality);
   const video = await choose_video_encoder(probe, format, { width: canvas.width, height: canvas.height, fps, quality, preferHevc: request.preferHevc === true });
