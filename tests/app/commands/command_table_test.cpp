@@ -281,7 +281,6 @@ std::string contract_of(const CommandSpec& row) {
 TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
-  EXPECT_EQ(kContract.size(), 196u);
   EXPECT_EQ(kContract.size(), 197u);
   EXPECT_EQ(in_place, 132);
 }
