@@ -125,7 +125,7 @@ describe('local transcription in the settings, the Transcripts screen and the ed
     await list.getByText('Transcribed on this computer with Whisper (Fast). Nothing is uploaded. The first one downloads the Fast model (141.1 MB).').waitFor();
     assert.deepEqual(await list.getByRole('radio').allTextContents(), ['All 2', 'Ready 0', 'Not transcribed 2']);
     await list.locator(`[data-transcript-row="${ids.silent}"]`).getByText('This video has no audio to transcribe.').waitFor();
-    await shoot('transcripts-on-this-mac');
+    await shoot('transcripts-on-this-computer');
 
     await speech.getByRole('button', { name: 'Transcribe' }).click();
     await speech.locator('[data-stage-text]', { hasText: /Downloading the Fast model \d+%/ }).waitFor({ timeout: 30_000 });
