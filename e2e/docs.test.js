@@ -45,8 +45,10 @@ describe('documentation articles and the help centre in Chromium against the hea
         mutations: {
           'kb:moveArticle': ({ args }) => {
             const moved = store.articles.find((a) => a._id === args.articleId);
+            const rest = store.articles.filter((a) => a !== moved && (a.categoryId ?? null) === (args.categoryId ?? null)).sort((a, b) => a.kbOrder - b.kbOrder);
+            const at = args.beforeId === null ? rest.length : rest.findIndex((a) => a._id === args.beforeId);
             moved.categoryId = args.categoryId ?? undefined;
-            moved.kbOrder = store.articles.filter((a) => a.categoryId === args.categoryId).length;
+            [...rest.slice(0, at), moved, ...rest.slice(at)].forEach((a, order) => (a.kbOrder = order));
             void refresh();
           },
           'kb:saveSite': ({ args }) => {
@@ -95,6 +97,16 @@ describe('documentation articles and the help centre in Chromium against the hea
     await page.locator('[data-kb-section="c_billing"]').waitFor();
     assert.equal(await page.locator('[data-kb-section="c_start"]').count(), 0);
     await shoot(page, 'docs-category');
+  });
+
+  it('reorders the articles of a category by dragging one onto the top half of another', async () => {
+    const billing = page.locator('[data-kb-section="c_billing"]');
+    const order = () => billing.locator('[data-article]').evaluateAll((rows) => rows.map((row) => row.dataset.article));
+    assert.deepEqual(await order(), ['a_bank', 'a_project']);
+    await billing.locator('[data-article="a_project"]').dragTo(billing.locator('[data-article="a_bank"]'), { targetPosition: { x: 40, y: 6 } });
+    await waitFor('the article moved up', async () => ((await order())[0] === 'a_project' ? true : undefined));
+    assert.deepEqual(screen.calls('kb:moveArticle').at(-1), { articleId: 'a_project', categoryId: 'c_billing', beforeId: 'a_bank' });
+    assert.deepEqual(store.articles.filter((a) => a.categoryId === 'c_billing').sort((a, b) => a.kbOrder - b.kbOrder).map((a) => a._id), ['a_project', 'a_bank']);
   });
 
   it('sets up the help centre with its colour stored in lower case and a header link written out', async () => {
