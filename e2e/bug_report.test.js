@@ -1,14 +1,28 @@
 import assert from 'node:assert/strict';
-import { mkdtemp, readFile } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import { openCloudScreen } from './support/cloud_screen.js';
 import { waitFor } from './support/deadline.js';
 import { makeVideo } from './support/media.js';
 import { startMediaServer } from './support/media_server.js';
+import { startObjectStore } from './support/object_store.js';
 import { shoot } from './support/screenshots.js';
+
+const run = promisify(execFile);
+
+/** The RGB value of one pixel of a JPEG, decoded by ffmpeg. */
+async function pixel(jpeg, x, y) {
+  const folder = await mkdtemp(join(tmpdir(), 'vantorix-shot-'));
+  const path = join(folder, 'shot.jpg');
+  await writeFile(path, jpeg);
+  const { stdout } = await run('ffmpeg', ['-v', 'error', '-i', path, '-vf', `format=rgb24,crop=2:2:${x}:${y}`, '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'], { encoding: 'buffer' });
+  return [...stdout.subarray(0, 3)];
+}
 
 /** The page's logs as the capture snippet writes them: a click, a failing payment request, an error. */
 function captureLogs() {
@@ -33,6 +47,7 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
   let screen;
   let page;
   let media;
+  let objects;
   let saveFolder;
 
   before(async () => {
@@ -43,6 +58,7 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
       '/logs.json.gz': { body: gzipSync(JSON.stringify(captureLogs())), type: 'application/octet-stream' },
       '/report.mp4': { body: await readFile(videoPath), type: 'video/mp4' },
     });
+    objects = await startObjectStore();
     const report = {
       report: {
         reportId: 'rep1',
@@ -91,7 +107,15 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
           ],
         },
         mutations: {
-          'bugReports:save': () => null,
+          'bugReports:save': ({ args }) => {
+            report.report = { ...report.report, title: args.title, steps: args.steps.map((step) => ({ screenshotStorageId: null, screenshotUrl: null, screenshotAtMs: null, click: null, ...step })) };
+            return null;
+          },
+          'r2:generateUploadUrl': () => {
+            const key = `shot${objects.files.size + 1}`;
+            return { url: `${objects.url}/${key}.jpg`, key };
+          },
+          'r2:syncMetadata': () => null,
           'bugReports:addComment': ({ args }) => {
             comments.push({ _id: `c${comments.length + 1}`, authorName: 'Dana Reyes', createdAt: Date.UTC(2026, 11, 19, 10, 5), tMs: args.tMs ?? null, body: args.body, mentions: [{ name: 'Kat Bell' }], canDelete: true });
             return null;
@@ -110,6 +134,13 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
           },
         },
         actions: {
+          'bugReports:attachScreenshot': ({ args }) => {
+            report.report = {
+              ...report.report,
+              steps: report.report.steps.map((step, i) => (i === args.stepIndex ? { ...step, screenshotStorageId: args.storageId, screenshotUrl: `${objects.url}/${args.storageId}.jpg` } : step)),
+            };
+            return null;
+          },
           'bugReportActions:draftWithAi': () => {
             report.report = { ...report.report, fields: { ...report.report.fields, summary: 'The payment request fails with a 500.' }, draftedBy: 'ai' };
             return { missingRequired: [] };
@@ -125,6 +156,7 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
   after(async () => {
     await screen?.close();
     await media?.close();
+    await objects?.close();
   });
 
   it('reads the gzip logs, marks the failures and filters them', async () => {
@@ -169,6 +201,26 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
     assert.deepEqual(saved.steps[1], { text: 'Click Pay now', tMs: 900, screenshotAtMs: 900, click: { x: 0.5, y: 0.4166666666666667 } });
     assert.equal(saved.fields.severity, null);
     await shoot(page, 'bug-report-steps');
+  });
+
+  it('takes each saved step’s screenshot from the recording, rings the click and attaches it', async () => {
+    await waitFor('three screenshots attached', () => (screen.calls('bugReports:attachScreenshot').length === 3 ? true : undefined), 30_000);
+    const attached = screen.calls('bugReports:attachScreenshot');
+    assert.deepEqual(
+      attached.map(({ stepIndex, width, height, atMs }) => ({ stepIndex, width, height, atMs })),
+      [400, 900, 1300].map((atMs, stepIndex) => ({ stepIndex, width: 1280, height: 720, atMs })),
+    );
+    const shot = objects.files.get(`/${attached[1].storageId}.jpg`);
+    assert.equal(shot.type, 'image/jpeg');
+    // The click of "Pay now" at (640, 300): the ring's line passes 18 px to its left, over the yellow
+    // bar of the recording, in the ring's blue; a little further left the bar is yellow as recorded.
+    const blue = ([r, g, b]) => b > 180 && r < 110 && g < 150;
+    const ring = await pixel(shot.bytes, 621, 300);
+    const bar = await pixel(shot.bytes, 600, 300);
+    assert.ok(blue(ring) && !blue(bar), `ring ${ring}, bar ${bar}`);
+    await page.locator('[data-step="1"] [data-step-shot]').waitFor();
+    await page.locator('[data-shots-waiting]').waitFor({ state: 'detached' });
+    await shoot(page, 'bug-report-step-shots');
   });
 
   it('posts a comment that mentions a member at the playhead, and shows it with its mention', async () => {

@@ -1,4 +1,4 @@
-import { ArrowLeft, Bug, ClipboardCopy, Plus, Sparkles, Trash2 } from 'lucide-react';
+import { ArrowDown, ArrowLeft, ArrowUp, Bug, Camera, ClipboardCopy, Clock, Plus, Sparkles, Trash2 } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
 import { CloudGates } from '../../common/cloud/cloud_gates';
@@ -21,6 +21,8 @@ import { AiDraftButton } from './ai_draft_button';
 import { LogsViewer } from './logs_viewer';
 import { ReportComments } from './report_comments';
 import { ReportLinkButton, ShareLinksButton } from './report_sharing';
+import { useStepShots } from './use_step_shots';
+import { Spinner } from '../../common/ui/spinner';
 import { environment_rows, m_ss, markdown_issue, suggest_steps } from './report_text';
 import { read_report_page, save_args, STATUS_LABELS, type ReportPage, type ReportStep } from './report_page_model';
 
@@ -116,6 +118,7 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
     setSteps(page.steps.map((s) => ({ ...s, newShot: false })));
     // Only a new copy of the report is a reason to reload; a save clearing `dirty` is not.
   }, [page]);
+  const shotsWaiting = useStepShots(page, dirty, client, host);
   const logs = useLogs(page.eventsUrl);
   const shown = logs?.ok === true ? logs.logs : null;
   // What is drawn from the whole log waits for the whole file.
@@ -154,6 +157,17 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
         () => toast.success('Report copied as Markdown'),
         () => toast.error("Couldn't copy."),
       );
+  const changeStep = (index: number, change: Partial<EditedStep>) => edit(() => setSteps((all) => all.map((one, j) => (j === index ? { ...one, ...change } : one))));
+  const moveStep = (index: number, by: -1 | 1) =>
+    edit(() =>
+      setSteps((all) => {
+        const to = index + by;
+        if (to < 0 || to >= all.length) return all;
+        const next = [...all];
+        [next[index], next[to]] = [next[to]!, next[index]!];
+        return next;
+      }),
+    );
   const suggest = () => {
     const found = suggest_steps(loaded, page.video?.durationMs ?? Number.MAX_SAFE_INTEGER, []);
     if (found.length === 0) return void toast(NO_SUGGESTIONS);
@@ -169,6 +183,12 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
             {page.draftedBy === null ? '' : ` · drafted by ${page.draftedBy === 'ai' ? 'AI' : page.draftedBy === 'agent' ? 'an agent' : 'a person'}`} ·{' '}
             {page.visibility === 'link' ? 'Anyone with the link' : 'Library only'}
           </span>
+          {shotsWaiting > 0 && (
+            <span className="flex shrink-0 items-center gap-1.5 text-xs" data-shots-waiting>
+              <Spinner size="xs" />
+              {shotsWaiting} {shotsWaiting === 1 ? 'screenshot' : 'screenshots'}
+            </span>
+          )}
           {page.canEdit && (
             <div className="ml-auto flex shrink-0 gap-2">
               <Button size="sm" disabled={!dirty || runner.busy} onClick={() => void save(false)}>
@@ -248,21 +268,40 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
                   </div>
                   <ol className="flex flex-col gap-1.5">
                     {steps.map((step, i) => (
-                      <li key={i} className="flex items-center gap-2" data-step={i}>
-                        <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(step.tMs)}>
-                          {m_ss(step.tMs)}
-                        </button>
-                        <Input
-                          aria-label="What the person did"
-                          className="h-8"
-                          disabled={!page.canEdit}
-                          value={step.text}
-                          onChange={(event) => edit(() => setSteps((s) => s.map((one, j) => (j === i ? { ...one, text: event.target.value } : one))))}
-                        />
+                      <li key={i} className="flex flex-col gap-1" data-step={i}>
+                        <div className="flex items-center gap-2">
+                          {step.screenshotUrl !== null && openable_link(step.screenshotUrl) !== null ? (
+                            <img src={openable_link(step.screenshotUrl) ?? undefined} alt={`Step ${i + 1}`} className="h-8 w-14 shrink-0 rounded-sm border border-line object-cover" data-step-shot />
+                          ) : null}
+                          <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(step.tMs)}>
+                            {m_ss(step.tMs)}
+                          </button>
+                          <Input aria-label="What the person did" className="h-8" disabled={!page.canEdit} value={step.text} onChange={(event) => changeStep(i, { text: event.target.value })} />
+                        </div>
                         {page.canEdit && (
-                          <Button size="icon-xs" variant="ghost" aria-label="Remove step" onClick={() => edit(() => setSteps((s) => s.filter((_, j) => j !== i)))}>
-                            <Trash2 />
-                          </Button>
+                          <div className="flex justify-end gap-0.5">
+                            <Button size="icon-xs" variant="ghost" aria-label="Use player time" title="Use player time" onClick={() => changeStep(i, { tMs: Math.round(playheadMs) })}>
+                              <Clock />
+                            </Button>
+                            <Button
+                              size="icon-xs"
+                              variant="ghost"
+                              aria-label="New screenshot"
+                              title="New screenshot"
+                              onClick={() => changeStep(i, { screenshotAtMs: Math.round(playheadMs), newShot: true })}
+                            >
+                              <Camera />
+                            </Button>
+                            <Button size="icon-xs" variant="ghost" aria-label="Move up" title="Move up" disabled={i === 0} onClick={() => moveStep(i, -1)}>
+                              <ArrowUp />
+                            </Button>
+                            <Button size="icon-xs" variant="ghost" aria-label="Move down" title="Move down" disabled={i === steps.length - 1} onClick={() => moveStep(i, 1)}>
+                              <ArrowDown />
+                            </Button>
+                            <Button size="icon-xs" variant="ghost" aria-label="Remove step" title="Remove step" onClick={() => edit(() => setSteps((s) => s.filter((_, j) => j !== i)))}>
+                              <Trash2 />
+                            </Button>
+                          </div>
                         )}
                       </li>
                     ))}

@@ -3,6 +3,7 @@ import { ai_draft_plan, DRAFT_OVER_PERSON, DRAFT_OVER_UNSAVED, draft_done_text }
 import { agent_prompt, agent_tool_calls } from './agent_prompt';
 import { body_pieces, members_matching, mentioned_ids, put_mention, typed_mention, type Member } from './comment_mentions';
 import { read_report_page } from './report_page_model';
+import { click_ring, shot_key, steps_needing_shots } from './step_shots';
 
 const ann: Member = { userId: 'u1', name: 'Ann Lee', email: 'ann@shop.test' };
 const bob: Member = { userId: 'u2', name: 'Bob', email: 'robert@shop.test' };
@@ -71,5 +72,32 @@ describe('report actions', () => {
       ['s2', 'full', false],
     ]);
     expect([page.aiDrafting, page.aiError, page.personEdited, page.aiAvailable]).toEqual([true, 'Quota reached', true, false]);
+  });
+});
+
+describe('step screenshots', () => {
+  it.each([
+    [1280, 720, { x: 0.5, y: 0.25 }, { x: 640, y: 180, radius: 18, lineWidth: 4.5 }],
+    [400, 300, { x: 0, y: 1 }, { x: 0, y: 300, radius: 14, lineWidth: 3.5 }],
+    [3840, 2160, { x: 1, y: 0 }, { x: 3840, y: 0, radius: 54, lineWidth: 13.5 }],
+    [100, 40, { x: 0.5, y: 0.5 }, { x: 50, y: 20, radius: 14, lineWidth: 3.5 }],
+  ])('rings a click on a %i×%i picture', (width, height, click, ring) => {
+    expect(click_ring(width, height, click)).toEqual(ring);
+  });
+
+  it('takes the steps with a screenshot time and none stored, once per time', () => {
+    const step = { text: 'Step', tMs: 0, screenshotUrl: null, click: null };
+    const steps = [
+      { ...step, screenshotAtMs: 1000, screenshotStorageId: null },
+      { ...step, screenshotAtMs: 2000, screenshotStorageId: 'kept' },
+      { ...step, screenshotAtMs: null, screenshotStorageId: null },
+      { ...step, screenshotAtMs: 4000, screenshotStorageId: null },
+    ];
+    expect(steps_needing_shots(steps, new Set()).map((s) => [s.index, s.atMs])).toEqual([
+      [0, 1000],
+      [3, 4000],
+    ]);
+    expect(steps_needing_shots(steps, new Set([shot_key(0, 1000)])).map((s) => s.index)).toEqual([3]);
+    expect(steps_needing_shots(steps, new Set([shot_key(0, 999)])).map((s) => s.index)).toEqual([0, 3]);
   });
 });
