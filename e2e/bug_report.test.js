@@ -62,6 +62,7 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
     const report = {
       report: {
         reportId: 'rep1',
+        formatId: 'default',
         title: 'Checkout: 500 error!',
         fields: { summary: 'Paying fails with a server error.', actual: 'Nothing happens after Pay now.' },
         steps: [],
@@ -81,6 +82,10 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
       page: { visibility: 'team' },
       diagnostics: { eventsUrl: `${media.origin}/logs.json.gz`, counts: { errors: 1, warnings: 1, failedRequests: 1, requests: 41, actions: 1, droppedEvents: 0 }, highlights: [] },
       submission: { guestName: 'Kat Johnson', country: 'fr', createdAt: Date.UTC(2026, 11, 19, 9, 0) },
+      formats: [
+        { id: 'default', name: 'Standard bug report', builtIn: true },
+        { id: 'f_short', name: 'Short report', sections: [{ id: 'summary', label: 'Summary', kind: 'text' }] },
+      ],
       shareLinks: [{ _id: 'sh1', name: 'For the client', token: 'tok1', hasPassword: true, shareDevtools: 'summary' }],
       canEdit: true,
       aiAvailable: true,
@@ -116,6 +121,8 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
             return { url: `${objects.url}/${key}.jpg`, key };
           },
           'r2:syncMetadata': () => null,
+          'bugReports:changeFormat': () => null,
+          'bugReports:remove': () => null,
           'bugReports:addComment': ({ args }) => {
             comments.push({ _id: `c${comments.length + 1}`, authorName: 'Dana Reyes', createdAt: Date.UTC(2026, 11, 19, 10, 5), tMs: args.tMs ?? null, body: args.body, mentions: [{ name: 'Kat Bell' }], canDelete: true });
             return null;
@@ -191,7 +198,8 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
     await page.locator('[data-step="2"]').getByRole('textbox').waitFor();
     const texts = await page.locator('[data-step] input').evaluateAll((inputs) => inputs.map((input) => input.value));
     assert.deepEqual(texts, ['Go to Cart', 'Click Pay now', "Cannot read properties of undefined (reading 'total')"]);
-    await page.getByRole('button', { name: 'Copy as Markdown issue' }).click();
+    await page.getByRole('button', { name: 'Send to Linear' }).click();
+    await page.getByRole('menuitem', { name: 'Copy as Markdown issue' }).click();
     await page.getByText('Report copied as Markdown').first().waitFor();
     const copied = (await screen.app.hostLines()).filter((line) => line.op === 'clipboard').at(-1);
     assert.match(JSON.stringify(copied), /# Checkout: 500 error!/);
@@ -280,5 +288,22 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
     assert.deepEqual(screen.calls('bugReportActions:draftWithAi'), [{ reportId: 'rep1', overwrite: false }]);
     screen.refresh();
     await waitFor('the drafted summary', async () => ((await summary.inputValue()) === 'The payment request fails with a 500.' ? true : undefined));
+  });
+
+  it('plays at another speed, switches the format after asking and deletes the report back to the list', async () => {
+    await page.getByRole('radio', { name: '2×' }).click();
+    await page.getByText('3 s → 2 s').waitFor();
+    assert.equal(await page.locator('video').evaluate((video) => video.playbackRate), 2);
+    await page.getByRole('combobox', { name: 'Format' }).click();
+    await page.getByRole('option', { name: 'Short report' }).click();
+    await page.getByText('Switch formats? Sections with the same id keep their text; others are dropped.').waitFor();
+    await page.getByRole('dialog').getByRole('button', { name: 'Switch formats' }).click();
+    await waitFor('the format switched', () => (screen.calls('bugReports:changeFormat').length === 1 ? true : undefined));
+    assert.deepEqual(screen.calls('bugReports:changeFormat'), [{ reportId: 'rep1', formatId: 'f_short' }]);
+    await page.getByRole('button', { name: 'Delete report' }).click();
+    await page.getByText('Delete this bug report? The recording stays in your library.').waitFor();
+    await page.getByRole('dialog').getByRole('button', { name: 'Delete report' }).click();
+    await page.locator('[data-link-item="rep1"]').waitFor();
+    assert.deepEqual(screen.calls('bugReports:remove'), [{ reportId: 'rep1' }]);
   });
 });

@@ -1,4 +1,4 @@
-import { ArrowDown, ArrowLeft, ArrowUp, Bug, Camera, ClipboardCopy, Clock, Plus, Sparkles, Trash2 } from 'lucide-react';
+import { ArrowDown, ArrowLeft, ArrowUp, Bug, Camera, ChevronDown, ClipboardCopy, Clock, Plus, Send, Sparkles, Trash2 } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
 import { CloudGates } from '../../common/cloud/cloud_gates';
@@ -11,6 +11,8 @@ import { Badge } from '../../common/ui/badge';
 import { Button } from '../../common/ui/button';
 import { EmptyState } from '../../common/ui/empty_state';
 import { Field, Input, Textarea } from '../../common/ui/field';
+import { Menu, MenuContent, MenuItem, MenuSeparator, MenuTrigger } from '../../common/ui/menu';
+import { Segmented } from '../../common/ui/segmented';
 import { Select } from '../../common/ui/select';
 import { toast } from '../../common/ui/toast';
 import { useNavigate } from '../../desktop/router/router_context';
@@ -23,10 +25,12 @@ import { ReportComments } from './report_comments';
 import { ReportLinkButton, ShareLinksButton } from './report_sharing';
 import { useStepShots } from './use_step_shots';
 import { Spinner } from '../../common/ui/spinner';
-import { environment_rows, m_ss, markdown_issue, suggest_steps } from './report_text';
+import { environment_rows, environment_text, m_ss, markdown_issue, speed_hint, suggest_steps } from './report_text';
+import { DeleteReportButton, FormatSwitch } from './report_manage';
 import { read_report_page, save_args, STATUS_LABELS, type ReportPage, type ReportStep } from './report_page_model';
 
 type EditedStep = ReportStep & { readonly newShot: boolean };
+const SPEEDS = [1, 1.25, 1.5, 2] as const;
 const NO_SUGGESTIONS = "No clicks or navigations to suggest steps from. Add steps at the player's time instead.";
 
 function useLogs(eventsUrl: string | null): LogsOutcome | null {
@@ -109,6 +113,8 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
   const [values, setValues] = useState<Record<string, string>>({ ...page.fields });
   const [steps, setSteps] = useState<EditedStep[]>(() => page.steps.map((s) => ({ ...s, newShot: false })));
   const [dirty, setDirty] = useState(false);
+  const [speed, setSpeed] = useState(1);
+  const navigate = useNavigate();
   // A fresh copy from the backend (another member's save, an AI draft) replaces the editor's
   // contents while nothing here is unsaved.
   useEffect(() => {
@@ -204,12 +210,33 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
           <ReportLinkButton page={page} />
           <ShareLinksButton page={page} />
           {page.video !== null && <AgentPromptMenu reportId={page.reportId} videoId={page.video.id} />}
-          <Button size="sm" onClick={() => void copyMarkdown()}>
-            <ClipboardCopy />
-            Copy as Markdown issue
-          </Button>
+          <Menu>
+            <MenuTrigger asChild>
+              <Button size="sm">
+                <Send />
+                Send to Linear
+                <ChevronDown />
+              </Button>
+            </MenuTrigger>
+            <MenuContent label="Send to Linear" align="start">
+              <MenuItem icon={<ClipboardCopy />} onSelect={() => void copyMarkdown()}>
+                Copy as Markdown issue
+              </MenuItem>
+              <MenuSeparator />
+              {['Linear', 'GitHub', 'Jira'].map((tracker) => (
+                <MenuItem key={tracker} disabled trailing={<span className="text-2xs text-fg-faint">Coming soon</span>}>
+                  {tracker}
+                </MenuItem>
+              ))}
+            </MenuContent>
+          </Menu>
           {page.canEdit && page.aiAvailable && (
             <AiDraftButton reportId={page.reportId} drafting={page.aiDrafting} hasUnsavedChanges={dirty} personEdited={page.personEdited} onDiscard={() => setDirty(false)} />
+          )}
+          {page.canEdit && (
+            <span className="ml-auto">
+              <DeleteReportButton reportId={page.reportId} onDeleted={() => navigate({ name: 'recordingLinks', query: 'tab=bug-reports' })} />
+            </span>
           )}
         </div>
       </div>
@@ -228,12 +255,28 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
           ) : (
             <div className="flex aspect-video items-center justify-center rounded-xl bg-surface-sunken text-sm text-fg-subtle">The recording is not available.</div>
           )}
+          {page.video !== null && page.video.url !== null && (
+            <div className="flex items-center gap-3 text-xs text-fg-subtle">
+              <Segmented
+                label="Speed"
+                wrap
+                value={String(speed)}
+                onChange={(value) => {
+                  setSpeed(Number(value));
+                  if (video.current !== null) video.current.playbackRate = Number(value);
+                }}
+                options={SPEEDS.map((s) => ({ value: String(s), label: `${s}×` }))}
+              />
+              <span className="tabular-nums">{speed_hint(page.video.durationMs, speed)}</span>
+            </div>
+          )}
           <Timeline page={page} steps={steps} logs={shown} playheadMs={playheadMs} onSeek={seek} />
           {logs?.ok === false && <p className="text-sm text-danger">{logs.message}</p>}
           {shown !== null && <LogsViewer logs={shown} complete={loaded !== null} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} />}
         </div>
         <div className="flex min-w-0 flex-col gap-5">
           <div className="flex flex-col gap-4 rounded-xl border border-line bg-surface p-4 shadow-xs">
+            {page.canEdit && <FormatSwitch page={page} />}
             <Field label="Title">
               <Input value={title} disabled={!page.canEdit} onChange={(event) => edit(() => setTitle(event.target.value))} />
             </Field>
@@ -318,6 +361,11 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
                 </Field>
               ) : (
                 <Field key={section.id} label={`${section.label}${section.required ? ' *' : ''}`} hint={section.hint ?? undefined}>
+                  {section.kind === 'environment' && page.canEdit && environment.length > 0 && (
+                    <Button size="xs" variant="ghost" className="self-start" onClick={() => edit(() => setValues((v) => ({ ...v, [section.id]: environment_text(environment) })))}>
+                      Fill from device
+                    </Button>
+                  )}
                   {section.kind === 'short_text' ? (
                     <Input disabled={!page.canEdit} value={values[section.id] ?? ''} onChange={(event) => edit(() => setValues((v) => ({ ...v, [section.id]: event.target.value })))} />
                   ) : (

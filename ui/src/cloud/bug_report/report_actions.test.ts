@@ -4,6 +4,8 @@ import { agent_prompt, agent_tool_calls } from './agent_prompt';
 import { body_pieces, members_matching, mentioned_ids, put_mention, typed_mention, type Member } from './comment_mentions';
 import { read_report_page } from './report_page_model';
 import { click_ring, shot_key, steps_needing_shots } from './step_shots';
+import { format_choices, read_formats } from './report_formats';
+import { duration_words, environment_text, speed_hint } from './report_text';
 
 const ann: Member = { userId: 'u1', name: 'Ann Lee', email: 'ann@shop.test' };
 const bob: Member = { userId: 'u2', name: 'Bob', email: 'robert@shop.test' };
@@ -99,5 +101,29 @@ describe('step screenshots', () => {
     ]);
     expect(steps_needing_shots(steps, new Set([shot_key(0, 1000)])).map((s) => s.index)).toEqual([3]);
     expect(steps_needing_shots(steps, new Set([shot_key(0, 999)])).map((s) => s.index)).toEqual([0, 3]);
+  });
+});
+
+describe('the player and the format of a report', () => {
+  it.each([
+    [0, 1, '0 s'],
+    [45_400, 1, '45 s'],
+    [120_000, 1, '2 min'],
+    [125_000, 1.25, '2 min 5 s → 1 min 40 s'],
+    [3_000, 2, '3 s → 2 s'],
+    [61_000, 1.5, '1 min 1 s → 41 s'],
+  ])('hints %i ms at %f×', (ms, speed, hint) => {
+    expect(speed_hint(ms, speed)).toBe(hint);
+  });
+
+  it('keeps a format no longer offered in the list as archived, and fills the environment as key: value lines', () => {
+    const { formats } = read_formats({ formats: [{ id: 'default', name: 'Standard bug report' }] });
+    expect(format_choices(formats, 'old', 'Old one')).toEqual([
+      { value: 'default', label: 'Standard bug report' },
+      { value: 'old', label: 'Old one (archived)' },
+    ]);
+    expect(format_choices(formats, 'default', 'Standard bug report')).toHaveLength(1);
+    expect(environment_text([['OS', 'macOS 15.2 (arm64)'], ['Language', 'fr-FR']])).toBe('OS: macOS 15.2 (arm64)\nLanguage: fr-FR');
+    expect(duration_words(59_600)).toBe('1 min');
   });
 });
