@@ -79,7 +79,8 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
         },
       },
       video: { _id: 'vid1', url: `${media.origin}/report.mp4`, durationMs: 3000, width: 1280, height: 720, sizeBytes: 120_000 },
-      page: { visibility: 'team' },
+      page: { visibility: 'team', createdBy: 'Kat Johnson', sourceLabel: 'Checkout bug', createdAt: Date.now() - 2 * 86_400_000, activity: [{ kind: 'ai_drafted', byName: 'Vantorix', at: Date.now() - 120_000 }] },
+      transcript: { segments: [{ startMs: 800, text: 'I press pay and nothing happens' }], status: 'done' },
       diagnostics: { eventsUrl: `${media.origin}/logs.json.gz`, counts: { errors: 1, warnings: 1, failedRequests: 1, requests: 41, actions: 1, droppedEvents: 0 }, highlights: [] },
       submission: { guestName: 'Kat Johnson', country: 'fr', createdAt: Date.UTC(2026, 11, 19, 9, 0) },
       formats: [
@@ -291,6 +292,11 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
   });
 
   it('plays at another speed, switches the format after asking and deletes the report back to the list', async () => {
+    await page.locator('[data-activity]').getByText('Kat Johnson created this report via Checkout bug · 2 days ago').waitFor();
+    await page.locator('[data-activity]').getByText('Vantorix drafted with built-in AI · 2 min ago').waitFor();
+    await page.getByRole('tab', { name: 'Transcript' }).click();
+    await page.locator('[data-transcript]').getByText('I press pay and nothing happens').waitFor();
+    await shoot(page, 'bug-report-transcript');
     await page.getByRole('radio', { name: '2×' }).click();
     await page.getByText('3 s → 2 s').waitFor();
     assert.equal(await page.locator('video').evaluate((video) => video.playbackRate), 2);

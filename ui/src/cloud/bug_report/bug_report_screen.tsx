@@ -27,6 +27,8 @@ import { useStepShots } from './use_step_shots';
 import { Spinner } from '../../common/ui/spinner';
 import { environment_rows, environment_text, m_ss, markdown_issue, speed_hint, suggest_steps } from './report_text';
 import { DeleteReportButton, FormatSwitch } from './report_manage';
+import { activity_lines } from './report_activity';
+import { Tabs } from '../../common/ui/tabs';
 import { read_report_page, save_args, STATUS_LABELS, type ReportPage, type ReportStep } from './report_page_model';
 
 type EditedStep = ReportStep & { readonly newShot: boolean };
@@ -114,7 +116,10 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
   const [steps, setSteps] = useState<EditedStep[]>(() => page.steps.map((s) => ({ ...s, newShot: false })));
   const [dirty, setDirty] = useState(false);
   const [speed, setSpeed] = useState(1);
+  const [sideTab, setSideTab] = useState<'comments' | 'transcript'>('comments');
   const navigate = useNavigate();
+  // The activity's ages are read when the report draws; a new copy of it draws them again.
+  const now = Date.now();
   // A fresh copy from the backend (another member's save, an AI draft) replaces the editor's
   // contents while nothing here is unsaved.
   useEffect(() => {
@@ -175,7 +180,7 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
       }),
     );
   const suggest = () => {
-    const found = suggest_steps(loaded, page.video?.durationMs ?? Number.MAX_SAFE_INTEGER, []);
+    const found = suggest_steps(loaded, page.video?.durationMs ?? Number.MAX_SAFE_INTEGER, page.transcript.kind === 'segments' ? page.transcript.segments : []);
     if (found.length === 0) return void toast(NO_SUGGESTIONS);
     edit(() => setSteps(found.map((s) => ({ text: s.text, tMs: s.tMs, screenshotAtMs: s.tMs, screenshotStorageId: null, screenshotUrl: null, click: s.click ?? null, newShot: true }))));
   };
@@ -206,6 +211,11 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
             </div>
           )}
         </div>
+        <ul className="flex flex-col gap-0.5 text-xs text-fg-subtle" data-activity>
+          {activity_lines(page, now).map((line, i) => (
+            <li key={i}>{line}</li>
+          ))}
+        </ul>
         <div className="flex flex-wrap items-center gap-2" role="toolbar" aria-label="Report">
           <ReportLinkButton page={page} />
           <ShareLinksButton page={page} />
@@ -380,8 +390,33 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
               ),
             )}
           </div>
-          <div className="rounded-xl border border-line bg-surface p-4 shadow-xs">
-            <ReportComments reportId={page.reportId} playheadMs={playheadMs} onSeek={seek} />
+          <div className="flex flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs">
+            <Tabs
+              label="Discussion"
+              className="border-b border-line"
+              value={sideTab}
+              onChange={setSideTab}
+              tabs={[
+                { id: 'comments', label: 'Comments' },
+                { id: 'transcript', label: 'Transcript' },
+              ]}
+            />
+            {sideTab === 'comments' ? (
+              <ReportComments reportId={page.reportId} playheadMs={playheadMs} onSeek={seek} />
+            ) : page.transcript.kind === 'note' ? (
+              <p className="text-sm text-fg-subtle">{page.transcript.text}</p>
+            ) : (
+              <ol className="flex max-h-80 flex-col gap-1.5 overflow-y-auto text-sm" data-transcript>
+                {page.transcript.segments.map((segment, i) => (
+                  <li key={i} className="flex gap-2">
+                    <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(segment.startMs)}>
+                      {m_ss(segment.startMs)}
+                    </button>
+                    <span className="text-fg">{segment.text}</span>
+                  </li>
+                ))}
+              </ol>
+            )}
           </div>
         </div>
       </div>

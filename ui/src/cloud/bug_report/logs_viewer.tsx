@@ -42,6 +42,20 @@ export function action_text(event: Extract<LogEvent, { kind: 'action' }>): strin
   }
 }
 
+function path_of(address: string): string {
+  try {
+    return new URL(address).pathname;
+  } catch {
+    return address;
+  }
+}
+
+/** A navigation in words: "Opened" for the page's load, else "Went to", with its title and path. */
+export function navigation_text(event: Extract<LogEvent, { kind: 'navigation' }>): string {
+  const where = [event.title, path_of(event.url)].filter((part) => part !== '').join(' · ');
+  return `${event.transition === 'load' ? 'Opened' : 'Went to'} ${where}`;
+}
+
 function row_text(event: LogEvent): string {
   switch (event.kind) {
     case 'console':
@@ -53,7 +67,7 @@ function row_text(event: LogEvent): string {
     case 'action':
       return action_text(event);
     case 'navigation':
-      return `Went to ${event.title || event.url}`;
+      return navigation_text(event);
   }
 }
 

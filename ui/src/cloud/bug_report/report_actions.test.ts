@@ -5,6 +5,8 @@ import { body_pieces, members_matching, mentioned_ids, put_mention, typed_mentio
 import { read_report_page } from './report_page_model';
 import { click_ring, shot_key, steps_needing_shots } from './step_shots';
 import { format_choices, read_formats } from './report_formats';
+import { activity_age, activity_lines, read_transcript } from './report_activity';
+import { navigation_text } from './logs_viewer';
 import { duration_words, environment_text, speed_hint } from './report_text';
 
 const ann: Member = { userId: 'u1', name: 'Ann Lee', email: 'ann@shop.test' };
@@ -125,5 +127,64 @@ describe('the player and the format of a report', () => {
     expect(format_choices(formats, 'default', 'Standard bug report')).toHaveLength(1);
     expect(environment_text([['OS', 'macOS 15.2 (arm64)'], ['Language', 'fr-FR']])).toBe('OS: macOS 15.2 (arm64)\nLanguage: fr-FR');
     expect(duration_words(59_600)).toBe('1 min');
+  });
+});
+
+describe('the activity and the transcript of a report', () => {
+  const now = Date.UTC(2026, 11, 19, 12);
+  it.each([
+    [now - 30_000, 'just now'],
+    [now - 60_000, '1 min ago'],
+    [now - 59 * 60_000 - 59_000, '59 min ago'],
+    [now - 60 * 60_000, '1 hour ago'],
+    [now - 5 * 3_600_000, '5 hours ago'],
+    [now - 24 * 3_600_000, '1 day ago'],
+    [now - 3 * 86_400_000, '3 days ago'],
+    [now + 60_000, 'just now'],
+  ])('words an age of %i', (at, words) => {
+    expect(activity_age(at, now)).toBe(words);
+  });
+
+  it('names the creation, then the last six activities with their details', () => {
+    const activity = [
+      ...Array.from({ length: 3 }, () => ({ kind: 'ai_drafted', byName: 'Old', detail: null, at: null })),
+      { kind: 'ai_drafted', byName: 'Vantorix', detail: null, at: now - 120_000 },
+      { kind: 'agent_drafted', byName: 'Claude', detail: 'from the transcript', at: null },
+      { kind: 'marked_ready', byName: 'Dana', detail: null, at: null },
+      { kind: 'shared_link', byName: 'Dana', detail: null, at: null },
+      { kind: 'limited_team', byName: 'Omar', detail: null, at: null },
+      { kind: 'renamed', byName: 'Omar', detail: null, at: null },
+    ];
+    expect(activity_lines({ createdBy: 'Kat', sourceLabel: 'Checkout bug', createdAt: now - 2 * 86_400_000, activity }, now)).toEqual([
+      'Kat created this report via Checkout bug · 2 days ago',
+      'Vantorix drafted with built-in AI · 2 min ago',
+      'Claude drafted by an AI agent over MCP (from the transcript)',
+      'Dana marked it ready',
+      'Dana shared it with anyone who has the link',
+      'Omar limited it to the library',
+      'Omar renamed',
+    ]);
+  });
+
+  it.each([
+    [{ segments: [{ startMs: 1200, text: ' Here it breaks ' }, { startMs: 3000, text: ' ' }], status: 'done' }, { kind: 'segments', segments: [{ startMs: 1200, text: 'Here it breaks' }] }],
+    [{ segments: [], status: 'running' }, { kind: 'note', text: 'Transcription is still running…' }],
+    [{ status: 'too_long' }, { kind: 'note', text: 'This recording is longer than the transcription limit.' }],
+    [{ status: 'failed' }, { kind: 'note', text: "Transcription couldn't be completed for this recording." }],
+    [null, { kind: 'note', text: "No transcript for this recording. Nothing was said, or transcription isn't set up." }],
+  ])('reads the transcript %j', (value, expected) => {
+    expect(read_transcript(value)).toEqual(expected);
+  });
+});
+
+describe('navigation rows', () => {
+  const navigation = (url: string, title: string, transition: string) => ({ t: 0, kind: 'navigation' as const, url, title, transition, sameDocument: false });
+  it.each([
+    [navigation('https://shop.test/cart?x=1', 'Cart', 'load'), 'Opened Cart · /cart'],
+    [navigation('https://shop.test/pay', 'Pay', 'link'), 'Went to Pay · /pay'],
+    [navigation('https://shop.test/', '', 'link'), 'Went to /'],
+    [navigation('not an address', '', 'link'), 'Went to not an address'],
+  ])('words %j', (event, words) => {
+    expect(navigation_text(event)).toBe(words);
   });
 });

@@ -1,5 +1,6 @@
 // The `bugReports:get` reply as the report page reads it.
 import { count, fields, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
+import { read_activity, read_transcript, type Activity, type Transcript } from './report_activity';
 import { read_format, read_section, type ReportFormat, type ReportSection } from './report_formats';
 
 export type { ReportSection };
@@ -44,6 +45,11 @@ export interface ReportPage {
   readonly shareDevtools: boolean;
   readonly passwordProtected: boolean;
   readonly shareLinks: readonly ShareLink[];
+  readonly createdBy: string | null;
+  readonly sourceLabel: string | null;
+  readonly createdAt: number | null;
+  readonly activity: readonly Activity[];
+  readonly transcript: Transcript;
 }
 
 export type ShareMode = 'off' | 'summary' | 'full';
@@ -127,6 +133,11 @@ export function read_report_page(value: unknown): ReportPage | null {
     shareDevtools: page.shareDevtools === true,
     passwordProtected: page.passwordProtected === true,
     shareLinks: read_records(reply.shareLinks, read_share_link),
+    createdBy: non_empty_text(page.createdBy),
+    sourceLabel: non_empty_text(page.sourceLabel),
+    createdAt: count(page.createdAt),
+    activity: read_records(page.activity, read_activity),
+    transcript: read_transcript(reply.transcript),
   };
 }
 
