@@ -1,4 +1,4 @@
-import { ArrowDown, ArrowLeft, ArrowUp, Bug, Camera, ChevronDown, ClipboardCopy, Clock, Plus, Send, Sparkles, Trash2 } from 'lucide-react';
+import { ArrowLeft, Bug, ChevronDown, ClipboardCopy, Send } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
 import { CloudGates } from '../../common/cloud/cloud_gates';
@@ -14,96 +14,25 @@ import { Field, Input, Textarea } from '../../common/ui/field';
 import { Menu, MenuContent, MenuItem, MenuSeparator, MenuTrigger } from '../../common/ui/menu';
 import { Segmented } from '../../common/ui/segmented';
 import { Select } from '../../common/ui/select';
+import { Spinner } from '../../common/ui/spinner';
 import { toast } from '../../common/ui/toast';
 import { useNavigate } from '../../desktop/router/router_context';
-import { is_error, is_failed_request, type BugLogs } from './bug_logs';
-import { load_bug_logs, type LogsOutcome } from './logs_loader';
 import { AgentPromptMenu } from './agent_prompt_menu';
 import { AiDraftButton } from './ai_draft_button';
+import { DiscussionCard } from './discussion_card';
 import { LogsViewer } from './logs_viewer';
-import { ReportComments } from './report_comments';
-import { ReportLinkButton, ShareLinksButton } from './report_sharing';
-import { useStepShots } from './use_step_shots';
-import { Spinner } from '../../common/ui/spinner';
-import { environment_rows, environment_text, m_ss, markdown_issue, speed_hint, suggest_steps } from './report_text';
-import { DeleteReportButton, FormatSwitch } from './report_manage';
 import { activity_lines } from './report_activity';
-import { Tabs } from '../../common/ui/tabs';
-import { read_report_page, save_args, STATUS_LABELS, type ReportPage, type ReportStep } from './report_page_model';
+import { DeleteReportButton, FormatSwitch } from './report_manage';
+import { read_report_page, save_args, STATUS_LABELS, type ReportPage } from './report_page_model';
+import { ReportLinkButton, ShareLinksButton } from './report_sharing';
+import { StepsEditor, type EditedStep } from './report_steps';
+import { environment_rows, environment_text, markdown_issue, speed_hint, suggest_steps } from './report_text';
+import { Timeline } from './report_timeline';
+import { useReportLogs } from './use_report_logs';
+import { useStepShots } from './use_step_shots';
 
-type EditedStep = ReportStep & { readonly newShot: boolean };
 const SPEEDS = [1, 1.25, 1.5, 2] as const;
 const NO_SUGGESTIONS = "No clicks or navigations to suggest steps from. Add steps at the player's time instead.";
-
-function useLogs(eventsUrl: string | null): LogsOutcome | null {
-  const [outcome, setOutcome] = useState<LogsOutcome | null>(null);
-  useEffect(() => {
-    // The logs address comes from the backend; only a web address is fetched.
-    const address = eventsUrl === null ? null : openable_link(eventsUrl);
-    if (address === null) return;
-    const abort = new AbortController();
-    const partial = (logs: BugLogs) => !abort.signal.aborted && setOutcome({ ok: true, logs, complete: false });
-    void load_bug_logs(address, fetch, abort.signal, partial).then((result) => !abort.signal.aborted && setOutcome(result));
-    return () => abort.abort();
-  }, [eventsUrl]);
-  return outcome;
-}
-
-function Timeline({
-  page,
-  steps,
-  logs,
-  playheadMs,
-  onSeek,
-}: {
-  readonly page: ReportPage;
-  readonly steps: readonly ReportStep[];
-  readonly logs: BugLogs | null;
-  readonly playheadMs: number;
-  readonly onSeek: (ms: number) => void;
-}) {
-  const duration = Math.max(1, page.video?.durationMs ?? 1);
-  // The playhead moves several times a second; the marks are found once per log.
-  const marks = useMemo(() => (logs === null ? [] : logs.events.filter((e) => e.t <= duration && (is_error(e) || is_failed_request(e)))), [logs, duration]);
-  const at = (ms: number) => `${Math.min(100, (ms / duration) * 100)}%`;
-  return (
-    <div
-      role="slider"
-      tabIndex={0}
-      aria-label="Timeline"
-      aria-valuemin={0}
-      aria-valuemax={duration}
-      aria-valuenow={playheadMs}
-      className="relative h-8 cursor-pointer rounded-md bg-surface-sunken"
-      onClick={(event) => {
-        const box = event.currentTarget.getBoundingClientRect();
-        onSeek(((event.clientX - box.left) / box.width) * duration);
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'ArrowRight' || event.key === 'ArrowLeft') onSeek(Math.max(0, Math.min(duration, playheadMs + (event.key === 'ArrowRight' ? 5000 : -5000))));
-      }}
-    >
-      {marks.map((event, i) => (
-        <span
-          key={i}
-          title={`${m_ss(event.t)} ${event.kind === 'request' ? 'failed request' : 'error'}`}
-          data-timeline-mark
-          className="absolute top-1 h-6 w-0.5 rounded-full bg-danger"
-          style={{ left: at(event.t) }}
-        />
-      ))}
-      {steps.map((step, i) => (
-        <span
-          key={`s${i}`}
-          title={`Step ${i + 1} at ${m_ss(step.tMs)}`}
-          className="absolute top-2.5 flex size-3 -translate-x-1/2 items-center justify-center rounded-full bg-primary text-[8px] text-primary-fg"
-          style={{ left: at(step.tMs) }}
-        />
-      ))}
-      <span className="absolute top-0 h-8 w-0.5 bg-fg" style={{ left: at(playheadMs) }} />
-    </div>
-  );
-}
 
 function Report({ page, startSeconds }: { readonly page: ReportPage; readonly startSeconds: number }) {
   const client = useBackendClient();
@@ -116,7 +45,6 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
   const [steps, setSteps] = useState<EditedStep[]>(() => page.steps.map((s) => ({ ...s, newShot: false })));
   const [dirty, setDirty] = useState(false);
   const [speed, setSpeed] = useState(1);
-  const [sideTab, setSideTab] = useState<'comments' | 'transcript'>('comments');
   const navigate = useNavigate();
   // The activity's ages are read when the report draws; a new copy of it draws them again.
   const now = Date.now();
@@ -130,7 +58,7 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
     // Only a new copy of the report is a reason to reload; a save clearing `dirty` is not.
   }, [page]);
   const shotsWaiting = useStepShots(page, dirty, client, host);
-  const logs = useLogs(page.eventsUrl);
+  const logs = useReportLogs(page.eventsUrl);
   const shown = logs?.ok === true ? logs.logs : null;
   // What is drawn from the whole log waits for the whole file.
   const loaded = logs?.ok === true && logs.complete ? logs.logs : null;
@@ -168,17 +96,6 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
         () => toast.success('Report copied as Markdown'),
         () => toast.error("Couldn't copy."),
       );
-  const changeStep = (index: number, change: Partial<EditedStep>) => edit(() => setSteps((all) => all.map((one, j) => (j === index ? { ...one, ...change } : one))));
-  const moveStep = (index: number, by: -1 | 1) =>
-    edit(() =>
-      setSteps((all) => {
-        const to = index + by;
-        if (to < 0 || to >= all.length) return all;
-        const next = [...all];
-        [next[index], next[to]] = [next[to]!, next[index]!];
-        return next;
-      }),
-    );
   const suggest = () => {
     const found = suggest_steps(loaded, page.video?.durationMs ?? Number.MAX_SAFE_INTEGER, page.transcript.kind === 'segments' ? page.transcript.segments : []);
     if (found.length === 0) return void toast(NO_SUGGESTIONS);
@@ -292,74 +209,17 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
             </Field>
             {page.sections.map((section) =>
               section.kind === 'steps' ? (
-                <div key={section.id} className="flex flex-col gap-2" data-section="steps">
-                  <div className="flex items-center justify-between">
-                    <span className="text-sm font-medium text-fg">{section.label}</span>
-                    {page.canEdit && (
-                      <div className="flex gap-1">
-                        <Button size="xs" variant="ghost" disabled={shown !== null && loaded === null} onClick={suggest}>
-                          <Sparkles />
-                          Suggest from clicks
-                        </Button>
-                        <Button
-                          size="xs"
-                          variant="ghost"
-                          onClick={() =>
-                            edit(() =>
-                              setSteps((s) => [
-                                ...s,
-                                { text: '', tMs: Math.round(playheadMs), screenshotAtMs: Math.round(playheadMs), screenshotStorageId: null, screenshotUrl: null, click: null, newShot: true },
-                              ]),
-                            )
-                          }
-                        >
-                          <Plus />
-                          Add step at {m_ss(playheadMs)}
-                        </Button>
-                      </div>
-                    )}
-                  </div>
-                  <ol className="flex flex-col gap-1.5">
-                    {steps.map((step, i) => (
-                      <li key={i} className="flex flex-col gap-1" data-step={i}>
-                        <div className="flex items-center gap-2">
-                          {step.screenshotUrl !== null && openable_link(step.screenshotUrl) !== null ? (
-                            <img src={openable_link(step.screenshotUrl) ?? undefined} alt={`Step ${i + 1}`} className="h-8 w-14 shrink-0 rounded-sm border border-line object-cover" data-step-shot />
-                          ) : null}
-                          <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(step.tMs)}>
-                            {m_ss(step.tMs)}
-                          </button>
-                          <Input aria-label="What the person did" className="h-8" disabled={!page.canEdit} value={step.text} onChange={(event) => changeStep(i, { text: event.target.value })} />
-                        </div>
-                        {page.canEdit && (
-                          <div className="flex justify-end gap-0.5">
-                            <Button size="icon-xs" variant="ghost" aria-label="Use player time" title="Use player time" onClick={() => changeStep(i, { tMs: Math.round(playheadMs) })}>
-                              <Clock />
-                            </Button>
-                            <Button
-                              size="icon-xs"
-                              variant="ghost"
-                              aria-label="New screenshot"
-                              title="New screenshot"
-                              onClick={() => changeStep(i, { screenshotAtMs: Math.round(playheadMs), newShot: true })}
-                            >
-                              <Camera />
-                            </Button>
-                            <Button size="icon-xs" variant="ghost" aria-label="Move up" title="Move up" disabled={i === 0} onClick={() => moveStep(i, -1)}>
-                              <ArrowUp />
-                            </Button>
-                            <Button size="icon-xs" variant="ghost" aria-label="Move down" title="Move down" disabled={i === steps.length - 1} onClick={() => moveStep(i, 1)}>
-                              <ArrowDown />
-                            </Button>
-                            <Button size="icon-xs" variant="ghost" aria-label="Remove step" title="Remove step" onClick={() => edit(() => setSteps((s) => s.filter((_, j) => j !== i)))}>
-                              <Trash2 />
-                            </Button>
-                          </div>
-                        )}
-                      </li>
-                    ))}
-                  </ol>
-                </div>
+                <StepsEditor
+                  key={section.id}
+                  label={section.label}
+                  steps={steps}
+                  canEdit={page.canEdit}
+                  playheadMs={playheadMs}
+                  canSuggest={shown === null || loaded !== null}
+                  onSuggest={suggest}
+                  onChange={(change) => edit(() => setSteps(change))}
+                  onSeek={seek}
+                />
               ) : section.kind === 'select' ? (
                 <Field key={section.id} label={section.label}>
                   <Select
@@ -390,34 +250,7 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
               ),
             )}
           </div>
-          <div className="flex flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs">
-            <Tabs
-              label="Discussion"
-              className="border-b border-line"
-              value={sideTab}
-              onChange={setSideTab}
-              tabs={[
-                { id: 'comments', label: 'Comments' },
-                { id: 'transcript', label: 'Transcript' },
-              ]}
-            />
-            {sideTab === 'comments' ? (
-              <ReportComments reportId={page.reportId} playheadMs={playheadMs} onSeek={seek} />
-            ) : page.transcript.kind === 'note' ? (
-              <p className="text-sm text-fg-subtle">{page.transcript.text}</p>
-            ) : (
-              <ol className="flex max-h-80 flex-col gap-1.5 overflow-y-auto text-sm" data-transcript>
-                {page.transcript.segments.map((segment, i) => (
-                  <li key={i} className="flex gap-2">
-                    <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(segment.startMs)}>
-                      {m_ss(segment.startMs)}
-                    </button>
-                    <span className="text-fg">{segment.text}</span>
-                  </li>
-                ))}
-              </ol>
-            )}
-          </div>
+          <DiscussionCard page={page} playheadMs={playheadMs} onSeek={seek} />
         </div>
       </div>
     </div>
