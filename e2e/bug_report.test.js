@@ -38,6 +38,7 @@ function captureLogs() {
     page: { url: 'https://shop.test/cart', title: 'Cart' },
     device: { timeZone: 'Europe/Paris', os: { name: 'macOS', version: '15.2', architecture: 'arm64' }, browser: { name: 'Chrome', version: '131' }, viewport: { width: 1280, height: 720, dpr: 2 }, language: 'fr-FR' },
     segments: { startedAtEpochMs: Date.UTC(2026, 11, 19, 9, 0) },
+    metadata: { plan: 'pro', flags: { beta: true } },
     droppedEvents: 0,
     events,
   };
@@ -289,6 +290,20 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
     assert.deepEqual(screen.calls('bugReportActions:draftWithAi'), [{ reportId: 'rep1', overwrite: false }]);
     screen.refresh();
     await waitFor('the drafted summary', async () => ((await summary.inputValue()) === 'The payment request fails with a 500.' ? true : undefined));
+  });
+
+  it('marks the selected step and the log rows near it, and copies the custom metadata', async () => {
+    await page.locator('[data-step="1"]').getByRole('button', { name: '0:00' }).click();
+    await page.locator('[data-step="1"][data-current="true"]').waitFor();
+    const viewer = page.locator('[data-logs-viewer]');
+    await viewer.getByRole('tab', { name: /Console/ }).click();
+    await viewer.locator('[data-log-row][data-near-step="true"]').first().waitFor();
+    await viewer.getByRole('tab', { name: 'Info' }).click();
+    await viewer.locator('[data-custom-metadata]').getByRole('button', { name: 'Copy all' }).click();
+    await page.getByText('Metadata copied').first().waitFor();
+    const copied = (await screen.app.hostLines()).filter((line) => line.op === 'clipboard').at(-1);
+    assert.match(JSON.stringify(copied), /plan: pro\\nflags: \{\\"beta\\":true\}/);
+    await shoot(page, 'bug-report-info');
   });
 
   it('plays at another speed, switches the format after asking and deletes the report back to the list', async () => {

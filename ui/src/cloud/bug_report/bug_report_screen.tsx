@@ -25,7 +25,7 @@ import { activity_lines } from './report_activity';
 import { DeleteReportButton, FormatSwitch } from './report_manage';
 import { read_report_page, save_args, STATUS_LABELS, type ReportPage } from './report_page_model';
 import { ReportLinkButton, ShareLinksButton } from './report_sharing';
-import { StepsEditor, type EditedStep } from './report_steps';
+import { current_step, StepsEditor, type EditedStep } from './report_steps';
 import { environment_rows, environment_text, markdown_issue, speed_hint, suggest_steps } from './report_text';
 import { Timeline } from './report_timeline';
 import { useReportLogs } from './use_report_logs';
@@ -45,6 +45,7 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
   const [steps, setSteps] = useState<EditedStep[]>(() => page.steps.map((s) => ({ ...s, newShot: false })));
   const [dirty, setDirty] = useState(false);
   const [speed, setSpeed] = useState(1);
+  const [selectedStep, setSelectedStep] = useState<number | null>(null);
   const navigate = useNavigate();
   // The activity's ages are read when the report draws; a new copy of it draws them again.
   const now = Date.now();
@@ -197,9 +198,18 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
               <span className="tabular-nums">{speed_hint(page.video.durationMs, speed)}</span>
             </div>
           )}
-          <Timeline page={page} steps={steps} logs={shown} playheadMs={playheadMs} onSeek={seek} />
+          <Timeline
+            page={page}
+            steps={steps}
+            logs={shown}
+            playheadMs={playheadMs}
+            onSeek={(ms) => {
+              setSelectedStep(null);
+              seek(ms);
+            }}
+          />
           {logs?.ok === false && <p className="text-sm text-danger">{logs.message}</p>}
-          {shown !== null && <LogsViewer logs={shown} complete={loaded !== null} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} />}
+          {shown !== null && <LogsViewer logs={shown} complete={loaded !== null} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} focusMs={selectedStep === null ? null : (steps[selectedStep]?.tMs ?? null)} />}
         </div>
         <div className="flex min-w-0 flex-col gap-5">
           <div className="flex flex-col gap-4 rounded-xl border border-line bg-surface p-4 shadow-xs">
@@ -218,7 +228,11 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
                   canSuggest={shown === null || loaded !== null}
                   onSuggest={suggest}
                   onChange={(change) => edit(() => setSteps(change))}
-                  onSeek={seek}
+                  currentIndex={selectedStep ?? current_step(steps, playheadMs)}
+                  onSelect={(index) => {
+                    setSelectedStep(index);
+                    seek(steps[index]?.tMs ?? 0);
+                  }}
                 />
               ) : section.kind === 'select' ? (
                 <Field key={section.id} label={section.label}>

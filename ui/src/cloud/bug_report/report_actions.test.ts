@@ -7,6 +7,7 @@ import { click_ring, shot_key, steps_needing_shots } from './step_shots';
 import { format_choices, read_formats } from './report_formats';
 import { activity_age, activity_lines, read_transcript } from './report_activity';
 import { navigation_text } from './logs_viewer';
+import { current_step } from './report_steps';
 import { duration_words, environment_text, speed_hint } from './report_text';
 
 const ann: Member = { userId: 'u1', name: 'Ann Lee', email: 'ann@shop.test' };
@@ -186,5 +187,19 @@ describe('navigation rows', () => {
     [navigation('not an address', '', 'link'), 'Went to not an address'],
   ])('words %j', (event, words) => {
     expect(navigation_text(event)).toBe(words);
+  });
+});
+
+describe('the current step', () => {
+  const steps = [1000, 4000, 9000].map((tMs) => ({ text: '', tMs, screenshotAtMs: null, screenshotStorageId: null, screenshotUrl: null, click: null }));
+  it.each([
+    [0, -1],
+    [749, -1],
+    [750, 0],
+    [3749, 0],
+    [3750, 1],
+    [60_000, 2],
+  ])('at %i ms is step %i', (playheadMs, index) => {
+    expect(current_step(steps, playheadMs)).toBe(index);
   });
 });

@@ -1,6 +1,7 @@
 import { ArrowDown, ArrowUp, Camera, Clock, Plus, Sparkles, Trash2 } from 'lucide-react';
 import { openable_link } from '../../common/openable_link';
 import { Button } from '../../common/ui/button';
+import { cn } from '../../common/ui/cn';
 import { Input } from '../../common/ui/field';
 import type { ReportStep } from './report_page_model';
 import { m_ss } from './report_text';
@@ -17,11 +18,21 @@ export interface StepsEditorProps {
   readonly canSuggest: boolean;
   readonly onSuggest: () => void;
   readonly onChange: (change: (steps: EditedStep[]) => EditedStep[]) => void;
-  readonly onSeek: (ms: number) => void;
+  /** The step at the player (or the one the user selected), marked in the list. */
+  readonly currentIndex: number;
+  readonly onSelect: (index: number) => void;
+}
+
+// A step counts as reached a moment before its time, so that seeking to it marks it.
+const STEP_LEAD_MS = 250;
+
+/** The last step whose time is at most the playhead plus a quarter second; -1 before the first. */
+export function current_step(steps: readonly ReportStep[], playheadMs: number): number {
+  return steps.findLastIndex((step) => step.tMs <= playheadMs + STEP_LEAD_MS);
 }
 
 /** The steps section of a report: each step's time, words and screenshot, with the editor's buttons. */
-export function StepsEditor({ label, steps, canEdit, playheadMs, canSuggest, onSuggest, onChange, onSeek }: StepsEditorProps) {
+export function StepsEditor({ label, steps, canEdit, playheadMs, canSuggest, onSuggest, onChange, currentIndex, onSelect }: StepsEditorProps) {
   const changeStep = (index: number, change: Partial<EditedStep>) => onChange((all) => all.map((one, j) => (j === index ? { ...one, ...change } : one)));
   const moveStep = (index: number, by: -1 | 1) =>
     onChange((all) => {
@@ -59,12 +70,12 @@ export function StepsEditor({ label, steps, canEdit, playheadMs, canSuggest, onS
       </div>
       <ol className="flex flex-col gap-1.5">
         {steps.map((step, i) => (
-          <li key={i} className="flex flex-col gap-1" data-step={i}>
+          <li key={i} className={cn('flex flex-col gap-1 rounded-md', i === currentIndex && 'bg-primary-soft/60')} data-step={i} data-current={i === currentIndex ? 'true' : undefined}>
             <div className="flex items-center gap-2">
               {step.screenshotUrl !== null && openable_link(step.screenshotUrl) !== null ? (
                 <img src={openable_link(step.screenshotUrl) ?? undefined} alt={`Step ${i + 1}`} className="h-8 w-14 shrink-0 rounded-sm border border-line object-cover" data-step-shot />
               ) : null}
-              <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => onSeek(step.tMs)}>
+              <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => onSelect(i)}>
                 {m_ss(step.tMs)}
               </button>
               <Input aria-label="What the person did" className="h-8" disabled={!canEdit} value={step.text} onChange={(event) => changeStep(i, { text: event.target.value })} />
