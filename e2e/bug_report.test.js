@@ -180,6 +180,13 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
     await viewer.getByRole('checkbox', { name: 'Failed only' }).check();
     assert.equal(await viewer.locator('[data-log-row]').count(), 1);
     await viewer.getByText('https://api.shop.test/pay').waitFor();
+    await viewer.getByRole('button', { name: 'POST https://api.shop.test/pay' }).click();
+    const detail = viewer.locator('[data-request-detail]');
+    await detail.getByText('500 Internal Server Error · fetch · application/json · Started at 0:01').waitFor();
+    await detail.getByRole('tab', { name: 'Payload' }).click();
+    await detail.getByText('{"amount":42}').waitFor();
+    await detail.getByRole('tab', { name: 'Timing' }).click();
+    await detail.getByText('210 ms').waitFor();
     await shoot(page, 'bug-report');
   });
 

@@ -12,6 +12,7 @@ import { toast } from '../../common/ui/toast';
 import { is_error, is_failed_request, type BugLogs, type LogEvent, type RequestEvent } from './bug_logs';
 import { curl_command, har_blob, har_file_name } from './har_export';
 import { m_ss } from './report_text';
+import { RequestDetail } from './request_detail';
 
 export const ROW_CAP = 1500;
 const LOGS_READING = 'Reading the rest of the logs…';
@@ -95,6 +96,7 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
   const [failedOnly, setFailedOnly] = useState(false);
   const [filter, setFilter] = useState('');
   const [follow, setFollow] = useState(false);
+  const [opened, setOpened] = useState<RequestEvent | null>(null);
   const consoleRows = useMemo(() => logs.events.filter((e) => e.kind === 'console' || e.kind === 'exception'), [logs]);
   const requests = useMemo(() => logs.events.filter((e): e is RequestEvent => e.kind === 'request'), [logs]);
   const actions = useMemo(() => logs.events.filter((e) => e.kind === 'action' || e.kind === 'navigation'), [logs]);
@@ -239,7 +241,18 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
                     {m_ss(event.t)}
                   </button>
                   {event.kind === 'request' && <span className="shrink-0 tabular-nums">{event.failedText !== null ? `Failed: ${event.failedText}` : (event.status ?? '')}</span>}
-                  <span className="min-w-0 flex-1 truncate">{row_text(event)}</span>
+                  {event.kind === 'request' ? (
+                    <button
+                      type="button"
+                      aria-expanded={opened === event}
+                      className="min-w-0 flex-1 truncate text-left hover:underline"
+                      onClick={() => setOpened((was) => (was === event ? null : event))}
+                    >
+                      {row_text(event)}
+                    </button>
+                  ) : (
+                    <span className="min-w-0 flex-1 truncate">{row_text(event)}</span>
+                  )}
                   {event.kind === 'request' && (
                     <Button size="icon-xs" variant="ghost" aria-label="Copy as cURL" title="cURL" onClick={() => void copyCurl(event)}>
                       <Copy />
@@ -250,6 +263,7 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
             </ul>
           )}
           {rows.length > ROW_CAP && <p className="text-xs text-fg-subtle">{rows.length - ROW_CAP} more rows. Filter to narrow them down.</p>}
+          {tab === 'network' && opened !== null && <RequestDetail request={opened} />}
         </>
       )}
     </section>

@@ -8,6 +8,7 @@ import { format_choices, read_formats } from './report_formats';
 import { activity_age, activity_lines, read_transcript } from './report_activity';
 import { navigation_text } from './logs_viewer';
 import { current_step } from './report_steps';
+import { header_text, transfer_size } from './request_detail';
 import { duration_words, environment_text, speed_hint } from './report_text';
 
 const ann: Member = { userId: 'u1', name: 'Ann Lee', email: 'ann@shop.test' };
@@ -201,5 +202,25 @@ describe('the current step', () => {
     [60_000, 2],
   ])('at %i ms is step %i', (playheadMs, index) => {
     expect(current_step(steps, playheadMs)).toBe(index);
+  });
+});
+
+describe('a request of the network log', () => {
+  it.each([
+    [0, '0 B'],
+    [999, '999 B'],
+    [1000, '1.0 kB'],
+    [15_360, '15.4 kB'],
+    [999_949, '999.9 kB'],
+    [1_000_000, '1.0 MB'],
+    [2_460_000, '2.5 MB'],
+  ])('sizes %i bytes', (bytes, text) => {
+    expect(transfer_size(bytes)).toBe(text);
+  });
+
+  it('shows a redacted header by its rule, never its value', () => {
+    expect(header_text({ name: 'Authorization', value: 'Bearer abc', redacted: 'auth-headers' })).toBe('Redacted by rule auth-headers');
+    expect(header_text({ name: 'Cookie', value: 'sid=1', redacted: 'redacted' })).toBe('Redacted');
+    expect(header_text({ name: 'Accept', value: 'application/json', redacted: null })).toBe('application/json');
   });
 });
