@@ -249,6 +249,7 @@ describe('a bug report with its gzip logs in Chromium against the headless core'
     await page.locator('[data-comments]').getByRole('checkbox', { name: /^At / }).check();
     await box.press('Control+Enter');
     await page.locator('[data-comment="c1"] [data-mention]').getByText('@Kat Bell').waitFor();
+    await page.getByRole('tab', { name: 'Comments 1' }).waitFor();
     assert.deepEqual(screen.calls('bugReports:addComment'), [{ reportId: 'rep1', body: 'Looks like @Kat Bell broke the total', mentions: ['u1'], tMs: 0 }]);
     assert.equal(await box.inputValue(), '');
     await shoot(page, 'bug-report-comments');

@@ -1,12 +1,14 @@
 import { useState } from 'react';
 import { Tabs } from '../../common/ui/tabs';
-import { ReportComments } from './report_comments';
+import { ReportComments, useReportComments } from './report_comments';
+import { useBackendClient } from '../../common/cloud/backend_scope';
 import type { ReportPage } from './report_page_model';
 import { m_ss } from './report_text';
 
 /** The report's comments and its recording's transcript, as two tabs of one card. */
 export function DiscussionCard({ page, playheadMs, onSeek }: { readonly page: ReportPage; readonly playheadMs: number; readonly onSeek: (ms: number) => void }) {
   const [sideTab, setSideTab] = useState<'comments' | 'transcript'>('comments');
+  const { comments, failed } = useReportComments(useBackendClient(), page.reportId);
   return (
     <div className="flex flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs">
       <Tabs
@@ -15,12 +17,12 @@ export function DiscussionCard({ page, playheadMs, onSeek }: { readonly page: Re
         value={sideTab}
         onChange={setSideTab}
         tabs={[
-          { id: 'comments', label: 'Comments' },
+          { id: 'comments', label: 'Comments', badge: comments.length },
           { id: 'transcript', label: 'Transcript' },
         ]}
       />
       {sideTab === 'comments' ? (
-        <ReportComments reportId={page.reportId} playheadMs={playheadMs} onSeek={onSeek} />
+        <ReportComments reportId={page.reportId} comments={comments} failed={failed} playheadMs={playheadMs} onSeek={onSeek} />
       ) : page.transcript.kind === 'note' ? (
         <p className="text-sm text-fg-subtle">{page.transcript.text}</p>
       ) : (
