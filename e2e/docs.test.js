@@ -22,6 +22,7 @@ function docsStore() {
       { _id: 'c_billing', name: 'Billing', order: 1, visibility: 'internal', canEdit: true },
     ],
     site: null,
+    languages: { enabled: false, defaultLang: 'en', others: [] },
   };
 }
 
@@ -40,13 +41,25 @@ describe('documentation articles and the help centre in Chromium against the hea
           'docArticles:access': () => ({ enabled: true }),
           'kb:categories': () => withCounts(),
           'kb:siteSettings': () => ({ site: store.site, suggested: { name: 'Acme Help', slug: 'acme-help' }, canManage: true }),
-          'kbTranslate:languages': () => ({ enabled: false, defaultLang: 'en', others: [] }),
+          'kbTranslate:languages': () => store.languages,
         },
         mutations: {
+          'kb:createCategory': ({ args }) => {
+            store.categories.push({ _id: 'c_refunds', ...args, order: store.categories.length, visibility: 'public', canEdit: true });
+            void refresh();
+            return { categoryId: 'c_refunds' };
+          },
+          'kb:updateCategory': ({ args }) => {
+            const { categoryId, ...change } = args;
+            Object.assign(store.categories.find((c) => c._id === categoryId), change);
+            void refresh();
+          },
           'kb:moveArticle': ({ args }) => {
             const moved = store.articles.find((a) => a._id === args.articleId);
+            const rest = store.articles.filter((a) => a !== moved && (a.categoryId ?? null) === (args.categoryId ?? null)).sort((a, b) => a.kbOrder - b.kbOrder);
+            const at = args.beforeId === null ? rest.length : rest.findIndex((a) => a._id === args.beforeId);
             moved.categoryId = args.categoryId ?? undefined;
-            moved.kbOrder = store.articles.filter((a) => a.categoryId === args.categoryId).length;
+            [...rest.slice(0, at), moved, ...rest.slice(at)].forEach((a, order) => (a.kbOrder = order));
             void refresh();
           },
           'kb:saveSite': ({ args }) => {
@@ -95,6 +108,35 @@ describe('documentation articles and the help centre in Chromium against the hea
     await page.locator('[data-kb-section="c_billing"]').waitFor();
     assert.equal(await page.locator('[data-kb-section="c_start"]').count(), 0);
     await shoot(page, 'docs-category');
+  });
+
+  it('reorders the articles of a category by dragging one onto the top half of another', async () => {
+    const billing = page.locator('[data-kb-section="c_billing"]');
+    const order = () => billing.locator('[data-article]').evaluateAll((rows) => rows.map((row) => row.dataset.article));
+    assert.deepEqual(await order(), ['a_bank', 'a_project']);
+    await billing.locator('[data-article="a_project"]').dragTo(billing.locator('[data-article="a_bank"]'), { targetPosition: { x: 40, y: 6 } });
+    await waitFor('the article moved up', async () => ((await order())[0] === 'a_project' ? true : undefined));
+    assert.deepEqual(screen.calls('kb:moveArticle').at(-1), { articleId: 'a_project', categoryId: 'c_billing', beforeId: 'a_bank' });
+    assert.deepEqual(store.articles.filter((a) => a.categoryId === 'c_billing').sort((a, b) => a.kbOrder - b.kbOrder).map((a) => a._id), ['a_project', 'a_bank']);
+  });
+
+  it('creates a category with its name in the help centre’s other language', async () => {
+    store.languages = { enabled: true, defaultLang: 'en', others: ['fr'] };
+    await screen.refresh();
+    await page.getByRole('list', { name: 'Docs categories' }).getByRole('button', { name: 'New category' }).click();
+    const dialog = page.getByRole('dialog', { name: 'New category' });
+    await dialog.getByRole('textbox', { name: 'Name', exact: true }).fill('Refunds');
+    await dialog.getByRole('textbox', { name: 'Name in French' }).fill(' Remboursements ');
+    await dialog.getByRole('textbox', { name: 'Description in French' }).fill('Quand et comment rembourser.');
+    await shoot(page, 'docs-category-translations');
+    await dialog.getByRole('button', { name: 'Create category' }).click();
+    await page.getByText('Category created').first().waitFor();
+    assert.deepEqual(screen.calls('kb:createCategory'), [{ name: 'Refunds', icon: '', parentId: null }]);
+    assert.deepEqual(screen.calls('kb:updateCategory'), [
+      { categoryId: 'c_refunds', name: 'Refunds', description: null, icon: '', visibility: 'public', translations: { fr: { name: 'Remboursements', description: 'Quand et comment rembourser.' } } },
+    ]);
+    store.languages = { enabled: false, defaultLang: 'en', others: [] };
+    await screen.refresh();
   });
 
   it('sets up the help centre with its colour stored in lower case and a header link written out', async () => {

@@ -28,6 +28,7 @@ import { Router } from '../desktop/router/router';
 import { RouterProvider, useRoute } from '../desktop/router/router_context';
 import { UpdateBanner } from './settings/update_banner';
 import { useWindowServices } from '../desktop/window_context';
+import { open_recording_stills } from './recording_stills';
 
 // The cloud's views of one item, which the library and the editor draw in their menus and dialogs.
 const ITEM_SHARING: ItemSharingViews = { SharingDialog, ClientWorkspaceSubmenu, ReviewDialog: ReviewRequestDialog };
@@ -51,7 +52,7 @@ function MainWindowContent({ router, switches }: { readonly router: Router; read
   const route = useRoute();
   const setWebRouteHandler = useCallback((handler: ((path: string) => void) | null) => router.set_web_route_handler(handler), [router]);
   return (
-    <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches}>
+    <CloudProvider screen={route.name} setWebRouteHandler={setWebRouteHandler} openAddress={open_in_browser} switches={switches} openStillGrabber={open_recording_stills}>
       <DesktopLinks />
       <ItemSharingProvider views={ITEM_SHARING}>
         <UpdateBanner>

@@ -25,6 +25,8 @@ export interface CloudProviderProps {
   /** Opens an address in the user's browser. */
   readonly openAddress: (address: string) => Promise<unknown>;
   readonly switches: WebSwitchSource;
+  /** Stills of a cloud recording, for the screens that picture a moment of one. */
+  readonly openStillGrabber?: HostAdapter['openStillGrabber'];
   /** Opens a backend client for an address; the backend's own client unless a test gives another. */
   readonly openBackend?: (url: string) => BackendConnection;
   readonly children: ReactNode;
@@ -35,7 +37,7 @@ export interface CloudProviderProps {
  * address for web routes and the backend client of the current organisation scope, null until
  * one is open for the current address and scope.
  */
-export function CloudProvider({ screen, setWebRouteHandler, openAddress, switches, openBackend = open_convex_backend, children }: CloudProviderProps) {
+export function CloudProvider({ screen, setWebRouteHandler, openAddress, switches, openStillGrabber, openBackend = open_convex_backend, children }: CloudProviderProps) {
   const { desktop_api } = useWindowServices();
   const { account, checking, signOut } = useAccount();
   const status = cloud_status({ account, checking });
@@ -107,8 +109,9 @@ export function CloudProvider({ screen, setWebRouteHandler, openAddress, switche
       openUrl: (url) => desktop_api.openUrl(url),
       copyText: async (text) => void (await desktop_api.copyText(text)),
       saveFile: save_file_through(desktop_api.saveExportFile),
+      ...(openStillGrabber === undefined ? {} : { openStillGrabber }),
     }),
-    [webUrl, desktop_api],
+    [webUrl, desktop_api, openStillGrabber],
   );
 
   const value = useMemo<CloudContextValue>(

@@ -1,4 +1,4 @@
-import { ArrowLeft, Bug, ClipboardCopy, Plus, Sparkles, Trash2 } from 'lucide-react';
+import { ArrowLeft, Bug, ChevronDown, ClipboardCopy, Send } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useBackendClient, useBackendQuery } from '../../common/cloud/backend_scope';
 import { CloudGates } from '../../common/cloud/cloud_gates';
@@ -11,91 +11,28 @@ import { Badge } from '../../common/ui/badge';
 import { Button } from '../../common/ui/button';
 import { EmptyState } from '../../common/ui/empty_state';
 import { Field, Input, Textarea } from '../../common/ui/field';
+import { Menu, MenuContent, MenuItem, MenuSeparator, MenuTrigger } from '../../common/ui/menu';
+import { Segmented } from '../../common/ui/segmented';
 import { Select } from '../../common/ui/select';
+import { Spinner } from '../../common/ui/spinner';
 import { toast } from '../../common/ui/toast';
 import { useNavigate } from '../../desktop/router/router_context';
-import { is_error, is_failed_request, type BugLogs } from './bug_logs';
-import { load_bug_logs, type LogsOutcome } from './logs_loader';
 import { AgentPromptMenu } from './agent_prompt_menu';
 import { AiDraftButton } from './ai_draft_button';
+import { DiscussionCard } from './discussion_card';
 import { LogsViewer } from './logs_viewer';
-import { ReportComments } from './report_comments';
+import { activity_lines } from './report_activity';
+import { DeleteReportButton, FormatSwitch } from './report_manage';
+import { read_report_page, save_args, STATUS_LABELS, type ReportPage } from './report_page_model';
 import { ReportLinkButton, ShareLinksButton } from './report_sharing';
-import { environment_rows, m_ss, markdown_issue, suggest_steps } from './report_text';
-import { read_report_page, save_args, STATUS_LABELS, type ReportPage, type ReportStep } from './report_page_model';
+import { current_step, StepsEditor, type EditedStep } from './report_steps';
+import { environment_rows, environment_text, markdown_issue, speed_hint, suggest_steps } from './report_text';
+import { Timeline } from './report_timeline';
+import { useReportLogs } from './use_report_logs';
+import { useStepShots } from './use_step_shots';
 
-type EditedStep = ReportStep & { readonly newShot: boolean };
+const SPEEDS = [1, 1.25, 1.5, 2] as const;
 const NO_SUGGESTIONS = "No clicks or navigations to suggest steps from. Add steps at the player's time instead.";
-
-function useLogs(eventsUrl: string | null): LogsOutcome | null {
-  const [outcome, setOutcome] = useState<LogsOutcome | null>(null);
-  useEffect(() => {
-    // The logs address comes from the backend; only a web address is fetched.
-    const address = eventsUrl === null ? null : openable_link(eventsUrl);
-    if (address === null) return;
-    const abort = new AbortController();
-    const partial = (logs: BugLogs) => !abort.signal.aborted && setOutcome({ ok: true, logs, complete: false });
-    void load_bug_logs(address, fetch, abort.signal, partial).then((result) => !abort.signal.aborted && setOutcome(result));
-    return () => abort.abort();
-  }, [eventsUrl]);
-  return outcome;
-}
-
-function Timeline({
-  page,
-  steps,
-  logs,
-  playheadMs,
-  onSeek,
-}: {
-  readonly page: ReportPage;
-  readonly steps: readonly ReportStep[];
-  readonly logs: BugLogs | null;
-  readonly playheadMs: number;
-  readonly onSeek: (ms: number) => void;
-}) {
-  const duration = Math.max(1, page.video?.durationMs ?? 1);
-  // The playhead moves several times a second; the marks are found once per log.
-  const marks = useMemo(() => (logs === null ? [] : logs.events.filter((e) => e.t <= duration && (is_error(e) || is_failed_request(e)))), [logs, duration]);
-  const at = (ms: number) => `${Math.min(100, (ms / duration) * 100)}%`;
-  return (
-    <div
-      role="slider"
-      tabIndex={0}
-      aria-label="Timeline"
-      aria-valuemin={0}
-      aria-valuemax={duration}
-      aria-valuenow={playheadMs}
-      className="relative h-8 cursor-pointer rounded-md bg-surface-sunken"
-      onClick={(event) => {
-        const box = event.currentTarget.getBoundingClientRect();
-        onSeek(((event.clientX - box.left) / box.width) * duration);
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'ArrowRight' || event.key === 'ArrowLeft') onSeek(Math.max(0, Math.min(duration, playheadMs + (event.key === 'ArrowRight' ? 5000 : -5000))));
-      }}
-    >
-      {marks.map((event, i) => (
-        <span
-          key={i}
-          title={`${m_ss(event.t)} ${event.kind === 'request' ? 'failed request' : 'error'}`}
-          data-timeline-mark
-          className="absolute top-1 h-6 w-0.5 rounded-full bg-danger"
-          style={{ left: at(event.t) }}
-        />
-      ))}
-      {steps.map((step, i) => (
-        <span
-          key={`s${i}`}
-          title={`Step ${i + 1} at ${m_ss(step.tMs)}`}
-          className="absolute top-2.5 flex size-3 -translate-x-1/2 items-center justify-center rounded-full bg-primary text-[8px] text-primary-fg"
-          style={{ left: at(step.tMs) }}
-        />
-      ))}
-      <span className="absolute top-0 h-8 w-0.5 bg-fg" style={{ left: at(playheadMs) }} />
-    </div>
-  );
-}
 
 function Report({ page, startSeconds }: { readonly page: ReportPage; readonly startSeconds: number }) {
   const client = useBackendClient();
@@ -107,6 +44,11 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
   const [values, setValues] = useState<Record<string, string>>({ ...page.fields });
   const [steps, setSteps] = useState<EditedStep[]>(() => page.steps.map((s) => ({ ...s, newShot: false })));
   const [dirty, setDirty] = useState(false);
+  const [speed, setSpeed] = useState(1);
+  const [selectedStep, setSelectedStep] = useState<number | null>(null);
+  const navigate = useNavigate();
+  // The activity's ages are read when the report draws; a new copy of it draws them again.
+  const now = Date.now();
   // A fresh copy from the backend (another member's save, an AI draft) replaces the editor's
   // contents while nothing here is unsaved.
   useEffect(() => {
@@ -116,7 +58,8 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
     setSteps(page.steps.map((s) => ({ ...s, newShot: false })));
     // Only a new copy of the report is a reason to reload; a save clearing `dirty` is not.
   }, [page]);
-  const logs = useLogs(page.eventsUrl);
+  const shotsWaiting = useStepShots(page, dirty, client, host);
+  const logs = useReportLogs(page.eventsUrl);
   const shown = logs?.ok === true ? logs.logs : null;
   // What is drawn from the whole log waits for the whole file.
   const loaded = logs?.ok === true && logs.complete ? logs.logs : null;
@@ -155,7 +98,7 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
         () => toast.error("Couldn't copy."),
       );
   const suggest = () => {
-    const found = suggest_steps(loaded, page.video?.durationMs ?? Number.MAX_SAFE_INTEGER, []);
+    const found = suggest_steps(loaded, page.video?.durationMs ?? Number.MAX_SAFE_INTEGER, page.transcript.kind === 'segments' ? page.transcript.segments : []);
     if (found.length === 0) return void toast(NO_SUGGESTIONS);
     edit(() => setSteps(found.map((s) => ({ text: s.text, tMs: s.tMs, screenshotAtMs: s.tMs, screenshotStorageId: null, screenshotUrl: null, click: s.click ?? null, newShot: true }))));
   };
@@ -169,6 +112,12 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
             {page.draftedBy === null ? '' : ` · drafted by ${page.draftedBy === 'ai' ? 'AI' : page.draftedBy === 'agent' ? 'an agent' : 'a person'}`} ·{' '}
             {page.visibility === 'link' ? 'Anyone with the link' : 'Library only'}
           </span>
+          {shotsWaiting > 0 && (
+            <span className="flex shrink-0 items-center gap-1.5 text-xs" data-shots-waiting>
+              <Spinner size="xs" />
+              {shotsWaiting} {shotsWaiting === 1 ? 'screenshot' : 'screenshots'}
+            </span>
+          )}
           {page.canEdit && (
             <div className="ml-auto flex shrink-0 gap-2">
               <Button size="sm" disabled={!dirty || runner.busy} onClick={() => void save(false)}>
@@ -180,16 +129,42 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
             </div>
           )}
         </div>
+        <ul className="flex flex-col gap-0.5 text-xs text-fg-subtle" data-activity>
+          {activity_lines(page, now).map((line, i) => (
+            <li key={i}>{line}</li>
+          ))}
+        </ul>
         <div className="flex flex-wrap items-center gap-2" role="toolbar" aria-label="Report">
           <ReportLinkButton page={page} />
           <ShareLinksButton page={page} />
           {page.video !== null && <AgentPromptMenu reportId={page.reportId} videoId={page.video.id} />}
-          <Button size="sm" onClick={() => void copyMarkdown()}>
-            <ClipboardCopy />
-            Copy as Markdown issue
-          </Button>
+          <Menu>
+            <MenuTrigger asChild>
+              <Button size="sm">
+                <Send />
+                Send to Linear
+                <ChevronDown />
+              </Button>
+            </MenuTrigger>
+            <MenuContent label="Send to Linear" align="start">
+              <MenuItem icon={<ClipboardCopy />} onSelect={() => void copyMarkdown()}>
+                Copy as Markdown issue
+              </MenuItem>
+              <MenuSeparator />
+              {['Linear', 'GitHub', 'Jira'].map((tracker) => (
+                <MenuItem key={tracker} disabled trailing={<span className="text-2xs text-fg-faint">Coming soon</span>}>
+                  {tracker}
+                </MenuItem>
+              ))}
+            </MenuContent>
+          </Menu>
           {page.canEdit && page.aiAvailable && (
             <AiDraftButton reportId={page.reportId} drafting={page.aiDrafting} hasUnsavedChanges={dirty} personEdited={page.personEdited} onDiscard={() => setDirty(false)} />
+          )}
+          {page.canEdit && (
+            <span className="ml-auto">
+              <DeleteReportButton reportId={page.reportId} onDeleted={() => navigate({ name: 'recordingLinks', query: 'tab=bug-reports' })} />
+            </span>
           )}
         </div>
       </div>
@@ -208,66 +183,57 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
           ) : (
             <div className="flex aspect-video items-center justify-center rounded-xl bg-surface-sunken text-sm text-fg-subtle">The recording is not available.</div>
           )}
-          <Timeline page={page} steps={steps} logs={shown} playheadMs={playheadMs} onSeek={seek} />
+          {page.video !== null && page.video.url !== null && (
+            <div className="flex items-center gap-3 text-xs text-fg-subtle">
+              <Segmented
+                label="Speed"
+                wrap
+                value={String(speed)}
+                onChange={(value) => {
+                  setSpeed(Number(value));
+                  if (video.current !== null) video.current.playbackRate = Number(value);
+                }}
+                options={SPEEDS.map((s) => ({ value: String(s), label: `${s}×` }))}
+              />
+              <span className="tabular-nums">{speed_hint(page.video.durationMs, speed)}</span>
+            </div>
+          )}
+          <Timeline
+            page={page}
+            steps={steps}
+            logs={shown}
+            playheadMs={playheadMs}
+            onSeek={(ms) => {
+              setSelectedStep(null);
+              seek(ms);
+            }}
+          />
           {logs?.ok === false && <p className="text-sm text-danger">{logs.message}</p>}
-          {shown !== null && <LogsViewer logs={shown} complete={loaded !== null} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} />}
+          {shown !== null && <LogsViewer logs={shown} complete={loaded !== null} title={title} playheadMs={playheadMs} environment={environment} onSeek={seek} focusMs={selectedStep === null ? null : (steps[selectedStep]?.tMs ?? null)} />}
         </div>
         <div className="flex min-w-0 flex-col gap-5">
           <div className="flex flex-col gap-4 rounded-xl border border-line bg-surface p-4 shadow-xs">
+            {page.canEdit && <FormatSwitch page={page} />}
             <Field label="Title">
               <Input value={title} disabled={!page.canEdit} onChange={(event) => edit(() => setTitle(event.target.value))} />
             </Field>
             {page.sections.map((section) =>
               section.kind === 'steps' ? (
-                <div key={section.id} className="flex flex-col gap-2" data-section="steps">
-                  <div className="flex items-center justify-between">
-                    <span className="text-sm font-medium text-fg">{section.label}</span>
-                    {page.canEdit && (
-                      <div className="flex gap-1">
-                        <Button size="xs" variant="ghost" disabled={shown !== null && loaded === null} onClick={suggest}>
-                          <Sparkles />
-                          Suggest from clicks
-                        </Button>
-                        <Button
-                          size="xs"
-                          variant="ghost"
-                          onClick={() =>
-                            edit(() =>
-                              setSteps((s) => [
-                                ...s,
-                                { text: '', tMs: Math.round(playheadMs), screenshotAtMs: Math.round(playheadMs), screenshotStorageId: null, screenshotUrl: null, click: null, newShot: true },
-                              ]),
-                            )
-                          }
-                        >
-                          <Plus />
-                          Add step at {m_ss(playheadMs)}
-                        </Button>
-                      </div>
-                    )}
-                  </div>
-                  <ol className="flex flex-col gap-1.5">
-                    {steps.map((step, i) => (
-                      <li key={i} className="flex items-center gap-2" data-step={i}>
-                        <button type="button" className="w-10 shrink-0 text-xs text-primary tabular-nums" onClick={() => seek(step.tMs)}>
-                          {m_ss(step.tMs)}
-                        </button>
-                        <Input
-                          aria-label="What the person did"
-                          className="h-8"
-                          disabled={!page.canEdit}
-                          value={step.text}
-                          onChange={(event) => edit(() => setSteps((s) => s.map((one, j) => (j === i ? { ...one, text: event.target.value } : one))))}
-                        />
-                        {page.canEdit && (
-                          <Button size="icon-xs" variant="ghost" aria-label="Remove step" onClick={() => edit(() => setSteps((s) => s.filter((_, j) => j !== i)))}>
-                            <Trash2 />
-                          </Button>
-                        )}
-                      </li>
-                    ))}
-                  </ol>
-                </div>
+                <StepsEditor
+                  key={section.id}
+                  label={section.label}
+                  steps={steps}
+                  canEdit={page.canEdit}
+                  playheadMs={playheadMs}
+                  canSuggest={shown === null || loaded !== null}
+                  onSuggest={suggest}
+                  onChange={(change) => edit(() => setSteps(change))}
+                  currentIndex={selectedStep ?? current_step(steps, playheadMs)}
+                  onSelect={(index) => {
+                    setSelectedStep(index);
+                    seek(steps[index]?.tMs ?? 0);
+                  }}
+                />
               ) : section.kind === 'select' ? (
                 <Field key={section.id} label={section.label}>
                   <Select
@@ -279,6 +245,11 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
                 </Field>
               ) : (
                 <Field key={section.id} label={`${section.label}${section.required ? ' *' : ''}`} hint={section.hint ?? undefined}>
+                  {section.kind === 'environment' && page.canEdit && environment.length > 0 && (
+                    <Button size="xs" variant="ghost" className="self-start" onClick={() => edit(() => setValues((v) => ({ ...v, [section.id]: environment_text(environment) })))}>
+                      Fill from device
+                    </Button>
+                  )}
                   {section.kind === 'short_text' ? (
                     <Input disabled={!page.canEdit} value={values[section.id] ?? ''} onChange={(event) => edit(() => setValues((v) => ({ ...v, [section.id]: event.target.value })))} />
                   ) : (
@@ -293,9 +264,7 @@ function Report({ page, startSeconds }: { readonly page: ReportPage; readonly st
               ),
             )}
           </div>
-          <div className="rounded-xl border border-line bg-surface p-4 shadow-xs">
-            <ReportComments reportId={page.reportId} playheadMs={playheadMs} onSeek={seek} />
-          </div>
+          <DiscussionCard page={page} playheadMs={playheadMs} onSeek={seek} />
         </div>
       </div>
     </div>

@@ -1,5 +1,5 @@
 import { Copy, FileDown } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { is_canceled_save, save_blob } from '../../common/cloud/host_adapter';
 import { Button } from '../../common/ui/button';
@@ -12,6 +12,7 @@ import { toast } from '../../common/ui/toast';
 import { is_error, is_failed_request, type BugLogs, type LogEvent, type RequestEvent } from './bug_logs';
 import { curl_command, har_blob, har_file_name } from './har_export';
 import { m_ss } from './report_text';
+import { RequestDetail } from './request_detail';
 
 export const ROW_CAP = 1500;
 const LOGS_READING = 'Reading the rest of the logs…';
@@ -42,6 +43,20 @@ export function action_text(event: Extract<LogEvent, { kind: 'action' }>): strin
   }
 }
 
+function path_of(address: string): string {
+  try {
+    return new URL(address).pathname;
+  } catch {
+    return address;
+  }
+}
+
+/** A navigation in words: "Opened" for the page's load, else "Went to", with its title and path. */
+export function navigation_text(event: Extract<LogEvent, { kind: 'navigation' }>): string {
+  const where = [event.title, path_of(event.url)].filter((part) => part !== '').join(' · ');
+  return `${event.transition === 'load' ? 'Opened' : 'Went to'} ${where}`;
+}
+
 function row_text(event: LogEvent): string {
   switch (event.kind) {
     case 'console':
@@ -53,7 +68,7 @@ function row_text(event: LogEvent): string {
     case 'action':
       return action_text(event);
     case 'navigation':
-      return `Went to ${event.title || event.url}`;
+      return navigation_text(event);
   }
 }
 
@@ -65,16 +80,23 @@ export interface LogsViewerProps {
   readonly playheadMs: number;
   readonly environment: readonly [string, string][];
   readonly onSeek: (ms: number) => void;
+  /** The time of the step the user selected: the rows near it are shown and marked. */
+  readonly focusMs: number | null;
 }
 
+// Rows within this of a selected step are marked, and the first of them is scrolled to.
+const STEP_NEAR_MS = 5000;
+
 /** The report's console, network and action logs, filtered, capped and exportable. */
-export function LogsViewer({ logs, complete, title, playheadMs, environment, onSeek }: LogsViewerProps) {
+export function LogsViewer({ logs, complete, title, playheadMs, environment, onSeek, focusMs }: LogsViewerProps) {
+  const list = useRef<HTMLUListElement>(null);
   const { host } = useCloud();
   const [tab, setTab] = useState<LogTab>('console');
   const [level, setLevel] = useState<'all' | 'warnings' | 'errors'>('all');
   const [failedOnly, setFailedOnly] = useState(false);
   const [filter, setFilter] = useState('');
   const [follow, setFollow] = useState(false);
+  const [opened, setOpened] = useState<RequestEvent | null>(null);
   const consoleRows = useMemo(() => logs.events.filter((e) => e.kind === 'console' || e.kind === 'exception'), [logs]);
   const requests = useMemo(() => logs.events.filter((e): e is RequestEvent => e.kind === 'request'), [logs]);
   const actions = useMemo(() => logs.events.filter((e) => e.kind === 'action' || e.kind === 'navigation'), [logs]);
@@ -90,11 +112,24 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
     return query === '' || row_text(e).toLowerCase().includes(query);
   });
   const current = follow ? rows.findLastIndex((e) => e.t <= playheadMs) : -1;
+  const nearFocus = focusMs === null ? -1 : rows.findIndex((e) => e.t >= focusMs - STEP_NEAR_MS);
+  // The row to bring into view: the one at the playhead while following the video, else the first near the selected step.
+  const target = current >= 0 ? current : nearFocus;
+  useEffect(() => {
+    if (target < 0 || target >= ROW_CAP) return;
+    const row = list.current?.children[target];
+    if (row instanceof HTMLElement && list.current !== null) list.current.scrollTop = row.offsetTop - list.current.offsetTop;
+  }, [target, tab]);
+  const metadataText = logs.metadata.map(([key, value]) => `${key}: ${typeof value === 'string' ? value : JSON.stringify(value)}`).join('\n');
   const saveHar = () =>
     save_blob(host, har_blob(logs), har_file_name(title)).catch((error: unknown) => {
       if (!is_canceled_save(error)) toast.error("Couldn't save the file.");
     });
-  const copyCurl = (request: RequestEvent) => host.copyText(curl_command(request)).then(() => toast.success('cURL copied'), () => toast.error("Couldn't copy."));
+  const copyCurl = (request: RequestEvent) =>
+    host.copyText(curl_command(request)).then(
+      () => toast.success('cURL copied'),
+      () => toast.error("Couldn't copy."),
+    );
   const visited = useMemo(() => [logs.page.url, ...logs.events.flatMap((e) => (e.kind === 'navigation' ? [e.url] : []))].filter((u) => u !== '').slice(0, 200), [logs]);
   return (
     <section className="flex min-h-0 flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs" data-logs-viewer={complete ? 'complete' : 'reading'}>
@@ -136,12 +171,42 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
               ))}
             </ul>
           </div>
+          {logs.metadata.length > 0 && (
+            <div data-custom-metadata>
+              <div className="mb-1 flex items-center justify-between">
+                <p className="text-xs font-medium text-fg-muted">Custom metadata</p>
+                <Button
+                  size="xs"
+                  variant="ghost"
+                  onClick={() =>
+                    void host.copyText(metadataText).then(
+                      () => toast.success('Metadata copied'),
+                      () => toast.error("Couldn't copy."),
+                    )
+                  }
+                >
+                  <Copy />
+                  Copy all
+                </Button>
+              </div>
+              <pre className="overflow-x-auto rounded-md bg-surface-sunken p-2 font-mono text-xs whitespace-pre-wrap text-fg">{metadataText}</pre>
+            </div>
+          )}
         </div>
       ) : (
         <>
           <div className="flex items-center gap-2">
             {tab === 'console' && (
-              <Segmented label="Level" value={level} onChange={setLevel} options={[{ value: 'all', label: 'All' }, { value: 'warnings', label: 'Warnings' }, { value: 'errors', label: 'Errors' }]} />
+              <Segmented
+                label="Level"
+                value={level}
+                onChange={setLevel}
+                options={[
+                  { value: 'all', label: 'All' },
+                  { value: 'warnings', label: 'Warnings' },
+                  { value: 'errors', label: 'Errors' },
+                ]}
+              />
             )}
             {tab === 'network' && <Checkbox label="Failed only" checked={failedOnly} onCheckedChange={setFailedOnly} />}
             <Input aria-label="Filter" placeholder="Filter" className="h-8 max-w-56" value={filter} onChange={(event) => setFilter(event.target.value)} />
@@ -158,19 +223,36 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
           {rows.length === 0 ? (
             <p className="py-6 text-center text-sm text-fg-subtle">{query !== '' || level !== 'all' || failedOnly ? 'Nothing here with these filters' : 'Nothing here'}</p>
           ) : (
-            <ul className="max-h-96 overflow-y-auto font-mono text-xs" data-log-rows={tab}>
+            <ul ref={list} className="relative max-h-96 overflow-y-auto font-mono text-xs" data-log-rows={tab}>
               {rows.slice(0, ROW_CAP).map((event, i) => (
                 <li
                   key={`${event.t}-${i}`}
                   data-log-row={event.kind}
                   data-failed={is_failed_request(event) || is_error(event) ? 'true' : undefined}
-                  className={cn('flex items-center gap-2 border-b border-line px-2 py-1', (is_failed_request(event) || is_error(event)) && 'bg-danger-soft text-danger-soft-fg', i === current && 'ring-2 ring-primary ring-inset')}
+                  data-near-step={focusMs !== null && Math.abs(event.t - focusMs) <= STEP_NEAR_MS ? 'true' : undefined}
+                  className={cn(
+                    'flex items-center gap-2 border-b border-line px-2 py-1',
+                    (is_failed_request(event) || is_error(event)) && 'bg-danger-soft text-danger-soft-fg',
+                    focusMs !== null && Math.abs(event.t - focusMs) <= STEP_NEAR_MS && !(is_failed_request(event) || is_error(event)) && 'bg-primary-soft',
+                    i === current && 'ring-2 ring-primary ring-inset',
+                  )}
                 >
                   <button type="button" className="shrink-0 text-fg-subtle tabular-nums hover:text-primary" onClick={() => onSeek(event.t)}>
                     {m_ss(event.t)}
                   </button>
                   {event.kind === 'request' && <span className="shrink-0 tabular-nums">{event.failedText !== null ? `Failed: ${event.failedText}` : (event.status ?? '')}</span>}
-                  <span className="min-w-0 flex-1 truncate">{row_text(event)}</span>
+                  {event.kind === 'request' ? (
+                    <button
+                      type="button"
+                      aria-expanded={opened === event}
+                      className="min-w-0 flex-1 truncate text-left hover:underline"
+                      onClick={() => setOpened((was) => (was === event ? null : event))}
+                    >
+                      {row_text(event)}
+                    </button>
+                  ) : (
+                    <span className="min-w-0 flex-1 truncate">{row_text(event)}</span>
+                  )}
                   {event.kind === 'request' && (
                     <Button size="icon-xs" variant="ghost" aria-label="Copy as cURL" title="cURL" onClick={() => void copyCurl(event)}>
                       <Copy />
@@ -181,6 +263,7 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
             </ul>
           )}
           {rows.length > ROW_CAP && <p className="text-xs text-fg-subtle">{rows.length - ROW_CAP} more rows. Filter to narrow them down.</p>}
+          {tab === 'network' && opened !== null && <RequestDetail request={opened} />}
         </>
       )}
     </section>

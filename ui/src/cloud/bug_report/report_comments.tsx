@@ -1,5 +1,6 @@
 import { Trash2 } from 'lucide-react';
 import { useMemo, useRef, useState } from 'react';
+import type { BackendClient } from '../../common/cloud/backend_client';
 import { useBackendClient } from '../../common/cloud/backend_scope';
 import { useOptionalQuery } from '../../common/cloud/use_optional_query';
 import { useActionRunner } from '../../common/cloud/use_action_runner';
@@ -10,7 +11,7 @@ import { Textarea } from '../../common/ui/field';
 import { body_pieces, COMMENT_LIMIT, members_matching, mentioned_ids, put_mention, typed_mention, type Member, type TypedMention } from './comment_mentions';
 import { m_ss } from './report_text';
 
-interface ReportComment {
+export interface ReportComment {
   readonly id: string;
   readonly authorName: string;
   readonly createdAt: number | null;
@@ -42,14 +43,26 @@ function read_member(entry: Fields): Member | null {
 
 const when = (ms: number) => new Date(ms).toLocaleString('en-US', { month: 'short', day: 'numeric', hour: 'numeric', minute: '2-digit' });
 
-/** The report's comments, with mentions of members and times in the recording. */
-export function ReportComments({ reportId, playheadMs, onSeek }: { readonly reportId: string; readonly playheadMs: number; readonly onSeek: (ms: number) => void }) {
+/** The report's comments, live; they load apart from the report, so the page stands when they fail. */
+export function useReportComments(client: BackendClient, reportId: string): { readonly failed: boolean; readonly comments: readonly ReportComment[] } {
+  const query = useOptionalQuery(client, 'bugReports:comments', { reportId });
+  return { failed: query.status === 'failed', comments: query.status === 'answered' ? read_records(query.answer, read_comment) : [] };
+}
+
+export interface ReportCommentsProps {
+  readonly reportId: string;
+  readonly comments: readonly ReportComment[];
+  readonly failed: boolean;
+  readonly playheadMs: number;
+  readonly onSeek: (ms: number) => void;
+}
+
+/** The report's comments, with mentions of members and times in the recording, and the box to write one. */
+export function ReportComments({ reportId, comments, failed, playheadMs, onSeek }: ReportCommentsProps) {
   const client = useBackendClient();
   const runner = useActionRunner();
-  // The comments and the members load apart from the report, so the page stands when either fails.
-  const commentsQuery = useOptionalQuery(client, 'bugReports:comments', { reportId });
+  // The members load apart from the report too: without them no names are offered after "@".
   const membersQuery = useOptionalQuery(client, 'bugReports:members');
-  const comments = commentsQuery.status === 'answered' ? read_records(commentsQuery.answer, read_comment) : [];
   const membersAnswer = membersQuery.status === 'answered' ? membersQuery.answer : null;
   const members = useMemo(() => read_records(list(membersAnswer), read_member), [membersAnswer]);
   const [body, setBody] = useState('');
@@ -92,11 +105,8 @@ export function ReportComments({ reportId, playheadMs, onSeek }: { readonly repo
     );
 
   return (
-    <section className="flex flex-col gap-3" data-comments>
-      <h2 className="text-sm font-medium text-fg">
-        Comments <span className="text-fg-subtle tabular-nums">{comments.length}</span>
-      </h2>
-      {commentsQuery.status === 'failed' ? (
+    <section className="flex flex-col gap-3" aria-label="Comments" data-comments>
+      {failed ? (
         <p className="text-sm text-danger">The comments couldn't be loaded.</p>
       ) : comments.length === 0 ? (
         <p className="text-sm text-fg-subtle">No comments yet. Mention a teammate with @.</p>

@@ -60,7 +60,8 @@ export function read_section(entry: Fields): ReportSection | null {
   };
 }
 
-function read_format(entry: Fields): ReportFormat | null {
+/** A format of a backend reply; null without an id. */
+export function read_format(entry: Fields): ReportFormat | null {
   const id = non_empty_text(entry.id) ?? non_empty_text(entry._id);
   if (id === null) return null;
   return {
@@ -175,4 +176,14 @@ export function format_save_args(draft: FormatDraft) {
       };
     }),
   };
+}
+
+/**
+ * The formats a report may switch to: those offered, and its own one when it is no longer offered,
+ * named "{name} (archived)".
+ */
+export function format_choices(offered: readonly ReportFormat[], currentId: string | null, currentName: string): readonly { readonly value: string; readonly label: string }[] {
+  const choices = offered.map((f) => ({ value: f.id, label: f.name }));
+  if (currentId === null || offered.some((f) => f.id === currentId)) return choices;
+  return [...choices, { value: currentId, label: `${currentName} (archived)` }];
 }

@@ -1,6 +1,7 @@
 // The `bugReports:get` reply as the report page reads it.
 import { count, fields, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
-import { read_section, type ReportSection } from './report_formats';
+import { read_activity, read_transcript, type Activity, type Transcript } from './report_activity';
+import { read_format, read_section, type ReportFormat, type ReportSection } from './report_formats';
 
 export type { ReportSection };
 
@@ -24,6 +25,9 @@ export interface ReportPage {
   readonly steps: readonly ReportStep[];
   readonly status: ReportStatus;
   readonly formatName: string;
+  readonly formatId: string | null;
+  /** The formats the report may switch to. */
+  readonly formats: readonly ReportFormat[];
   readonly sections: readonly ReportSection[];
   readonly draftedBy: string | null;
   readonly video: { readonly id: string; readonly url: string | null; readonly durationMs: number; readonly width: number; readonly height: number; readonly sizeBytes: number } | null;
@@ -41,6 +45,11 @@ export interface ReportPage {
   readonly shareDevtools: boolean;
   readonly passwordProtected: boolean;
   readonly shareLinks: readonly ShareLink[];
+  readonly createdBy: string | null;
+  readonly sourceLabel: string | null;
+  readonly createdAt: number | null;
+  readonly activity: readonly Activity[];
+  readonly transcript: Transcript;
 }
 
 export type ShareMode = 'off' | 'summary' | 'full';
@@ -102,6 +111,8 @@ export function read_report_page(value: unknown): ReportPage | null {
     steps: read_records(report.steps, read_step),
     status: STATUSES.find((s) => s === report.status) ?? 'awaiting_draft',
     formatName: non_empty_text(format?.name) ?? 'Standard bug report',
+    formatId: non_empty_text(report.formatId) ?? non_empty_text(format?.id),
+    formats: read_records(reply.formats, read_format),
     sections: read_records(format?.sections, read_section),
     draftedBy: non_empty_text(report.draftedBy),
     video:
@@ -122,6 +133,11 @@ export function read_report_page(value: unknown): ReportPage | null {
     shareDevtools: page.shareDevtools === true,
     passwordProtected: page.passwordProtected === true,
     shareLinks: read_records(reply.shareLinks, read_share_link),
+    createdBy: non_empty_text(page.createdBy),
+    sourceLabel: non_empty_text(page.sourceLabel),
+    createdAt: count(page.createdAt),
+    activity: read_records(page.activity, read_activity),
+    transcript: read_transcript(reply.transcript),
   };
 }
 

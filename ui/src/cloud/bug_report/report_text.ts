@@ -32,6 +32,24 @@ function region_name(code: string): string {
   }
 }
 
+/** A length as "{m} min {s} s", "{m} min" or "{s} s", in whole seconds. */
+export function duration_words(ms: number): string {
+  const total = Math.round(Math.max(0, ms) / 1000);
+  const m = Math.floor(total / 60);
+  const s = total % 60;
+  return m === 0 ? `${s} s` : s === 0 ? `${m} min` : `${m} min ${s} s`;
+}
+
+/** The player's speed hint: the length, and at another speed what it takes then. */
+export function speed_hint(durationMs: number, speed: number): string {
+  return speed === 1 ? duration_words(durationMs) : `${duration_words(durationMs)} → ${duration_words(durationMs / speed)}`;
+}
+
+/** The environment rows as "Fill from device" writes them into a section: "key: value" lines. */
+export function environment_text(rows: readonly (readonly [string, string])[]): string {
+  return rows.map(([key, value]) => `${key}: ${value}`).join('\n');
+}
+
 /** The rows the Info tab and "Fill from device" show, in a fixed order, only those known. */
 export function environment_rows(logs: BugLogs | null, guest: Guest, recording: { readonly width: number; readonly height: number; readonly sizeBytes: number } | null): [string, string][] {
   const d = logs?.device;

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { article_drop, drop_half } from './article_moves';
 import { category_drop } from './category_moves';
-import { article_age, edited_ago, filter_articles, list_sections, present_types, publication_state, read_articles, read_categories, selected_category, status_counts } from './docs_model';
+import { article_age, edited_ago, filter_articles, list_sections, present_types, publication_state, read_articles, read_categories, selected_category, status_counts, translations_to_send } from './docs_model';
 import { add_language } from './languages_card';
 
 const NOW = Date.UTC(2026, 11, 19, 12);
@@ -88,5 +89,38 @@ describe('moving categories and languages', () => {
     const full = { ...base, others: ['a1', 'b1', 'c1', 'd1', 'e1', 'f1', 'g1', 'h1', 'i1', 'j1', 'k1'].map((c) => c.slice(0, 1) + 'x') };
     expect(add_language(full, 'de')).toBe(full);
     expect(add_language(base, 'not a code')).toBe('Use a language code such as fr, de or pt-BR.');
+  });
+});
+
+describe('reordering articles by dragging', () => {
+  const ids = ['a', 'b', 'c', 'd'];
+  it.each([
+    ['d before a', 'd', 'a', 'before', { ids: ['d', 'a', 'b', 'c'], beforeId: 'a' }],
+    ['a after d', 'a', 'd', 'after', { ids: ['b', 'c', 'd', 'a'], beforeId: null }],
+    ['a after b', 'a', 'b', 'after', { ids: ['b', 'a', 'c', 'd'], beforeId: 'c' }],
+    ['c before b', 'c', 'b', 'before', { ids: ['a', 'c', 'b', 'd'], beforeId: 'b' }],
+    ['b after a (where it is)', 'b', 'a', 'after', undefined],
+    ['b before c (where it is)', 'b', 'c', 'before', undefined],
+    ['a onto itself', 'a', 'a', 'before', undefined],
+    ['one from another section', 'x', 'a', 'before', undefined],
+    ['onto one of another section', 'a', 'x', 'after', undefined],
+  ] as const)('drops %s', (_name, moved, target, half, expected) => {
+    expect(article_drop(ids, moved, target, half)).toEqual(expected);
+  });
+
+  it('takes the half of a row across a list and along the grid', () => {
+    const box = { left: 100, top: 10, width: 200, height: 40 };
+    expect([drop_half(box, { x: 120, y: 20 }, false), drop_half(box, { x: 120, y: 40 }, false)]).toEqual(['before', 'after']);
+    expect([drop_half(box, { x: 150, y: 45 }, true), drop_half(box, { x: 250, y: 15 }, true)]).toEqual(['before', 'after']);
+  });
+});
+
+describe('category translations', () => {
+  it('reads the translations that have a name, and sends those of the other languages trimmed and clipped', () => {
+    const [category] = read_categories([{ _id: 'c', name: 'Billing', translations: { fr: { name: 'Facturation', description: 'Vos factures' }, de: { name: ' ' }, es: 'x' } }]);
+    expect(category!.translations).toEqual({ fr: { name: 'Facturation', description: 'Vos factures' } });
+    const edits = { fr: { name: ' Facturation ', description: '  ' }, de: { name: 'R'.repeat(90), description: 'D'.repeat(310) }, it: { name: '', description: 'orphan' }, es: { name: 'Pagos', description: '' } };
+    expect(translations_to_send(edits, ['fr', 'de', 'it'])).toEqual({ fr: { name: 'Facturation' }, de: { name: 'R'.repeat(80), description: 'D'.repeat(300) } });
+    expect(translations_to_send({}, ['fr'])).toEqual({});
   });
 });

@@ -1,8 +1,8 @@
 // The Docs screens' data: articles as `docArticles:list` gives them, the categories of the
 // knowledge base, and how the main list filters, groups and moves them.
 import { TOPIC_TYPES, TOPIC_TYPE_TEXTS, type TopicType } from '../../common/docs/article_types';
-import { category_tree, sort_kb, type Category } from '../../common/docs/knowledge_base';
-import { count, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
+import { category_tree, kb_limits, sort_kb, type Category } from '../../common/docs/knowledge_base';
+import { count, fields, non_empty_text, read_records, text, type Fields } from '../../common/record_values';
 
 export interface DocArticle {
   readonly _id: string;
@@ -20,9 +20,41 @@ export interface DocArticle {
   readonly publishedRevision: number | null;
 }
 
+/** A category's name and description in one of the help centre's other languages. */
+export interface CategoryTranslation {
+  readonly name: string;
+  readonly description: string;
+}
+
 export interface KbCategory extends Category {
   readonly canEdit: boolean;
   readonly articleCount: number;
+  /** By language code. */
+  readonly translations: Readonly<Record<string, CategoryTranslation>>;
+}
+
+function read_translations(value: unknown): Record<string, CategoryTranslation> {
+  const byLanguage: Record<string, CategoryTranslation> = {};
+  for (const [code, entry] of Object.entries(fields(value) ?? {})) {
+    const name = text(fields(entry)?.name) ?? '';
+    if (name.trim() !== '') byLanguage[code] = { name, description: text(fields(entry)?.description) ?? '' };
+  }
+  return byLanguage;
+}
+
+/**
+ * The translations a category dialog sends: those of the other languages with a name, trimmed and
+ * clipped to the category limits, a blank description left out.
+ */
+export function translations_to_send(edits: Readonly<Record<string, CategoryTranslation>>, others: readonly string[]): Record<string, { name: string; description?: string }> {
+  const sent: Record<string, { name: string; description?: string }> = {};
+  for (const code of others) {
+    const name = (edits[code]?.name ?? '').trim().slice(0, kb_limits.name);
+    if (name === '') continue;
+    const description = (edits[code]?.description ?? '').trim().slice(0, kb_limits.description);
+    sent[code] = description === '' ? { name } : { name, description };
+  }
+  return sent;
 }
 
 export function read_articles(value: unknown): DocArticle[] {
@@ -68,6 +100,7 @@ export function read_categories(value: unknown): KbCategory[] {
         visibility: entry.visibility === 'internal' ? 'internal' : 'public',
         articleCount: count(entry.articleCount) ?? 0,
         canEdit: entry.canEdit === true,
+        translations: read_translations(entry.translations),
       };
     }),
   ];

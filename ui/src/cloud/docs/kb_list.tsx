@@ -1,5 +1,5 @@
 import { ArrowDown, ArrowUp, Eye, EyeOff, FolderPlus, Globe, LayoutGrid, List, MoreHorizontal, Pencil, Plus, Search, Trash2 } from 'lucide-react';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useBackendClient } from '../../common/cloud/backend_scope';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { useActionRunner } from '../../common/cloud/use_action_runner';
@@ -17,6 +17,7 @@ import { Segmented } from '../../common/ui/segmented';
 import { Select } from '../../common/ui/select';
 import { useNavigate } from '../../desktop/router/router_context';
 import { ArticleRow } from './article_row';
+import { article_drop, type DropHalf } from './article_moves';
 import { filter_articles, list_sections, present_types, status_counts, UNCATEGORIZED, type DocArticle, type KbCategory, type Section, type StatusFilter } from './docs_model';
 
 const VIEW_KEY = 'vantorix.kb.view';
@@ -53,6 +54,12 @@ export function KbList({ articles, categories, selected, siteState, canCreate, o
   const [status, setStatus] = useState<StatusFilter>('all');
   const [type, setType] = useState<TopicType | 'all'>('all');
   const [query, setQuery] = useState('');
+  // A drag inside a section: the article dragged, the row it is over, and the order shown at once
+  // after a drop until the backend's answer replaces it.
+  const [dragging, setDragging] = useState<{ readonly articleId: string; readonly sectionId: string | null } | null>(null);
+  const [over, setOver] = useState<{ readonly articleId: string; readonly half: DropHalf } | null>(null);
+  const [dropped, setDropped] = useState<{ readonly sectionId: string | null; readonly ids: readonly string[] } | null>(null);
+  useEffect(() => setDropped(null), [articles]);
   const now = Date.now();
   const counts = status_counts(articles);
   const shown = filter_articles(articles, { status, type, query });
@@ -74,21 +81,53 @@ export function KbList({ articles, categories, selected, siteState, canCreate, o
     const before = before_id_by_step(siblings, category._id, by);
     if (before !== undefined) void runner.run(() => client.mutation('kb:moveCategory', { categoryId: category._id, parentId: category.parentId ?? null, beforeId: before }), undefined, () => 'The category could not be moved.');
   };
+  const dropOn = (section: Section, target: DocArticle, half: DropHalf) => {
+    setOver(null);
+    if (dragging === null || dragging.sectionId !== section.id) return;
+    const drop = article_drop(
+      section.articles.map((a) => a._id),
+      dragging.articleId,
+      target._id,
+      half,
+    );
+    const moved = section.articles.find((a) => a._id === dragging.articleId);
+    if (drop === undefined || moved === undefined) return;
+    setDropped({ sectionId: section.id, ids: drop.ids });
+    void runner
+      .run(() => client.mutation('kb:moveArticle', { articleId: moved._id, categoryId: section.id, beforeId: drop.beforeId }).then(() => true), undefined, () => MOVE_FAILED)
+      .then((done) => done !== true && setDropped(null));
+  };
+  const inOrder = (list: readonly DocArticle[], section: Section | null) => {
+    if (section === null || dropped === null || dropped.sectionId !== section.id) return list;
+    return [...list].sort((a, b) => dropped.ids.indexOf(a._id) - dropped.ids.indexOf(b._id));
+  };
   const articleList = (list: readonly DocArticle[], section: Section | null) => (
     <ul className={cn(grid ? 'grid grid-cols-2 gap-3 xl:grid-cols-3' : 'divide-y divide-line overflow-hidden rounded-xl border border-line')}>
-      {list.map((article) => (
-        <ArticleRow
-          key={article._id}
-          article={article}
-          categories={categories}
-          grid={grid}
-          now={now}
-          onOpen={() => openWeb(`/docs/${encodeURIComponent(article._id)}`)}
-          onStep={(by) => section !== null && step(section, article, by)}
-          onMoveTo={(categoryId) => move(article, categoryId, null)}
-          onDelete={() => onDeleteArticle(article)}
-        />
-      ))}
+      {inOrder(list, section).map((article) => {
+        // Rows take drops of articles dragged from their own section only.
+        const takesDrops = section !== null && dragging !== null && dragging.sectionId === section.id && dragging.articleId !== article._id;
+        return (
+          <ArticleRow
+            key={article._id}
+            article={article}
+            categories={categories}
+            grid={grid}
+            now={now}
+            onOpen={() => openWeb(`/docs/${encodeURIComponent(article._id)}`)}
+            onStep={(by) => section !== null && step(section, article, by)}
+            onMoveTo={(categoryId) => move(article, categoryId, null)}
+            onDelete={() => onDeleteArticle(article)}
+            dropAt={takesDrops && over?.articleId === article._id ? over.half : null}
+            onDragStarted={() => setDragging({ articleId: article._id, sectionId: section?.id ?? null })}
+            onDragEnded={() => {
+              setDragging(null);
+              setOver(null);
+            }}
+            onDragOverHalf={takesDrops ? (half) => setOver(half === null ? null : { articleId: article._id, half }) : undefined}
+            onDropHalf={takesDrops && section !== null ? (half) => dropOn(section, article, half) : undefined}
+          />
+        );
+      })}
     </ul>
   );
   return (

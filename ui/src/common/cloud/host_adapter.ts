@@ -14,6 +14,14 @@ export interface HostAdapter {
    * EXPORT_CANCELED when the user closes the save panel. Absent where files go to the browser.
    */
   readonly saveFile?: (blob: Blob, fileName: string) => Promise<string>;
+  /** Opens stills of a recording at a web address, as the export draws its frames. Absent where no drawing service runs. */
+  readonly openStillGrabber?: (videoUrl: string, durationMs: number) => Promise<StillGrabber>;
+}
+
+/** JPEG stills of a recording's screen at its own size, taken one after another. */
+export interface StillGrabber {
+  grab(timeMs: number): Promise<{ readonly blob: Blob; readonly width: number; readonly height: number }>;
+  dispose(): void;
 }
 
 export const EXPORT_CANCELED = 'Export canceled';
