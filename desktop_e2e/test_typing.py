@@ -2,13 +2,12 @@
 
 import os
 import sys
-import time
 
 from support import accessibility
 from support.deadline import Timeout, wait_for, wait_for_value
 from support.desktop_case import DesktopCase
 from support.library import stored_project, stored_texts, stored_trim, write_recording
-from support.picture_watch import vivid_area, screen_frame
+from support.picture_watch import seconds_until_picture
 from support.screenshots import grab_screen, row_pixels
 
 PROJECT_ID = "d35c7e1a-0b6e-4c42-9a51-7e2f00000042"
@@ -18,9 +17,6 @@ RECORDING_SECONDS = 30
 PLAYHEAD_REDNESS = 50
 # How far, in pixels of the timeline, the playhead may stand from where it is expected.
 PLAYHEAD_ROOM_PIXELS = 2
-# How many vivid pixels on the screen say the preview shows the recording: the library's card of it
-# shows about 44,000 of them, the editor's preview at this screen's size about 170,000.
-PREVIEW_PICTURE_PIXELS = 100_000
 # How long the preview may take to show its picture before it counts as missing; how fast it comes is
 # the editor opening benchmark's figure, not this case's.
 PREVIEW_WAIT_SECONDS = 20
@@ -38,20 +34,11 @@ class EditorTyping(DesktopCase):
         super().setUpClass()
         pressed_at = cls.input.click(accessibility.find_control("the recording in the library", "push button",
                                                                 name="Open Product walkthrough", seconds=30))
-        cls.preview_seen_after = cls.picture_seen_after(pressed_at)
-        accessibility.find_control("the editor's tools", "toggle button", name="Text", seconds=30)
-
-    @classmethod
-    def picture_seen_after(cls, pressed_at):
-        """Seconds from `pressed_at` until the screen showed the recording's picture; None when it did not."""
-        def shown():
-            grab = grab_screen(cls.environment)
-            return time.monotonic() if vivid_area(grab, screen_frame(grab)) >= PREVIEW_PICTURE_PIXELS else None
-
         try:
-            return wait_for("the preview's picture", shown, PREVIEW_WAIT_SECONDS, poll_seconds=0.01) - pressed_at
+            cls.preview_seen_after = seconds_until_picture(cls.environment, pressed_at, PREVIEW_WAIT_SECONDS)
         except Timeout:
-            return None
+            cls.preview_seen_after = None
+        accessibility.find_control("the editor's tools", "toggle button", name="Text", seconds=30)
 
     def open_tool(self, name):
         self.input.click(accessibility.find_control(f"the {name} tool", "toggle button", name=name))

@@ -5,13 +5,19 @@ around them is greys and one blue: a vivid pixel is one of the picture.
 """
 
 import struct
+import time
 
+from .deadline import wait_for
+from .screenshots import grab_screen
 from .x_windows import Frame
 
 # How far apart the pixels looked at are: a grid of them is enough to tell a picture from a panel.
 SAMPLE_STEP = 8
 # Between the strongest and the weakest channel of a vivid pixel, out of 255.
 VIVID_SPREAD = 120
+# How many vivid pixels on the screen say a preview shows the recording: the library's card of it
+# shows about 44,000 of them, the editor's preview on the harness's 1440 × 900 screen about 170,000.
+PICTURE_SHOWN_PIXELS = 100_000
 _HEADER = struct.Struct(">25I")
 
 
@@ -41,3 +47,14 @@ def screen_frame(grab):
     """The whole screen of a grab."""
     fields = _HEADER.unpack_from(grab)
     return Frame(0, 0, fields[4], fields[5])
+
+
+def seconds_until_picture(environment, since, seconds):
+    """Seconds from `since` (`time.monotonic`) until the screen shows a recording's picture;
+    raises `Timeout` when it does not within `seconds`."""
+    def shown():
+        grab = grab_screen(environment)
+        return time.monotonic() if vivid_area(grab, screen_frame(grab)) >= PICTURE_SHOWN_PIXELS else None
+
+    # The framebuffer is read in a few milliseconds: polling it often times the picture closely.
+    return wait_for("a recording's picture on the screen", shown, seconds, poll_seconds=0.01) - since
