@@ -1,11 +1,13 @@
 """Typing key by key into the editor's fields in the real web views, read back from project.json."""
 
 import os
+import sys
 
 from support import accessibility
 from support.deadline import Timeout, wait_for, wait_for_value
 from support.desktop_case import DesktopCase
 from support.library import stored_project, stored_texts, stored_trim, write_recording
+from support.picture_watch import seconds_until_picture
 from support.screenshots import grab_screen, row_pixels
 
 PROJECT_ID = "d35c7e1a-0b6e-4c42-9a51-7e2f00000042"
@@ -15,6 +17,9 @@ RECORDING_SECONDS = 30
 PLAYHEAD_REDNESS = 50
 # How far, in pixels of the timeline, the playhead may stand from where it is expected.
 PLAYHEAD_ROOM_PIXELS = 2
+# How long the preview may take to show its picture before it counts as missing; how fast it comes is
+# the editor opening benchmark's figure, not this case's.
+PREVIEW_WAIT_SECONDS = 20
 
 
 class EditorTyping(DesktopCase):
@@ -27,8 +32,12 @@ class EditorTyping(DesktopCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.input.click(accessibility.find_control("the recording in the library", "push button",
-                                                   name="Open Product walkthrough", seconds=30))
+        pressed_at = cls.input.click(accessibility.find_control("the recording in the library", "push button",
+                                                                name="Open Product walkthrough", seconds=30))
+        try:
+            cls.preview_seen_after = seconds_until_picture(cls.environment, pressed_at, PREVIEW_WAIT_SECONDS)
+        except Timeout:
+            cls.preview_seen_after = None
         accessibility.find_control("the editor's tools", "toggle button", name="Text", seconds=30)
 
     def open_tool(self, name):
@@ -67,6 +76,11 @@ class EditorTyping(DesktopCase):
         wait_for("the field to take the keyboard focus", field.is_focused, poll_seconds=0.1)
         self.input.press("ctrl+a", "BackSpace")
         wait_for_value("the emptied field", field.text, "")
+
+    def test_0_the_click_opens_the_preview_on_the_recording_and_the_timeline(self):
+        self.assertIsNotNone(self.preview_seen_after, f"no picture of the recording within {PREVIEW_WAIT_SECONDS} s of the click")
+        print(f"\n  the preview's picture showed {self.preview_seen_after * 1000:.0f} ms after the click", file=sys.stderr, flush=True)
+        accessibility.find_control("the timeline's Zoom row", "panel", name="Drag to add a zoom, or click to seek")
 
     def test_a_text_item_reads_back_exactly_as_typed(self):
         rows = [

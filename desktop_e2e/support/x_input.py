@@ -1,6 +1,7 @@
 """Input as a person gives it: real X events through XTEST (xdotool), key by key with a delay."""
 
 import subprocess
+import time
 
 from .deadline import wait_for
 from .x_display import top_level_under_pointer
@@ -27,13 +28,17 @@ class XInput:
         self._xdotool("click", str(button))
 
     def click(self, control):
-        """Clicks a control once its window is seen under the pointer, as a person clicks what shows."""
+        """Clicks a control once its window is seen under the pointer, as a person clicks what shows.
+
+        Returns the moment of the press (`time.monotonic`), for what the click makes appear."""
         x, y = control.centre
         self._xdotool("mousemove", "--sync", str(round(x)), str(round(y)))
         if control.window_title:
             wait_for(f"the window {control.window_title!r} under the pointer", lambda: self._is_under_pointer(
                 control.window_title), SEEN_WITHIN_SECONDS)
+        pressed_at = time.monotonic()
         self._xdotool("click", "1")
+        return pressed_at
 
     def type_text(self, text, delay_ms=KEY_DELAY_MS):
         """Types each character as its own key press and release (UTF-8 through a spare keycode)."""

@@ -1,5 +1,6 @@
 #include "app/desktop/desktop_host.h"
 
+#include "app/desktop/software_painting.h"
 #include "app/host/logged_clipboard.h"
 #include "app/host/logged_global_shortcuts.h"
 #include "app/host/logged_opener.h"
@@ -57,6 +58,7 @@ void on_display_lost(Display*, void* host) {
 common::Result<std::unique_ptr<DesktopHost>> DesktopHost::open(std::unique_ptr<platform::PrivateLineFile> log,
                                                                Runtime& runtime, const Folders& folders) {
   demote_faulty_media_elements();
+  paint_on_processor_without_graphics_device();
   if (!gtk_init_check(nullptr, nullptr)) {
     return common::AppError::message("No display to open windows on (use --headless to run without one)");
   }

@@ -1,9 +1,8 @@
 import { type RefObject, useEffect, useRef } from 'react';
 import { cn } from '../../common/ui/cn';
+import { useDeferredWork } from '../shell/deferred_work_context';
 
 const TILE = { width: 480, height: 270 } as const;
-/** A tile waits at most this long for an idle moment of the page. */
-const IDLE_TIMEOUT_MS = 3000;
 
 export interface ThemeTileProps {
   readonly theme: string;
@@ -15,17 +14,6 @@ export interface ThemeTileProps {
   readonly drawKey: string;
   /** The attribute that names the tile's theme for tests and styles. */
   readonly kind: 'title' | 'thumbnail';
-}
-
-// Runs `work` when the page is next idle: the editor's preview and timeline draw first, and the
-// browser spreads a panel's tiles over idle periods instead of painting them all in one long task.
-function when_idle(work: () => void): () => void {
-  if (typeof requestIdleCallback === 'function') {
-    const id = requestIdleCallback(work, { timeout: IDLE_TIMEOUT_MS });
-    return () => cancelIdleCallback(id);
-  }
-  const id = setTimeout(work, 0);
-  return () => clearTimeout(id);
 }
 
 /**
@@ -41,9 +29,11 @@ function useTilePicture(image: RefObject<HTMLImageElement | null>, draw: ThemeTi
   const latest = useRef(draw);
   latest.current = draw;
   const shown = useRef<string | null>(null);
+  // Tiles are drawn once the preview shows, one at a time between frames, not in one long task.
+  const defer = useDeferredWork();
   useEffect(() => {
     let current = true;
-    const cancel = when_idle(() => {
+    const cancel = defer(() => {
       const canvas = document.createElement('canvas');
       canvas.width = TILE.width;
       canvas.height = TILE.height;
@@ -61,7 +51,7 @@ function useTilePicture(image: RefObject<HTMLImageElement | null>, draw: ThemeTi
       current = false;
       cancel();
     };
-  }, [image, drawKey]);
+  }, [image, drawKey, defer]);
   useEffect(
     () => () => {
       if (shown.current !== null) URL.revokeObjectURL(shown.current);

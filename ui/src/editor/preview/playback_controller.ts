@@ -86,6 +86,9 @@ export class PlaybackController {
     this.stopFrames();
     this.primary = video;
     if (video === null) return;
+    // A new element starts at 0; the playhead stays where it stood (the trim start when the
+    // editor opens). Before the element has its metadata this is its start position.
+    if (Math.abs(video.currentTime * 1000 - this.lastKnownMs) > 1) video.currentTime = this.lastKnownMs / 1000;
     const onPlay = () => {
       this.update({ ...this.snapshot, playing: true, ended: false });
       this.followLayers((layer) => void layer.play().catch(() => undefined));

@@ -58,6 +58,8 @@ import { useEditorKeys } from './use_editor_keys';
 import { delete_track, useTimelineActions } from './use_timeline_actions';
 import { useAudioActions } from './use_audio_actions';
 import { useEditorMedia } from './editor_media_context';
+import { DeferredWork } from './deferred_work';
+import { DeferredWorkContext } from './deferred_work_context';
 import { type OverlayAddresses, useOverlayAddresses } from './use_overlay_addresses';
 import { VoiceoverRecorderDialog } from '../recorder/voiceover_recorder_dialog';
 import { useTakePlayer } from '../recorder/use_take_player';
@@ -108,6 +110,8 @@ function useViewport() {
 }
 
 const TILE_KINDS = { text: 'text', objects: 'object', clicks: 'click', keys: 'key' } as const;
+// Put-off work waits this long at most for the preview's picture (a recording that never loads).
+const PREVIEW_WAIT_MS = 3000;
 const PLACEMENT_NOTICE = 'editor-placement';
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
@@ -131,6 +135,7 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
   const viewport = useViewport();
   const [layers, setLayers] = useState<LayerStatus>({ screen: 'loading', camera: 'missing', cutout: 'idle' });
   const onLayerStatus = useCallback((status: LayerStatus) => setLayers(status), []);
+  const deferred = useDeferredUntilShown(layers.screen !== 'loading');
   const [canvasZoom, setCanvasZoom] = useState(1);
   const [railCollapsed] = useFlagPreference(RAIL_COLLAPSED_KEY);
   const [insertCollapsed, setInsertCollapsed] = useFlagPreference(INSERT_COLLAPSED_KEY);
@@ -366,184 +371,199 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
     : null;
 
   return (
-    <div className="flex min-h-0 flex-1 flex-col">
-      <div className="flex min-h-0 flex-1">
-        <ToolRail tools={railTools} disabled={disabledTools} active={state.tool} collapsed={railCollapsed} onOpen={editor.openTool} />
-        <InsertRail collapsed={insertCollapsed} onCollapsedChange={setInsertCollapsed} onInsert={insertAtPlayhead} opened={openedTiles} />
-        <main ref={viewport.element} className="relative flex min-w-0 flex-1 flex-col items-center justify-center overflow-auto bg-stage p-8">
-          <PreviewPlayer
-            controller={controller}
-            snapshot={snapshot}
-            map={map}
-            editState={editState}
-            zoomEffects={document.zoomEffects}
-            cursorSamples={load.cursorSamples}
-            captions={captionDraft ?? load.captions}
-            screenUrl={screenUrl}
-            cameraUrl={cameraUrl}
-            sourceWidth={project.width}
-            sourceHeight={project.height}
-            width={width}
-            onLayerStatus={onLayerStatus}
-            interaction={interaction}
-            audioCache={audioCache}
-            overlayMedia={overlayAddresses.records}
-          >
-            {safeArea !== null && safeAreaShown && <SafeAreaGuide area={safeArea} />}
-          </PreviewPlayer>
-          <p className="mt-1 text-xs text-fg-subtle">
-            Source-time editing · edits stay reversible · <span data-layer-state>{layer_state_text(layers, cameraUrl !== null)}</span>
-          </p>
-          {safeArea !== null && (
-            <div className="mt-2 w-72">
-              <Switch label="Safe area" description={`Show where ${safeArea.label} leave room for your text`} checked={safeAreaShown} onChange={setSafeAreaShown} />
-            </div>
-          )}
-        </main>
-        <aside className="w-80 shrink-0 overflow-y-auto border-l border-line bg-surface" data-side-panel={state.tool}>
-          <SidePanel
-            {...panelProps}
-            tool={state.tool}
-            map={map}
-            layersPlayable={layersPlayable}
-            cameraLayouts={cameraLayouts}
-            cutoutStatus={layers.cutout}
-            onCreateClip={setClipProposal}
-            frameAspect={frameAspect}
-            onReplaceMedia={mediaOverlays ? (objectId) => setMediaPick({ kind: 'replace', objectId }) : undefined}
-            onUploadGraphic={uploadGraphic}
-            onUploadBackground={uploadBackground}
-            transcript={
-              transcriptPane?.(project, load.durationMs, (source) => (
-                <TranscriptTool
-                  source={source}
-                  editing={features.transcriptEditing}
-                  editState={editState}
+    <DeferredWorkContext.Provider value={deferred}>
+      <div className="flex min-h-0 flex-1 flex-col">
+        <div className="flex min-h-0 flex-1">
+          <ToolRail tools={railTools} disabled={disabledTools} active={state.tool} collapsed={railCollapsed} onOpen={editor.openTool} />
+          <InsertRail collapsed={insertCollapsed} onCollapsedChange={setInsertCollapsed} onInsert={insertAtPlayhead} opened={openedTiles} />
+          <main ref={viewport.element} className="relative flex min-w-0 flex-1 flex-col items-center justify-center overflow-auto bg-stage p-8">
+            <PreviewPlayer
+              controller={controller}
+              snapshot={snapshot}
+              map={map}
+              editState={editState}
+              zoomEffects={document.zoomEffects}
+              cursorSamples={load.cursorSamples}
+              captions={captionDraft ?? load.captions}
+              screenUrl={screenUrl}
+              cameraUrl={cameraUrl}
+              sourceWidth={project.width}
+              sourceHeight={project.height}
+              width={width}
+              onLayerStatus={onLayerStatus}
+              interaction={interaction}
+              audioCache={audioCache}
+              overlayMedia={overlayAddresses.records}
+            >
+              {safeArea !== null && safeAreaShown && <SafeAreaGuide area={safeArea} />}
+            </PreviewPlayer>
+            <p className="mt-1 text-xs text-fg-subtle">
+              Source-time editing · edits stay reversible · <span data-layer-state>{layer_state_text(layers, cameraUrl !== null)}</span>
+            </p>
+            {safeArea !== null && (
+              <div className="mt-2 w-72">
+                <Switch label="Safe area" description={`Show where ${safeArea.label} leave room for your text`} checked={safeAreaShown} onChange={setSafeAreaShown} />
+              </div>
+            )}
+          </main>
+          <aside className="w-80 shrink-0 overflow-y-auto border-l border-line bg-surface" data-side-panel={state.tool}>
+            <SidePanel
+              {...panelProps}
+              tool={state.tool}
+              map={map}
+              layersPlayable={layersPlayable}
+              cameraLayouts={cameraLayouts}
+              cutoutStatus={layers.cutout}
+              onCreateClip={setClipProposal}
+              frameAspect={frameAspect}
+              onReplaceMedia={mediaOverlays ? (objectId) => setMediaPick({ kind: 'replace', objectId }) : undefined}
+              onUploadGraphic={uploadGraphic}
+              onUploadBackground={uploadBackground}
+              transcript={
+                transcriptPane?.(project, load.durationMs, (source) => (
+                  <TranscriptTool
+                    source={source}
+                    editing={features.transcriptEditing}
+                    editState={editState}
+                    durationMs={durationMs}
+                    playheadMs={playheadNow}
+                    seek={panelProps.seek}
+                    update={editor.updateEditState}
+                    envelope={envelope.state}
+                    requestEnvelope={envelope.request}
+                    onCreateClip={setClipProposal}
+                  />
+                )) ?? null
+              }
+              scriptTitles={
+                <ScriptTitlesPanel
+                  project={project}
+                  document={document}
                   durationMs={durationMs}
                   playheadMs={playheadNow}
-                  seek={panelProps.seek}
-                  update={editor.updateEditState}
-                  envelope={envelope.state}
-                  requestEnvelope={envelope.request}
-                  onCreateClip={setClipProposal}
+                  map={map}
+                  onAdd={(titles) => editor.applyTrackChange((current) => ({ ...current, editState: with_script_titles(current.editState, titles) }))}
                 />
-              )) ?? null
-            }
-            scriptTitles={
-              <ScriptTitlesPanel
-                project={project}
-                document={document}
-                durationMs={durationMs}
-                playheadMs={playheadNow}
-                map={map}
-                onAdd={(titles) => editor.applyTrackChange((current) => ({ ...current, editState: with_script_titles(current.editState, titles) }))}
-              />
-            }
-            sop={
-              <AddToGuidePanel
-                project={project}
-                editState={editState}
-                zoomEffects={document.zoomEffects}
-                durationMs={durationMs}
-                hasCameraLayer={load.hasCameraLayer}
-                cursorSamples={load.cursorSamples}
-                map={map}
-                playheadMs={playheadNow}
-              />
-            }
-            titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
-            audioTracks={features.audioTracks ? <AudioTracksSection
-                  {...panelProps}
-                  actions={audioActions}
-                  browsing={browsingEffects}
-                  onBrowsingChange={setBrowsingEffects}
-                  mediaUnavailable={audio_media_unavailable(backend_ready(cloud))}
-                  onRecordVoiceover={() => setRecordingFrom(controller.currentMs())}
-                  mix={<AudioMixSection editState={editState} durationMs={durationMs} update={editor.updateEditState} words={transcriptView?.words ?? null} recordingAddress={screenUrl} />}
-                /> : null}
-            cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
-            thumbnails={themedThumbnails?.(async (picture) => {
-              // The editor keeps the project as the core now has it, so the new thumbnail shows everywhere.
-              const entry = read_project_entry(await desktop_api.writeProjectFile(project.id, 'thumbnail.jpg', picture, load.version?.id ?? null));
-              if (entry !== null) editor.replaceProject(entry);
-              return THUMBNAIL_UPDATED;
-            })}
-            enhance={
-              <EnhancePanel
-                project={project}
-                durationMs={durationMs}
-                document={document}
-                onDocument={editor.updateDocument}
-                onProjectChange={editor.replaceProject}
-                map={map}
-                playheadMs={playheadNow}
-                seek={panelProps.seek}
-                recordingAddress={screenUrl}
-                captions={{ versionId: load.version?.id ?? null, title: load.version?.title ?? project.title, captions: load.captions, onCaptions: editor.replaceCaptions, onDraft: setCaptionDraft }}
-              />
-            }
-            settings={
-              <OwnerSettings
-                project={project}
-                versionId={load.version?.id ?? null}
-                onProjectChange={editor.replaceProject}
-                video={() => controller.video()}
-                accent={app_config.brandColor}
-                themed={themedThumbnails}
-              />
-            }
+              }
+              sop={
+                <AddToGuidePanel
+                  project={project}
+                  editState={editState}
+                  zoomEffects={document.zoomEffects}
+                  durationMs={durationMs}
+                  hasCameraLayer={load.hasCameraLayer}
+                  cursorSamples={load.cursorSamples}
+                  map={map}
+                  playheadMs={playheadNow}
+                />
+              }
+              titles={features.titleTemplates ? <TitleTemplatesPanel {...panelProps} videoTitle={videoTitle} accent={app_config.brandColor} video={() => controller.video()} /> : null}
+              audioTracks={features.audioTracks ? <AudioTracksSection
+                    {...panelProps}
+                    actions={audioActions}
+                    browsing={browsingEffects}
+                    onBrowsingChange={setBrowsingEffects}
+                    mediaUnavailable={audio_media_unavailable(backend_ready(cloud))}
+                    onRecordVoiceover={() => setRecordingFrom(controller.currentMs())}
+                    mix={<AudioMixSection editState={editState} durationMs={durationMs} update={editor.updateEditState} words={transcriptView?.words ?? null} recordingAddress={screenUrl} />}
+                  /> : null}
+              cameraSilence={<CameraSilencePanel {...panelProps} cues={cues} envelope={envelope.state} requestEnvelope={envelope.request} />}
+              thumbnails={themedThumbnails?.(async (picture) => {
+                // The editor keeps the project as the core now has it, so the new thumbnail shows everywhere.
+                const entry = read_project_entry(await desktop_api.writeProjectFile(project.id, 'thumbnail.jpg', picture, load.version?.id ?? null));
+                if (entry !== null) editor.replaceProject(entry);
+                return THUMBNAIL_UPDATED;
+              })}
+              enhance={
+                <EnhancePanel
+                  project={project}
+                  durationMs={durationMs}
+                  document={document}
+                  onDocument={editor.updateDocument}
+                  onProjectChange={editor.replaceProject}
+                  map={map}
+                  playheadMs={playheadNow}
+                  seek={panelProps.seek}
+                  recordingAddress={screenUrl}
+                  captions={{ versionId: load.version?.id ?? null, title: load.version?.title ?? project.title, captions: load.captions, onCaptions: editor.replaceCaptions, onDraft: setCaptionDraft }}
+                />
+              }
+              settings={
+                <OwnerSettings
+                  project={project}
+                  versionId={load.version?.id ?? null}
+                  onProjectChange={editor.replaceProject}
+                  video={() => controller.video()}
+                  accent={app_config.brandColor}
+                  themed={themedThumbnails}
+                />
+              }
+            />
+          </aside>
+        </div>
+        <div className="h-[clamp(220px,40vh,340px)] shrink-0">
+          <Timeline
+            map={map}
+            controller={controller}
+            document={document}
+            selection={state.selection}
+            layerRows={{
+              screen: true,
+              camera: project.mode === 'screen_camera',
+              cameraAvailable: cameraUrl !== null && layers.camera !== 'error',
+              layout: cameraLayouts,
+            }}
+            cutCreation={state.tool === 'cut' || features.timelineDragCreate}
+            dragCreate={features.timelineDragCreate}
+            overlayTracks={features.timelineTracks}
+            actions={timelineActions}
+            audio={features.audioTracks ? audioActions : null}
+            peaks={peaks}
           />
-        </aside>
-      </div>
-      <div className="h-[clamp(220px,40vh,340px)] shrink-0">
-        <Timeline
-          map={map}
-          controller={controller}
-          document={document}
-          selection={state.selection}
-          layerRows={{
-            screen: true,
-            camera: project.mode === 'screen_camera',
-            cameraAvailable: cameraUrl !== null && layers.camera !== 'error',
-            layout: cameraLayouts,
-          }}
-          cutCreation={state.tool === 'cut' || features.timelineDragCreate}
-          dragCreate={features.timelineDragCreate}
-          overlayTracks={features.timelineTracks}
-          actions={timelineActions}
-          audio={features.audioTracks ? audioActions : null}
-          peaks={peaks}
+        </div>
+        {given === undefined && own.resolver}
+        <DeleteTrackDialog
+          track={deletingTrack === null ? null : { name: deletingTrack.name, itemCount: deletingTrack.items.length }}
+          onCancel={() => setDeleting(null)}
+          onDelete={confirmDelete}
         />
-      </div>
-      {given === undefined && own.resolver}
-      <DeleteTrackDialog
-        track={deletingTrack === null ? null : { name: deletingTrack.name, itemCount: deletingTrack.items.length }}
-        onCancel={() => setDeleting(null)}
-        onDelete={confirmDelete}
-      />
-      {media !== null && mediaPick !== null && (
-        <media.overlay.Picker
-          open
-          onOpenChange={(open) => !open && setMediaPick(null)}
-          onPick={(picked) => placePicked(picked, mediaPick)}
-          kinds={picker_options(mediaPick).kinds}
-          title={picker_options(mediaPick).title}
-          {...(picker_options(mediaPick).gifSearch ? { initialTab: 'gifs' as const } : {})}
+        {media !== null && mediaPick !== null && (
+          <media.overlay.Picker
+            open
+            onOpenChange={(open) => !open && setMediaPick(null)}
+            onPick={(picked) => placePicked(picked, mediaPick)}
+            kinds={picker_options(mediaPick).kinds}
+            title={picker_options(mediaPick).title}
+            {...(picker_options(mediaPick).gifSearch ? { initialTab: 'gifs' as const } : {})}
+          />
+        )}
+        <VoiceoverRecorderDialog
+          open={recordingFrom !== null}
+          onOpenChange={(open) => !open && setRecordingFrom(null)}
+          player={takePlayer}
+          saveRecording={media?.audio.saveRecording}
+          place={(item, lengthMs) => audioActions.placeVoiceover(item, recordingFrom ?? 0, lengthMs)}
+          desktop={media?.audio.desktop ?? true}
+          openMicrophoneSettings={media?.audio.openMicrophoneSettings}
         />
-      )}
-      <VoiceoverRecorderDialog
-        open={recordingFrom !== null}
-        onOpenChange={(open) => !open && setRecordingFrom(null)}
-        player={takePlayer}
-        saveRecording={media?.audio.saveRecording}
-        place={(item, lengthMs) => audioActions.placeVoiceover(item, recordingFrom ?? 0, lengthMs)}
-        desktop={media?.audio.desktop ?? true}
-        openMicrophoneSettings={media?.audio.openMicrophoneSettings}
-      />
-      <EditorStickers editor={editor} durationMs={durationMs} playheadMs={playheadNow} seek={panelProps.seek} open={stickersOpen} onOpenChange={setStickersOpen} />
-      {voiceoverOffered && <EditorVoiceover project={project} durationMs={durationMs} playheadMs={playheadNow} open={voiceoverOpen} onOpenChange={setVoiceoverOpen} onPlace={placeVoiceover} />}
-      <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
-      <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />
-    </div>
+        <EditorStickers editor={editor} durationMs={durationMs} playheadMs={playheadNow} seek={panelProps.seek} open={stickersOpen} onOpenChange={setStickersOpen} />
+        {voiceoverOffered && <EditorVoiceover project={project} durationMs={durationMs} playheadMs={playheadNow} open={voiceoverOpen} onOpenChange={setVoiceoverOpen} onPlace={placeVoiceover} />}
+        <ClipMakerDialog proposal={clipProposal} durationMs={durationMs} onClose={() => setClipProposal(null)} onCreate={(request) => editor.createClip(request)} />
+        <ShortcutsSheet open={shortcutsOpen} onOpenChange={onShortcutsOpenChange} tools={tools} dragCreate={features.timelineDragCreate} overlayTracks={features.timelineTracks} />
+      </div>
+    </DeferredWorkContext.Provider>
   );
+}
+
+// The panels' put-off work of one editor, let run once the preview shows its picture (or failed to).
+function useDeferredUntilShown(previewShown: boolean): DeferredWork {
+  const [deferred] = useState(() => new DeferredWork());
+  useEffect(() => {
+    if (previewShown) deferred.open();
+  }, [deferred, previewShown]);
+  useEffect(() => {
+    const timer = setTimeout(() => deferred.open(), PREVIEW_WAIT_MS);
+    return () => clearTimeout(timer);
+  }, [deferred]);
+  return deferred;
 }
