@@ -107,7 +107,21 @@ void place_in_plane(const Plane& plane, const PicturePlacement& placement, doubl
       const Span span = covered_whole(clip, y);
       whole = {std::max(whole.from, span.from), std::min(whole.to, span.to)};
     }
+    // A picture at its own size on whole pixels: the row's wholly covered run is a copy.
+    std::uint32_t run_from = end_column;
+    std::uint32_t run_to = end_column;
+    if (is_copy && rows.weight == 0 && whole.to >= whole.from) {
+      run_from = static_cast<std::uint32_t>(
+          std::clamp(std::ceil(whole.from / plane.step - 0.5), double(first_column), double(end_column)));
+      run_to = static_cast<std::uint32_t>(
+          std::clamp(std::floor(whole.to / plane.step - 0.5) + 1, double(run_from), double(end_column)));
+      if (run_to > run_from) std::memcpy(out + run_from, upper + columns[run_from - first_column].first, run_to - run_from);
+    }
     for (std::uint32_t column = first_column; column < end_column; ++column) {
+      if (column == run_from && run_to > run_from) {
+        column = run_to - 1;
+        continue;
+      }
       const double x = (column + 0.5) * plane.step;
       double covered = 1;
       if (!(x >= whole.from && x <= whole.to)) {

@@ -166,7 +166,9 @@ export async function* core_frames(prepared: Prepared, schedule: readonly Schedu
     const overlay = number_overlay(plan.overlays ? overlay_pixels(prepared, overContext!, frame.sourceTimeMs, plan.border) : null);
     const shadow = number_shadow(plan.cameraShadow !== null ? camera_shadow_pixels(overContext!, plan.cameraShadow) : null);
     const composed: ComposedFrame = {
-      sourceUs: Math.round(frame.sourceTimeMs * 1000),
+      // Half a millisecond in, as the page's own frame sources read it: a picture starting at the
+      // frame's time is that frame's, whatever the rounding of either clock.
+      sourceUs: Math.round((frame.sourceTimeMs + 0.5) * 1000),
       underLayer: layerIndex,
       placement: plan.placement,
       ...(overlay.index !== null ? { overLayer: overlay.index } : {}),
