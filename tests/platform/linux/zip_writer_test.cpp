@@ -33,10 +33,9 @@ TEST(ZipWriter, WritesTextsDeflatedAndPicturesStoredInTheirOrder) {
                                          {"Guide/images/image-01.png", picture, ZipEntry::Method::Store},
                                          {"Guide/images/é.png", "tiny", ZipEntry::Method::Store}};
   ASSERT_TRUE(write_zip_into(file, entries, std::chrono::system_clock::now()));
-  EXPECT_EQ(test_support::read_zip_files(file),
-            (std::vector<ZipFile>{{"Guide/README.md", text, false},
-                                  {"Guide/images/image-01.png", picture, true},
-                                  {"Guide/images/é.png", "tiny", true}}));
+  EXPECT_EQ(test_support::read_zip_files(file), (std::vector<ZipFile>{{"Guide/README.md", text, false},
+                                                                      {"Guide/images/image-01.png", picture, true},
+                                                                      {"Guide/images/é.png", "tiny", true}}));
   EXPECT_LT(fs::file_size(file), picture.size() + 1000) << "the text was deflated";
 }
 
