@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace vantorix::agents {
 namespace {
@@ -66,6 +67,12 @@ Result<std::vector<platform::ZipEntry>> archive_entries(const DocExportPlan& pla
   return entries;
 }
 
+// Giving tens of megabytes of pages back to the system, the pictures' and those of the export this
+// one replaced, takes milliseconds the agent need not wait for: a thread of its own frees them.
+void free_in_background(std::vector<std::string> pictures, common::AtomicFileWriter committed) {
+  std::thread([spent = std::move(pictures), replaced = std::move(committed)] {}).detach();
+}
+
 }  // namespace
 
 Result<WrittenDocExport> write_doc_export(const library::Library& library, DocExportImages& images,
@@ -89,7 +96,9 @@ Result<WrittenDocExport> write_doc_export(const library::Library& library, DocEx
   const fs::path target = folder / *name;
   auto writer = common::AtomicFileWriter::open_hidden(target);
   if (!writer) return writer.error();
-  // The library writes into the writer's file, which the writer then forces to disk and renames.
+  // The library writes into the writer's file, which the writer then renames. An export is made
+  // again from the account at will, so it is not forced to disk: the rename alone keeps a crash of
+  // the application from leaving part of a file under the export's name.
   const fs::path temporary = writer->temporary_path();
   const auto modified = std::max<std::chrono::system_clock::time_point>(now, kEarliestZipTime);
   if (auto written = platform::write_zip_into(temporary, *entries, modified); !written) {
@@ -98,7 +107,10 @@ Result<WrittenDocExport> write_doc_export(const library::Library& library, DocEx
   std::error_code error;
   const std::uint64_t size = fs::file_size(temporary, error);
   if (error) return AppError::file(error);
-  if (auto committed = writer->commit(); !committed) return committed.error();
+  if (auto committed = writer->commit(common::AtomicFileWriter::Durability::InSystem); !committed) {
+    return committed.error();
+  }
+  free_in_background(std::move(pictures), *std::move(writer));
   return WrittenDocExport{library::path_text(target), size};
 }
 

@@ -111,19 +111,25 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, std::filesystem
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, {})),
-      descriptor_(std::exchange(other.descriptor_, -1)) {}
+      descriptor_(std::exchange(other.descriptor_, -1)),
+      replaced_(std::exchange(other.replaced_, {})) {}
 
 AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
   if (this != &other) {
     abandon();
+    remove_replaced();
     target_ = std::move(other.target_);
     temporary_ = std::exchange(other.temporary_, {});
     descriptor_ = std::exchange(other.descriptor_, -1);
+    replaced_ = std::exchange(other.replaced_, {});
   }
   return *this;
 }
 
-AtomicFileWriter::~AtomicFileWriter() { abandon(); }
+AtomicFileWriter::~AtomicFileWriter() {
+  abandon();
+  remove_replaced();
+}
 
 Result<void> AtomicFileWriter::write(std::span<const std::byte> bytes) {
   if (descriptor_ < 0) return spent_writer_error();
@@ -136,11 +142,11 @@ Result<void> AtomicFileWriter::write(std::string_view text) {
   return write(std::as_bytes(std::span(text.data(), text.size())));
 }
 
-Result<void> AtomicFileWriter::finish_writing() {
+Result<void> AtomicFileWriter::finish_writing(Durability durability) {
   if (descriptor_ < 0) return temporary_.empty() ? Result<void>(spent_writer_error()) : Result<void>();
   // fsync on Linux also flushes the drive's write cache, so the data is on the medium before
   // the rename makes it the target.
-  if (fsync_retrying(descriptor_) != 0) {
+  if (durability == Durability::OnDisk && fsync_retrying(descriptor_) != 0) {
     AppError error = last_system_error();
     abandon();
     return error;
@@ -154,21 +160,29 @@ Result<void> AtomicFileWriter::finish_writing() {
   return {};
 }
 
-Result<void> AtomicFileWriter::commit() {
+Result<void> AtomicFileWriter::commit(Durability durability) {
   if (descriptor_ < 0) return spent_writer_error();
-  if (auto finished = finish_writing(); !finished) return finished;
+  if (auto finished = finish_writing(durability); !finished) return finished;
+  // A rename over a file makes ext4 start writing the new one out and free the old one before it
+  // returns; exchanged instead, the old content waits under the temporary name for the destructor.
+  // Nothing there to exchange with (ENOENT), or no exchange on this file system: a plain rename.
+  if (durability == Durability::InSystem &&
+      ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    replaced_ = std::exchange(temporary_, {});
+    return {};
+  }
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     AppError error = last_system_error();
     abandon();
     return error;
   }
   temporary_.clear();
-  sync_folder(target_.parent_path());
+  if (durability == Durability::OnDisk) sync_folder(target_.parent_path());
   return {};
 }
 
 Result<bool> AtomicFileWriter::commit_as_new(const std::filesystem::path& target) {
-  if (auto finished = finish_writing(); !finished) return finished.error();
+  if (auto finished = finish_writing(Durability::OnDisk); !finished) return finished.error();
   int status = ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
   if (status != 0 && errno == EINVAL) {
     // A file system without the no-replace rename: a hard link is made only where no name is.
@@ -190,6 +204,11 @@ void AtomicFileWriter::abandon() {
   // Errors are ignored here: the file is being thrown away, and there is no one left to tell.
   if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
   if (!temporary_.empty()) ::unlink(std::exchange(temporary_, {}).c_str());
+}
+
+void AtomicFileWriter::remove_replaced() {
+  // A failure leaves a leftover of the old content, as a crash before this point would.
+  if (!replaced_.empty()) ::unlink(std::exchange(replaced_, {}).c_str());
 }
 
 bool is_atomic_write_leftover(std::string_view file_name) {

@@ -31,6 +31,13 @@ class AtomicFileWriter {
   // used; tests pass a fixed sequence to plant files at the names that will be tried.
   using NameSuffixes = std::function<std::string()>;
 
+  // How far commit() takes the bytes before the rename. Either way an application crash finds the
+  // old content or the new; only the first also keeps the new content through a power loss.
+  enum class Durability {
+    OnDisk,    // forced to the medium, and the rename with it
+    InSystem,  // left to the system's write-back: for a file that can be made again
+  };
+
   // Creates the temporary file. `permissions`, when given, are the file's exact permission bits
   // whatever the umask (owner-only for files that hold secrets); without them the file gets 0666
   // less the umask, as any new file.
@@ -51,9 +58,11 @@ class AtomicFileWriter {
   Result<void> write(std::span<const std::byte> bytes);
   Result<void> write(std::string_view text);
 
-  // Forces the file to disk, closes it and renames it over the target. The writer is spent
-  // afterwards, whatever the outcome.
-  Result<void> commit();
+  // Forces the file to disk (unless told InSystem), closes it and renames it over the target. The
+  // writer is spent afterwards, whatever the outcome. InSystem over an existing file exchanges the
+  // two instead, which costs the caller no wait: the old content is removed when the writer is
+  // destroyed (move the writer where that wait does not matter).
+  Result<void> commit(Durability durability = Durability::OnDisk);
 
   // For a file that must never replace another (a save into a folder the user chose): forces the
   // file to disk and gives it the name `target`, a path in the folder of the writer's target, only
@@ -73,12 +82,15 @@ class AtomicFileWriter {
 
   // Closes and removes the temporary file, leaving the writer spent.
   void abandon();
-  // Forces the file to disk and closes it, once; the temporary file stays for its rename.
-  Result<void> finish_writing();
+  // Removes the old content an exchanging commit left under the temporary name.
+  void remove_replaced();
+  // Forces the file to disk when asked and closes it, once; the temporary file stays for its rename.
+  Result<void> finish_writing(Durability durability);
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   int descriptor_ = -1;
+  std::filesystem::path replaced_;
 };
 
 // Whether `file_name` is that of a temporary file of an AtomicFileWriter ("<name>.tmp-write-",

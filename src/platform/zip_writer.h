@@ -24,8 +24,8 @@ struct ZipEntry {
 };
 
 // Writes the archive of the entries, in their order and each carrying `modified` as its time, into
-// the empty file at `file` (an AtomicFileWriter's temporary file, which then forces it to disk and
-// renames it into place), never following a link there. Texts are deflated at zlib's level 6.
+// the empty file at `file` (an AtomicFileWriter's temporary file, which then renames it into
+// place), never following a link there. Texts are deflated at zlib's level 6.
 // Fails with a File error carrying the library's or the system's text; the file is then incomplete.
 common::Result<void> write_zip_into(const std::filesystem::path& file, std::span<const ZipEntry> entries,
                                     std::chrono::system_clock::time_point modified);

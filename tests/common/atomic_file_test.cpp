@@ -231,6 +231,32 @@ TEST(AtomicFileWriter, StreamsChunksAndShowsTheOldFileUntilCommit) {
   EXPECT_EQ(read_file(target), expected);
 }
 
+// Left to the system's write-back, a replacement exchanges the files: the target is the new
+// content at once, the old one stays out of sight until the writer goes, moved or not.
+TEST(AtomicFileWriter, CommitInSystemReplacesAtOnceAndRemovesTheOldContentWithTheWriter) {
+  TemporaryFolder folder;
+  const fs::path target = folder.path() / "article.zip";
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "over an export" : "a first export");
+    fs::remove(target);
+    if (existed) put_file(target, "old export");
+    std::optional<AtomicFileWriter> moved;
+    {
+      auto writer = AtomicFileWriter::open_hidden(target);
+      ASSERT_TRUE(writer);
+      ASSERT_TRUE(writer->write("new export"));
+      ASSERT_TRUE(writer->commit(AtomicFileWriter::Durability::InSystem));
+      EXPECT_EQ(read_file(target), "new export");
+      EXPECT_FALSE(writer->commit());
+      moved.emplace(*std::move(writer));
+    }  // the moved-from writer removes nothing
+    EXPECT_EQ(read_file(target), "new export");
+    EXPECT_EQ(names_in(folder.path()).size(), existed ? 2U : 1U);
+    moved.reset();
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"article.zip"});
+  }
+}
+
 TEST(AtomicFileWriter, UncommittedWriterLeavesTheTargetAsItWas) {
   TemporaryFolder folder;
   const fs::path target = folder.path() / "project.json";

@@ -40,7 +40,7 @@ std::vector<CommandSpec> library_commands() {
   const auto id = arg<std::string>("id");
   std::vector<CommandSpec> rows;
   rows.push_back(in_place("library_dir", &library::library_dir, library));
-  rows.push_back(in_place("list_projects", &library::list_projects, library));
+  rows.push_back(task("list_projects", &library::list_projects, library).blocking());
   rows.push_back(in_place("get_project", &library::get_project, library, id));
   rows.push_back(in_place("rename_project", &rename_project, application, library, id, arg<std::string>("title")));
   rows.push_back(in_place("set_project_description", &library::set_project_description, library, id,

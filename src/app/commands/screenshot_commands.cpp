@@ -169,7 +169,7 @@ std::vector<CommandSpec> screenshot_commands() {
   rows.push_back(task("take_screenshot", &take_screenshot, application, dir,
                       optional_arg<settings::CaptureSource>("source"), arg<std::string>("name"))
                      .blocking());
-  rows.push_back(in_place("list_screenshots", &list_screenshots, dir));
+  rows.push_back(task("list_screenshots", &list_screenshots, dir).blocking());
   rows.push_back(in_place("rename_screenshot", &rename_screenshot, application, dir, path, arg<std::string>("title")));
   rows.push_back(in_place("delete_screenshot", &delete_screenshot, application, dir, path));
   rows.push_back(in_place("copy_screenshot", &copy_screenshot, dir, services, path));

@@ -28,6 +28,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -146,6 +147,11 @@ TEST_F(AgentFileCommands, DocExportsArchiveTheirTextsAndTheDownloadedPicturesRep
             quoted(folder / "Help centre.ZIP"));
   EXPECT_EQ(test_support::read_zip_files(folder / "Help centre.ZIP"),
             (std::vector<test_support::ZipFile>{{"README.md", "second", false}}));
+  // The export replaced goes a moment after the answer, off the agent's wait.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (names_in(folder).size() > 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_EQ(names_in(folder), (std::set<std::string>{"Help centre.ZIP"})) << "no temporary file is left";
 }
 

@@ -68,7 +68,7 @@ const std::vector<std::string> kContract = {
     "save_keystroke_settings in place {KeystrokeSettingsState} (settings: KeystrokeSettings)",
     // Project library, import, versions and export
     "library_dir in place {Library}",
-    "list_projects in place {Library}",
+    "list_projects task {Library}",
     "get_project in place {Library} (id: text)",
     "rename_project in place {Library} (id: text, title: text)",
     "set_project_description in place {Library} (id: text, description: text)",
@@ -116,7 +116,7 @@ const std::vector<std::string> kContract = {
     "enhance_call task {Library, Cloud} (id: text, call: text, args?: any JSON)",
     // Screenshots, capture stack, scroll capture and text recognition
     "take_screenshot task {ScreenshotDir} (source?: CaptureSource, name: text)",
-    "list_screenshots in place {ScreenshotDir}",
+    "list_screenshots task {ScreenshotDir}",
     "copy_screenshot in place {ScreenshotDir} (path: text)",
     "save_screenshot task {ScreenshotDir} (path: text)",
     "rename_screenshot in place {ScreenshotDir} (path: text, title: text)",
@@ -282,7 +282,7 @@ TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
   EXPECT_EQ(kContract.size(), 197u);
-  EXPECT_EQ(in_place, 132);
+  EXPECT_EQ(in_place, 130);
 }
 
 TEST(CommandTable, HasEveryCommandOfTheContractWithItsKindAndArgumentsAndNoOther) {

@@ -61,7 +61,7 @@ TEST_F(LibraryCommands, RowsFollowTheCommandTable) {
   for (const CommandSpec& row : library_commands()) rows.push_back(test_support::row_signature(row));
   EXPECT_EQ(rows, (std::vector<std::string>{
                       "library_dir in place: Library",
-                      "list_projects in place: Library",
+                      "list_projects blocking task: Library",
                       "get_project in place: Library id",
                       "rename_project in place: <application> Library id title",
                       "set_project_description in place: Library id description",

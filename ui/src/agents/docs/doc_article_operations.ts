@@ -211,13 +211,16 @@ export function doc_article_operations(client: DocClient) {
       const format = args.format as ArticleExportFormat;
       if (!EXPORT_FORMATS.includes(format)) throw new Error('format must be docbook (Paligo), markdown, html or docx.');
       const language = given_text(args.language);
+      // The editor link waits on nothing of the export: it is asked now and read at the end.
+      const link = client.editor_link(articleId);
+      link.catch(() => undefined); // read below, unless the export fails first
       const data = fields(await client.call('exportData', { articleId, ...(language === undefined ? {} : { lang: language }) }));
       const document = read_article(data?.document);
       if (data === null || document === null) throw new Error('The article could not be read.');
       const { built, written } = await write_article_export(docs, format, document, fields(data.assetUrls) ?? {});
       const { path, bytes } = written;
       const { filename } = built;
-      return linked(articleId, { articleId, format, path, filename, bytes, files: built.files.length, missingImages: built.missingImages, note: format === 'docbook' ? EXPORT_NOTES.docbook : EXPORT_NOTES.other });
+      return { articleId, format, path, filename, bytes, files: built.files.length, missingImages: built.missingImages, note: format === 'docbook' ? EXPORT_NOTES.docbook : EXPORT_NOTES.other, ...(await link) };
     },
 
     docTranslate: async (args: Args) => {

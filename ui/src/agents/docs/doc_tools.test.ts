@@ -169,6 +169,10 @@ describe('the documentation tools', () => {
     const noDocs = doc_tools({ switches: { docs: false } });
     await expect(noDocs.call('doc_get', { articleId: 'a1' })).rejects.toThrow('(NEXT_PUBLIC_FEATURE_DOCS)');
     expect([...off.sent(), ...noDocs.sent()]).toEqual([]);
+    // The site and the editor link are asked at once with the sign-in: their failure never hides its sentence.
+    const unreadable = doc_tools({ signedIn: false, core: { get_settings: () => { throw 'The settings could not be read'; } } });
+    await expect(unreadable.call('doc_export', { articleId: 'a1', format: 'markdown' })).rejects.toThrow(/not signed in/);
+    expect(unreadable.sent()).toEqual([]);
   });
 
   it('exports an article whose images are missing, writing the file under its cleaned name', async () => {

@@ -31,8 +31,11 @@ export async function call_account_feature(
   args: Readonly<Record<string, unknown>>,
   special?: (error: Fields) => string | null,
 ): Promise<unknown> {
+  // Both checks are asked at once and read in this order, so a signed-out computer is told that first.
+  const site = site_has_feature();
+  site.catch(() => undefined); // its failure is read below, unless the sign-in already refused
   if (!(await host.signedIn())) throw new Error(texts.notSignedIn);
-  if (!(await site_has_feature())) throw new Error(texts.featureOff);
+  if (!(await site)) throw new Error(texts.featureOff);
   let reply: unknown;
   try {
     reply = await host.call(name, args);
