@@ -107,7 +107,7 @@ class DesktopWindow {
   static void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData*, guint, guint time, gpointer self);
   static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint time,
                                     gpointer self);
-  void make_transparent();
+  void make_transparent(const context::WindowConfig& config);
   void show_now(bool with_focus);
   // Asks the loaded page to answer once it has content; shows a window that waits for it then.
   void await_first_content();

@@ -26,6 +26,7 @@ bool is_composited(GtkWidget* window) { return gdk_screen_is_composited(gtk_widg
 PaintVeil::PaintVeil(GtkWidget* window, WebKitWebView* view) : window_(window), view_(view) {}
 
 PaintVeil::~PaintVeil() {
+  if (resting_shape_ != nullptr) cairo_region_destroy(resting_shape_);
   if (limit_ != 0) g_source_remove(limit_);
   if (wait_ != nullptr) {
     g_cancellable_cancel(wait_);
@@ -70,7 +71,13 @@ void PaintVeil::lift() {
   g_object_unref(wait_);
   wait_ = nullptr;
   gtk_widget_set_opacity(window_, 1);
-  gtk_widget_shape_combine_region(window_, nullptr);
+  gtk_widget_shape_combine_region(window_, resting_shape_);
+}
+
+void PaintVeil::set_resting_shape(const cairo_region_t* shape) {
+  if (resting_shape_ != nullptr) cairo_region_destroy(resting_shape_);
+  resting_shape_ = shape == nullptr ? nullptr : cairo_region_copy(shape);
+  if (wait_ == nullptr) gtk_widget_shape_combine_region(window_, resting_shape_);
 }
 
 void PaintVeil::on_painted(GObject* view, GAsyncResult* result, gpointer self) {

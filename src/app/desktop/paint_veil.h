@@ -24,12 +24,15 @@ class PaintVeil {
   void cover();
   // Takes the veil away now (the window goes off screen, or the page painted).
   void lift();
+  // The shape the window has whenever it is not covered (a copy is kept); null: the whole window.
+  void set_resting_shape(const cairo_region_t* shape);
 
  private:
   static void on_painted(GObject* view, GAsyncResult* result, gpointer self);
 
   GtkWidget* window_;
   WebKitWebView* view_;
+  cairo_region_t* resting_shape_ = nullptr;
   // Ends the wait for the page's frame when the veil lifts first; null while not covered.
   GCancellable* wait_ = nullptr;
   // The GLib source that lifts a veil whose page does not paint in time; 0 when none runs.

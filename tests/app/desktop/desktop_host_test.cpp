@@ -15,6 +15,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -459,6 +460,63 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopHostOnDesktops,
                            return std::string(info.param.has_window_manager ? "Openbox" : "NoWindowManager") +
                                   (info.param.has_compositor ? "Composited" : "NotComposited");
                          });
+
+class DesktopHostWithoutCompositor : public DesktopHostTest {
+ protected:
+  DesktopHostWithoutCompositor() { desktop_ = Desktop{.has_window_manager = false, .has_compositor = false}; }
+};
+
+// Without a compositing manager a round window is opaque: it must keep to its disc, so that what
+// lies around it (the main window, the recorder bar) stays seen, not a dark square over it.
+TEST_F(DesktopHostWithoutCompositor, TheCountdownKeepsToItsDiscWhereItCannotBeClear) {
+  ASSERT_TRUE(eventually([&] { return log_has(R"({"op":"setup-done"})"); })) << log_text();
+  ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));
+  std::uint16_t width = 0, height = 0;
+  const auto at = [&](const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  };
+  const auto shown = invoke_as("recorder", "show_countdown", R"({"source":null,"seconds":5})");
+  ASSERT_EQ(shown.status, 200u) << shown.body;
+  std::vector<std::uint32_t> pixels;
+  int left = 0, top = 0;
+  // Once its page painted, the disc's middle is the countdown's dark surface.
+  ASSERT_TRUE(eventually([&] {
+    const std::string info = window_info("Countdown");
+    if (field(info, "Map State: ") != "IsViewable") return false;
+    left = std::stoi(field(info, "Absolute upper-left X:  "));
+    top = std::stoi(field(info, "Absolute upper-left Y:  "));
+    pixels = screen_pixels(width, height);
+    const std::uint32_t middle = pixels.empty() ? 0 : at(pixels, left + 130, top + 130);
+    return middle != 0 && (middle >> 16) < 0x60 && (middle & 0xFF) < 0x60;
+  })) << "the countdown never drew; host log:\n"
+      << log_text();
+  const auto hidden = invoke_as("recorder", "hide_countdown", "{}");
+  ASSERT_EQ(hidden.status, 200u) << hidden.body;
+  ASSERT_TRUE(eventually([&] { return window_info("Countdown").empty(); })) << "the window is destroyed";
+  // Around the disc, what showed is what lies beneath: the same pixels as once it is gone.
+  struct Place {
+    int dx, dy;
+    const char* what;
+  };
+  const Place outside[] = {{2, 2, "the window's top-left corner"},
+                           {257, 257, "the window's bottom-right corner"},
+                           {130, 20, "above the disc"},
+                           {20, 130, "left of the disc"},
+                           {60, 60, "beside the disc's edge"}};
+  std::vector<std::uint32_t> beneath;
+  EXPECT_TRUE(eventually(
+      [&] {
+        beneath = screen_pixels(width, height);
+        return !beneath.empty() && std::all_of(std::begin(outside), std::end(outside), [&](const Place& place) {
+          return at(pixels, left + place.dx, top + place.dy) == at(beneath, left + place.dx, top + place.dy);
+        });
+      },
+      10s));
+  for (const auto& place : outside) {
+    EXPECT_EQ(at(pixels, left + place.dx, top + place.dy), at(beneath, left + place.dx, top + place.dy)) << place.what;
+  }
+  EXPECT_NE(at(pixels, left + 130, top + 45), at(beneath, left + 130, top + 45)) << "the disc's top rim was drawn";
+}
 
 TEST_F(DesktopHostTest, SigtermLeavesByTheExitPath) {
   ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));
