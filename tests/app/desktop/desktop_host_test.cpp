@@ -61,6 +61,8 @@ std::optional<std::string> output_of(const std::string& command) {
 struct Desktop {
   bool has_window_manager = false;
   bool has_compositor = true;
+  // GDK_SCALE: every point of the interface is this many pixels.
+  int scale = 1;
 };
 
 class DesktopHostTest : public ::testing::Test {
@@ -77,6 +79,7 @@ class DesktopHostTest : public ::testing::Test {
     home_.set_variable("DISPLAY", server_.display_name());
     home_.set_variable("VANTORIX_UI_PORT", "0");
     home_.set_variable("WAYLAND_DISPLAY", std::nullopt);
+    home_.set_variable("GDK_SCALE", desktop_.scale == 1 ? std::nullopt : std::optional(std::to_string(desktop_.scale)));
     connection_.reset(xcb_connect(server_.display_name().c_str(), nullptr));
     ASSERT_EQ(xcb_connection_has_error(connection_.get()), 0);
     if (desktop_.has_window_manager) {
@@ -517,6 +520,38 @@ TEST_F(DesktopHostWithoutCompositor, TheCountdownKeepsToItsDiscWhereItCannotBeCl
   }
   EXPECT_NE(at(pixels, left + 130, top + 45), at(beneath, left + 130, top + 45)) << "the disc's top rim was drawn";
 }
+
+class DesktopHostAtDoubleScale : public DesktopHostOnDesktops {};
+
+// At GDK_SCALE=2 the host's points are two pixels each: the bar is twice its size in pixels, at
+// twice its place, and still inside the screen (a display of 960 × 600 points).
+TEST_P(DesktopHostAtDoubleScale, TheRecorderBarLandsAtTwiceItsPlaceAndSizeInsideTheScreen) {
+  ASSERT_TRUE(eventually([&] { return log_has(R"({"op":"setup-done"})"); })) << log_text();
+  const auto opened = invoke_as("main", "show_recorder", "{}");
+  ASSERT_EQ(opened.status, 200u) << opened.body;
+  std::optional<LoggedFrame> shown, asked;
+  const bool landed = eventually([&] {
+    shown = shown_frame("Vantorix Recorder");
+    asked = last_frame("recorder");
+    return shown && asked && shown->x == 2 * asked->x && shown->y == 2 * asked->y &&
+           shown->width == 2 * asked->width && shown->height == 2 * asked->height;
+  });
+  ASSERT_TRUE(asked.has_value()) << log_text();
+  ASSERT_TRUE(shown.has_value()) << "the bar never showed";
+  EXPECT_TRUE(landed) << "asked (points) " << asked->x << "," << asked->y << " " << asked->width << "x"
+                      << asked->height << ", shown (pixels) " << shown->x << "," << shown->y << " " << shown->width
+                      << "x" << shown->height;
+  EXPECT_GE(shown->x, 0);
+  EXPECT_GE(shown->y, 0);
+  EXPECT_LE(shown->x + shown->width, 1920);
+  EXPECT_LE(shown->y + shown->height, 1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopHostAtDoubleScale,
+                         ::testing::Values(Desktop{false, true, 2}, Desktop{true, true, 2}),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                           return std::string(info.param.has_window_manager ? "Openbox" : "NoWindowManager");
+                         });
 
 TEST_F(DesktopHostTest, SigtermLeavesByTheExitPath) {
   ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));
