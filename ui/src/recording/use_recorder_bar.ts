@@ -149,7 +149,7 @@ export function useRecorderBar() {
     sendTeleprompterStatus(bridge, status);
   }, [bridge, status]);
 
-  // Enter and Escape anywhere in the bar.
+  // Enter and Escape anywhere in the bar, unless what has the focus (an open menu) took them.
   useEffect(() => {
     const keyDown = (event: KeyboardEvent) => {
       const used = handleBarKey(bar, tools, {
@@ -161,6 +161,7 @@ export function useRecorderBar() {
         ctrlKey: event.ctrlKey,
         metaKey: event.metaKey,
         inField: is_editable_element(event.target),
+        handled: event.defaultPrevented,
       });
       if (used) event.preventDefault();
     };
