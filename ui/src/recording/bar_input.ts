@@ -58,7 +58,7 @@ export async function handleShortcut(
 export interface BarKey extends EnterKey {
   /** The key went to a select, input or text area. */
   readonly inField: boolean;
-  /** Something took the key already: an open menu chose an item with Enter or closed on Escape. */
+  /** The key is an open menu's (it went there, or the menu chose an item with Enter or closed on Escape). */
   readonly handled: boolean;
 }
 
