@@ -305,9 +305,10 @@ void X11WindowExclusion::paint_beneath(const TopLevel& left_out, const Area& hol
   // known lies beneath (no wallpaper and no plain desktop colour), our own window keeps its
   // pixels, as a black box in every frame is worse than our window showing; another
   // application's window is left out to keep it from the recording (a pause leaves every
-  // application out), so it goes black there. A kept window laid over what lies beneath keeps
-  // its pixels there too.
-  if (desktop_colour_ || !(left_out.is_ours || left_out.is_composed)) {
+  // application out), so it goes black there. A kept window to be laid over what lies beneath
+  // stays as the server shows it: laid over its own picture it would only brighten its edges.
+  if (left_out.is_composed && !desktop_colour_ && !wallpaper_) return;
+  if (desktop_colour_ || !left_out.is_ours) {
     const std::uint32_t colour = desktop_colour_.value_or(0);
     for (std::int32_t row = 0; row < hole.height; ++row) {
       std::uint8_t* line = frame.pixels + static_cast<std::size_t>(hole.y - origin_y + row) * frame.stride +
