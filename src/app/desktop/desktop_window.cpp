@@ -118,7 +118,7 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       view_(view),
       content_wait_(g_cancellable_new()),
-      veil_(window_, view_) {
+      veil_(window_, view_, [this] { fits_frame_ = true; }) {
   gtk_window_set_role(GTK_WINDOW(window_), label_.c_str());
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
@@ -473,8 +473,33 @@ gboolean DesktopWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {
   return FALSE;
 }
 
+void DesktopWindow::fit_frame() {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (native == nullptr) return;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(native, &frame);
+  const int width = gdk_window_get_width(native);
+  const int height = gdk_window_get_height(native);
+  // The window manager has not framed the window yet: its next configure event tells.
+  if (frame.width == width && frame.height == height) return;
+  fits_frame_ = false;
+  const auto area = work_area_at(gtk_widget_get_display(window_), frame.x + frame.width / 2.0,
+                                 frame.y + frame.height / 2.0);
+  if (!area) return;
+  const auto fitted = framed_fit(*area, {{static_cast<double>(frame.x), static_cast<double>(frame.y),
+                                          static_cast<double>(frame.width), static_cast<double>(frame.height)},
+                                         static_cast<double>(width),
+                                         static_cast<double>(height)});
+  if (!fitted) return;
+  gtk_window_resize(GTK_WINDOW(window_), static_cast<int>(fitted->client_width),
+                    static_cast<int>(fitted->client_height));
+  gtk_window_move(GTK_WINDOW(window_), static_cast<int>(fitted->frame.x), static_cast<int>(fitted->frame.y));
+}
+
 gboolean DesktopWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* window = static_cast<DesktopWindow*>(self);
+  // Its decorations came back after the window manager had fitted it without them.
+  if (window->fits_frame_) window->fit_frame();
   int x = 0;
   int y = 0;
   gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);

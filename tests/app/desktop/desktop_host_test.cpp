@@ -63,6 +63,8 @@ struct Desktop {
   bool has_compositor = true;
   // GDK_SCALE: every point of the interface is this many pixels.
   int scale = 1;
+  int screen_width = 1920;
+  int screen_height = 1200;
 };
 
 class DesktopHostTest : public ::testing::Test {
@@ -75,7 +77,7 @@ class DesktopHostTest : public ::testing::Test {
     if (!xvfb || !test_support::find_program("xwininfo") || !test_support::find_program("xprop")) {
       GTEST_SKIP() << "Xvfb and x11-utils are needed for the desktop host tests";
     }
-    ASSERT_EQ(server_.start(*xvfb, 1920, 1200), "");
+    ASSERT_EQ(server_.start(*xvfb, desktop_.screen_width, desktop_.screen_height), "");
     home_.set_variable("DISPLAY", server_.display_name());
     home_.set_variable("VANTORIX_UI_PORT", "0");
     home_.set_variable("WAYLAND_DISPLAY", std::nullopt);
@@ -552,6 +554,61 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopHostAtDoubleScale,
                          [](const ::testing::TestParamInfo<Desktop>& info) {
                            return std::string(info.param.has_window_manager ? "Openbox" : "NoWindowManager");
                          });
+
+class DesktopHostWithAWindowManagerWithoutCompositor : public DesktopHostTest {
+ protected:
+  DesktopHostWithAWindowManagerWithoutCompositor() {
+    desktop_ = Desktop{.has_window_manager = true, .has_compositor = false, .screen_width = 1280, .screen_height = 800};
+  }
+};
+
+// While the main window's page paints, the window manager's frame is not seen around an empty
+// window either; once it shows, the frame lies inside the screen, smaller than the 1440 × 900 asked.
+TEST_F(DesktopHostWithAWindowManagerWithoutCompositor, TheMainWindowsFrameShowsOnlyWithItsPageAndInsideTheScreen) {
+  const std::string display = "DISPLAY=" + server_.display_name();
+  std::uint16_t width = 0, height = 0;
+  int veiled_looks = 0;
+  int frames_seen_veiled = 0;
+  std::optional<LoggedFrame> frame;
+  const auto at = [&](const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  };
+  ASSERT_TRUE(eventually([&] {
+    const std::string client = window_info("Vantorix");
+    if (field(client, "Map State: ") != "IsViewable") return false;
+    const std::string id = field(client, "Window id: ").substr(0, field(client, "Window id: ").find(' '));
+    const std::string children = output_of(display + " xwininfo -children -id " + id).value_or("");
+    const std::string parent = field(children, "Parent window id: ").substr(0, field(children, "Parent window id: ").find(' '));
+    const std::string outer = output_of(display + " xwininfo -id " + parent + " 2>/dev/null").value_or("");
+    if (field(outer, "Map State: ") != "IsViewable") return false;
+    frame = LoggedFrame{std::stoi(field(outer, "Absolute upper-left X:  ")), std::stoi(field(outer, "Absolute upper-left Y:  ")),
+                        std::stoi(field(outer, "  Width: ")), std::stoi(field(outer, "  Height: "))};
+    const int client_y = std::stoi(field(client, "Absolute upper-left Y:  "));
+    const auto pixels = screen_pixels(width, height);
+    if (pixels.empty()) return false;
+    const int middle_x = std::clamp(frame->x + frame->width / 2, 0, width - 1);
+    const bool is_painted = at(pixels, middle_x, std::clamp(client_y + 300, 0, height - 1)) != 0;
+    if (is_painted) return true;
+    // The desktop is black (-br): under the veil the title bar's place shows it too.
+    ++veiled_looks;
+    if (client_y > frame->y && at(pixels, middle_x, std::clamp(frame->y + 3, 0, height - 1)) != 0) ++frames_seen_veiled;
+    return false;
+  })) << "the main window's page never showed; host log:\n" << log_text();
+  EXPECT_GT(veiled_looks, 0) << "the window was seen before its page painted";
+  EXPECT_EQ(frames_seen_veiled, 0) << "of " << veiled_looks << " looks before the page painted";
+  // The frame settles inside the screen.
+  EXPECT_TRUE(eventually([&] {
+    const std::string client = window_info("Vantorix");
+    const std::string id = field(client, "Window id: ").substr(0, field(client, "Window id: ").find(' '));
+    const std::string children = output_of(display + " xwininfo -children -id " + id).value_or("");
+    const std::string parent = field(children, "Parent window id: ").substr(0, field(children, "Parent window id: ").find(' '));
+    const std::string outer = output_of(display + " xwininfo -id " + parent + " 2>/dev/null").value_or("");
+    if (field(outer, "  Width: ").empty()) return false;
+    frame = LoggedFrame{std::stoi(field(outer, "Absolute upper-left X:  ")), std::stoi(field(outer, "Absolute upper-left Y:  ")),
+                        std::stoi(field(outer, "  Width: ")), std::stoi(field(outer, "  Height: "))};
+    return frame->x >= 0 && frame->y >= 0 && frame->x + frame->width <= 1280 && frame->y + frame->height <= 800;
+  }, 10s)) << "the frame at " << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height;
+}
 
 TEST_F(DesktopHostTest, SigtermLeavesByTheExitPath) {
   ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));
