@@ -13,6 +13,15 @@ struct WindowButtonsOffset {
   friend bool operator==(const WindowButtonsOffset&, const WindowButtonsOffset&) = default;
 };
 
+// The part of a window that shows: a rectangle inset from the window's edges by `inset` points,
+// its corners rounded to `corner_radius` points (half its side: a disc).
+struct WindowOutline {
+  double inset = 0;
+  double corner_radius = 0;
+
+  friend bool operator==(const WindowOutline&, const WindowOutline&) = default;
+};
+
 // A window as the configuration declares it; sizes and positions in logical points.
 struct WindowConfig {
   std::string label;
@@ -33,6 +42,9 @@ struct WindowConfig {
   bool focus = true;
   // The window and its web view's background are clear where the page draws nothing.
   bool transparent = false;
+  // What shows of a transparent window that must be opaque (the desktop has no compositing
+  // manager to draw its clear parts): none, all of it.
+  std::optional<WindowOutline> opaque_outline;
   bool shadow = true;
   // Shown on every workspace of the desktop, not only the one it opened on.
   bool visible_on_all_workspaces = false;

@@ -1,9 +1,11 @@
 #include "app/desktop/desktop_window.h"
 
+#include "app/desktop/window_outline.h"
 #include "app/desktop/window_placement.h"
 #include "platform/clipboard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -116,7 +118,7 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       view_(view),
       content_wait_(g_cancellable_new()),
-      veil_(window_, view_) {
+      veil_(window_, view_, [this] { fits_frame_ = true; }) {
   gtk_window_set_role(GTK_WINDOW(window_), label_.c_str());
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
@@ -141,7 +143,7 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
   g_signal_connect(view_, "drag-drop", G_CALLBACK(on_drag_drop), this);
   g_signal_connect(view_, "drag-data-received", G_CALLBACK(on_drag_data_received), this);
   g_signal_connect(window_, "drag-data-get", G_CALLBACK(on_drag_data_get), this);
-  if (record.config.transparent) make_transparent();
+  if (record.config.transparent) make_transparent(record.config);
   apply(record);
   gtk_widget_show(GTK_WIDGET(view_));
   webkit_web_view_load_uri(view_, record.url.c_str());
@@ -347,7 +349,7 @@ void DesktopWindow::on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionDa
                          reinterpret_cast<const guchar*>(list.data()), static_cast<gint>(list.size()));
 }
 
-void DesktopWindow::make_transparent() {
+void DesktopWindow::make_transparent(const context::WindowConfig& config) {
   // A window is clear only with a visual that has an alpha channel, chosen before it is shown,
   // and a web view that paints no background of its own. Without a compositing manager the X
   // server shows such a window's clear pixels as black, so it stays opaque and its page is told
@@ -362,6 +364,14 @@ void DesktopWindow::make_transparent() {
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_), script);
     webkit_user_script_unref(script);
+    // Opaque, the window keeps only the outline of what its page draws, so that it covers no
+    // more of what lies beneath than it would when clear.
+    if (config.opaque_outline) {
+      cairo_region_t* outline = outline_region(static_cast<int>(std::lround(config.width)),
+                                               static_cast<int>(std::lround(config.height)), *config.opaque_outline);
+      veil_.set_resting_shape(outline);
+      cairo_region_destroy(outline);
+    }
     return;
   }
   gtk_widget_set_visual(window_, visual);
@@ -463,8 +473,33 @@ gboolean DesktopWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {
   return FALSE;
 }
 
+void DesktopWindow::fit_frame() {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (native == nullptr) return;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(native, &frame);
+  const int width = gdk_window_get_width(native);
+  const int height = gdk_window_get_height(native);
+  // The window manager has not framed the window yet: its next configure event tells.
+  if (frame.width == width && frame.height == height) return;
+  fits_frame_ = false;
+  const auto area = work_area_at(gtk_widget_get_display(window_), frame.x + frame.width / 2.0,
+                                 frame.y + frame.height / 2.0);
+  if (!area) return;
+  const auto fitted = framed_fit(*area, {{static_cast<double>(frame.x), static_cast<double>(frame.y),
+                                          static_cast<double>(frame.width), static_cast<double>(frame.height)},
+                                         static_cast<double>(width),
+                                         static_cast<double>(height)});
+  if (!fitted) return;
+  gtk_window_resize(GTK_WINDOW(window_), static_cast<int>(fitted->client_width),
+                    static_cast<int>(fitted->client_height));
+  gtk_window_move(GTK_WINDOW(window_), static_cast<int>(fitted->frame.x), static_cast<int>(fitted->frame.y));
+}
+
 gboolean DesktopWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* window = static_cast<DesktopWindow*>(self);
+  // Its decorations came back after the window manager had fitted it without them.
+  if (window->fits_frame_) window->fit_frame();
   int x = 0;
   int y = 0;
   gtk_window_get_position(GTK_WINDOW(window->window_), &x, &y);

@@ -107,7 +107,10 @@ class DesktopWindow {
   static void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData*, guint, guint time, gpointer self);
   static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData*, guint, guint time,
                                     gpointer self);
-  void make_transparent();
+  void make_transparent(const context::WindowConfig& config);
+  // Brings the window manager's frame inside the work area, shrinking the window as little as
+  // needed, once the frame is known.
+  void fit_frame();
   void show_now(bool with_focus);
   // Asks the loaded page to answer once it has content; shows a window that waits for it then.
   void await_first_content();
@@ -134,6 +137,9 @@ class DesktopWindow {
   bool is_dragging_files_ = false;
   bool awaits_dropped_files_ = false;
   bool ignores_mouse_ = false;
+  // The window got its decorations back after showing without them; the frame is fitted on the
+  // next configure event that knows it.
+  bool fits_frame_ = false;
   // The address list of the file being dragged out of the window.
   std::string dragged_out_;
   // The place the host asked for last, until the window is seen there. A window manager places a

@@ -1,6 +1,7 @@
 #include "app/desktop/paint_veil.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace vantorix::app::desktop {
 
@@ -23,9 +24,11 @@ bool is_composited(GtkWidget* window) { return gdk_screen_is_composited(gtk_widg
 
 }  // namespace
 
-PaintVeil::PaintVeil(GtkWidget* window, WebKitWebView* view) : window_(window), view_(view) {}
+PaintVeil::PaintVeil(GtkWidget* window, WebKitWebView* view, std::function<void()> redecorated)
+    : window_(window), view_(view), redecorated_(std::move(redecorated)) {}
 
 PaintVeil::~PaintVeil() {
+  if (resting_shape_ != nullptr) cairo_region_destroy(resting_shape_);
   if (limit_ != 0) g_source_remove(limit_);
   if (wait_ != nullptr) {
     g_cancellable_cancel(wait_);
@@ -38,6 +41,10 @@ void PaintVeil::cover() {
   if (is_composited(window_)) {
     gtk_widget_set_opacity(window_, 0);
   } else {
+    if (gtk_window_get_decorated(GTK_WINDOW(window_)) != FALSE) {
+      gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+      redecorates_ = true;
+    }
     // One pixel rather than none: a window with nothing left of it counts as covered, and its
     // view would stop drawing.
     const cairo_rectangle_int_t corner{0, 0, 1, 1};
@@ -70,7 +77,18 @@ void PaintVeil::lift() {
   g_object_unref(wait_);
   wait_ = nullptr;
   gtk_widget_set_opacity(window_, 1);
-  gtk_widget_shape_combine_region(window_, nullptr);
+  gtk_widget_shape_combine_region(window_, resting_shape_);
+  if (redecorates_) {
+    redecorates_ = false;
+    gtk_window_set_decorated(GTK_WINDOW(window_), TRUE);
+    if (redecorated_) redecorated_();
+  }
+}
+
+void PaintVeil::set_resting_shape(const cairo_region_t* shape) {
+  if (resting_shape_ != nullptr) cairo_region_destroy(resting_shape_);
+  resting_shape_ = shape == nullptr ? nullptr : cairo_region_copy(shape);
+  if (wait_ == nullptr) gtk_widget_shape_combine_region(window_, resting_shape_);
 }
 
 void PaintVeil::on_painted(GObject* view, GAsyncResult* result, gpointer self) {

@@ -19,6 +19,19 @@ platform::Rect fitted_into(const platform::Rect& work_area, const platform::Rect
           fitted_start(work_area.y, work_area.height, window.y, window.height), window.width, window.height};
 }
 
+std::optional<FramedWindow> framed_fit(const platform::Rect& work_area, const FramedWindow& window) {
+  const platform::Rect& frame = window.frame;
+  if (frame.x >= work_area.x && frame.y >= work_area.y && frame.x + frame.width <= work_area.x + work_area.width &&
+      frame.y + frame.height <= work_area.y + work_area.height) {
+    return std::nullopt;
+  }
+  const double over_width = std::max(0.0, frame.width - work_area.width);
+  const double over_height = std::max(0.0, frame.height - work_area.height);
+  const platform::Rect fitted = fitted_into(
+      work_area, {frame.x, frame.y, frame.width - over_width, frame.height - over_height});
+  return FramedWindow{fitted, window.client_width - over_width, window.client_height - over_height};
+}
+
 std::optional<platform::Rect> work_area_at(GdkDisplay* display, double x, double y) {
   if (display == nullptr || gdk_display_get_n_monitors(display) == 0) return std::nullopt;
   // GDK answers the nearest monitor for a point outside all of them.

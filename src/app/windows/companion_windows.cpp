@@ -16,6 +16,8 @@ constexpr std::string_view kWindowPickerFailed = "Could not open the window pick
 constexpr double kCameraPreviewSide = 220;
 constexpr double kCameraPreviewRightMargin = 48;
 constexpr double kCameraPreviewBottomMargin = 220;
+// The page's camera circle with its ring, centred in the window.
+constexpr double kCameraCircleSide = 208;
 
 common::AppError failed(std::string_view sentence, const common::AppError& error) {
   return common::AppError::message(std::string(sentence) + error.display());
@@ -37,6 +39,8 @@ context::WindowConfig camera_preview_config(std::optional<std::string_view> devi
   config.resizable = false;
   config.decorations = false;
   config.transparent = true;
+  config.opaque_outline = context::WindowOutline{.inset = (kCameraPreviewSide - kCameraCircleSide) / 2,
+                                                 .corner_radius = kCameraCircleSide / 2};
   config.always_on_top = true;
   config.focus = false;
   config.visible_on_all_workspaces = true;

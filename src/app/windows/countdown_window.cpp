@@ -12,6 +12,8 @@ namespace vantorix::app {
 namespace {
 
 constexpr std::string_view kCountdownTitle = "Countdown";
+// The page's disc with its ring, centred in the window.
+constexpr double kCountdownDiscSide = 184;
 
 platform::Rect countdown_target(Application& app, const std::optional<settings::CaptureSource>& source) {
   const platform::Rect main_display = main_display_bounds(app);
@@ -30,6 +32,8 @@ common::Result<void> show_countdown(Application& app, const std::optional<settin
   auto config = floating_window(kCountdownWindow, "countdown?n=" + std::to_string(seconds), kCountdownTitle, frame.x,
                                 frame.y, frame.width, frame.height);
   config.focus = false;
+  config.opaque_outline =
+      context::WindowOutline{.inset = (frame.width - kCountdownDiscSide) / 2, .corner_radius = kCountdownDiscSide / 2};
   if (auto created = app.windows().create(std::move(config)); !created) {
     return common::AppError::message(std::string(kCouldNotShowCountdown) + created.error().display());
   }

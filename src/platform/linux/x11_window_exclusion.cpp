@@ -43,6 +43,17 @@ bool holds(const List& list, Value value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// Lays `count` premultiplied B, G, R, A pixels over opaque ones, as a compositing manager does.
+void lay_over(const std::uint8_t* source, std::uint8_t* target, std::int32_t count) {
+  for (std::int32_t pixel = 0; pixel < count; ++pixel, source += 4, target += 4) {
+    const std::uint32_t left = 255U - source[3];
+    for (int channel = 0; channel < 3; ++channel) {
+      target[channel] = static_cast<std::uint8_t>(
+          std::min<std::uint32_t>(255U, source[channel] + (target[channel] * left + 127U) / 255U));
+    }
+  }
+}
+
 template <class A>
 bool overlaps(const A& a, const A& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -93,7 +104,7 @@ void X11WindowExclusion::watch_windows_beneath() {
   for (const auto& window : stack_) {
     if (window.is_excluded) continue;
     const bool is_beneath = std::any_of(stack_.begin(), stack_.end(), [&](const TopLevel& other) {
-      return other.is_excluded && overlaps(other.area, window.area);
+      return &other != &window && is_repainted(other) && overlaps(other.area, window.area);
     });
     if (!is_beneath) continue;
     // Redirected, the window draws into its own picture, so its drawing under a left-out window
@@ -134,7 +145,7 @@ std::optional<std::chrono::steady_clock::time_point> X11WindowExclusion::next_re
   if (content_.excluded_process_ids.empty()) return std::nullopt;
   if (!follows_changes_) return refreshed_at_ + kRefreshPeriod;
   if (is_stale_ || is_beneath_changed_) return refreshed_at_;
-  if (has_excluded_window_) return refreshed_at_ + kRootBeneathPeriod;
+  if (has_repainted_window_) return refreshed_at_ + kRootBeneathPeriod;
   return std::nullopt;
 }
 
@@ -146,13 +157,13 @@ bool X11WindowExclusion::refresh_if_stale() {
     return true;
   }
   const bool is_due = follows_changes_
-                          ? is_stale_ || (has_excluded_window_ && now - refreshed_at_ >= kRootBeneathPeriod)
+                          ? is_stale_ || (has_repainted_window_ && now - refreshed_at_ >= kRootBeneathPeriod)
                           : now - refreshed_at_ >= kRefreshPeriod;
   if (!is_due) return false;
   refreshed_at_ = now;
   is_stale_ = false;
   is_beneath_changed_ = false;
-  has_excluded_window_ = false;
+  has_repainted_window_ = false;
   xcb_connection_t* c = connection_->get();
   const xcb_atom_t pid_atom = pid_atom_;
   auto tree = reply(xcb_query_tree_reply, c, xcb_query_tree(c, connection_->root()));
@@ -196,9 +207,11 @@ bool X11WindowExclusion::refresh_if_stale() {
     }
     bool is_excluded = false;
     bool is_ours = false;
+    bool is_excepted = false;
     for (const auto& [id, owner] : owners) {
       if (holds(content_.excepted_window_ids, id)) {
         is_excluded = false;
+        is_excepted = true;
         break;
       }
       if (owner && holds(content_.excluded_process_ids, static_cast<std::int32_t>(*owner))) {
@@ -207,11 +220,15 @@ bool X11WindowExclusion::refresh_if_stale() {
       }
     }
     const std::int32_t border = geometry->border_width;
-    has_excluded_window_ = has_excluded_window_ || is_excluded;
-    stack_.push_back({window.id,
-                      {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border},
-                      is_excluded,
-                      is_excluded && is_ours});
+    const bool has_alpha = geometry->depth == 32;
+    const TopLevel top_level{window.id,
+                             {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border},
+                             is_excluded,
+                             is_excluded && is_ours,
+                             has_alpha,
+                             is_excepted && has_alpha && is_redirected_};
+    has_repainted_window_ = has_repainted_window_ || is_repainted(top_level);
+    stack_.push_back(top_level);
   }
   if (follows_changes_) watch_windows_beneath();
   read_desktop_background();
@@ -221,7 +238,7 @@ bool X11WindowExclusion::refresh_if_stale() {
 void X11WindowExclusion::read_desktop_background() {
   wallpaper_.reset();
   desktop_colour_.reset();
-  if (!has_excluded_window_) return;
+  if (!has_repainted_window_) return;
   xcb_connection_t* c = connection_->get();
   if (wallpaper_atom_ != XCB_ATOM_NONE) {
     wallpaper_ = first_cardinal(c, xcb_get_property(c, 0, connection_->root(), wallpaper_atom_, XCB_ATOM_PIXMAP, 0, 1));
@@ -262,7 +279,7 @@ void X11WindowExclusion::apply(BgraFrame frame, std::int32_t origin_x, std::int3
   refresh_if_stale();
   const Area shown{origin_x, origin_y, static_cast<std::int32_t>(frame.width), static_cast<std::int32_t>(frame.height)};
   for (const auto& window : stack_) {
-    if (!window.is_excluded) continue;
+    if (!is_repainted(window)) continue;
     const std::int32_t left = std::max(window.area.x, shown.x);
     const std::int32_t top = std::max(window.area.y, shown.y);
     const std::int32_t right = std::min(window.area.x + window.area.width, shown.x + shown.width);
@@ -277,7 +294,7 @@ std::vector<PixelArea> X11WindowExclusion::areas_to_repaint() {
   if (content_.excluded_process_ids.empty() || !refresh_if_stale()) return {};
   std::vector<PixelArea> areas;
   for (const auto& window : stack_) {
-    if (window.is_excluded) areas.push_back({window.area.x, window.area.y, window.area.width, window.area.height});
+    if (is_repainted(window)) areas.push_back({window.area.x, window.area.y, window.area.width, window.area.height});
   }
   return areas;
 }
@@ -288,7 +305,9 @@ void X11WindowExclusion::paint_beneath(const TopLevel& left_out, const Area& hol
   // known lies beneath (no wallpaper and no plain desktop colour), our own window keeps its
   // pixels, as a black box in every frame is worse than our window showing; another
   // application's window is left out to keep it from the recording (a pause leaves every
-  // application out), so it goes black there.
+  // application out), so it goes black there. A kept window to be laid over what lies beneath
+  // stays as the server shows it: laid over its own picture it would only brighten its edges.
+  if (left_out.is_composed && !desktop_colour_ && !wallpaper_) return;
   if (desktop_colour_ || !left_out.is_ours) {
     const std::uint32_t colour = desktop_colour_.value_or(0);
     for (std::int32_t row = 0; row < hole.height; ++row) {
@@ -300,7 +319,8 @@ void X11WindowExclusion::paint_beneath(const TopLevel& left_out, const Area& hol
   xcb_connection_t* c = connection_->get();
   if (wallpaper_) {
     const auto& screen = connection_->screen();
-    paint_from(*wallpaper_, {0, 0, screen.width_in_pixels, screen.height_in_pixels}, hole, frame, origin_x, origin_y);
+    paint_from(*wallpaper_, {0, 0, screen.width_in_pixels, screen.height_in_pixels}, hole, false, frame, origin_x,
+               origin_y);
   }
   if (!is_redirected_) return;
   for (const auto& window : stack_) {
@@ -314,22 +334,27 @@ void X11WindowExclusion::paint_beneath(const TopLevel& left_out, const Area& hol
     Reply<xcb_generic_error_t> refused(
         xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, window.id, pixmap)));
     if (refused) continue;  // gone or unmapped since the list was read
-    paint_from(pixmap, window.area, {left, top, right - left, bottom - top}, frame, origin_x, origin_y);
+    paint_from(pixmap, window.area, {left, top, right - left, bottom - top}, window.has_alpha, frame, origin_x,
+               origin_y);
     xcb_free_pixmap(c, pixmap);
   }
 }
 
 void X11WindowExclusion::paint_from(xcb_drawable_t drawable, const Area& drawable_area, const Area& part,
-                                    BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
+                                    bool has_alpha, BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y) {
   auto copied = grabber_.grab(drawable, static_cast<std::int16_t>(part.x - drawable_area.x),
                               static_cast<std::int16_t>(part.y - drawable_area.y),
                               static_cast<std::uint16_t>(part.width), static_cast<std::uint16_t>(part.height));
   if (!copied) return;  // a drawable that changed size meanwhile: the next frame gets it right
   for (std::int32_t row = 0; row < part.height; ++row) {
-    std::memcpy(frame.pixels + static_cast<std::size_t>(part.y - origin_y + row) * frame.stride +
-                    static_cast<std::size_t>(part.x - origin_x) * 4,
-                copied->pixels + static_cast<std::size_t>(row) * copied->stride,
-                static_cast<std::size_t>(part.width) * 4);
+    std::uint8_t* target = frame.pixels + static_cast<std::size_t>(part.y - origin_y + row) * frame.stride +
+                           static_cast<std::size_t>(part.x - origin_x) * 4;
+    const std::uint8_t* source = copied->pixels + static_cast<std::size_t>(row) * copied->stride;
+    if (has_alpha) {
+      lay_over(source, target, part.width);
+    } else {
+      std::memcpy(target, source, static_cast<std::size_t>(part.width) * 4);
+    }
   }
 }
 

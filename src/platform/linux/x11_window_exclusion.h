@@ -24,8 +24,10 @@ namespace vantorix::platform::linux {
 // none is known (a patterned bare desktop covered nowhere else, or no Composite) a window of this
 // process stays in the picture and another process's is black. A top-level
 // window counts as a process's when it or one of its children (a window manager's frame holds
-// the client) carries that process id. Windows are painted as opaque rectangles; shapes and
-// translucency are not followed.
+// the client) carries that process id. An excepted window with an alpha channel (depth 32) is
+// rebuilt the same way and then laid over what lies beneath by its alpha, as a compositing
+// manager shows it: the server's own picture of the screen shows its clear parts black. Windows
+// painted from their pictures are laid over by their alpha; shapes are not followed.
 // Thread rule: one thread at a time; the connection must outlive the exclusion.
 class X11WindowExclusion {
  public:
@@ -63,7 +65,11 @@ class X11WindowExclusion {
     Area area;  // in root coordinates, border included
     bool is_excluded;
     bool is_ours;  // left out, and of this process
+    bool has_alpha;    // depth 32: its picture holds premultiplied alpha
+    bool is_composed;  // kept (excepted), with an alpha channel: rebuilt over what lies beneath
   };
+  // A left-out window, or a kept one laid over what lies beneath: its rectangle is painted anew.
+  static bool is_repainted(const TopLevel& window) { return window.is_excluded || window.is_composed; }
 
   // True when the list was read afresh, or what lies beneath the left-out windows changed.
   bool refresh_if_stale();
@@ -76,8 +82,9 @@ class X11WindowExclusion {
   // Paints over `hole`, the part of `left_out` inside the frame.
   void paint_beneath(const TopLevel& left_out, const Area& hole, BgraFrame frame, std::int32_t origin_x,
                      std::int32_t origin_y);
-  void paint_from(xcb_drawable_t drawable, const Area& drawable_area, const Area& part, BgraFrame frame,
-                  std::int32_t origin_x, std::int32_t origin_y);
+  // Copies `part` of the drawable into the frame, or lays it over the frame by its alpha.
+  void paint_from(xcb_drawable_t drawable, const Area& drawable_area, const Area& part, bool has_alpha,
+                  BgraFrame frame, std::int32_t origin_x, std::int32_t origin_y);
 
   const X11Connection* connection_;  // kept alive by the exclusion's owner
   DisplayContent content_;
@@ -89,7 +96,7 @@ class X11WindowExclusion {
   bool is_redirected_ = false;
   bool follows_changes_ = false;
   bool is_stale_ = true;             // a change of windows was told since the list was read
-  bool has_excluded_window_ = false;  // the list holds a left-out window
+  bool has_repainted_window_ = false;  // the list holds a window that is_repainted()
   bool is_beneath_changed_ = false;   // a window beneath a left-out one drew since it was painted
   std::optional<std::uint8_t> damage_notify_;  // the DAMAGE extension's notify event, when followed
   std::vector<xcb_damage_damage_t> beneath_damage_;

@@ -15,6 +15,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +61,10 @@ std::optional<std::string> output_of(const std::string& command) {
 struct Desktop {
   bool has_window_manager = false;
   bool has_compositor = true;
+  // GDK_SCALE: every point of the interface is this many pixels.
+  int scale = 1;
+  int screen_width = 1920;
+  int screen_height = 1200;
 };
 
 class DesktopHostTest : public ::testing::Test {
@@ -72,10 +77,11 @@ class DesktopHostTest : public ::testing::Test {
     if (!xvfb || !test_support::find_program("xwininfo") || !test_support::find_program("xprop")) {
       GTEST_SKIP() << "Xvfb and x11-utils are needed for the desktop host tests";
     }
-    ASSERT_EQ(server_.start(*xvfb, 1920, 1200), "");
+    ASSERT_EQ(server_.start(*xvfb, desktop_.screen_width, desktop_.screen_height), "");
     home_.set_variable("DISPLAY", server_.display_name());
     home_.set_variable("VANTORIX_UI_PORT", "0");
     home_.set_variable("WAYLAND_DISPLAY", std::nullopt);
+    home_.set_variable("GDK_SCALE", desktop_.scale == 1 ? std::nullopt : std::optional(std::to_string(desktop_.scale)));
     connection_.reset(xcb_connect(server_.display_name().c_str(), nullptr));
     ASSERT_EQ(xcb_connection_has_error(connection_.get()), 0);
     if (desktop_.has_window_manager) {
@@ -459,6 +465,150 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopHostOnDesktops,
                            return std::string(info.param.has_window_manager ? "Openbox" : "NoWindowManager") +
                                   (info.param.has_compositor ? "Composited" : "NotComposited");
                          });
+
+class DesktopHostWithoutCompositor : public DesktopHostTest {
+ protected:
+  DesktopHostWithoutCompositor() { desktop_ = Desktop{.has_window_manager = false, .has_compositor = false}; }
+};
+
+// Without a compositing manager a round window is opaque: it must keep to its disc, so that what
+// lies around it (the main window, the recorder bar) stays seen, not a dark square over it.
+TEST_F(DesktopHostWithoutCompositor, TheCountdownKeepsToItsDiscWhereItCannotBeClear) {
+  ASSERT_TRUE(eventually([&] { return log_has(R"({"op":"setup-done"})"); })) << log_text();
+  ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));
+  std::uint16_t width = 0, height = 0;
+  const auto at = [&](const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  };
+  const auto shown = invoke_as("recorder", "show_countdown", R"({"source":null,"seconds":5})");
+  ASSERT_EQ(shown.status, 200u) << shown.body;
+  std::vector<std::uint32_t> pixels;
+  int left = 0, top = 0;
+  // Once its page painted, the disc's middle is the countdown's dark surface.
+  ASSERT_TRUE(eventually([&] {
+    const std::string info = window_info("Countdown");
+    if (field(info, "Map State: ") != "IsViewable") return false;
+    left = std::stoi(field(info, "Absolute upper-left X:  "));
+    top = std::stoi(field(info, "Absolute upper-left Y:  "));
+    pixels = screen_pixels(width, height);
+    const std::uint32_t middle = pixels.empty() ? 0 : at(pixels, left + 130, top + 130);
+    return middle != 0 && (middle >> 16) < 0x60 && (middle & 0xFF) < 0x60;
+  })) << "the countdown never drew; host log:\n"
+      << log_text();
+  const auto hidden = invoke_as("recorder", "hide_countdown", "{}");
+  ASSERT_EQ(hidden.status, 200u) << hidden.body;
+  ASSERT_TRUE(eventually([&] { return window_info("Countdown").empty(); })) << "the window is destroyed";
+  // Around the disc, what showed is what lies beneath: the same pixels as once it is gone.
+  struct Place {
+    int dx, dy;
+    const char* what;
+  };
+  const Place outside[] = {{2, 2, "the window's top-left corner"},
+                           {257, 257, "the window's bottom-right corner"},
+                           {130, 20, "above the disc"},
+                           {20, 130, "left of the disc"},
+                           {60, 60, "beside the disc's edge"}};
+  std::vector<std::uint32_t> beneath;
+  EXPECT_TRUE(eventually(
+      [&] {
+        beneath = screen_pixels(width, height);
+        return !beneath.empty() && std::all_of(std::begin(outside), std::end(outside), [&](const Place& place) {
+          return at(pixels, left + place.dx, top + place.dy) == at(beneath, left + place.dx, top + place.dy);
+        });
+      },
+      10s));
+  for (const auto& place : outside) {
+    EXPECT_EQ(at(pixels, left + place.dx, top + place.dy), at(beneath, left + place.dx, top + place.dy)) << place.what;
+  }
+  EXPECT_NE(at(pixels, left + 130, top + 45), at(beneath, left + 130, top + 45)) << "the disc's top rim was drawn";
+}
+
+class DesktopHostAtDoubleScale : public DesktopHostOnDesktops {};
+
+// At GDK_SCALE=2 the host's points are two pixels each: the bar is twice its size in pixels, at
+// twice its place, and still inside the screen (a display of 960 × 600 points).
+TEST_P(DesktopHostAtDoubleScale, TheRecorderBarLandsAtTwiceItsPlaceAndSizeInsideTheScreen) {
+  ASSERT_TRUE(eventually([&] { return log_has(R"({"op":"setup-done"})"); })) << log_text();
+  const auto opened = invoke_as("main", "show_recorder", "{}");
+  ASSERT_EQ(opened.status, 200u) << opened.body;
+  std::optional<LoggedFrame> shown, asked;
+  const bool landed = eventually([&] {
+    shown = shown_frame("Vantorix Recorder");
+    asked = last_frame("recorder");
+    return shown && asked && shown->x == 2 * asked->x && shown->y == 2 * asked->y &&
+           shown->width == 2 * asked->width && shown->height == 2 * asked->height;
+  });
+  ASSERT_TRUE(asked.has_value()) << log_text();
+  ASSERT_TRUE(shown.has_value()) << "the bar never showed";
+  EXPECT_TRUE(landed) << "asked (points) " << asked->x << "," << asked->y << " " << asked->width << "x"
+                      << asked->height << ", shown (pixels) " << shown->x << "," << shown->y << " " << shown->width
+                      << "x" << shown->height;
+  EXPECT_GE(shown->x, 0);
+  EXPECT_GE(shown->y, 0);
+  EXPECT_LE(shown->x + shown->width, 1920);
+  EXPECT_LE(shown->y + shown->height, 1200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopHostAtDoubleScale,
+                         ::testing::Values(Desktop{false, true, 2}, Desktop{true, true, 2}),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                           return std::string(info.param.has_window_manager ? "Openbox" : "NoWindowManager");
+                         });
+
+class DesktopHostWithAWindowManagerWithoutCompositor : public DesktopHostTest {
+ protected:
+  DesktopHostWithAWindowManagerWithoutCompositor() {
+    desktop_ = Desktop{.has_window_manager = true, .has_compositor = false, .screen_width = 1280, .screen_height = 800};
+  }
+};
+
+// While the main window's page paints, the window manager's frame is not seen around an empty
+// window either; once it shows, the frame lies inside the screen, smaller than the 1440 × 900 asked.
+TEST_F(DesktopHostWithAWindowManagerWithoutCompositor, TheMainWindowsFrameShowsOnlyWithItsPageAndInsideTheScreen) {
+  const std::string display = "DISPLAY=" + server_.display_name();
+  std::uint16_t width = 0, height = 0;
+  int veiled_looks = 0;
+  int frames_seen_veiled = 0;
+  std::optional<LoggedFrame> frame;
+  const auto at = [&](const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  };
+  ASSERT_TRUE(eventually([&] {
+    const std::string client = window_info("Vantorix");
+    if (field(client, "Map State: ") != "IsViewable") return false;
+    const std::string id = field(client, "Window id: ").substr(0, field(client, "Window id: ").find(' '));
+    const std::string children = output_of(display + " xwininfo -children -id " + id).value_or("");
+    const std::string parent = field(children, "Parent window id: ").substr(0, field(children, "Parent window id: ").find(' '));
+    const std::string outer = output_of(display + " xwininfo -id " + parent + " 2>/dev/null").value_or("");
+    if (field(outer, "Map State: ") != "IsViewable") return false;
+    frame = LoggedFrame{std::stoi(field(outer, "Absolute upper-left X:  ")), std::stoi(field(outer, "Absolute upper-left Y:  ")),
+                        std::stoi(field(outer, "  Width: ")), std::stoi(field(outer, "  Height: "))};
+    const int client_y = std::stoi(field(client, "Absolute upper-left Y:  "));
+    const auto pixels = screen_pixels(width, height);
+    if (pixels.empty()) return false;
+    const int middle_x = std::clamp(frame->x + frame->width / 2, 0, width - 1);
+    const bool is_painted = at(pixels, middle_x, std::clamp(client_y + 300, 0, height - 1)) != 0;
+    if (is_painted) return true;
+    // The desktop is black (-br): under the veil the title bar's place shows it too.
+    ++veiled_looks;
+    if (client_y > frame->y && at(pixels, middle_x, std::clamp(frame->y + 3, 0, height - 1)) != 0) ++frames_seen_veiled;
+    return false;
+  })) << "the main window's page never showed; host log:\n" << log_text();
+  EXPECT_GT(veiled_looks, 0) << "the window was seen before its page painted";
+  EXPECT_EQ(frames_seen_veiled, 0) << "of " << veiled_looks << " looks before the page painted";
+  // The frame settles inside the screen.
+  EXPECT_TRUE(eventually([&] {
+    const std::string client = window_info("Vantorix");
+    const std::string id = field(client, "Window id: ").substr(0, field(client, "Window id: ").find(' '));
+    const std::string children = output_of(display + " xwininfo -children -id " + id).value_or("");
+    const std::string parent = field(children, "Parent window id: ").substr(0, field(children, "Parent window id: ").find(' '));
+    const std::string outer = output_of(display + " xwininfo -id " + parent + " 2>/dev/null").value_or("");
+    if (field(outer, "  Width: ").empty()) return false;
+    frame = LoggedFrame{std::stoi(field(outer, "Absolute upper-left X:  ")), std::stoi(field(outer, "Absolute upper-left Y:  ")),
+                        std::stoi(field(outer, "  Width: ")), std::stoi(field(outer, "  Height: "))};
+    return frame->x >= 0 && frame->y >= 0 && frame->x + frame->width <= 1280 && frame->y + frame->height <= 800;
+  }, 10s)) << "the frame at " << frame->x << "," << frame->y << " " << frame->width << "x" << frame->height;
+}
 
 TEST_F(DesktopHostTest, SigtermLeavesByTheExitPath) {
   ASSERT_TRUE(eventually([&] { return field(window_info("Vantorix"), "Map State: ") == "IsViewable"; }));

@@ -29,5 +29,30 @@ TEST(WindowPlacement, AWindowIsMovedTheLeastThatBringsItInsideTheWorkArea) {
   }
 }
 
+TEST(WindowPlacement, AFramedWindowShrinksByWhatItsFrameOverflowsThenMovesInside) {
+  const platform::Rect area{0, 0, 1440, 900};
+  struct Row {
+    FramedWindow window;
+    std::optional<FramedWindow> fitted;
+    const char* what;
+  };
+  const Row rows[] = {
+      {{{10, 10, 800, 625}, 798, 600}, std::nullopt, "inside already"},
+      // A client fitted to the whole screen before its frame came (1, 1, 20, 5 around it).
+      {{{0, 0, 1442, 925}, 1440, 900}, FramedWindow{{0, 0, 1440, 900}, 1438, 875}, "the frame runs off the screen"},
+      {{{700, 400, 800, 625}, 798, 600}, FramedWindow{{640, 275, 800, 625}, 798, 600}, "off the corner: moved only"},
+  };
+  for (const auto& row : rows) {
+    const auto fitted = framed_fit(area, row.window);
+    ASSERT_EQ(fitted.has_value(), row.fitted.has_value()) << row.what;
+    if (!fitted) continue;
+    EXPECT_EQ((platform::Point{fitted->frame.x, fitted->frame.y}), (platform::Point{row.fitted->frame.x, row.fitted->frame.y})) << row.what;
+    EXPECT_EQ(fitted->frame.width, row.fitted->frame.width) << row.what;
+    EXPECT_EQ(fitted->frame.height, row.fitted->frame.height) << row.what;
+    EXPECT_EQ(fitted->client_width, row.fitted->client_width) << row.what;
+    EXPECT_EQ(fitted->client_height, row.fitted->client_height) << row.what;
+  }
+}
+
 }  // namespace
 }  // namespace vantorix::app::desktop

@@ -303,6 +303,68 @@ TEST_F(X11ScreenCaptureTest, WithoutAWallpaperTheBareDesktopShowsInItsColourElse
   }
 }
 
+// Our camera card is kept in the picture; its window has an alpha channel, and the server's own
+// picture of the screen shows its clear parts black. They show what lies beneath instead.
+TEST_F(X11ScreenCaptureTest, AKeptWindowWithAnAlphaChannelIsLaidOverWhatLiesBeneath) {
+  std::optional<xcb_visualid_t> argb;
+  for (auto depths = xcb_screen_allowed_depths_iterator(screen_); depths.rem != 0 && !argb;
+       xcb_depth_next(&depths)) {
+    if (depths.data->depth != 32) continue;
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem != 0; xcb_visualtype_next(&visuals)) {
+      if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+        argb = visuals.data->visual_id;
+        break;
+      }
+    }
+  }
+  if (!argb) GTEST_SKIP() << "the X server offers no visual with an alpha channel";
+  set_wallpaper(c(), *screen_, atom("_XROOTPMAP_ID"), kGreen);
+  fill(screen_->root, 0, 0, 1280, 800, kGreen);
+  show_window(100, 100, 200, 200, 0xFFFF00, "Other below", 1111);
+  // The card: half-clear black around an opaque red middle (pixels are premultiplied).
+  const xcb_colormap_t colours = xcb_generate_id(c());
+  xcb_create_colormap(c(), XCB_COLORMAP_ALLOC_NONE, colours, screen_->root, *argb);
+  const auto argb_window = [&](xcb_window_t window, xcb_window_t parent, std::int16_t x, std::int16_t y,
+                               std::uint16_t side, std::uint32_t pixel) {
+    const std::uint32_t values[] = {pixel, 0, colours};
+    xcb_create_window(c(), 32, window, parent, x, y, side, side, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, *argb,
+                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, values);
+  };
+  const xcb_window_t card = xcb_generate_id(c());
+  argb_window(card, screen_->root, 250, 150, 100, 0x80000000);
+  const std::uint32_t own = static_cast<std::uint32_t>(getpid());
+  xcb_change_property(c(), XCB_PROP_MODE_REPLACE, card, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &own);
+  const xcb_window_t middle = xcb_generate_id(c());
+  argb_window(middle, card, 40, 40, 20, 0xFFFF0000);
+  xcb_map_window(c(), middle);
+  xcb_map_window(c(), card);
+  sync();
+
+  auto filter = capture_->display_filter({.display_id = *capture_->display_layout().main_display_id,
+                                          .excluded_process_ids = {capture_->own_process_id()},
+                                          .excepted_window_ids = {card}});
+  ASSERT_TRUE(filter.has_value());
+  auto still = capture_->capture_image(*filter, {.width = 1280, .height = 800});
+  ASSERT_TRUE(still.has_value()) << still.error().display();
+  struct Row {
+    std::uint32_t x, y;
+    std::array<std::uint8_t, 4> expected;
+    const char* what;
+  };
+  const Row rows[] = {
+      {260, 160, {128, 128, 0, 255}, "half-clear over the yellow window"},
+      {340, 240, {0, 128, 0, 255}, "half-clear over the bare wallpaper"},
+      {300, 200, {255, 0, 0, 255}, "the opaque middle"},
+      {360, 240, {0, 255, 0, 255}, "beside the card"},
+  };
+  for (const auto& row : rows) {
+    const auto seen = pixel(*still, row.x, row.y);
+    for (int channel = 0; channel < 4; ++channel) {
+      EXPECT_NEAR(seen[channel], row.expected[channel], 1) << row.what << ", channel " << channel;
+    }
+  }
+}
+
 TEST_F(X11ScreenCaptureTest, WindowStillShowsTheWindowEvenWhenCovered) {
   const xcb_window_t covered = show_window(100, 100, 200, 150, kRed, "Covered");
   auto filter = capture_->window_filter({.window_id = covered});

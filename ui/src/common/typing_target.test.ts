@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { holds_only, is_typing_target } from './typing_target';
+import { holds_only, is_in_open_layer, is_typing_target } from './typing_target';
 
 function element(html: string): Element {
   const holder = document.createElement('div');
@@ -40,6 +40,25 @@ describe('is_typing_target', () => {
     // Some engines mark a key that feeds the composition only by its key code.
     expect(is_typing_target(press(button, { keyCode: 229 }))).toBe(true);
     expect(is_typing_target(press(window))).toBe(false);
+  });
+});
+
+describe('is_in_open_layer', () => {
+  it.each([
+    ['a menu item', '<div role="menu"><div role="menuitemradio" data-target>Default</div></div>', true],
+    ['a menu itself', '<div role="menu" tabindex="-1">x</div>', true],
+    ['a list option', '<div role="listbox"><div role="option" data-target>a</div></div>', true],
+    ['a button in a dialog', '<div role="dialog"><button data-target>OK</button></div>', true],
+    ['a pop-over', '<div data-radix-popper-content-wrapper><div data-target tabindex="0">x</div></div>', true],
+    ['a button of the page', '<section><button data-target>Record</button></section>', false],
+    ["a menu's trigger", '<button aria-haspopup="menu">Microphone</button>', false],
+  ])('%s', (_name, html, expected) => {
+    expect(is_in_open_layer(element(html))).toBe(expected);
+  });
+
+  it('is false for what is no element', () => {
+    expect(is_in_open_layer(window)).toBe(false);
+    expect(is_in_open_layer(null)).toBe(false);
   });
 });
 

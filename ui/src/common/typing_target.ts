@@ -10,6 +10,12 @@ export function is_editable_element(element: EventTarget | null): boolean {
   return element.isContentEditable || element.closest('[contenteditable=""], [contenteditable="true"], [contenteditable="plaintext-only"]') !== null;
 }
 
+/** An element inside an open list, menu, pop-over or dialog, whose keys (Enter, Esc, letters) are its own. */
+export function is_in_open_layer(element: EventTarget | null): boolean {
+  if (typeof Element === 'undefined' || !(element instanceof Element)) return false;
+  return element.closest('[role="listbox"], [role="menu"], [role="dialog"], [data-radix-popper-content-wrapper]') !== null;
+}
+
 /** The part of a key press that tells whether it belongs to typing. */
 export type TypedKey = Pick<KeyboardEvent, 'target' | 'isComposing' | 'keyCode'>;
 

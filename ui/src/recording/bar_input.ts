@@ -58,11 +58,13 @@ export async function handleShortcut(
 export interface BarKey extends EnterKey {
   /** The key went to a select, input or text area. */
   readonly inField: boolean;
+  /** The key is an open menu's (it went there, or the menu chose an item with Enter or closed on Escape). */
+  readonly handled: boolean;
 }
 
 /** The bar's Enter and Escape; true when the key was used. */
 export function handleBarKey(bar: RecorderBarModel, tools: ScreenshotTools, key: BarKey): boolean {
-  if (bar.active || bar.busy) return false;
+  if (bar.active || bar.busy || key.handled) return false;
   const { state } = bar;
   const modes = bar.recordModes();
   const os = bar.services().os;

@@ -73,7 +73,7 @@ function harness(stored: Record<string, string> = {}) {
   return { bar, tools, calls, replies, memory, storage };
 }
 
-const enter = { key: 'Enter', repeat: false, isComposing: false, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false, inField: false };
+const enter = { key: 'Enter', repeat: false, isComposing: false, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false, inField: false, handled: false };
 
 describe('the recorder bar', () => {
   beforeEach(() => vi.useFakeTimers());
@@ -201,6 +201,22 @@ describe('the recorder bar', () => {
     expect(handleBarKey(bar, tools, { ...enter, altKey: true })).toBe(true);
     await vi.advanceTimersByTimeAsync(0);
     expect(bar.state.recordMode).toBe('gif');
+    expect(bar.controller.current().state.kind).toBe('recording');
+  });
+
+  it('leaves Enter and Escape that an open menu took: no recording starts and the bar stays', async () => {
+    const { bar, tools, calls } = harness({ 'vantorix-self-timer': '{"record":0}' });
+    await bar.refresh();
+    calls.length = 0;
+    for (const key of ['Enter', 'Escape']) {
+      expect(handleBarKey(bar, tools, { ...enter, key, handled: true })).toBe(false);
+    }
+    await vi.advanceTimersByTimeAsync(0);
+    expect(calls).toEqual([]);
+    expect(bar.controller.current().state.kind).not.toBe('recording');
+    // The same Enter, not taken, records.
+    expect(handleBarKey(bar, tools, enter)).toBe(true);
+    await vi.advanceTimersByTimeAsync(0);
     expect(bar.controller.current().state.kind).toBe('recording');
   });
 

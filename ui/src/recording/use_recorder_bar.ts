@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
-import { is_editable_element } from '../common/typing_target';
+import { is_editable_element, is_in_open_layer } from '../common/typing_target';
 import { app_config } from '../desktop/app_config';
 import { useWindowServices } from '../desktop/window_context';
 import { createAreaCommands } from './area_commands';
@@ -149,7 +149,7 @@ export function useRecorderBar() {
     sendTeleprompterStatus(bridge, status);
   }, [bridge, status]);
 
-  // Enter and Escape anywhere in the bar.
+  // Enter and Escape anywhere in the bar, unless what has the focus (an open menu) took them.
   useEffect(() => {
     const keyDown = (event: KeyboardEvent) => {
       const used = handleBarKey(bar, tools, {
@@ -161,6 +161,7 @@ export function useRecorderBar() {
         ctrlKey: event.ctrlKey,
         metaKey: event.metaKey,
         inField: is_editable_element(event.target),
+        handled: event.defaultPrevented || is_in_open_layer(event.target),
       });
       if (used) event.preventDefault();
     };

@@ -1,12 +1,10 @@
 import { useEffect, useRef } from 'react';
-import { is_typing_target } from '../../../common/typing_target';
+import { is_in_open_layer, is_typing_target } from '../../../common/typing_target';
 import { type KeyCommand, type KeyContext, key_command } from './editor_keys';
 
 /** Keys being typed, and keys inside a list, a pop-over or a dialog (whose Esc closes it), are theirs. */
 function is_text_target(event: KeyboardEvent): boolean {
-  if (is_typing_target(event)) return true;
-  const { target } = event;
-  return target instanceof Element && target.closest('[role="listbox"], [role="dialog"], [data-radix-popper-content-wrapper]') !== null;
+  return is_typing_target(event) || is_in_open_layer(event.target);
 }
 
 export interface EditorKeys {
