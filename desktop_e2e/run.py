@@ -12,7 +12,6 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,8 +21,7 @@ from support.desktop_session import CONDITIONS, DesktopSession  # noqa: E402
 from support.screenshots import FOLDER as SCREENSHOTS  # noqa: E402
 
 
-def start_condition(condition, cases, log):
-    """Starts the cases on a desktop of their own; their output goes to `log`."""
+def run_condition(condition, cases):
     session = DesktopSession(condition)
     try:
         environment = dict(session.environment)
@@ -35,12 +33,9 @@ def start_condition(condition, cases, log):
         if "VANTORIX_EXECUTABLE" in os.environ:
             environment["VANTORIX_EXECUTABLE"] = os.environ["VANTORIX_EXECUTABLE"]
         # pyatspi warns about its own use of deprecated calls; that is not the cases' concern.
-        process = subprocess.Popen([sys.executable, "-W", "ignore::DeprecationWarning", "-m", "unittest", *cases],
-                                   env=environment, cwd=HERE, stdout=log, stderr=subprocess.STDOUT)
-    except BaseException:
+        return subprocess.run([sys.executable, "-W", "ignore::DeprecationWarning", "-m", "unittest", *cases], env=environment, cwd=HERE, check=False).returncode
+    finally:
         session.close()
-        raise
-    return session, process
 
 
 def main(arguments):
@@ -51,31 +46,11 @@ def main(arguments):
     started = time.monotonic()
     # VANTORIX_DESKTOP_CONDITION=<name> runs one condition alone, while a case is being written.
     chosen = os.environ.get("VANTORIX_DESKTOP_CONDITION")
-    # The conditions' desktops share nothing (display, buses, folders), so they run side by side;
-    # each one's output is printed whole once it ended.
-    running = []
-    try:
-        for condition in (c for c in CONDITIONS if chosen in (None, c.name)):
-            log = tempfile.TemporaryFile(mode="w+")
-            running.append((condition, log, time.monotonic(), *start_condition(condition, cases, log)))
-        ended = {}
-        while len(ended) < len(running):
-            for index, (_, _, _, _, process) in enumerate(running):
-                if index not in ended and process.poll() is not None:
-                    ended[index] = time.monotonic()
-            time.sleep(0.2)
-        for index, (condition, log, began, session, process) in enumerate(running):
-            session.close()
-            log.seek(0)
-            print(f"\n---- desktop with {condition.name} ----\n{log.read()}", end="", flush=True)
-            results.append((condition.name, process.returncode, ended[index] - began))
-    finally:
-        for _, log, _, session, process in running:
-            if process.poll() is None:
-                process.terminate()
-                process.wait()
-            session.close()
-            log.close()
+    for condition in (c for c in CONDITIONS if chosen in (None, c.name)):
+        print(f"\n---- desktop with {condition.name} ----", flush=True)
+        took = time.monotonic()
+        status = run_condition(condition, cases)
+        results.append((condition.name, status, time.monotonic() - took))
     print("\n---- desktop end-to-end summary ----")
     for name, status, seconds in results:
         print(f"{'passed' if status == 0 else 'FAILED'}  {name} ({seconds:.0f} s)")
