@@ -52,6 +52,7 @@ describe('the editor signed in to the media library', () => {
   let recording;
   let scratch;
   const templates = new Map();
+  const audioAsked = [];
   const shoot = (name) => shootPage(page, name);
   const stored = async () => JSON.parse(await readFile(recording.file, 'utf8'));
 
@@ -63,17 +64,22 @@ describe('the editor signed in to the media library', () => {
     const clipFile = join(scratch, 'clip.mp4');
     await run('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'color=c=0x00ff00:size=320x180:rate=30', '-t', '3', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-movflags', '+faststart', clipFile]);
     storage.files.set('/clip.mp4', { type: 'video/mp4', bytes: await readFile(clipFile), ms: 0 });
+    const narrationFile = join(scratch, 'narration.m4a');
+    await run('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'sine=frequency=440:duration=2', '-c:a', 'aac', narrationFile]);
+    storage.files.set('/narration.m4a', { type: 'audio/mp4', bytes: await readFile(narrationFile), ms: 0 });
     const picture = { _id: 'pic_team', kind: 'picture', name: 'Team photo', url: `${storage.url}/team.png`, width: 160, height: 90, sizeBytes: 4096, usedIn: 0, canEdit: true, mine: true };
     const clip = { _id: 'clip_green', kind: 'video', name: 'Green clip', url: `${storage.url}/clip.mp4`, width: 320, height: 180, durationMs: 3000, sizeBytes: 8192, usedIn: 0, canEdit: true, mine: true };
-    const media = [picture, clip];
+    const narration = { _id: 'aud_narration', kind: 'audio', name: 'Narration take', url: `${storage.url}/narration.m4a`, durationMs: 2000, sizeBytes: 2048, usedIn: 0, canEdit: true, mine: true };
+    const media = [picture, clip, narration];
+    const addresses = ({ args }) => Object.fromEntries(media.filter((item) => args.mediaIds.includes(item._id)).map((item) => [item._id, { original: item.url }]));
     sync = attachSyncBackend(cloud.backend.server, {
       accepts: (token) => cloud.state.issued.includes(token),
       queries: {
         ...FRAME_QUERIES,
         'media:list': ({ args }) => media.filter((item) => args.kinds === undefined || args.kinds.includes(item.kind)),
         'media:gifSearch': () => ({ enabled: false }),
-        'mediaOverlays:sources': ({ args }) => Object.fromEntries(media.filter((item) => args.mediaIds.includes(item._id)).map((item) => [item._id, { original: item.url }])),
-        'audioTracks:mediaUrls': () => [],
+        'mediaOverlays:sources': addresses,
+        'audioTracks:mediaUrls': (query) => (audioAsked.push(query.args.mediaIds), addresses(query)),
       },
     });
     cloud.functions['socialPresets:saveTemplate'] = (args) => {
@@ -96,6 +102,25 @@ describe('the editor signed in to the media library', () => {
     await cloud?.close();
     await storage?.close();
     if (scratch !== undefined) await rm(scratch, { recursive: true, force: true });
+  });
+
+  it('adds a narration from Media on the Voiceover track and asks the library where it is', async () => {
+    await page.getByRole('button', { name: 'Audio tracks', exact: true }).click();
+    const picker = page.getByRole('dialog', { name: 'Choose audio' });
+    await picker.locator('[data-media-item="aud_narration"]').click();
+    await picker.waitFor({ state: 'hidden' });
+    const track = await waitFor('the narration to be saved', async () => {
+      const { editState } = await stored();
+      return (editState?.tracks ?? []).find((entry) => entry.type === 'audio' && entry.items.some((item) => item.mediaId === 'aud_narration'));
+    });
+    assert.equal(track.name, 'Voiceover');
+    const [clip] = track.items;
+    assert.equal(clip.role, 'voiceover');
+    assert.ok(clip.endMs - clip.startMs > 0 && clip.endMs - clip.startMs <= 2000, `${clip.startMs}–${clip.endMs}`);
+    // The audio panel opens on the new clip, its "From Media" now at hand.
+    assert.equal(await page.locator('[data-from-media]').isDisabled(), false);
+    await waitFor('the library to be asked for its address', async () => (audioAsked.some((ids) => ids.includes('aud_narration')) ? true : undefined));
+    await shoot('editor-audio-from-media');
   });
 
   it('places a picture picked from Media at the playhead and draws it in the preview', async () => {

@@ -126,7 +126,7 @@ describe('audio clips', () => {
     expect([clip_source_position(timing, 500), clip_source_position(timing, 2500)]).toEqual([1500, null]);
     expect(clip_source_position({ ...timing, loop: true }, 2500)).toBe(1500);
     expect(clip_source_position({ mediaId: 'song_2' }, 99999)).toBe(99999);
-    expect([guess_role('sfx:pop', 'x'), guess_role('take', 'My Voice take'), guess_role('song', null)]).toEqual(['sound_effect', 'voiceover', 'music']);
+    expect([guess_role('sfx:pop', 'x'), guess_role('take', 'My Voice take'), guess_role('intro', 'Intro NARRATION'), guess_role('song', null)]).toEqual(['sound_effect', 'voiceover', 'voiceover', 'music']);
   });
 
   it('sets the ducking with its defaults', () => {

@@ -268,7 +268,7 @@ export function audio_media_ids(state: AudioState): string[] {
 
 export function guess_role(media_id: string, name: string | null | undefined): 'sound_effect' | 'voiceover' | 'music' {
   if (media_id.startsWith(SOUND_EFFECT_PREFIX)) return 'sound_effect';
-  return typeof name === 'string' && name.toLowerCase().includes('voice') ? 'voiceover' : 'music';
+  return typeof name === 'string' && /voice|narrat/i.test(name) ? 'voiceover' : 'music';
 }
 
 /** Where in its file a clip plays at `offset` ms into it, or null once it has ended. */

@@ -4,6 +4,7 @@ import { burned_in_caption_overlays } from './captions/burned_in_captions';
 import type { ExportRequest } from './pipeline/export_request';
 import type { MediaRecord } from '../../render/media/media_source_types';
 import { media_objects } from '../../render/media/media_sources';
+import { clip_audio_addresses } from '../../edit_model/audio/clip_addresses';
 
 /** What the editor hands its exports of an edit: the edit and the recording it applies to. */
 export interface EditSource {
@@ -18,6 +19,8 @@ export interface EditSource {
   readonly captions: unknown;
   /** The files of the edit's media overlays by media id, where the library's media has answered them. */
   readonly mediaFiles?: ReadonlyMap<string, MediaRecord> | undefined;
+  /** The sounds of the library that the edit's audio clips play, by media id, as far as it answered them. */
+  readonly audioFiles?: ReadonlyMap<string, string> | undefined;
 }
 
 type FileAddress = (path: string) => string;
@@ -34,7 +37,7 @@ function media_files_known(editState: WorkingEditState, files: ReadonlyMap<strin
 }
 
 /** The part of an export request that says what is rendered: the recording's files and the edit. */
-export function edit_render_input(source: EditSource, fileAddress: FileAddress, editState: WorkingEditState = source.editState): Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc' | 'durationMs' | 'editState' | 'zoomEffects' | 'cursorTrack' | 'supplementalTextOverlays' | 'graphicUrls'> {
+export function edit_render_input(source: EditSource, fileAddress: FileAddress, editState: WorkingEditState = source.editState): Pick<ExportRequest, 'primarySrc' | 'screenSrc' | 'cameraSrc' | 'durationMs' | 'editState' | 'zoomEffects' | 'cursorTrack' | 'supplementalTextOverlays' | 'graphicUrls' | 'audioUrls'> {
   const { project } = source;
   const address = (name: string | null) => (name === null || name === '' ? null : fileAddress(project_file_path(project, name)));
   const primary = address(project.files.screen) ?? '';
@@ -48,5 +51,7 @@ export function edit_render_input(source: EditSource, fileAddress: FileAddress, 
     cursorTrack: source.cursorSamples,
     supplementalTextOverlays: burned_in_caption_overlays(source.captions, source.durationMs),
     ...(media_files_known(editState, source.mediaFiles) ? { graphicUrls: source.mediaFiles } : {}),
+    // Built-in sound effects always; sounds of the library once it answered where they are.
+    audioUrls: clip_audio_addresses(editState, source.audioFiles ?? new Map()),
   };
 }

@@ -28,14 +28,16 @@ export interface AudioTracksSectionProps extends PanelProps {
   readonly actions: AudioActions;
   readonly browsing: boolean;
   readonly onBrowsingChange: (browsing: boolean) => void;
-  /** Why music and voiceovers cannot be added from the library's Media. */
+  /** Opens the library's Media for music and voiceovers; absent where it cannot be reached. */
+  readonly onFromMedia?: (() => void) | undefined;
+  /** Why music and voiceovers cannot be added from the library's Media, when they cannot. */
   readonly mediaUnavailable: string;
   readonly onRecordVoiceover: () => void;
   /** Ducking and loudness, under the buttons. */
   readonly mix: ReactNode;
 }
 
-export function AudioTracksSection({ document, selection, actions, browsing, onBrowsingChange: setBrowsing, mediaUnavailable, onRecordVoiceover, mix }: AudioTracksSectionProps) {
+export function AudioTracksSection({ document, selection, actions, browsing, onBrowsingChange: setBrowsing, onFromMedia, mediaUnavailable, onRecordVoiceover, mix }: AudioTracksSectionProps) {
   const tracks = audio_tracks(document.editState);
   const clip = selection?.kind === 'audio' ? (tracks.flatMap((track) => track.items).find((item) => item.id === selection.id) ?? null) : null;
   return (
@@ -50,7 +52,7 @@ export function AudioTracksSection({ document, selection, actions, browsing, onB
           <Waves />
           Sound effects
         </Button>
-        <Button size="sm" disabled aria-describedby="audio-media-unavailable" data-from-media>
+        <Button size="sm" disabled={onFromMedia === undefined} onClick={onFromMedia} {...(onFromMedia === undefined ? { 'aria-describedby': 'audio-media-unavailable' } : {})} data-from-media>
           <Library />
           From Media
         </Button>
@@ -59,9 +61,11 @@ export function AudioTracksSection({ document, selection, actions, browsing, onB
           Record voiceover
         </Button>
       </div>
-      <p id="audio-media-unavailable" className="text-xs text-fg-subtle">
-        {mediaUnavailable}
-      </p>
+      {onFromMedia === undefined && (
+        <p id="audio-media-unavailable" className="text-xs text-fg-subtle">
+          {mediaUnavailable}
+        </p>
+      )}
       {mix}
       {browsing && <SoundEffectBrowser onAdd={(effect) => actions.addSoundEffect(effect)} />}
       {clip !== null && <ClipInspector clip={clip} tracks={tracks} actions={actions} />}

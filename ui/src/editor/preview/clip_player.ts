@@ -1,5 +1,5 @@
 import { type DecodedAudioCache, decode_clip } from '../export/mix/clip_audio';
-import { sound_effect_address, sound_effect_of_media } from '../../edit_model/audio/sound_effects';
+import { audio_clip_address } from '../../edit_model/audio/clip_addresses';
 import { type ClipCue, GAIN_SMOOTHING_S, source_keeps, type StartedSource } from './clip_playback';
 
 interface Playing {
@@ -8,11 +8,7 @@ interface Playing {
   readonly started: StartedSource;
 }
 
-/** Where the preview finds a clip's media: the built-in sound effects; library media needs the library's service. */
-export function preview_audio_address(mediaId: string): string | null {
-  const effect = sound_effect_of_media(mediaId);
-  return effect === undefined ? null : sound_effect_address(effect.id);
-}
+const NO_MEDIA: ReadonlyMap<string, string> = new Map();
 
 /**
  * The audio tracks of the preview through WebAudio: each frame the clips that should sound are
@@ -28,7 +24,7 @@ export class PreviewClipPlayer {
 
   constructor(
     private readonly cache: DecodedAudioCache,
-    private readonly addressOf: (mediaId: string) => string | null = preview_audio_address,
+    private readonly addressOf: (mediaId: string) => string | null = (mediaId) => audio_clip_address(mediaId, NO_MEDIA),
   ) {}
 
   /** Called when playback starts with clips in the edit. */
@@ -108,11 +104,9 @@ export class PreviewClipPlayer {
   private buffer(mediaId: string, context: AudioContext): AudioBuffer | null {
     const known = this.buffers.get(mediaId);
     if (known !== undefined) return typeof known === 'string' ? null : known;
+    // A sound of the library whose address has not come yet is asked for again at a later frame.
     const address = this.addressOf(mediaId);
-    if (address === null) {
-      this.buffers.set(mediaId, 'failed');
-      return null;
-    }
+    if (address === null) return null;
     this.buffers.set(mediaId, 'loading');
     this.cache.load(mediaId, () => decode_clip(address, undefined, globalThis)).then(
       (decoded) => {

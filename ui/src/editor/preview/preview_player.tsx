@@ -45,6 +45,7 @@ import { normalize_caption_cues } from '../../edit_model/captions/caption_cues';
 import { is_record } from '../../edit_model/state/edit_values';
 import { CENTER_PLAY_BUTTON_SIZE, CenterPlayButton } from './center_play_button';
 import { PreviewClipPlayer } from './clip_player';
+import { audio_clip_address } from '../../edit_model/audio/clip_addresses';
 import { camera_draggable, click_point, drop_point, type Placement, type PreviewDrag, with_drag, zoom_focus_point } from './placement';
 import { monitor_key, titles_key } from './overlay_keys';
 import { overlay_time } from './playback_rules';
@@ -53,6 +54,8 @@ import { type MonitorVolume, PlayerControls } from './player_controls';
 import { recording_volume } from './recording_volume';
 import { useAnimationFrame } from './use_animation_frame';
 import { useFullscreenControls } from './use_fullscreen_controls';
+
+const NO_ADDRESSES: ReadonlyMap<string, string> = new Map();
 
 export interface PreviewPlayerProps {
   readonly controller: PlaybackController;
@@ -74,6 +77,8 @@ export interface PreviewPlayerProps {
   readonly interaction: PreviewInteraction;
   /** Decoded sound of the audio clips, shared with the timeline's waveforms. */
   readonly audioCache: DecodedAudioCache;
+  /** Where the audio clips' sounds of the library are, by media id (built-in effects need none). */
+  readonly audioAddresses?: ReadonlyMap<string, string> | undefined;
   /** The addresses of the media overlays' files by media id, as the library's media answers them. */
   readonly overlayMedia?: ReadonlyMap<string, MediaRecord> | undefined;
   readonly children?: ReactNode;
@@ -197,7 +202,10 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     const plan = mix_plan(editState, map.sourceDurationMs);
     return { plan, ranges: ducking_ranges(plan) };
   }, [editState, map.sourceDurationMs]);
-  const [clipPlayer] = useState(() => new PreviewClipPlayer(props.audioCache));
+  // The player asks for a clip's address when it first sounds, so it reads the latest addresses.
+  const audioAddresses = useRef<ReadonlyMap<string, string>>(NO_ADDRESSES);
+  audioAddresses.current = props.audioAddresses ?? NO_ADDRESSES;
+  const [clipPlayer] = useState(() => new PreviewClipPlayer(props.audioCache, (mediaId) => audio_clip_address(mediaId, audioAddresses.current)));
   useEffect(() => () => clipPlayer.dispose(), [clipPlayer]);
   const playing = props.snapshot.playing;
   useEffect(() => {

@@ -61,6 +61,8 @@ import { useEditorMedia } from './editor_media_context';
 import { DeferredWork } from './deferred_work';
 import { DeferredWorkContext } from './deferred_work_context';
 import { type OverlayAddresses, useOverlayAddresses } from './use_overlay_addresses';
+import { type AudioAddresses, useAudioAddresses } from './use_audio_addresses';
+import { audio_clip_address } from '../../edit_model/audio/clip_addresses';
 import { VoiceoverRecorderDialog } from '../recorder/voiceover_recorder_dialog';
 import { useTakePlayer } from '../recorder/use_take_player';
 import { BACKGROUND_IMAGE_ADDED, GRAPHIC_ADDED, GRAPHIC_UPLOAD_FAILED, graphic_problem } from '../actions/graphic_upload';
@@ -92,6 +94,8 @@ export interface EditorWorkspaceProps {
   readonly outsideMedia?: { readonly fileAddress: (path: string) => string } | undefined;
   /** Where the media overlays' files are, when the view around the editor asks for them; else the workspace asks itself. */
   readonly overlayAddresses?: OverlayAddresses | undefined;
+  /** Where the edit's sounds of the library are, when the view around the editor asks for them; else the workspace asks itself. */
+  readonly audioAddresses?: AudioAddresses | undefined;
 }
 
 function useViewport() {
@@ -115,7 +119,7 @@ const PREVIEW_WAIT_MS = 3000;
 const PLACEMENT_NOTICE = 'editor-placement';
 
 /** The editor below its header: the rails, the preview, the side panel and the timeline. */
-export function EditorWorkspace({ editor, overlayAddresses: given, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane, outsideMedia }: EditorWorkspaceProps) {
+export function EditorWorkspace({ editor, overlayAddresses: given, audioAddresses: givenAudio, playhead, shortcutsOpen, onShortcutsOpenChange, transcriptPane, outsideMedia }: EditorWorkspaceProps) {
   const { bridge, desktop_api } = useWindowServices();
   const { state } = editor;
   const load = state.load!;
@@ -129,7 +133,6 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
   const [voiceoverOpen, setVoiceoverOpen] = useState(false);
   const [stickersOpen, setStickersOpen] = useState(false);
   const [audioCache] = useState(() => new DecodedAudioCache());
-  const peaks = useMemo(() => editor_clip_peaks(audioCache), [audioCache]);
   const map = useMemo(() => edit_timeline_map(durationMs, editState.cuts, editState.trim), [durationMs, editState.cuts, editState.trim]);
   const { controller, snapshot } = usePlayback(map);
   const viewport = useViewport();
@@ -186,6 +189,11 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
   const [mediaPick, setMediaPick] = useState<MediaPick | null>(null);
   const own = useOverlayAddresses(given === undefined ? media : null, editState);
   const overlayAddresses = given ?? own;
+  const ownAudio = useAudioAddresses(givenAudio === undefined ? media : null, editState);
+  const audioAddresses = givenAudio ?? ownAudio;
+  const peaks = useMemo(() => editor_clip_peaks(audioCache, (mediaId) => audio_clip_address(mediaId, audioAddresses.addresses)), [audioCache, audioAddresses.addresses]);
+  const audioFromMedia = features.audioTracks && media !== null;
+  const [audioPickOpen, setAudioPickOpen] = useState(false);
   // Where the voiceover take being recorded begins, while the recorder is open.
   const [recordingFrom, setRecordingFrom] = useState<number | null>(null);
   const takePlayer = useTakePlayer(controller, recordingFrom);
@@ -195,10 +203,11 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
       new Set<InsertTileId>([
         ...(features.socialPresets ? (['stickers'] as const) : []),
         ...(features.audioTracks ? (['sound-effects'] as const) : []),
+        ...(audioFromMedia ? (['audio-tracks'] as const) : []),
         ...(mediaOverlays ? MEDIA_TILES : []),
         ...(voiceoverOffered ? (['ai-voice'] as const) : []),
       ]),
-    [features.socialPresets, features.audioTracks, mediaOverlays, voiceoverOffered],
+    [features.socialPresets, features.audioTracks, audioFromMedia, mediaOverlays, voiceoverOffered],
   );
   const placePicked = (picked: OverlaySource, pick: MediaPick) => {
     setMediaPick(null);
@@ -281,6 +290,7 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
     if (is_media_tile(tile)) return mediaOverlays ? setMediaPick({ kind: 'add', tile, point: null }) : undefined;
     if (tile === 'ai-voice') return setVoiceoverOpen(true);
     if (tile === 'stickers') return setStickersOpen(true);
+    if (tile === 'audio-tracks') return audioFromMedia ? setAudioPickOpen(true) : undefined;
     if (tile === 'sound-effects') {
       setBrowsingEffects(true);
       return editor.openTool('audio');
@@ -393,6 +403,7 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
               onLayerStatus={onLayerStatus}
               interaction={interaction}
               audioCache={audioCache}
+              audioAddresses={audioAddresses.addresses}
               overlayMedia={overlayAddresses.records}
             >
               {safeArea !== null && safeAreaShown && <SafeAreaGuide area={safeArea} />}
@@ -463,6 +474,7 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
                     actions={audioActions}
                     browsing={browsingEffects}
                     onBrowsingChange={setBrowsingEffects}
+                    onFromMedia={audioFromMedia ? () => setAudioPickOpen(true) : undefined}
                     mediaUnavailable={audio_media_unavailable(backend_ready(cloud))}
                     onRecordVoiceover={() => setRecordingFrom(controller.currentMs())}
                     mix={<AudioMixSection editState={editState} durationMs={durationMs} update={editor.updateEditState} words={transcriptView?.words ?? null} recordingAddress={screenUrl} />}
@@ -522,6 +534,18 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
           />
         </div>
         {given === undefined && own.resolver}
+        {givenAudio === undefined && ownAudio.resolver}
+        {media !== null && audioPickOpen && (
+          <media.audio.Picker
+            open
+            onOpenChange={(open) => !open && setAudioPickOpen(false)}
+            onPick={(item) => {
+              setAudioPickOpen(false);
+              audioAddresses.remember(item);
+              audioActions.addFromMedia(item);
+            }}
+          />
+        )}
         <DeleteTrackDialog
           track={deletingTrack === null ? null : { name: deletingTrack.name, itemCount: deletingTrack.items.length }}
           onCancel={() => setDeleting(null)}
@@ -542,7 +566,10 @@ export function EditorWorkspace({ editor, overlayAddresses: given, playhead, sho
           onOpenChange={(open) => !open && setRecordingFrom(null)}
           player={takePlayer}
           saveRecording={media?.audio.saveRecording}
-          place={(item, lengthMs) => audioActions.placeVoiceover(item, recordingFrom ?? 0, lengthMs)}
+          place={(item, lengthMs) => {
+            audioAddresses.remember(item);
+            return audioActions.placeVoiceover(item, recordingFrom ?? 0, lengthMs);
+          }}
           desktop={media?.audio.desktop ?? true}
           openMicrophoneSettings={media?.audio.openMicrophoneSettings}
         />

@@ -14,16 +14,22 @@ import {
   update_audio_clip,
   update_audio_track,
   place_voiceover,
+  guess_role,
   type AudioClipChanges,
 } from '../../edit_model/audio/audio_tracks';
+import type { AudioItem } from '../../common/media/editor_media';
 import { SOUND_EFFECT_PREFIX, type SoundEffect } from '../../edit_model/audio/sound_effects';
-import type { WorkingEditState } from '../../edit_model/state/edit_state_types';
+import type { AudioClip, WorkingEditState } from '../../edit_model/state/edit_state_types';
 import { MIN_CLIP_MS } from '../timeline/audio_clip_drag';
 import { TIMELINE_NOTICE, type VideoEditorModel } from './use_video_editor';
 import { KEYS } from '../../common/platform_names';
 
 export const AUDIO_CHANGE_FAILED = "That audio change couldn't be made.";
 const SFX_TRACK = 'SFX';
+const VOICEOVER_TRACK = 'Voiceover';
+const MUSIC_TRACK = 'Music';
+// How long a sound of the library lasts on the timeline when its own length is not known.
+const UNKNOWN_MEDIA_MS = 30_000;
 
 export interface AudioActions {
   addTrack(): void;
@@ -37,6 +43,8 @@ export interface AudioActions {
   nudgeClip(clipId: string, deltaMs: number): void;
   /** A sound effect at a time (the playhead when none) on a track (its own "SFX" track when none). */
   addSoundEffect(effect: SoundEffect, atMs?: number, trackId?: string): void;
+  /** A sound of the library at the playhead: on the Voiceover track when its name says so, else on Music. */
+  addFromMedia(item: AudioItem): void;
   /** A take of Media as a voiceover clip from `atMs` on the Voiceover track; false when refused. */
   placeVoiceover(media: { readonly id: string; readonly name: string }, atMs: number, lengthMs: number): boolean;
 }
@@ -62,6 +70,23 @@ export function useAudioActions(editor: VideoEditorModel, playheadMs: () => numb
       if (refusal !== null) toast.error(refusal, { id: TIMELINE_NOTICE });
       return applied && refusal === null;
     };
+    // A clip at a time (the playhead, inside the trim, when none), on a track given by id or by name
+    // (made when missing), then selected in the audio panel.
+    const addClip = (clip: Pick<AudioClip, 'mediaId' | 'name' | 'role'> & { readonly mediaDurationMs?: number }, lengthMs: number, atMs: number | undefined, track: { readonly id: string } | { readonly name: string }) => {
+      const id = new_item_id('clip');
+      const added = apply((state) => {
+        const startMs =
+          atMs === undefined
+            ? range_at_playhead(playheadMs(), lengthMs, MIN_CLIP_MS, playhead_bounds(state, durationMs)).startMs
+            : Math.max(0, Math.min(durationMs - MIN_CLIP_MS, Math.round(atMs)));
+        const target = 'id' in track ? { state, trackId: track.id } : audio_track_named(state, track.name, (base) => base);
+        return add_audio_clip(target.state, target.trackId, { ...clip, id, startMs, endMs: Math.min(durationMs, startMs + lengthMs) }, durationMs);
+      });
+      if (added) {
+        select({ kind: 'audio', id });
+        openTool('audio');
+      }
+    };
     return {
       addTrack: () => void apply((state) => add_audio_track(state, { id: new_item_id('audio') })),
       renameTrack: (trackId, name) => void apply((state) => update_audio_track(state, trackId, { name })),
@@ -83,26 +108,16 @@ export function useAudioActions(editor: VideoEditorModel, playheadMs: () => numb
           const startMs = Math.max(0, Math.min(durationMs - length, clip.startMs + deltaMs));
           return update_audio_clip(state, clipId, { startMs, endMs: startMs + length }, durationMs);
         }),
-      addSoundEffect: (effect, atMs, trackId) => {
-        const id = new_item_id('clip');
-        const added = apply((state) => {
-          // A drop lands where it was let go; a click adds the effect at the playhead, inside the trim.
-          const startMs =
-            atMs === undefined
-              ? range_at_playhead(playheadMs(), effect.durationMs, MIN_CLIP_MS, playhead_bounds(state, durationMs)).startMs
-              : Math.max(0, Math.min(durationMs - MIN_CLIP_MS, Math.round(atMs)));
-          const target = trackId === undefined ? audio_track_named(state, SFX_TRACK, (base) => base) : { state, trackId };
-          return add_audio_clip(
-            target.state,
-            target.trackId,
-            { id, mediaId: `${SOUND_EFFECT_PREFIX}${effect.id}`, name: effect.name, role: 'sound_effect', mediaDurationMs: effect.durationMs, startMs, endMs: startMs + effect.durationMs },
-            durationMs,
-          );
-        });
-        if (added) {
-          select({ kind: 'audio', id });
-          openTool('audio');
-        }
+      addSoundEffect: (effect, atMs, trackId) =>
+        addClip({ mediaId: `${SOUND_EFFECT_PREFIX}${effect.id}`, name: effect.name, role: 'sound_effect', mediaDurationMs: effect.durationMs }, effect.durationMs, atMs, trackId === undefined ? { name: SFX_TRACK } : { id: trackId }),
+      addFromMedia: (item) => {
+        const role = guess_role(item.id, item.name);
+        addClip(
+          { mediaId: item.id, name: item.name, role, ...(item.durationMs === null ? {} : { mediaDurationMs: item.durationMs }) },
+          item.durationMs ?? UNKNOWN_MEDIA_MS,
+          undefined,
+          { name: role === 'voiceover' ? VOICEOVER_TRACK : MUSIC_TRACK },
+        );
       },
       placeVoiceover: (media, atMs, lengthMs) => {
         let placed: string | null = null;

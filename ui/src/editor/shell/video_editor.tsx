@@ -33,6 +33,7 @@ import { backend_ready, useCloud } from '../../common/cloud/cloud_context';
 import { EditorWorkspace, type TranscriptPane } from './editor_workspace';
 import { EditorMediaContext, useEditorMedia } from './editor_media_context';
 import { type OverlayAddresses, useOverlayAddresses } from './use_overlay_addresses';
+import { type AudioAddresses, useAudioAddresses } from './use_audio_addresses';
 import { useVideoEditor, type VideoEditorModel } from './use_video_editor';
 
 export interface VideoEditorProps {
@@ -93,7 +94,9 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
   const document = state.document!;
   const destinations = useExportDestinations(project);
   const [playhead] = useState(() => ({ current: () => 0 }));
-  const overlayAddresses = useOverlayAddresses(useEditorMedia(), document.editState);
+  const media = useEditorMedia();
+  const overlayAddresses = useOverlayAddresses(media, document.editState);
+  const audioAddresses = useAudioAddresses(media, document.editState);
   const source: EditSource = {
     project,
     editState: document.editState,
@@ -103,6 +106,7 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
     cursorSamples: load.cursorSamples,
     captions: load.captions,
     mediaFiles: overlayAddresses.records,
+    audioFiles: audioAddresses.addresses,
   };
   const fileAddress = (path: string) => bridge.convertFileSrc(path, 'asset');
   const backToEditor = () => navigate({ name: 'editor', id: project.id, ...(load.version !== null ? { version: load.version.id } : {}) });
@@ -110,6 +114,7 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
     return (
       <>
         {overlayAddresses.resolver}
+        {audioAddresses.resolver}
         <ExportPage source={source} version={load.version} destinations={destinations} directEncoding={app_config.features.realExport} fileAddress={fileAddress} coreEncoding={coreEncoding} save={editor.flush} onBack={backToEditor} />
       </>
     );
@@ -117,9 +122,11 @@ function OpenEditor({ editor, view, shortcutsOpen, onShortcutsOpenChange, transc
   return (
     <>
       {overlayAddresses.resolver}
+      {audioAddresses.resolver}
       <ReadyEditor
         editor={editor}
         overlayAddresses={overlayAddresses}
+        audioAddresses={audioAddresses}
         source={source}
         fileAddress={fileAddress}
         playhead={playhead}
@@ -148,9 +155,10 @@ interface ReadyEditorProps {
   readonly onShortcutsOpenChange: (open: boolean) => void;
   readonly transcriptPane: TranscriptPane | undefined;
   readonly overlayAddresses: OverlayAddresses;
+  readonly audioAddresses: AudioAddresses;
 }
 
-function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen, transcriptPane, overlayAddresses }: ReadyEditorProps) {
+function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onShortcutsOpenChange: setShortcutsOpen, transcriptPane, overlayAddresses, audioAddresses }: ReadyEditorProps) {
   const { desktop_api } = useWindowServices();
   const navigate = useNavigate();
   const { state } = editor;
@@ -269,7 +277,7 @@ function ReadyEditor({ editor, source, fileAddress, playhead, shortcutsOpen, onS
         flush={editor.flush}
         onMade={(id) => navigate({ name: 'editor', id: project.id, version: id })}
       />
-      <EditorWorkspace key={state.generation} editor={editor} overlayAddresses={overlayAddresses} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
+      <EditorWorkspace key={state.generation} editor={editor} overlayAddresses={overlayAddresses} audioAddresses={audioAddresses} playhead={playhead} shortcutsOpen={shortcutsOpen} onShortcutsOpenChange={setShortcutsOpen} transcriptPane={transcriptPane} />
       {publishing && (
         <PublishEditor
           host={{ source, versionId: version?.id ?? null, services: desktop_api, fileAddress, coreEncoding: core_encoding(desktop_api), saveForPublish: editor.saveForPublish, replaceProject: editor.replaceProject }}

@@ -3,7 +3,6 @@ import type { DecodedAudioCache } from '../export/mix/clip_audio';
 import type { MixClip } from '../export/mix/mix_plan';
 import { PeakCache } from '../export/mix/peak_cache';
 import type { Peaks } from '../export/mix/peaks';
-import { preview_audio_address } from '../preview/clip_player';
 import type { TimeRange } from '../../edit_model/state/edit_state_types';
 import type { EditTimelineMap } from '../../edit_model/tracks/edit_timeline';
 import { bar_height, WAVEFORM_OPACITY, WAVEFORM_STEP_PX, waveform_peaks } from './clip_waveform';
@@ -11,13 +10,13 @@ import { bar_height, WAVEFORM_OPACITY, WAVEFORM_STEP_PX, waveform_peaks } from '
 /** Waveform peaks by media id: null when the media has no address to read it from. */
 export type ClipPeaks = (mediaId: string) => Promise<Peaks> | null;
 
-/** The editor's waveform peaks: kept in local storage, decoded through the preview's audio cache. */
-export function editor_clip_peaks(decoded: DecodedAudioCache): ClipPeaks {
+/** The editor's waveform peaks: kept in local storage, decoded through the preview's audio cache from where `addressOf` says. */
+export function editor_clip_peaks(decoded: DecodedAudioCache, addressOf: (mediaId: string) => string | null): ClipPeaks {
   // Reaching local storage can throw in a web view that refuses it; the cache treats that as a miss.
   const storage = { getItem: (key: string) => window.localStorage.getItem(key), setItem: (key: string, value: string) => window.localStorage.setItem(key, value) };
   const cache = new PeakCache(storage, decoded, globalThis);
   return (mediaId) => {
-    const address = preview_audio_address(mediaId);
+    const address = addressOf(mediaId);
     return address === null ? null : cache.peaks(mediaId, address);
   };
 }
