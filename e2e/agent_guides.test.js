@@ -38,6 +38,23 @@ import json, sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as z:
     print(json.dumps({'names': z.namelist(), 'bad': z.testzip()}))
 `;
+// A second guide holding every kind of block, as the review draws them in their places.
+const EVERY_KIND_ID = '8c2e4b10-5a7d-4f3e-b6c1-2d9f0e8a7b35';
+const EVERY_KIND = {
+  version: 1,
+  title: 'Every kind of block',
+  blocks: [
+    { id: 'video-main', kind: 'video', video: { videoId: 'web-video-1', shareUrl: 'https://vantorix.example/s/web-video-1', startMs: 0 }, caption: 'Watch it first' },
+    { id: 'header-start', kind: 'header', level: 1, text: 'Before you start' },
+    { id: 'text-sign-in', kind: 'text', text: 'Sign in as an **admin**.' },
+    { id: 'callout-careful', kind: 'callout', tone: 'warning', title: 'Careful', text: 'Invoices cannot be unsent.' },
+    { id: 'step-open', kind: 'step', text: 'Open **Billing**', image: { assetId: 'form', width: 400, height: 240, viewMode: 'full' } },
+    { id: 'header-send', kind: 'header', level: 1, text: 'Send it' },
+    { id: 'image-form', kind: 'image', image: { assetId: 'form', width: 400, height: 240, viewMode: 'full' }, caption: 'The invoice form' },
+    { id: 'callout-tip', kind: 'callout', tone: 'tip', text: 'Check the total.' },
+    { id: 'step-send', kind: 'step', text: 'Click **Send**' },
+  ],
+};
 const GUIDE_TOOLS = [
   'sop_list', 'sop_get', 'sop_create', 'sop_create_from_video', 'sop_update', 'rename_sop', 'sop_add_frame', 'sop_add_video', 'sop_blur', 'sop_delete',
   'sop_export', 'sop_import', 'sop_publish', 'sop_share', 'sop_upload',
@@ -157,7 +174,7 @@ describe('agents work on the guides of this computer and the bug reports of the 
       (await main.page.locator('[data-screen="sop"]').innerText()).includes('Send invoice') ? true : undefined,
     );
     // The agent's callout is drawn between the two steps, with the heading and markup the exports give it.
-    const callout = main.page.locator('[data-screen="sop"] li[data-callout-id]');
+    const callout = main.page.locator('[data-screen="sop"] li[data-callout-id] [data-callout-content]');
     assert.equal(await callout.count(), 1);
     assert.equal((await callout.innerText()).replace(/\s+/g, ' ').trim(), 'Tip Check the total first.');
     assert.equal(await callout.locator('strong').last().innerText(), 'total');
@@ -225,5 +242,92 @@ describe('agents work on the guides of this computer and the bug reports of the 
     assert.deepEqual(calls('bugReports:agentSave').map((call) => call.args), [
       { videoId: 'web-video-1', title: 'Checkout fails', fields: { severity: '2' }, steps: [{ text: 'Open the cart', tMs: 1200 }, { text: '' }] },
     ]);
+  });
+
+  it('draws every kind of block in its place, and edits, moves and deletes each there', async () => {
+    const folder = join(main.app.libraryDir, 'sops', EVERY_KIND_ID);
+    await mkdir(join(folder, 'assets'), { recursive: true });
+    await writeFile(join(folder, 'capture.json'), JSON.stringify({ format: 'vantorix.sop-capture', version: 1, id: EVERY_KIND_ID, createdAt: 2, updatedAt: 2, status: 'done', events: [] }));
+    await writeFile(join(folder, 'sop.json'), JSON.stringify(EVERY_KIND));
+    await writeFile(join(folder, 'revision.json'), JSON.stringify({ revision: 1 }));
+    await writeFile(join(folder, 'assets', 'form.png'), png(400, 240, STRIPES));
+    const saved = async (what, check) =>
+      waitFor(what, async () => {
+        const document = JSON.parse(await readFile(join(folder, 'sop.json'), 'utf8'));
+        return check(document) ? document : undefined;
+      });
+    const block = (document, id) => document.blocks.find((candidate) => candidate.id === id);
+
+    await main.page.reload();
+    await main.page.locator('[data-screen="library"]').waitFor();
+    await main.page.getByRole('tab', { name: /^SOPs/ }).click();
+    await main.page.locator(`[data-library-item="sop:${EVERY_KIND_ID}"]`).click();
+    const review = main.page.locator('[data-screen="sop"]');
+    await review.waitFor();
+    const kinds = () => review.locator('ol > li').evaluateAll((items) => items.map((item) => (item.dataset.stepId ? 'step' : item.dataset.calloutId ? 'callout' : item.dataset.blockKind)));
+    assert.deepEqual(await kinds(), ['header', 'text', 'callout', 'step', 'header', 'image', 'callout', 'step'], 'the video is in its own section');
+    assert.equal(await review.locator('[data-video-block="video-main"]').count(), 1);
+    const text = review.locator('li[data-block-kind="text"]');
+    assert.equal(await text.locator('strong').innerText(), 'admin', 'inline markup drawn');
+    const headers = review.locator('li[data-block-kind="header"]');
+    assert.deepEqual(await headers.evaluateAll((items) => items.map((item) => item.innerText.split('\n')[0])), ['Before you start', 'Send it']);
+    const callouts = review.locator('li[data-callout-id] [data-callout-content]');
+    assert.deepEqual(await callouts.evaluateAll((items) => items.map((item) => item.innerText.replace(/\s+/g, ' ').trim())), ['Careful Invoices cannot be unsent.', 'Tip Check the total.']);
+    const image = review.locator('li[data-block-kind="image"]');
+    await image.locator('img').evaluate((img) => img.decode());
+    assert.equal(await image.locator('img').evaluate((img) => img.naturalWidth), 400);
+    assert.equal(await image.locator('figcaption').innerText(), 'The invoice form');
+    // Step numbers count steps only, whatever stands between them.
+    assert.deepEqual(await review.locator('li[data-step-id] > div:first-child').allInnerTexts(), ['1', '2']);
+    await shoot(main.page, 'agent-guides-review-every-block');
+    await review.locator('li[data-step-id="step-send"]').scrollIntoViewIfNeeded();
+    await shoot(main.page, 'agent-guides-review-every-block-lower');
+
+    await text.getByRole('button', { name: /admin/ }).click();
+    await review.getByLabel('Text', { exact: true }).fill('  Sign in as an **owner**.\n');
+    await review.getByLabel('Text', { exact: true }).press('Control+Enter');
+    await saved('the text block', (d) => block(d, 'text-sign-in')?.text === 'Sign in as an **owner**.');
+
+    const careful = review.locator('li[data-callout-id="callout-careful"]');
+    await careful.getByRole('combobox', { name: 'Callout tone' }).click();
+    await main.page.getByRole('option', { name: 'Important' }).click();
+    await careful.getByRole('button', { name: 'Invoices cannot be unsent.' }).click();
+    await review.getByLabel('Callout text').fill('Sent invoices **cannot** be recalled.');
+    await review.getByLabel('Callout text').blur();
+    const tip = review.locator('li[data-callout-id="callout-tip"]');
+    await tip.getByRole('button', { name: 'Tip' }).click();
+    await review.getByLabel('Callout title').fill('Before sending');
+    await review.getByLabel('Callout title').press('Enter');
+    let document = await saved('the callouts', (d) => block(d, 'callout-tip')?.title === 'Before sending' && block(d, 'callout-careful')?.text.startsWith('Sent'));
+    assert.deepEqual(block(document, 'callout-careful'), { id: 'callout-careful', kind: 'callout', tone: 'danger', text: 'Sent invoices **cannot** be recalled.', title: 'Careful' });
+    assert.equal(await careful.getAttribute('data-tone'), 'danger');
+
+    const send = review.locator('li[data-block-id="header-send"]');
+    await send.getByRole('combobox', { name: 'Header level' }).click();
+    await main.page.getByRole('option', { name: 'Subsection' }).click();
+    await send.getByRole('button', { name: 'Send it' }).click();
+    await review.getByLabel('Header text').fill('Send   the invoice');
+    await review.getByLabel('Header text').press('Enter');
+    await image.getByRole('button', { name: 'The invoice form' }).click();
+    await review.getByLabel('Image caption').fill('');
+    await review.getByLabel('Image caption').press('Enter');
+    document = await saved('the header and the caption', (d) => block(d, 'header-send')?.text === 'Send the invoice' && block(d, 'image-form')?.caption === undefined);
+    assert.equal(block(document, 'header-send').level, 2);
+    assert.equal(await send.getAttribute('data-level'), '2');
+    // Escape leaves a field without a change.
+    await send.getByRole('button', { name: 'Send the invoice' }).click();
+    await review.getByLabel('Header text').fill('Thrown away');
+    await review.getByLabel('Header text').press('Escape');
+    assert.equal(await send.getByRole('button', { name: 'Send the invoice' }).count(), 1);
+
+    await image.getByRole('button', { name: 'Move up' }).click();
+    await review.locator('li[data-block-kind="text"]').getByRole('button', { name: 'Delete text' }).click();
+    await main.page.getByText('Delete this text?').waitFor();
+    await main.page.getByRole('dialog').getByRole('button', { name: 'Delete text' }).click();
+    document = await saved('the move and the delete', (d) => block(d, 'text-sign-in') === undefined && d.blocks[4]?.id === 'image-form');
+    assert.deepEqual(document.blocks.map((b) => b.id), ['video-main', 'header-start', 'callout-careful', 'step-open', 'image-form', 'header-send', 'callout-tip', 'step-send']);
+    assert.deepEqual(await kinds(), ['header', 'callout', 'step', 'image', 'header', 'callout', 'step']);
+    await review.locator('[data-save-status="saved"]').waitFor();
+    await shoot(main.page, 'agent-guides-review-every-block-edited');
   });
 });

@@ -1,9 +1,10 @@
-import { ArrowDown, ArrowUp, Trash2 } from 'lucide-react';
-import { callout_heading, type CalloutBlock } from '../../common/guide/guide_callout';
+import { CALLOUT_TONE_WORDS, callout_heading } from '../../common/guide/guide_callout';
+import { guide_limits } from '../../common/guide/guide_limits';
 import type { CalloutTone } from '../../common/guide/guide_types';
-import { Button } from '../../common/ui/button';
 import { cn } from '../../common/ui/cn';
-import { InlineText } from './inline_text';
+import { Select } from '../../common/ui/select';
+import { BlockControls, type BlockCardProps } from './block_controls';
+import { EditableText } from './editable_text';
 
 const TONE_LOOKS: Readonly<Record<CalloutTone, string>> = {
   tip: 'border-primary bg-primary-soft',
@@ -12,33 +13,48 @@ const TONE_LOOKS: Readonly<Record<CalloutTone, string>> = {
   danger: 'border-danger bg-danger-soft',
   success: 'border-success-soft-fg bg-success-soft',
 };
+const TONE_OPTIONS = (Object.keys(CALLOUT_TONE_WORDS) as CalloutTone[]).map((tone) => ({ value: tone, label: CALLOUT_TONE_WORDS[tone] }));
+const is_tone = (value: string): value is CalloutTone => value in CALLOUT_TONE_WORDS;
 
-export interface CalloutCardProps {
-  readonly block: CalloutBlock;
-  readonly isFirst: boolean;
-  readonly isLast: boolean;
-  readonly move: (by: -1 | 1) => void;
-  readonly remove: () => void;
-}
-
-/** A callout between the steps, drawn as the exports draw it: its heading, then its text. */
-export function CalloutCard({ block, isFirst, isLast, move, remove }: CalloutCardProps) {
+/**
+ * A callout between the steps, drawn as the exports draw it: its heading (its title, else its
+ * tone's word), then its text; the tone, the title and the text are edited in place.
+ */
+export function CalloutCard({ block, place, change }: BlockCardProps<'callout'>) {
   return (
-    <li className={cn('flex items-center gap-3 rounded-xl border border-l-4 px-5 py-3', TONE_LOOKS[block.tone])} data-callout-id={block.id} data-tone={block.tone}>
-      <p className="min-w-0 flex-1 text-base text-fg">
-        <strong className="font-semibold">{callout_heading(block)}</strong> <InlineText text={block.text} />
-      </p>
-      <div className="flex shrink-0 items-center gap-1">
-        <Button size="icon-xs" variant="ghost" aria-label="Move up" title="Move up" disabled={isFirst} onClick={() => move(-1)}>
-          <ArrowUp />
-        </Button>
-        <Button size="icon-xs" variant="ghost" aria-label="Move down" title="Move down" disabled={isLast} onClick={() => move(1)}>
-          <ArrowDown />
-        </Button>
-        <Button size="icon-xs" variant="ghost" aria-label="Delete callout" title="Delete callout" onClick={remove}>
-          <Trash2 />
-        </Button>
+    <li className={cn('flex items-start gap-3 rounded-xl border border-l-4 px-5 py-3', TONE_LOOKS[block.tone])} data-callout-id={block.id} data-tone={block.tone}>
+      <div className="flex min-w-0 flex-1 flex-col gap-1" data-callout-content>
+        <EditableText
+          value={block.title ?? ''}
+          label="Callout title"
+          title="Click to edit the title (without one, the tone names the callout)"
+          maxLength={guide_limits.title}
+          className="text-base font-semibold text-fg"
+          onCommit={(title) => change({ title })}
+        >
+          {callout_heading(block)}
+        </EditableText>
+        <EditableText
+          value={block.text}
+          label="Callout text"
+          lines="multiple"
+          placeholder="Add the callout's text"
+          maxLength={guide_limits.note}
+          className="whitespace-pre-wrap text-base text-fg"
+          onCommit={(text) => change({ text })}
+        />
       </div>
+      <BlockControls place={place} removeLabel="Delete callout">
+        <Select
+          aria-label="Callout tone"
+          options={TONE_OPTIONS}
+          value={block.tone}
+          className="h-7 w-28 text-xs"
+          onValueChange={(tone) => {
+            if (is_tone(tone)) change({ tone });
+          }}
+        />
+      </BlockControls>
     </li>
   );
 }

@@ -90,6 +90,11 @@ describe('the guide editor session on a draft store', () => {
     await vi.advanceTimersByTimeAsync(1);
     expect(store.state.saves).toEqual([{ title: 'D', base: 2, overwrite: false }]);
     expect(session.state).toMatchObject({ status: 'saved', baseRevision: 3 });
+    // A field left unchanged hands the same document back: no edit, no save.
+    session.edit((document) => document);
+    await vi.advanceTimersByTimeAsync(600);
+    expect(session.state.status).toBe('saved');
+    expect(store.state.saves).toHaveLength(1);
   });
 
   it('keeps "unsaved" after an edit made while saving, and saves that edit on the next revision', async () => {

@@ -74,7 +74,10 @@ export class GuideEditSession {
   edit(change: (document: GuideDocument) => GuideDocument): void {
     const document = this.current.document;
     if (document === null) return;
-    this.dispatch({ type: 'edited', document: change(document) });
+    const changed = change(document);
+    // A field left as it was is no edit: nothing to save, and an agent's change may still load.
+    if (changed === document) return;
+    this.dispatch({ type: 'edited', document: changed });
   }
 
   /** The pending edit saved at once (before a publish, an export, leaving); a failure is left to the status. */

@@ -1,3 +1,5 @@
+import { PLACES } from '../../common/platform_names';
+
 // The sentences of the guide editor, each defined once; the screens around it keep their own.
 export const SAVE_FAILED = 'Could not save the SOP';
 export const AGENT_UPDATED = 'Updated by an AI agent';
@@ -16,6 +18,19 @@ export const SCREENSHOT_UPDATED = 'Screenshot updated';
 export const NO_STEPS = 'This guide has no steps.';
 export const NO_PRIVATE_TEXT = 'No private text found in this screenshot';
 export const TEXT_NOT_READ = 'The text of the screenshot could not be read';
+
+const DELETE_BLOCK = {
+  text: { text: 'Delete this text?', confirm: 'Delete text' },
+  callout: { text: 'Delete this callout?', confirm: 'Delete callout' },
+  header: { text: 'Delete this header?', confirm: 'Delete header' },
+  image: { text: 'Delete this image?', confirm: 'Delete image' },
+} as const;
+
+/** What deleting a block asks first, and its button; a step is named by its number. */
+export function delete_question(kind: keyof typeof DELETE_BLOCK | 'step', stepNumber: number): { readonly text: string; readonly confirm: string } {
+  if (kind !== 'step') return DELETE_BLOCK[kind];
+  return { text: `Delete step ${stepNumber}? Its screenshot is removed from ${PLACES.this_computer}.`, confirm: 'Delete step' };
+}
 
 export const STATUS_WORDS = { saving: 'Saving…', unsaved: 'Unsaved' } as const;
 

@@ -3,8 +3,8 @@ import { type ReactNode, useCallback, useMemo, useState } from 'react';
 import { error_text } from '../../common/error_text';
 import { guide_step_numbers } from '../../common/guide/guide_numbering';
 import type { RenderedPicture } from '../../common/guide/guide_image_services';
-import type { GuideDocument, StepBlock } from '../../common/guide/guide_types';
-import { PLACES } from '../../common/platform_names';
+import { type BlockFields, set_block_fields } from '../../common/guide/block_fields';
+import type { GuideBlock, GuideDocument, StepBlock } from '../../common/guide/guide_types';
 import { type Confirmation, ConfirmDialog } from '../../common/ui/confirm_dialog';
 import { EmptyState } from '../../common/ui/empty_state';
 import { Input } from '../../common/ui/field';
@@ -17,6 +17,7 @@ import type { EditorImages } from './editor_images';
 import {
   BLUR_FAILED,
   blur_notice,
+  delete_question,
   NO_PRIVATE_TEXT,
   NO_STEPS,
   SCREENSHOT_NOT_OPENED,
@@ -26,8 +27,12 @@ import {
   TEXT_NOT_READ,
 } from './editor_texts';
 import type { ExternalChange, LatestGuide, SopEditorBackend, SopEditorHandle, UploadedImage } from './sop_editor_backend';
+import type { BlockPlace } from './block_controls';
 import { CalloutCard } from './callout_card';
+import { HeaderCard } from './header_card';
+import { ImageBlockCard } from './image_block_card';
 import { StepCard } from './step_card';
+import { TextBlockCard } from './text_block_card';
 import { delete_block, move_block, set_category, set_description, set_step_text, set_title, use_captured_text } from '../../common/guide/step_edits';
 import { useGuideEditSession } from './use_guide_edit_session';
 import { VideoSection } from './video_section';
@@ -86,6 +91,7 @@ interface OpenScreenshot {
 
 /**
  * The guide editor: the title, the steps with their texts, order, descriptions and screenshots,
+ * the texts, callouts, headers and images between them, each edited, moved and deleted in place,
  * saved through its backend 600 ms after the last edit, with the conflict banner when someone
  * else saved first. The screens around it fill its toolbar and banner.
  */
@@ -143,6 +149,8 @@ export function SopEditor(props: SopEditorProps) {
       if (count === 0) toast(NO_PRIVATE_TEXT);
     }, failing(TEXT_NOT_READ));
 
+  // The videos have their own section above; every other block is drawn in its place.
+  const shown = document.blocks.filter((block): block is Exclude<GuideBlock, { kind: 'video' }> => block.kind !== 'video');
   const first = document.blocks[0]?.id;
   const last = document.blocks.at(-1)?.id;
   const listId = `${props.screen}-categories`;
@@ -192,30 +200,29 @@ export function SopEditor(props: SopEditorProps) {
           )}
           <VideoSection document={document} edit={(change) => session.edit(change)} videoChoices={props.videoChoices} webUrl={props.webUrl ?? null} />
           {suggestionCount > 0 && <p className="rounded-lg bg-surface-sunken px-4 py-2 text-sm text-fg-muted">{blur_notice(suggestionCount)}</p>}
-          {steps.length === 0 ? (
-            <EmptyState icon={<ListChecks />} title={NO_STEPS} />
-          ) : (
+          {steps.length === 0 && <EmptyState icon={<ListChecks />} title={NO_STEPS} />}
+          {shown.length > 0 && (
             <ol className="flex flex-col gap-4">
-              {document.blocks.map((block) => {
-                if (block.kind === 'callout') {
-                  return (
-                    <CalloutCard
-                      key={block.id}
-                      block={block}
-                      isFirst={block.id === first}
-                      isLast={block.id === last}
-                      move={(by) => session.edit((d) => move_block(d, block.id, by))}
-                      remove={() =>
-                        setConfirmation({
-                          text: 'Delete this callout?',
-                          confirm: 'Delete callout',
-                          run: () => session.edit((d) => delete_block(d, block.id)),
-                        })
-                      }
-                    />
-                  );
+              {shown.map((block) => {
+                const place: BlockPlace = {
+                  isFirst: block.id === first,
+                  isLast: block.id === last,
+                  move: (by) => session.edit((d) => move_block(d, block.id, by)),
+                  remove: () => setConfirmation({ ...delete_question(block.kind, numbers.get(block.id) ?? 0), run: () => session.edit((d) => delete_block(d, block.id)) }),
+                };
+                const change = (fields: BlockFields) => session.edit((d) => set_block_fields(d, block.id, fields));
+                switch (block.kind) {
+                  case 'callout':
+                    return <CalloutCard key={block.id} block={block} place={place} change={change} />;
+                  case 'text':
+                    return <TextBlockCard key={block.id} block={block} place={place} change={change} />;
+                  case 'header':
+                    return <HeaderCard key={block.id} block={block} place={place} change={change} />;
+                  case 'image':
+                    return <ImageBlockCard key={block.id} block={block} address={props.imageAddress(block.image.assetId)} place={place} change={change} />;
+                  case 'step':
+                    break;
                 }
-                if (block.kind !== 'step') return null;
                 const step = block;
                 const n = numbers.get(step.id) ?? 0;
                 return (
@@ -223,21 +230,13 @@ export function SopEditor(props: SopEditorProps) {
                     key={step.id}
                     step={step}
                     number={n}
-                    isFirst={step.id === first}
-                    isLast={step.id === last}
+                    place={place}
                     busy={state.busyStep === step.id}
                     imageAddress={step.image === undefined ? null : props.imageAddress(step.image.assetId)}
                     actions={{
                       commitText: (text) => session.edit((d) => set_step_text(d, step.id, text)),
                       useCapturedText: () => session.edit((d) => use_captured_text(d, step.id)),
                       commitDescription: (text) => session.edit((d) => set_description(d, step.id, text)),
-                      move: (by) => session.edit((d) => move_block(d, step.id, by)),
-                      remove: () =>
-                        setConfirmation({
-                          text: `Delete step ${n}? Its screenshot is removed from ${PLACES.this_computer}.`,
-                          confirm: 'Delete step',
-                          run: () => session.edit((d) => delete_block(d, step.id)),
-                        }),
                       blur: (chosen) => void actions.blur(step.id, chosen).catch(failing(BLUR_FAILED)),
                       dismiss: (suggestion) => actions.dismiss(step.id, suggestion),
                       undoBlur: (markId) => void actions.undo(step.id, markId).catch(failing(BLUR_FAILED)),

@@ -1,20 +1,18 @@
-import { ArrowDown, ArrowUp, EyeOff, PenLine, RotateCcw, ScanText, Trash2, Undo2, X } from 'lucide-react';
-import { type KeyboardEvent, useState } from 'react';
+import { EyeOff, PenLine, RotateCcw, ScanText, Undo2, X } from 'lucide-react';
 import { Badge } from '../../common/ui/badge';
 import { Button } from '../../common/ui/button';
-import { Input, Textarea } from '../../common/ui/field';
 import { Spinner } from '../../common/ui/spinner';
+import { guide_limits } from '../../common/guide/guide_limits';
 import type { RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
-import { InlineText } from './inline_text';
 import { applied_blurs, BLUR_KIND_LABELS } from '../../common/guide/step_blurs';
+import { BlockControls, type BlockPlace } from './block_controls';
+import { EditableText } from './editable_text';
 import { StepScreenshot } from './step_screenshot';
 
 export interface StepCardActions {
   readonly commitText: (text: string) => void;
   readonly useCapturedText: () => void;
   readonly commitDescription: (text: string) => void;
-  readonly move: (by: -1 | 1) => void;
-  readonly remove: () => void;
   readonly blur: (suggestions: readonly RedactionSuggestion[]) => void;
   readonly dismiss: (suggestion: RedactionSuggestion) => void;
   readonly undoBlur: (markId: string) => void;
@@ -25,57 +23,10 @@ export interface StepCardActions {
 export interface StepCardProps {
   readonly step: StepBlock;
   readonly number: number;
-  readonly isFirst: boolean;
-  readonly isLast: boolean;
+  readonly place: BlockPlace;
   readonly busy: boolean;
   readonly imageAddress: string | null;
   readonly actions: StepCardActions;
-}
-
-function StepText({ step, number, onCommit }: { readonly step: StepBlock; readonly number: number; readonly onCommit: (text: string) => void }) {
-  const [draft, setDraft] = useState<string | null>(null);
-  if (draft === null) {
-    return (
-      <button type="button" title="Click to edit (use **double asterisks** for bold)" className="w-full text-left text-base text-fg hover:bg-surface-hover rounded px-1 -mx-1" onClick={() => setDraft(step.text)}>
-        <InlineText text={step.text} />
-      </button>
-    );
-  }
-  const commit = () => {
-    onCommit(draft);
-    setDraft(null);
-  };
-  const keys = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter') commit();
-    if (event.key === 'Escape') setDraft(null);
-  };
-  return <Input autoFocus aria-label={`Step ${number} text`} value={draft} onChange={(e) => setDraft(e.target.value)} onBlur={commit} onKeyDown={keys} />;
-}
-
-function StepDescription({ step, number, onCommit }: { readonly step: StepBlock; readonly number: number; readonly onCommit: (text: string) => void }) {
-  const [draft, setDraft] = useState<string | null>(null);
-  if (draft === null) {
-    return step.description === undefined ? (
-      <button type="button" className="self-start text-left text-sm text-fg-subtle hover:text-fg" onClick={() => setDraft('')}>
-        Add a description
-      </button>
-    ) : (
-      <button type="button" title="Click to edit" className="w-full whitespace-pre-wrap text-left text-sm text-fg-muted" onClick={() => setDraft(step.description ?? '')}>
-        {step.description}
-      </button>
-    );
-  }
-  const commit = () => {
-    onCommit(draft);
-    setDraft(null);
-  };
-  const keys = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key === 'Enter' && (event.metaKey || event.ctrlKey)) commit();
-    if (event.key === 'Escape') setDraft(null);
-  };
-  return (
-    <Textarea autoFocus rows={3} maxLength={2000} aria-label={`Step ${number} description`} placeholder="Add a description" value={draft} onChange={(e) => setDraft(e.target.value)} onBlur={commit} onKeyDown={keys} />
-  );
 }
 
 function BlurChips({ step, busy, actions }: { readonly step: StepBlock; readonly busy: boolean; readonly actions: StepCardActions }) {
@@ -117,7 +68,7 @@ function BlurChips({ step, busy, actions }: { readonly step: StepBlock; readonly
 }
 
 /** One step of the guide: its context, text, order, description, screenshot and blurs. */
-export function StepCard({ step, number, isFirst, isLast, busy, imageAddress, actions }: StepCardProps) {
+export function StepCard({ step, number, place, busy, imageAddress, actions }: StepCardProps) {
   const context = [step.target?.app, step.target?.windowTitle].filter((part): part is string => part !== undefined && part !== '').join(' · ');
   return (
     <li className="flex gap-4 rounded-xl border border-line bg-surface p-5 shadow-xs" data-step-id={step.id}>
@@ -126,26 +77,31 @@ export function StepCard({ step, number, isFirst, isLast, busy, imageAddress, ac
         {context !== '' && <p className="truncate text-xs text-fg-subtle">{context}</p>}
         <div className="flex items-start gap-2">
           <div className="min-w-0 flex-1">
-            <StepText step={step} number={number} onCommit={actions.commitText} />
+            <EditableText
+              value={step.text}
+              label={`Step ${number} text`}
+              title="Click to edit (use **double asterisks** for bold)"
+              placeholder="Add an instruction"
+              className="text-base text-fg"
+              onCommit={actions.commitText}
+            />
           </div>
-          <div className="flex shrink-0 items-center gap-1">
-            <Button size="icon-xs" variant="ghost" aria-label="Move up" title="Move up" disabled={isFirst} onClick={() => actions.move(-1)}>
-              <ArrowUp />
-            </Button>
-            <Button size="icon-xs" variant="ghost" aria-label="Move down" title="Move down" disabled={isLast} onClick={() => actions.move(1)}>
-              <ArrowDown />
-            </Button>
-            <Button size="icon-xs" variant="ghost" aria-label="Delete step" title="Delete step" onClick={actions.remove}>
-              <Trash2 />
-            </Button>
-          </div>
+          <BlockControls place={place} removeLabel="Delete step" />
         </div>
         {step.textEdited === true && step.action !== undefined && (
           <Button size="xs" variant="ghost" className="self-start" onClick={actions.useCapturedText}>
             <RotateCcw /> Use the captured text
           </Button>
         )}
-        <StepDescription step={step} number={number} onCommit={actions.commitDescription} />
+        <EditableText
+          value={step.description ?? ''}
+          label={`Step ${number} description`}
+          lines="multiple"
+          maxLength={guide_limits.stepDescription}
+          placeholder="Add a description"
+          className="whitespace-pre-wrap text-sm text-fg-muted"
+          onCommit={actions.commitDescription}
+        />
         {step.image !== undefined && (
           <>
             <StepScreenshot image={step.image} address={imageAddress} target={step.target?.rect} onOpen={actions.annotate} />

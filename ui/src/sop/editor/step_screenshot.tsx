@@ -6,8 +6,11 @@ function box(rect: GuideRect, image: GuideImage) {
   return { left: percent(rect.x, image.width), top: percent(rect.y, image.height), width: percent(rect.width, image.width), height: percent(rect.height, image.height) };
 }
 
-/** A step's screenshot at its aspect ratio, with the target, the suggested blurs and the click drawn over it. */
-export function StepScreenshot({ image, address, target, onOpen }: { readonly image: GuideImage; readonly address: string | null; readonly target: GuideRect | undefined; readonly onOpen: () => void }) {
+/**
+ * A guide picture (a step's screenshot, an image block) at its aspect ratio, with the target, the
+ * suggested blurs and the click drawn over it; a double click opens it when `onOpen` is given.
+ */
+export function StepScreenshot({ image, address, target, onOpen }: { readonly image: GuideImage; readonly address: string | null; readonly target: GuideRect | undefined; readonly onOpen?: () => void }) {
   return (
     <div
       className="relative w-full overflow-hidden rounded-lg border border-line bg-surface-sunken"
