@@ -1,5 +1,6 @@
 #include "app/startup/desktop_setup_steps.h"
 
+#include "agents/doc_export.h"
 #include "common/app_folders.h"
 #include "common/atomic_file.h"
 #include "library/edit/stored_edit_state_migration.h"
@@ -53,6 +54,8 @@ void DesktopSetupSteps::remove_write_leftovers(const library::Library& library, 
   common::remove_atomic_write_leftovers(library.root() / screenshots::kScreenshotsFolderName);
   // A save of a guide draft cut short leaves a temporary document of up to 8 MiB.
   common::remove_atomic_write_leftovers(library.root() / sop::kSopsFolderName);
+  // An agent's documentation export cut short leaves an archive of up to 300 MiB, hidden.
+  common::remove_atomic_write_leftovers(library.root() / agents::kDocExportsFolder);
 }
 
 }  // namespace vantorix::app

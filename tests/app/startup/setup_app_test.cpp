@@ -167,6 +167,26 @@ TEST(SetupApp, RemovesWhatTextCapturesCutShortLeftInTheScreenshotFolder) {
   EXPECT_TRUE(fs::exists(folder / "Vantorix Screenshot.png"));
 }
 
+TEST(SetupApp, RemovesWhatWritesCutShortLeftInTheLibrarysFoldersAndNothingElse) {
+  AssembledApp assembled;
+  const fs::path root = assembled.library_root();
+  const std::vector<fs::path> folders = {root / "Screenshots", root / "sops" / "3d1f7a52-6c4e-4b8a-9f21-5e0c7b9d2a14",
+                                         root / "doc-exports"};
+  // A writer's temporary files, visible or hidden, then names that only look like one.
+  const std::vector<std::string> leftovers = {".guide-markdown.zip.tmp-write-abcdefghijkl",
+                                              "sop.json.tmp-write-0123456789ab"};
+  const std::vector<std::string> kept = {"guide-markdown.zip", ".notes.tmp-write-abc", "notes.tmp-write-ABCDEFGHIJKL"};
+  for (const fs::path& folder : folders) {
+    for (const auto& name : leftovers) plant(folder / name, "cut short");
+    for (const auto& name : kept) plant(folder / name, "kept");
+  }
+  ASSERT_TRUE(assembled.setup());
+  for (const fs::path& folder : folders) {
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << folder / name;
+    for (const auto& name : kept) EXPECT_EQ(read_file_text(folder / name), "kept") << folder / name;
+  }
+}
+
 TEST(SetupApp, AFatalStepEndsTheStartUpAndRunsNothingAfterIt) {
   struct Case {
     std::string failing;
