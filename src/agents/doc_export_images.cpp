@@ -80,4 +80,9 @@ std::optional<std::vector<std::string>> DocExportImages::take(std::string_view b
   return bytes;
 }
 
+void DocExportImages::release(std::string_view batch_id) {
+  // The bytes taken out are freed here, after the lock is let go.
+  take(batch_id);
+}
+
 }  // namespace vantorix::agents

@@ -91,6 +91,10 @@ class DocExportImages {
   // written once. None for an id that is not kept (never made, taken, or dropped).
   std::optional<std::vector<std::string>> take(std::string_view batch_id);
 
+  // Frees the batch at once, for an export that ends before its archive is written (its page
+  // refused it); its place then goes to the next batch. An id that is not kept frees nothing.
+  void release(std::string_view batch_id);
+
  private:
   struct Batch {
     std::string id;

@@ -206,6 +206,7 @@ std::vector<Capability> fixed_capabilities(DevelopmentServer development_server)
                                      "local_mcp_status",
                                      "media_cloud_call",
                                      "read_sop_import_file",
+                                     "release_doc_export_images",
                                      "revoke_local_mcp_token",
                                      "rotate_local_mcp_token",
                                      "save_local_mcp_settings",

@@ -97,5 +97,19 @@ TEST(DocExportImages, BatchesNotTakenInTimeOrBeyondTheMostKeptAreDropped) {
   EXPECT_TRUE(images.take(fourth->batch_id));
 }
 
+TEST(DocExportImages, AReleasedBatchIsGoneAtOnceAndLeavesItsPlaceToTheNext) {
+  DocExportImages images(DocExportImageLimits{.most_batches = 2});
+  const auto one = [](std::string_view) -> common::Result<std::string> { return picture(); };
+  const auto refused = images.fetch(addresses(1), one);
+  const auto other = images.fetch(addresses(1), one);
+  images.release(refused->batch_id);
+  images.release(refused->batch_id);  // released twice, or never kept: nothing to free
+  images.release("no such batch");
+  const auto next = images.fetch(addresses(1), one);
+  EXPECT_FALSE(images.take(refused->batch_id));
+  EXPECT_TRUE(images.take(other->batch_id)) << "the released batch, not another export's, made room";
+  EXPECT_TRUE(images.take(next->batch_id));
+}
+
 }  // namespace
 }  // namespace vantorix::agents

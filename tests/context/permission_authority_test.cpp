@@ -88,7 +88,7 @@ TEST(PermissionAuthority, TheManifestComesFromTheCommandTableAndTheCapabilitiesC
   const auto rows = app::commands::application_commands();
   std::set<std::string> granted;
   const std::map<std::string, std::size_t> expected_counts{
-      {"desktop-windows", 159},   {"library-only", 24}, {"capture-stack-window", 20}, {"sop-pill-window", 10},
+      {"desktop-windows", 159},   {"library-only", 25}, {"capture-stack-window", 20}, {"sop-pill-window", 10},
       {"teleprompter-window", 2}, {"area-pickers", 5},  {"text-toast-window", 4},     {"sign-in-window", 1}};
   std::map<std::string, std::size_t> counts;
   for (const auto& capability : fixed_capabilities(DevelopmentServer::Refused)) {

@@ -48,6 +48,10 @@ common::Result<agents::ExportImageBatch> doc_export_images(const cloud::Cloud& c
   return images.fetch(urls, [&cloud](std::string_view url) { return agents::fetch_doc_image(cloud.http(), url); });
 }
 
+void release_doc_export_images(agents::DocExportImages& images, const std::string& batch_id) {
+  images.release(batch_id);
+}
+
 }  // namespace
 
 std::vector<CommandSpec> agent_cloud_commands() {
@@ -63,6 +67,8 @@ std::vector<CommandSpec> agent_cloud_commands() {
   rows.push_back(task("doc_export_images", &doc_export_images, cloud, state<agents::DocExportImages>("DocExportImages"),
                       arg<std::vector<std::string>>("urls"))
                      .blocking());
+  rows.push_back(task("release_doc_export_images", &release_doc_export_images,
+                      state<agents::DocExportImages>("DocExportImages"), arg<std::string>("batchId")));
   return rows;
 }
 

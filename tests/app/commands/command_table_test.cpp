@@ -234,6 +234,7 @@ const std::vector<std::string> kContract = {
     "doc_cloud_call task {Cloud} (call: text, args?: any JSON)",
     "doc_fetch_image task {Cloud} (url: text) bytes",
     "doc_export_images task {Cloud, DocExportImages} (urls: array of text)",
+    "release_doc_export_images task {DocExportImages} (batchId: text)",
 };
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -281,7 +282,7 @@ std::string contract_of(const CommandSpec& row) {
 TEST(CommandTable, ContractListsTheNumbersOfCommandsOfEachKind) {
   const auto in_place = std::ranges::count_if(
       kContract, [](const std::string& line) { return line.find(" in place") != std::string::npos; });
-  EXPECT_EQ(kContract.size(), 197u);
+  EXPECT_EQ(kContract.size(), 198u);
   EXPECT_EQ(in_place, 130);
 }
 

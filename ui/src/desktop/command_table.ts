@@ -188,6 +188,7 @@ export const PLAIN_COMMANDS = [
   command('media_cloud_call', text('call'), orNull(json('args'))),
   command('doc_fetch_image', text('url')),
   command('doc_export_images', json('urls')),
+  command('release_doc_export_images', text('batchId')),
   command('write_doc_export', text('fileName'), orNull(text('images')), json('entries')),
   command('read_sop_asset', text('id'), text('assetId')),
   command('delete_sop_draft', text('id')),

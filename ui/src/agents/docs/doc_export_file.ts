@@ -22,7 +22,7 @@ function plan_entry(entry: ArticleEntry): DocExportEntry {
  * with the message and its first five problems before anything is written.
  */
 export async function write_article_export(
-  docs: Pick<DocsHost, 'fetchImages' | 'writeExport'>,
+  docs: Pick<DocsHost, 'fetchImages' | 'releaseImages' | 'writeExport'>,
   format: ArticleExportFormat,
   document: ArticleDocument,
   urls: Readonly<Record<string, unknown>>,
@@ -35,13 +35,18 @@ export async function write_article_export(
     if (image) held.set(address, { held: place, mimeType: image.mimeType, width: image.width, height: image.height });
   });
   let built: ArticleExport;
+  let entries: DocExportEntry[];
   try {
     built = await build_article_export(format, { document, loadImage: async (assetId) => held.get(String(urls[assetId])) ?? null });
+    entries = built.entries.map(plan_entry);
   } catch (error) {
+    // The core would keep the pictures of an export that goes no further until they expire.
+    if (batch !== null) void docs.releaseImages(batch.batchId).catch(() => undefined);
     if (error instanceof ArticleExportError) throw new Error(`${error.message} ${error.problems.slice(0, 5).join(' ')}`);
     throw error;
   }
   const filename = built.filename.replace(/[^A-Za-z0-9._-]/g, '-');
-  const written = await docs.writeExport(filename, batch?.batchId ?? null, built.entries.map(plan_entry));
+  // From here the core takes the batch whatever the outcome.
+  const written = await docs.writeExport(filename, batch?.batchId ?? null, entries);
   return { built: { ...built, filename }, written };
 }

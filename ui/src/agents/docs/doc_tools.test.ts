@@ -209,6 +209,23 @@ describe('the documentation tools', () => {
     ]);
     expect(written!.entries[0]!.text).toContain('(images/image-03.jpg)');
     expect(written!.entries[0]!.text).not.toContain('image-02');
+    expect(core.callsOf('release_doc_export_images')).toEqual([]);
+  });
+
+  it('frees the downloaded pictures at once when the DocBook file fails its own checks, and writes nothing', async () => {
+    // An XML id cannot start with a digit, though an article's ids may.
+    const figure = { id: 'f1', kind: 'figure', image: { imageId: 'i1', assetId: 'asset-1', width: 10, height: 10, viewMode: 'full' } };
+    const unfit = { ...ARTICLE, topics: [{ ...ARTICLE.topics[0], id: '9-billing', blocks: [figure] }] };
+    const { call, core } = doc_tools({
+      functions: { exportData: () => ({ document: unfit, uid: 'u1', assetUrls: { 'asset-1': 'https://s.example/1.png' } }) },
+      core: {
+        doc_export_images: () => ({ batchId: '7', images: [{ mimeType: 'image/png', width: 10, height: 10, sizeBytes: 99 }] }),
+        release_doc_export_images: () => null,
+      },
+    });
+    await expect(call('doc_export', { articleId: 'a1', format: 'docbook' })).rejects.toThrow('The DocBook file did not pass its checks. The id "9-billing" is not a valid XML id.');
+    expect(core.callsOf('release_doc_export_images')).toEqual([{ batchId: '7' }]);
+    expect(core.callsOf('write_doc_export')).toEqual([]);
   });
 
   it('writes nothing when the core refuses the pictures', async () => {

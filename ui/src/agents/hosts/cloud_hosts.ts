@@ -13,6 +13,8 @@ export interface DocsHost {
   siteHasKnowledgeBase(): Promise<boolean>;
   /** Downloads an export's pictures into the core, which keeps them for `writeExport`. */
   fetchImages(urls: readonly string[]): Promise<ExportImageBatch>;
+  /** Frees a batch the export will not write, at once rather than when it expires. */
+  releaseImages(batchId: string): Promise<void>;
   /** Writes the export's archive from its texts and the batch's pictures. */
   writeExport(fileName: string, batchId: string | null, entries: readonly DocExportEntry[]): Promise<WrittenExport>;
 }
@@ -38,6 +40,9 @@ export function create_docs_host(commands: HostCommands, site: SiteServices): Do
     siteHasDocs: () => site_has(site, 'docs'),
     siteHasKnowledgeBase: () => site_has(site, 'knowledgeBase'),
     fetchImages: async (urls) => read_export_images(await call_host_command(() => commands.docExportImages(urls))),
+    releaseImages: async (batchId) => {
+      await call_host_command(() => commands.releaseDocExportImages(batchId));
+    },
     writeExport: async (fileName, batchId, entries) => read_written_export(await call_host_command(() => commands.writeDocExport(fileName, batchId, entries))),
   };
 }

@@ -47,6 +47,7 @@ export type HostCommands = Pick<
   | 'sopCloudSave'
   | 'docCloudCall'
   | 'docExportImages'
+  | 'releaseDocExportImages'
   | 'writeDocExport'
   | 'bugCloudCall'
   | 'mediaCloudCall'
