@@ -6,11 +6,12 @@ import { Slider } from '../../common/ui/slider';
 import { Swatches } from '../../common/ui/swatches';
 import { toast } from '../../common/ui/toast';
 import { useRef } from 'react';
-import { graphic_problem, GRAPHIC_TYPES, UPLOADS_NOT_CONFIGURED } from '../actions/graphic_upload';
+import { graphic_problem, UPLOADS_NOT_CONFIGURED } from '../actions/graphic_upload';
 import { new_item_id, new_object, playhead_bounds, with_placed_item } from '../actions/new_items';
 import type { ObjectKind, OverlayObject } from '../../edit_model/state/edit_state_types';
 import { swap_depth } from '../actions/object_depth';
 import { DeleteButton } from './panel_buttons';
+import { GraphicFileInput } from './graphic_file_input';
 import { MediaInspector } from './media_inspector';
 import { StickerSection } from './sticker_section';
 import { is_media_object } from '../../edit_model/overlays/media_objects';
@@ -64,16 +65,10 @@ export function ObjectsPanel({ document, durationMs, selection, update, select, 
           <ImageUp />
           Import graphic
         </Button>
-        <input
-          ref={chooser}
-          type="file"
-          accept={GRAPHIC_TYPES.join(',')}
-          className="hidden"
+        <GraphicFileInput
+          chooser={chooser}
           aria-label="Graphic file"
-          onChange={(event) => {
-            const file = event.currentTarget.files?.[0];
-            event.currentTarget.value = '';
-            if (file === undefined) return;
+          onFile={(file) => {
             const problem = graphic_problem(file);
             if (problem !== null) return void toast.error(problem);
             // Without the media shelf's upload a sound graphic still cannot be stored.

@@ -9,11 +9,11 @@ import { Swatches } from '../../common/ui/swatches';
 import { Switch } from '../../common/ui/switch';
 import { toast } from '../../common/ui/toast';
 import { new_item_id } from '../actions/new_items';
-import { GRAPHIC_TYPES } from '../actions/graphic_upload';
 import { MAX_PRESET_LABEL, PRESETS_REFUSED, save_frame_preset } from '../../edit_model/look/frame_presets';
 import { BUILTIN_FRAME_STYLES, FRAME_GRADIENTS, FRAME_SWATCHES, frame_background_css } from '../../edit_model/look/frame_style';
 import type { FrameBackground, FrameStyle } from '../../edit_model/state/edit_state_types';
 import { ColourField } from './colour_field';
+import { GraphicFileInput } from './graphic_file_input';
 import { PanelFrame, PanelSection } from './panel_frame';
 import type { PanelProps } from './panel_props';
 import { useFramePresets } from './use_frame_presets';
@@ -104,18 +104,12 @@ export function StylePanel({ document, update, onUploadBackground }: PanelProps 
               }}
             />
             {onUploadBackground !== undefined && (
-              <input
-                ref={chooser}
-                type="file"
-                accept={GRAPHIC_TYPES.join(',')}
-                className="hidden"
+              <GraphicFileInput
+                chooser={chooser}
                 aria-label="Background image file"
-                onChange={(event) => {
-                  const file = event.currentTarget.files?.[0];
-                  event.currentTarget.value = '';
-                  if (file === undefined) return;
-                  void onUploadBackground(file).then((assetId) => assetId !== null && patch({ background: { kind: 'image', assetId, color: colour_of(style.background) } }));
-                }}
+                onFile={(file) =>
+                  void onUploadBackground(file).then((assetId) => assetId !== null && patch({ background: { kind: 'image', assetId, color: colour_of(style.background) } }))
+                }
                 data-background-chooser
               />
             )}
