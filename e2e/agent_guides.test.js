@@ -267,6 +267,8 @@ describe('agents work on the guides of this computer and the bug reports of the 
     const kinds = () => review.locator('ol > li').evaluateAll((items) => items.map((item) => (item.dataset.stepId ? 'step' : item.dataset.calloutId ? 'callout' : item.dataset.blockKind)));
     assert.deepEqual(await kinds(), ['header', 'text', 'callout', 'step', 'header', 'image', 'callout', 'step'], 'the video is in its own section');
     assert.equal(await review.locator('[data-video-block="video-main"]').count(), 1);
+    // The main video stays above the steps: nothing moves up past it.
+    assert.equal(await review.locator('li[data-block-id="header-start"]').getByRole('button', { name: 'Move up' }).isDisabled(), true);
     const text = review.locator('li[data-block-kind="text"]');
     assert.equal(await text.locator('strong').innerText(), 'admin', 'inline markup drawn');
     const headers = review.locator('li[data-block-kind="header"]');

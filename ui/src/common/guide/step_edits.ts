@@ -57,11 +57,16 @@ export function set_description(document: GuideDocument, id: string, text: strin
   });
 }
 
-/** Moves a block one place among all blocks; at either end nothing moves. */
+/**
+ * Moves a block one place among the blocks the review lists: past the next block that is no video.
+ * Videos keep their places (the main video stays first); at either end nothing moves.
+ */
 export function move_block(document: GuideDocument, id: string, by: -1 | 1): GuideDocument {
   const from = document.blocks.findIndex((block) => block.id === id);
-  const to = from + by;
-  if (from < 0 || to < 0 || to >= document.blocks.length) return document;
+  if (from < 0) return document;
+  let to = from + by;
+  while (to >= 0 && to < document.blocks.length && document.blocks[to]?.kind === 'video') to += by;
+  if (to < 0 || to >= document.blocks.length) return document;
   const blocks = [...document.blocks];
   const [moved] = blocks.splice(from, 1) as [GuideBlock];
   blocks.splice(to, 0, moved);

@@ -151,8 +151,8 @@ export function SopEditor(props: SopEditorProps) {
 
   // The videos have their own section above; every other block is drawn in its place.
   const shown = document.blocks.filter((block): block is Exclude<GuideBlock, { kind: 'video' }> => block.kind !== 'video');
-  const first = document.blocks[0]?.id;
-  const last = document.blocks.at(-1)?.id;
+  const first = shown[0]?.id;
+  const last = shown.at(-1)?.id;
   const listId = `${props.screen}-categories`;
   return (
     <div className="flex h-full flex-col bg-canvas" data-screen={props.screen}>

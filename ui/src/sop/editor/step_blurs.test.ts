@@ -98,7 +98,7 @@ describe('the edits of a step card', () => {
     expect(step?.textEdited).toBe(edited);
   });
 
-  it('removes a description of only spaces, cuts a long one, and moves and deletes steps among all blocks', () => {
+  it('removes a description of only spaces, cuts a long one, and moves and deletes steps among the listed blocks', () => {
     const described = set_description(base, 's1', 'y'.repeat(2100));
     expect(step_of(described, 's1')?.description).toHaveLength(2000);
     expect(step_of(set_description(described, 's1', '   '), 's1')).not.toHaveProperty('description');
@@ -107,5 +107,11 @@ describe('the edits of a step card', () => {
     expect(move_block(base, 's1', -1)).toBe(base);
     expect(move_block(base, 's2', 1)).toBe(base);
     expect(ids(delete_block(base, 's1'))).toEqual(['s2']);
+    // Videos are listed apart: a move passes over them, and nothing goes above the main video.
+    const video = (id: string) => ({ id, kind: 'video' as const, video: { videoId: id, startMs: 0 } });
+    const withVideos: GuideDocument = { ...base, blocks: [video('main'), ...base.blocks.slice(0, 1), video('v2'), ...base.blocks.slice(1)] };
+    expect(move_block(withVideos, 's1', -1)).toBe(withVideos);
+    expect(ids(move_block(withVideos, 's1', 1))).toEqual(['main', 'v2', 's2', 's1']);
+    expect(ids(move_block(withVideos, 's2', -1))).toEqual(['main', 's2', 's1', 'v2']);
   });
 });
