@@ -295,6 +295,7 @@ describe('agents work on the guides of this computer and the bug reports of the 
     await main.page.getByRole('option', { name: 'Important' }).click();
     await careful.getByRole('button', { name: 'Invoices cannot be unsent.' }).click();
     await review.getByLabel('Callout text').fill('Sent invoices **cannot** be recalled.');
+    await shoot(main.page, 'agent-guides-review-callout-editing');
     await review.getByLabel('Callout text').blur();
     const tip = review.locator('li[data-callout-id="callout-tip"]');
     await tip.getByRole('button', { name: 'Tip' }).click();

@@ -28,6 +28,7 @@ export function CalloutCard({ block, place, change }: BlockCardProps<'callout'>)
           value={block.title ?? ''}
           label="Callout title"
           title="Click to edit the title (without one, the tone names the callout)"
+          placeholder={CALLOUT_TONE_WORDS[block.tone]}
           maxLength={guide_limits.title}
           className="text-base font-semibold text-fg"
           onCommit={(title) => change({ title })}
@@ -49,7 +50,7 @@ export function CalloutCard({ block, place, change }: BlockCardProps<'callout'>)
           aria-label="Callout tone"
           options={TONE_OPTIONS}
           value={block.tone}
-          className="h-7 w-28 text-xs"
+          className="h-7 w-32 text-xs"
           onValueChange={(tone) => {
             if (is_tone(tone)) change({ tone });
           }}
