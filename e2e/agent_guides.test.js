@@ -330,6 +330,7 @@ describe('agents work on the guides of this computer and the bug reports of the 
     document = await saved('the move and the delete', (d) => block(d, 'text-sign-in') === undefined && d.blocks[4]?.id === 'image-form');
     assert.deepEqual(document.blocks.map((b) => b.id), ['video-main', 'header-start', 'callout-careful', 'step-open', 'image-form', 'header-send', 'callout-tip', 'step-send']);
     assert.deepEqual(await kinds(), ['header', 'callout', 'step', 'image', 'header', 'callout', 'step']);
+    assert.equal(block(document, 'header-send').text, 'Send the invoice', 'the text left with Escape was not saved');
     await review.locator('[data-save-status="saved"]').waitFor();
     await shoot(main.page, 'agent-guides-review-every-block-edited');
   });
