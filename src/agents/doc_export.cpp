@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
-#include <thread>
 
 namespace vantorix::agents {
 namespace {
@@ -67,15 +66,9 @@ Result<std::vector<platform::ZipEntry>> archive_entries(const DocExportPlan& pla
   return entries;
 }
 
-// Giving tens of megabytes of pages back to the system, the pictures' and those of the export this
-// one replaced, takes milliseconds the agent need not wait for: a thread of its own frees them.
-void free_in_background(std::vector<std::string> pictures, common::AtomicFileWriter committed) {
-  std::thread([spent = std::move(pictures), replaced = std::move(committed)] {}).detach();
-}
-
 }  // namespace
 
-Result<WrittenDocExport> write_doc_export(const library::Library& library, DocExportImages& images,
+Result<DocExportOutcome> write_doc_export(const library::Library& library, DocExportImages& images,
                                           const DocExportPlan& plan, std::chrono::system_clock::time_point now) {
   // Taken first, so that a refused plan does not keep its pictures until they expire.
   std::vector<std::string> pictures;
@@ -110,8 +103,8 @@ Result<WrittenDocExport> write_doc_export(const library::Library& library, DocEx
   if (auto committed = writer->commit(common::AtomicFileWriter::Durability::InSystem); !committed) {
     return committed.error();
   }
-  free_in_background(std::move(pictures), *std::move(writer));
-  return WrittenDocExport{library::path_text(target), size};
+  return DocExportOutcome{WrittenDocExport{library::path_text(target), size},
+                          SpentDocExport{std::move(pictures), *std::move(writer)}};
 }
 
 }  // namespace vantorix::agents

@@ -9,11 +9,13 @@
 #include "app/commands/library_raw_body.h"
 #include "app/dispatch/command_binding.h"
 #include "app/startup/application.h"
+#include "app/startup/runtime.h"
 #include "library/project/library.h"
 #include "sop/store/store_lock.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,11 +26,19 @@ namespace {
 
 using library::Library;
 
-common::Result<agents::WrittenDocExport> write_doc_export(const Library& library, agents::DocExportImages& images,
-                                                          std::string file_name, std::optional<std::string> batch,
+// The export's pictures and the file it replaced are freed by another task of the pool, so the
+// agent has its answer without waiting for them.
+common::Result<agents::WrittenDocExport> write_doc_export(Application& app, const Library& library,
+                                                          agents::DocExportImages& images, std::string file_name,
+                                                          std::optional<std::string> batch,
                                                           std::vector<agents::DocExportEntry> entries) {
   const agents::DocExportPlan plan{std::move(file_name), std::move(batch), std::move(entries)};
-  return agents::write_doc_export(library, images, plan, std::chrono::system_clock::now());
+  auto outcome = agents::write_doc_export(library, images, plan, std::chrono::system_clock::now());
+  if (!outcome) return outcome.error();
+  // Shared only because a posted task must be copyable; the task is its one owner.
+  app.runtime().post_blocking(
+      [spent = std::make_shared<agents::SpentDocExport>(std::move(outcome->spent))]() mutable { spent.reset(); });
+  return std::move(outcome->written);
 }
 
 common::Result<std::string> write_sop_export_file(const Library& library, CommandRequest& request) {
@@ -65,7 +75,7 @@ common::Result<void> delete_agent_sop(Application& app, const Library& library, 
 std::vector<CommandSpec> agent_file_commands() {
   std::vector<CommandSpec> rows;
   // An archive of hundreds of megabytes is written on the pool, never on the main thread.
-  rows.push_back(task("write_doc_export", &write_doc_export, state<Library>("Library"),
+  rows.push_back(task("write_doc_export", &write_doc_export, application, state<Library>("Library"),
                       state<agents::DocExportImages>("DocExportImages"), arg<std::string>("fileName"),
                       optional_arg<std::string>("images"), arg<std::vector<agents::DocExportEntry>>("entries"))
                      .blocking());
