@@ -123,6 +123,46 @@ describe('sop_update operations', () => {
     expect(GUIDE.blocks).toHaveLength(5);
   });
 
+  // Every text an agent may write, at the guide model's limit and one past it: kept whole, or
+  // refused with the limit named, never cut short on the way in.
+  describe('holds each text to the limit the guide keeps', () => {
+    const TEXTS = new_guide_document({
+      blocks: [
+        { id: 's1', kind: 'step', text: 'Open it' },
+        { id: 't1', kind: 'text', text: 'Intro' },
+        { id: 'c1', kind: 'callout', tone: 'note', text: 'Save first' },
+        { id: 'h1', kind: 'header', level: 1, text: 'Wrap up' },
+        { id: 'i1', kind: 'image', image: { assetId: 'a1', width: 10, height: 10, viewMode: 'full' } },
+        { id: 'v1', kind: 'video', video: { videoId: 'vid1', startMs: 0 } },
+      ],
+    });
+    const LIMITS = [
+      ['step', 'text', 's1', 500],
+      ['step', 'note', 's1', 5000],
+      ['step', 'description', 's1', 2000],
+      ['text', 'text', 't1', 10000],
+      ['callout', 'text', 'c1', 5000],
+      ['callout', 'title', 'c1', 160],
+      ['header', 'text', 'h1', 160],
+      ['image', 'caption', 'i1', 300],
+      ['video', 'caption', 'v1', 300],
+    ] as const;
+    const field_of = (document: GuideDocument, id: string, field: string) => (document.blocks.find((block) => block.id === id) as Record<string, unknown> | undefined)?.[field];
+
+    it.each(LIMITS)('update_block of a %s\'s %s', (_kind, field, id, limit) => {
+      const patch = (length: number) => [{ type: 'update_block', id, patch: { [field]: 'x'.repeat(length) } }];
+      expect(field_of(apply_guide_operations(TEXTS, patch(limit)).document, id, field)).toBe('x'.repeat(limit));
+      expect(() => apply_guide_operations(TEXTS, patch(limit + 1))).toThrow(`operations[0] (update_block): ${field} can be at most ${limit} characters.`);
+    });
+
+    it.each(LIMITS.filter(([kind]) => kind !== 'image' && kind !== 'video'))('insert_blocks of a %s with its %s', (kind, field, _id, limit) => {
+      const insert = (length: number) => [{ type: 'insert_blocks', blocks: [{ kind, tone: 'tip', level: 2, text: 'Some text', [field]: 'x'.repeat(length) }] }];
+      const { document, insertedIds } = apply_guide_operations(TEXTS, insert(limit));
+      expect(field_of(document, insertedIds[0] ?? '', field)).toBe('x'.repeat(limit));
+      expect(() => apply_guide_operations(TEXTS, insert(limit + 1))).toThrow(`operations[0] (insert_blocks): blocks[0]: ${field} can be at most ${limit} characters.`);
+    });
+  });
+
   it('refuses a batch that would pass 500 blocks', () => {
     const full = new_guide_document({ blocks: Array.from({ length: 499 }, (_, i) => ({ id: `t${i}`, kind: 'text' as const, text: 'x' })) });
     expect(() => apply_guide_operations(full, [{ type: 'insert_blocks', blocks: [{ kind: 'text', text: 'a' }, { kind: 'text', text: 'b' }] }])).toThrow(

@@ -29,8 +29,8 @@ const TEXT_LIMITS: Readonly<Record<string, number>> = {
   'step.note': guide_limits.note,
   'step.description': guide_limits.stepDescription,
   'text.text': guide_limits.textBlock,
-  'callout.text': guide_limits.textBlock,
-  'callout.title': guide_limits.headerText,
+  'callout.text': guide_limits.calloutText,
+  'callout.title': guide_limits.calloutTitle,
   'header.text': guide_limits.headerText,
   'image.caption': guide_limits.caption,
   'video.caption': guide_limits.caption,
@@ -47,6 +47,15 @@ function string_field(value: unknown, name: string, limit: number): string {
   if (typeof value !== 'string') throw new Error(`${name} must be a string.`);
   if (value.length > limit) throw new Error(too_long(name, limit));
   return value;
+}
+
+// A text over its limit is refused, never left for the block reader to cut.
+function text_too_long(kind: unknown, fields: Readonly<Record<string, unknown>>): string | null {
+  for (const [field, value] of Object.entries(fields)) {
+    const limit = TEXT_LIMITS[`${String(kind)}.${field}`];
+    if (limit !== undefined && typeof value === 'string' && value.length > limit) return too_long(field, limit);
+  }
+  return null;
 }
 
 function block_ids(document: GuideDocument, value: unknown): Set<string> {
@@ -73,6 +82,8 @@ function new_blocks(document: GuideDocument, value: unknown): GuideBlock[] {
     }
     if (entry.kind === 'video') throw new Error(`blocks[${index}]: use sop_add_video to add a recording.`);
     const { id: _dropped, ...fields } = entry;
+    const long = text_too_long(fields.kind, fields);
+    if (long !== null) throw new Error(`blocks[${index}]: ${long}`);
     const edited = fields.kind === 'step' && typeof fields.text === 'string' && fields.text.trim() !== '' ? { ...fields, textEdited: true } : fields;
     const block = ['step', 'text', 'callout', 'header'].includes(String(fields.kind)) ? read_guide_block(edited, taken) : null;
     if (block === null) throw new Error(`blocks[${index}] is empty or of an unknown kind (step, text, callout, header).`);
@@ -82,8 +93,8 @@ function new_blocks(document: GuideDocument, value: unknown): GuideBlock[] {
   return blocks;
 }
 
-// One field of a patch on its block, checked against the kind's rules; text is kept as given and
-// the block reader below trims and cuts it as every stored block is.
+// One field of a patch on its block, checked against the kind's rules; text within its limit is
+// kept as given and the block reader below cleans and trims it as every stored block is.
 function patched_field(block: GuideBlock, field: string, value: unknown): Record<string, unknown> {
   const limit = TEXT_LIMITS[`${block.kind}.${field}`];
   if (limit !== undefined) return { [field]: string_field(value, field, limit) };

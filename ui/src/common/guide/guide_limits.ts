@@ -8,6 +8,8 @@ export const guide_limits = {
   note: 5000,
   stepDescription: 2000,
   textBlock: 10000,
+  calloutText: 5000,
+  calloutTitle: 160,
   headerText: 160,
   typedValue: 500,
   suggestedRedactions: 100,

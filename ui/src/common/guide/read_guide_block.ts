@@ -44,8 +44,8 @@ function read_kind(value: Record<string, unknown>, kind: (typeof KINDS)[number],
       return text === '' ? null : { id, kind, text };
     }
     case 'callout': {
-      const text = multi_line_text(value.text, guide_limits.note);
-      const title = single_line_text(value.title, guide_limits.title);
+      const text = multi_line_text(value.text, guide_limits.calloutText);
+      const title = single_line_text(value.title, guide_limits.calloutTitle);
       if (text === '' && title === '') return null;
       const tone = TONES.find((t) => t === value.tone) ?? 'note';
       return { id, kind, tone, text, ...(title === '' ? {} : { title }) };

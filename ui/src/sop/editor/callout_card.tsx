@@ -29,7 +29,7 @@ export function CalloutCard({ block, place, change }: BlockCardProps<'callout'>)
           label="Callout title"
           title="Click to edit the title (without one, the tone names the callout)"
           placeholder={CALLOUT_TONE_WORDS[block.tone]}
-          maxLength={guide_limits.title}
+          maxLength={guide_limits.calloutTitle}
           className="text-base font-semibold text-fg"
           onCommit={(title) => change({ title })}
         >
@@ -40,7 +40,7 @@ export function CalloutCard({ block, place, change }: BlockCardProps<'callout'>)
           label="Callout text"
           lines="multiple"
           placeholder="Add the callout's text"
-          maxLength={guide_limits.note}
+          maxLength={guide_limits.calloutText}
           className="whitespace-pre-wrap text-base text-fg"
           onCommit={(text) => change({ text })}
         />
