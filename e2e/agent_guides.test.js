@@ -50,7 +50,21 @@ const EVERY_KIND = {
     { id: 'callout-careful', kind: 'callout', tone: 'warning', title: 'Careful', text: 'Invoices cannot be unsent.' },
     { id: 'step-open', kind: 'step', text: 'Open **Billing**', image: { assetId: 'form', width: 400, height: 240, viewMode: 'full' } },
     { id: 'header-send', kind: 'header', level: 1, text: 'Send it' },
-    { id: 'image-form', kind: 'image', image: { assetId: 'form', width: 400, height: 240, viewMode: 'full' }, caption: 'The invoice form' },
+    {
+      id: 'image-form',
+      kind: 'image',
+      image: {
+        assetId: 'form',
+        width: 400,
+        height: 240,
+        viewMode: 'full',
+        suggestedRedactions: [
+          { id: 'form-r-1', rect: BOX, kind: 'email', source: 'ocr' },
+          { id: 'form-r-2', rect: { x: 20, y: 150, width: 80, height: 30 }, kind: 'phone', source: 'ocr' },
+        ],
+      },
+      caption: 'The invoice form',
+    },
     { id: 'callout-tip', kind: 'callout', tone: 'tip', text: 'Check the total.' },
     { id: 'step-send', kind: 'step', text: 'Click **Send**' },
   ],
@@ -279,6 +293,8 @@ describe('agents work on the guides of this computer and the bug reports of the 
     await image.locator('img').evaluate((img) => img.decode());
     assert.equal(await image.locator('img').evaluate((img) => img.naturalWidth), 400);
     assert.equal(await image.locator('figcaption').innerText(), 'The invoice form');
+    assert.equal(await review.getByText(/^Vozur Uriv found 2 things that may be private\./).count(), 1, "the image block's suggestions are counted");
+    assert.deepEqual((await image.getByRole('button', { name: /^Blur/ }).allInnerTexts()).map((name) => name.trim()), ['Blur email address', 'Blur phone number', 'Blur all']);
     // Step numbers count steps only, whatever stands between them.
     assert.deepEqual(await review.locator('li[data-step-id] > div:first-child').allInnerTexts(), ['1', '2']);
     await shoot(main.page, 'agent-guides-review-every-block');
@@ -333,5 +349,28 @@ describe('agents work on the guides of this computer and the bug reports of the 
     assert.equal(block(document, 'header-send').text, 'Send the invoice', 'the text left with Escape was not saved');
     await review.locator('[data-save-status="saved"]').waitFor();
     await shoot(main.page, 'agent-guides-review-every-block-edited');
+
+    // The image block's suggestions are blurred, dismissed and undone as a step's are; the step
+    // showing the same picture keeps it.
+    await image.getByRole('button', { name: 'Blur email address' }).click();
+    document = await saved('the image block blurred', (d) => block(d, 'image-form')?.image.assetId === 'form.blur-1');
+    assert.equal(block(document, 'image-form').image.sourceAssetId, 'form');
+    assert.deepEqual(block(document, 'image-form').image.suggestedRedactions.map((s) => s.id), ['form-r-2']);
+    assert.deepEqual(block(document, 'step-open').image, { assetId: 'form', width: 400, height: 240, viewMode: 'full' });
+    const points = [[BOX.x + 10, BOX.y + 10], [BOX.x + 14, BOX.y + 20], [300, 200]];
+    const before = await filePixels(main.page, join(folder, 'assets', 'form.png'), points);
+    const blurred = await filePixels(main.page, join(folder, 'assets', 'form.blur-1.png'), points);
+    assert.notDeepEqual(blurred.rgb.slice(0, 2), before.rgb.slice(0, 2), 'the box is blurred');
+    assert.deepEqual(blurred.rgb.slice(2), before.rgb.slice(2), 'outside the box nothing changed');
+    await image.locator('img[src*="form.blur-1"]').waitFor();
+    assert.equal(await review.getByText(/^Vozur Uriv found 1 thing that may be private\./).count(), 1);
+    await image.getByRole('button', { name: 'Undo' }).scrollIntoViewIfNeeded();
+    await shoot(main.page, 'agent-guides-review-image-block-blurred');
+    await image.getByRole('button', { name: 'Dismiss suggestion' }).click();
+    document = await saved('the suggestion dismissed', (d) => block(d, 'image-form')?.image.suggestedRedactions === undefined);
+    assert.equal(await review.getByText(/that may be private/).count(), 0);
+    await image.getByRole('button', { name: 'Undo' }).click();
+    document = await saved('the blur undone', (d) => block(d, 'image-form')?.image.assetId === 'form');
+    assert.deepEqual(block(document, 'image-form').image, { assetId: 'form', width: 400, height: 240, viewMode: 'full' });
   });
 });

@@ -78,8 +78,25 @@ export function delete_block(document: GuideDocument, id: string): GuideDocument
   return blocks.length === document.blocks.length ? document : { ...document, blocks };
 }
 
-export function set_step_image(document: GuideDocument, id: string, image: GuideImage): GuideDocument {
-  return with_step(document, id, (step) => ({ ...step, image }));
+/** The picture a block shows: a step's screenshot or an image block's image; null for any other block. */
+export function picture_of_block(block: GuideBlock | undefined): GuideImage | null {
+  if (block?.kind === 'image') return block.image;
+  return block?.kind === 'step' ? (block.image ?? null) : null;
+}
+
+export function block_image(document: GuideDocument, id: string): GuideImage | null {
+  return picture_of_block(document.blocks.find((b) => b.id === id));
+}
+
+/** The picture of a step or an image block replaced; other blocks stay as they are. */
+export function set_block_image(document: GuideDocument, id: string, image: GuideImage): GuideDocument {
+  let changed = false;
+  const blocks = document.blocks.map((block): GuideBlock => {
+    if (block.id !== id || (block.kind !== 'step' && block.kind !== 'image')) return block;
+    changed = true;
+    return { ...block, image };
+  });
+  return changed ? { ...document, blocks } : document;
 }
 
 export function step_of(document: GuideDocument, id: string): StepBlock | null {

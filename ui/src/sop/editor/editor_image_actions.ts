@@ -2,11 +2,11 @@ import { annotation_space_mapping } from '../../common/guide/annotation_space';
 import { ocr_redaction_suggestions } from '../../common/guide/ocr_redactions';
 import type { RenderedPicture } from '../../common/guide/guide_image_services';
 import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
-import { rerender_step_image, type EditorImages, written_rendering } from './editor_images';
+import { rerender_block_image, type EditorImages, written_rendering } from './editor_images';
 import type { GuideEditSession } from './editor_session';
 import type { RecognizedLine } from './sop_editor_backend';
 import { undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
-import { set_step_image, step_of } from '../../common/guide/step_edits';
+import { block_image, set_block_image, step_of } from '../../common/guide/step_edits';
 
 /** A rendering of the screenshot editor with the document it was drawn from. */
 export interface AppliedEdit extends RenderedPicture {
@@ -14,46 +14,47 @@ export interface AppliedEdit extends RenderedPicture {
 }
 
 /**
- * The screenshot changes of the editor: each marks the step busy while its picture is drawn and
- * written, then replaces the step's image in the document as it is by then. Each rejects when the
- * picture could not be read, drawn or written; the caller tells the user.
+ * The picture changes of the editor, on a step's screenshot or an image block's image: each marks
+ * the block busy while its picture is drawn and written, then replaces the block's image in the
+ * document as it is by then. Each rejects when the picture could not be read, drawn or written;
+ * the caller tells the user.
  */
 export function editor_image_actions(session: GuideEditSession, images: EditorImages, recognize: (picture: Blob) => Promise<readonly RecognizedLine[]>) {
-  const step_image = (stepId: string): { readonly document: GuideDocument; readonly image: GuideImage } | null => {
+  const picture_of = (blockId: string): { readonly document: GuideDocument; readonly image: GuideImage } | null => {
     const document = session.state.document;
-    const image = document === null ? undefined : step_of(document, stepId)?.image;
-    return document === null || image === undefined ? null : { document, image };
+    const image = document === null ? null : block_image(document, blockId);
+    return document === null || image === null ? null : { document, image };
   };
-  const while_busy = async (stepId: string, work: (document: GuideDocument, image: GuideImage) => Promise<GuideImage>) => {
-    const found = step_image(stepId);
+  const while_busy = async (blockId: string, work: (document: GuideDocument, image: GuideImage) => Promise<GuideImage>) => {
+    const found = picture_of(blockId);
     if (found === null) return;
-    session.set_busy(stepId);
+    session.set_busy(blockId);
     try {
       const next = await work(found.document, found.image);
-      if (next !== found.image) session.edit((document) => set_step_image(document, stepId, next));
+      if (next !== found.image) session.edit((document) => set_block_image(document, blockId, next));
     } finally {
       session.set_busy(null);
     }
   };
 
   return {
-    blur: (stepId: string, chosen: readonly RedactionSuggestion[]) =>
-      while_busy(stepId, async (document, image) => {
-        const rendered = await rerender_step_image(document, image, with_blur_marks(image, chosen), images);
+    blur: (blockId: string, chosen: readonly RedactionSuggestion[]) =>
+      while_busy(blockId, async (document, image) => {
+        const rendered = await rerender_block_image(document, image, with_blur_marks(image, chosen), images);
         return without_suggestions(rendered, new Set(chosen.map((s) => s.id)));
       }),
-    undo: (stepId: string, markId: string) =>
-      while_busy(stepId, async (document, image) => {
+    undo: (blockId: string, markId: string) =>
+      while_busy(blockId, async (document, image) => {
         const undone = undo_blur(image, markId);
-        return undone.kind === 'source' ? undone.image : rerender_step_image(document, image, undone.document, images);
+        return undone.kind === 'source' ? undone.image : rerender_block_image(document, image, undone.document, images);
       }),
     /**
-     * Reads the text of the screenshot as it is shown and suggests blurring what looks private;
-     * resolves with the number of suggestions now on the step.
+     * Reads the text of the picture as it is shown and suggests blurring what looks private;
+     * resolves with the number of suggestions now on the block.
      */
-    find_private_text: async (stepId: string): Promise<number> => {
+    find_private_text: async (blockId: string): Promise<number> => {
       let found = 0;
-      await while_busy(stepId, async (_document, image) => {
+      await while_busy(blockId, async (_document, image) => {
         const lines = await recognize(await images.read(image.assetId));
         const known = new Set((image.suggestedRedactions ?? []).map((s) => JSON.stringify(s.rect)));
         const fresh = ocr_redaction_suggestions(lines, { idPrefix: `ocr-${Date.now().toString(36)}` }).filter((s) => !known.has(JSON.stringify(s.rect)));
@@ -63,20 +64,20 @@ export function editor_image_actions(session: GuideEditSession, images: EditorIm
       });
       return found;
     },
-    dismiss: (stepId: string, suggestion: RedactionSuggestion) => {
-      const found = step_image(stepId);
-      if (found !== null) session.edit((document) => set_step_image(document, stepId, without_suggestions(found.image, new Set([suggestion.id]))));
+    dismiss: (blockId: string, suggestion: RedactionSuggestion) => {
+      const found = picture_of(blockId);
+      if (found !== null) session.edit((document) => set_block_image(document, blockId, without_suggestions(found.image, new Set([suggestion.id]))));
     },
     /** The screenshot editor's result as the step's image; the target's rectangle follows the new geometry. */
     apply: async (stepId: string, edit: AppliedEdit) => {
-      const found = step_image(stepId);
+      const found = picture_of(stepId);
       if (found === null) return;
       const { document, image } = found;
       const next = await written_rendering(document, image, edit.document, edit, images);
       const source = edit.document as { width?: number; height?: number };
       const mapping = annotation_space_mapping(image.annotations ?? null, edit.document, source.width ?? image.width, source.height ?? image.height);
       session.edit((latest) => {
-        const changed = set_step_image(latest, stepId, next);
+        const changed = set_block_image(latest, stepId, next);
         const target = step_of(changed, stepId)?.target;
         if (target?.rect === undefined) return changed;
         const rect = mapping.rect(target.rect);

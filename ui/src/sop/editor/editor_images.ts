@@ -10,14 +10,14 @@ export interface EditorImages {
   render(picture: Blob, annotations: unknown): Promise<RenderedPicture>;
 }
 
-/** The step image drawn again from its source with `annotations`, stored as a new image. */
-export async function rerender_step_image(document: GuideDocument, image: GuideImage, annotations: unknown, images: EditorImages): Promise<GuideImage> {
+/** A step's or an image block's picture drawn again from its source with `annotations`, stored as a new image. */
+export async function rerender_block_image(document: GuideDocument, image: GuideImage, annotations: unknown, images: EditorImages): Promise<GuideImage> {
   const source = image.sourceAssetId ?? image.assetId;
   const rendered = await images.render(await images.read(source), annotations);
   return written_rendering(document, image, annotations, rendered, images);
 }
 
-/** A rendering made elsewhere (the screenshot editor) stored as the step's new image. */
+/** A rendering made elsewhere (the screenshot editor) stored as the block's new image. */
 export function written_rendering(document: GuideDocument, image: GuideImage, annotations: unknown, rendered: RenderedPicture, images: EditorImages): Promise<GuideImage> {
   const sourceAssetId = image.sourceAssetId ?? image.assetId;
   const services = {

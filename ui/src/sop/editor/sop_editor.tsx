@@ -12,6 +12,7 @@ import { toast } from '../../common/ui/toast';
 import type { Listen } from '../../common/use_listen';
 import { WindowBar } from '../../desktop/window_bar';
 import { ConflictBanner, type ConflictWords } from './conflict_banner';
+import type { BlurActions } from './blur_chips';
 import { type AppliedEdit, editor_image_actions } from './editor_image_actions';
 import type { EditorImages } from './editor_images';
 import {
@@ -33,7 +34,7 @@ import { HeaderCard } from './header_card';
 import { ImageBlockCard } from './image_block_card';
 import { StepCard } from './step_card';
 import { TextBlockCard } from './text_block_card';
-import { delete_block, move_block, set_category, set_description, set_step_text, set_title, use_captured_text } from '../../common/guide/step_edits';
+import { delete_block, move_block, picture_of_block, set_category, set_description, set_step_text, set_title, use_captured_text } from '../../common/guide/step_edits';
 import { useGuideEditSession } from './use_guide_edit_session';
 import { VideoSection } from './video_section';
 
@@ -125,8 +126,14 @@ export function SopEditor(props: SopEditorProps) {
   const handle: SopEditorHandle = { doc: document, flush, getRevision, remove, edit };
   const numbers = guide_step_numbers(document);
   const steps = document.blocks.filter((b): b is StepBlock => b.kind === 'step');
-  const suggestionCount = steps.reduce((sum, s) => sum + (s.image?.suggestedRedactions?.length ?? 0), 0);
+  const suggestionCount = document.blocks.reduce((sum, b) => sum + (picture_of_block(b)?.suggestedRedactions?.length ?? 0), 0);
   const failing = (text: string) => (error: unknown) => void toast.error(text, { description: error_text(error, '') || undefined });
+  // The chips under a step's screenshot and under an image block's picture act alike.
+  const blurs_of = (blockId: string): BlurActions => ({
+    blur: (chosen) => void actions.blur(blockId, chosen).catch(failing(BLUR_FAILED)),
+    dismiss: (suggestion) => actions.dismiss(blockId, suggestion),
+    undoBlur: (markId) => void actions.undo(blockId, markId).catch(failing(BLUR_FAILED)),
+  });
   const status = state.status === 'saved' ? props.savedText : STATUS_WORDS[state.status];
 
   const open_screenshot = async (step: StepBlock) => {
@@ -219,7 +226,17 @@ export function SopEditor(props: SopEditorProps) {
                   case 'header':
                     return <HeaderCard key={block.id} block={block} place={place} change={change} />;
                   case 'image':
-                    return <ImageBlockCard key={block.id} block={block} address={props.imageAddress(block.image.assetId)} place={place} change={change} />;
+                    return (
+                      <ImageBlockCard
+                        key={block.id}
+                        block={block}
+                        address={props.imageAddress(block.image.assetId)}
+                        busy={state.busyStep === block.id}
+                        blurs={blurs_of(block.id)}
+                        place={place}
+                        change={change}
+                      />
+                    );
                   case 'step':
                     break;
                 }
@@ -237,9 +254,7 @@ export function SopEditor(props: SopEditorProps) {
                       commitText: (text) => session.edit((d) => set_step_text(d, step.id, text)),
                       useCapturedText: () => session.edit((d) => use_captured_text(d, step.id)),
                       commitDescription: (text) => session.edit((d) => set_description(d, step.id, text)),
-                      blur: (chosen) => void actions.blur(step.id, chosen).catch(failing(BLUR_FAILED)),
-                      dismiss: (suggestion) => actions.dismiss(step.id, suggestion),
-                      undoBlur: (markId) => void actions.undo(step.id, markId).catch(failing(BLUR_FAILED)),
+                      ...blurs_of(step.id),
                       annotate: () => void open_screenshot(step),
                       findPrivateText: () => find_private_text(step.id),
                     }}

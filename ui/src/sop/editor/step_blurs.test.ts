@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { GuideDocument, GuideImage, RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
 import { new_guide_document } from '../../common/guide/normalize_sop_document';
-import { rerender_step_image, type EditorImages } from './editor_images';
+import { rerender_block_image, type EditorImages } from './editor_images';
 import { applied_blurs, store_blur_asset, undo_blur, with_blur_marks, without_suggestions } from '../../common/guide/step_blurs';
-import { delete_block, move_block, set_description, set_step_image, set_step_text, step_of, use_captured_text } from '../../common/guide/step_edits';
+import { delete_block, move_block, set_block_image, set_description, set_step_text, step_of, use_captured_text } from '../../common/guide/step_edits';
 
 const suggestion = (id: string, x: number): RedactionSuggestion => ({ id, rect: { x, y: 10, width: 40, height: 12 }, kind: 'email', source: 'ocr' });
 const SOURCE = '3fa9c0d2-004';
@@ -40,8 +40,8 @@ function guide_with(image: GuideImage): GuideDocument {
 
 async function blur(document: GuideDocument, chosen: RedactionSuggestion, images: EditorImages): Promise<GuideDocument> {
   const image = step_of(document, 's1')?.image as GuideImage;
-  const rendered = await rerender_step_image(document, image, with_blur_marks(image, [chosen]), images);
-  return set_step_image(document, 's1', without_suggestions(rendered, new Set([chosen.id])));
+  const rendered = await rerender_block_image(document, image, with_blur_marks(image, [chosen]), images);
+  return set_block_image(document, 's1', without_suggestions(rendered, new Set([chosen.id])));
 }
 
 describe('blurring suggested areas of a step screenshot', () => {
@@ -62,7 +62,7 @@ describe('blurring suggested areas of a step screenshot', () => {
     const once = undo_blur(image, marks[0] as string);
     expect(once.kind).toBe('render');
     if (once.kind !== 'render') return;
-    image = await rerender_step_image(document, image, once.document, images);
+    image = await rerender_block_image(document, image, once.document, images);
     // blur-1 is named by no image now but its file stays until the next save: blur-3 is written.
     expect(image.assetId).toBe(`${SOURCE}.blur-3`);
     const twice = undo_blur(image, applied_blurs(image)[0] as string);

@@ -1,21 +1,16 @@
-import { EyeOff, PenLine, RotateCcw, ScanText, Undo2, X } from 'lucide-react';
-import { Badge } from '../../common/ui/badge';
+import { PenLine, RotateCcw, ScanText } from 'lucide-react';
 import { Button } from '../../common/ui/button';
-import { Spinner } from '../../common/ui/spinner';
 import { guide_limits } from '../../common/guide/guide_limits';
-import type { RedactionSuggestion, StepBlock } from '../../common/guide/guide_types';
-import { applied_blurs, BLUR_KIND_LABELS } from '../../common/guide/step_blurs';
+import type { StepBlock } from '../../common/guide/guide_types';
+import { type BlurActions, BlurChips } from './blur_chips';
 import { BlockControls, type BlockPlace } from './block_controls';
 import { EditableText } from './editable_text';
 import { StepScreenshot } from './step_screenshot';
 
-export interface StepCardActions {
+export interface StepCardActions extends BlurActions {
   readonly commitText: (text: string) => void;
   readonly useCapturedText: () => void;
   readonly commitDescription: (text: string) => void;
-  readonly blur: (suggestions: readonly RedactionSuggestion[]) => void;
-  readonly dismiss: (suggestion: RedactionSuggestion) => void;
-  readonly undoBlur: (markId: string) => void;
   readonly annotate: () => void;
   readonly findPrivateText: () => void;
 }
@@ -27,44 +22,6 @@ export interface StepCardProps {
   readonly busy: boolean;
   readonly imageAddress: string | null;
   readonly actions: StepCardActions;
-}
-
-function BlurChips({ step, busy, actions }: { readonly step: StepBlock; readonly busy: boolean; readonly actions: StepCardActions }) {
-  const image = step.image;
-  if (image === undefined) return null;
-  const suggestions = image.suggestedRedactions ?? [];
-  const blurs = applied_blurs(image);
-  if (suggestions.length === 0 && blurs.length === 0) return null;
-  return (
-    <div className="flex flex-wrap items-center gap-2">
-      {suggestions.map((s) => (
-        <span key={s.id} className="inline-flex items-center rounded-md border border-warning/50 bg-warning-soft text-warning-soft-fg">
-          <button type="button" disabled={busy} title="Blur it in the screenshot" className="inline-flex items-center gap-1 px-2 py-1 text-xs font-medium disabled:opacity-50" onClick={() => actions.blur([s])}>
-            <EyeOff className="size-3.5" /> Blur {BLUR_KIND_LABELS[s.kind].toLowerCase()}
-          </button>
-          <button type="button" disabled={busy} aria-label="Dismiss suggestion" className="px-1.5 py-1 disabled:opacity-50" onClick={() => actions.dismiss(s)}>
-            <X className="size-3.5" />
-          </button>
-        </span>
-      ))}
-      {suggestions.length >= 2 && (
-        <Button size="xs" variant="secondary" disabled={busy} onClick={() => actions.blur(suggestions)}>
-          Blur all
-        </Button>
-      )}
-      {blurs.map((markId, i) => (
-        <span key={markId} className="inline-flex items-center gap-1">
-          <Badge>
-            <EyeOff className="size-3.5" /> Blurred{blurs.length > 1 ? ` ${i + 1}` : ''}
-          </Badge>
-          <Button size="xs" variant="ghost" disabled={busy} title="Remove this blur" onClick={() => actions.undoBlur(markId)}>
-            <Undo2 /> Undo
-          </Button>
-        </span>
-      ))}
-      {busy && <Spinner size="sm" label="Updating the screenshot" />}
-    </div>
-  );
 }
 
 /** One step of the guide: its context, text, order, description, screenshot and blurs. */
@@ -106,7 +63,7 @@ export function StepCard({ step, number, place, busy, imageAddress, actions }: S
           <>
             <StepScreenshot image={step.image} address={imageAddress} target={step.target?.rect} onOpen={actions.annotate} />
             <div className="flex flex-wrap items-center justify-between gap-2">
-              <BlurChips step={step} busy={busy} actions={actions} />
+              <BlurChips image={step.image} busy={busy} actions={actions} />
               <div className="ml-auto flex items-center gap-2">
                 <Button size="xs" variant="ghost" disabled={busy} title="Read the screenshot's text and suggest what to blur" onClick={actions.findPrivateText}>
                   <ScanText /> Find private text
