@@ -67,8 +67,10 @@ std::vector<CommandSpec> agent_cloud_commands() {
   rows.push_back(task("doc_export_images", &doc_export_images, cloud, state<agents::DocExportImages>("DocExportImages"),
                       arg<std::vector<std::string>>("urls"))
                      .blocking());
+  // Freeing a batch of tens of megabytes takes milliseconds: on the pool, off the workers.
   rows.push_back(task("release_doc_export_images", &release_doc_export_images,
-                      state<agents::DocExportImages>("DocExportImages"), arg<std::string>("batchId")));
+                      state<agents::DocExportImages>("DocExportImages"), arg<std::string>("batchId"))
+                     .blocking());
   return rows;
 }
 
