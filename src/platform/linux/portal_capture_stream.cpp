@@ -22,12 +22,6 @@ std::uint32_t frame_rate(const StreamSettings& settings, const PortalStreamOptio
   return std::max<std::uint32_t>(1, std::min(settings.max_frames_per_second, options.frames_per_second_limit));
 }
 
-BgraFrame frame_of(const ScreenPicture& picture) {
-  // The converter only reads its source.
-  return BgraFrame{const_cast<std::uint8_t*>(picture.bgrx.data()), picture.width, picture.height,
-                   std::size_t{picture.width} * 4};
-}
-
 }  // namespace
 
 common::Result<std::unique_ptr<PortalCaptureStream>, StreamError> PortalCaptureStream::create(
@@ -151,7 +145,7 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
     const auto newest = frames_->newest();
     common::Result<Frame> picture = AppError::message("no picture yet");
     if (newest && newest->number != shown) {
-      picture = converter.convert(frame_of(*newest->sample.picture));
+      picture = converter.convert(bgrx_frame_of(*newest->sample.picture));
       shown = newest->number;
     } else if (shown != 0) {
       picture = converter.convert(FrameChanges{std::vector<BgraPart>{}});  // the same picture again

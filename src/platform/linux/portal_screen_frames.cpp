@@ -19,12 +19,24 @@ double logical_height(const PortalStream& shared, std::uint32_t stream_height) {
 
 }  // namespace
 
+BgraFrame bgrx_frame_of(const ScreenPicture& picture) {
+  return BgraFrame{const_cast<std::uint8_t*>(picture.bgrx.data()), picture.width, picture.height,
+                   std::size_t{picture.width} * 4};
+}
+
 PortalScreenFrames::PortalScreenFrames(std::unique_ptr<ScreenCastSession> session, const Options& options,
                                        std::shared_ptr<PortalPointer> pointer)
     : session_(std::move(session)),
       options_(options),
       shared_(session_->streams().front()),
-      pointer_(std::move(pointer)) {}
+      pointer_(std::move(pointer)) {
+  if (options.display_bounds && (!shared_.width || !shared_.height)) {
+    shared_.x = static_cast<std::int32_t>(options.display_bounds->x);
+    shared_.y = static_cast<std::int32_t>(options.display_bounds->y);
+    shared_.width = static_cast<std::int32_t>(options.display_bounds->width);
+    shared_.height = static_cast<std::int32_t>(options.display_bounds->height);
+  }
+}
 
 PortalScreenFrames::~PortalScreenFrames() {
   stream_.reset();
@@ -87,6 +99,10 @@ void PortalScreenFrames::take(const StreamFrame& frame, const std::optional<Stre
     spare_ = std::exchange(newest_, std::move(picture));
     newest_at_ = std::chrono::steady_clock::now();
     ++number_;
+    if (options_.kept_pictures > 1) {
+      kept_.push_back(DisplayFrameSample{newest_at_, newest_});
+      if (kept_.size() > options_.kept_pictures) kept_.pop_front();
+    }
   }
   arrived_.notify_all();
 }
@@ -112,6 +128,16 @@ std::optional<PortalScreenFrames::Numbered> PortalScreenFrames::wait_after(
   arrived_.wait_until(lock, deadline, [&] { return number_ > after || end_reason_.has_value(); });
   if (number_ <= after || !newest_) return std::nullopt;
   return Numbered{number_, DisplayFrameSample{newest_at_, newest_}};
+}
+
+std::optional<DisplayFrameSample> PortalScreenFrames::latest_before(std::chrono::steady_clock::time_point instant) {
+  std::lock_guard lock(mutex_);
+  if (!newest_) return std::nullopt;
+  if (kept_.empty()) return DisplayFrameSample{newest_at_, newest_};
+  for (auto sample = kept_.rbegin(); sample != kept_.rend(); ++sample) {
+    if (sample->at < instant) return *sample;
+  }
+  return kept_.front();
 }
 
 std::optional<std::string> PortalScreenFrames::end_reason() {

@@ -9,13 +9,18 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 namespace vantorix::platform::linux {
+
+// The frame of a picture, for the converters, which only read it.
+BgraFrame bgrx_frame_of(const ScreenPicture& picture);
 
 // The newest pictures of the screen the portal shares: each frame of its PipeWire stream is copied
 // as B, G, R, X into a picture of its own (the part `source_rect` asks for, the cursor drawn in
@@ -30,6 +35,10 @@ class PortalScreenFrames {
     std::optional<Rect> source_rect{};  // points from the display's top-left corner; none: all of it
     bool draws_cursor = false;
     std::uint32_t max_frames_per_second = 30;
+    // How many of the newest pictures latest_before() chooses from; 1 keeps only the newest.
+    std::size_t kept_pictures = 1;
+    // Where the display lies in points, for a portal that does not say.
+    std::optional<Rect> display_bounds{};
   };
   struct Numbered {
     std::uint64_t number = 0;
@@ -48,6 +57,9 @@ class PortalScreenFrames {
   std::optional<Numbered> newest();
   // The first picture numbered above `after`; none when the deadline passed or the stream ended first.
   std::optional<Numbered> wait_after(std::uint64_t after, std::chrono::steady_clock::time_point deadline);
+  // The newest kept picture that arrived before `instant`, else the oldest kept one; none before
+  // the first.
+  std::optional<DisplayFrameSample> latest_before(std::chrono::steady_clock::time_point instant);
   // Why the stream ended; none while it runs.
   std::optional<std::string> end_reason();
   // Where the shared display lies, in points, as far as the portal says (else at the origin, one
@@ -69,6 +81,7 @@ class PortalScreenFrames {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::shared_ptr<ScreenPicture> newest_;
+  std::deque<DisplayFrameSample> kept_;  // oldest first, the newest last
   std::shared_ptr<ScreenPicture> spare_;  // the one before: reused once no reader holds it
   std::chrono::steady_clock::time_point newest_at_{};
   std::uint64_t number_ = 0;

@@ -1,4 +1,6 @@
+#include "platform/linux/desktop_session.h"
 #include "platform/linux/portal_outcome.h"
+#include "platform/linux/portal_permission.h"
 #include "platform/linux/portal_restore_token.h"
 #include "platform/linux/stream_pixels.h"
 
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace vantorix::platform::linux {
@@ -135,6 +138,63 @@ TEST(StreamPixels, AreasOfTheDisplayAreScaledToTheStreamAndClipped) {
   }
   EXPECT_EQ(stream_crop(0, 0, 1280, 720, std::nullopt), std::nullopt);
   EXPECT_EQ(stream_crop(1280, 720, 0, 0, Rect{0, 0, 10, 10}), std::nullopt);
+}
+
+// What a portal that always fails saw of the requests made of it.
+struct RefusingPortal {
+  PortalFailure failure;
+  std::vector<std::optional<std::string>> tokens_given{};
+
+  ScreenCastStarter starter() {
+    return [this](const ScreenCastRequest& request) -> common::Result<std::unique_ptr<ScreenCastSession>, PortalError> {
+      tokens_given.push_back(request.restore_token);
+      return PortalError{failure, "refused"};
+    };
+  }
+};
+
+TEST(PortalPermission, ATokenThePortalFailsOnIsForgottenAndThePersonAskedAgain) {
+  test_support::TemporaryFolder folder;
+  const PortalRestoreToken token(folder.path() / "screen-cast.token");
+  ASSERT_TRUE(token.store("stale-token"));
+  RefusingPortal portal{PortalFailure::Failed};
+  const auto session = start_display_cast(token, false, portal.starter());
+  ASSERT_FALSE(session);
+  EXPECT_EQ(portal.tokens_given, (std::vector<std::optional<std::string>>{"stale-token", std::nullopt}));
+  EXPECT_EQ(token.load(), std::nullopt);
+}
+
+TEST(PortalPermission, ACancelledDialogOrAMissingPortalKeepsTheTokenAndAsksOnce) {
+  for (const PortalFailure failure : {PortalFailure::Declined, PortalFailure::Unavailable}) {
+    test_support::TemporaryFolder folder;
+    const PortalRestoreToken token(folder.path() / "screen-cast.token");
+    ASSERT_TRUE(token.store("kept-token"));
+    RefusingPortal portal{failure};
+    const auto session = start_display_cast(token, true, portal.starter());
+    ASSERT_FALSE(session);
+    EXPECT_EQ(session.error().failure, failure);
+    EXPECT_EQ(portal.tokens_given, (std::vector<std::optional<std::string>>{"kept-token"}));
+    EXPECT_EQ(token.load(), "kept-token");
+  }
+}
+
+TEST(DesktopSession, ThePortalIsUsedWhereX11CannotSeeOtherWindows) {
+  struct Case {
+    std::string_view wayland, x;
+    bool x_answers, is_xwayland, needs_portal;
+  };
+  const std::array cases{
+      Case{"", ":0", true, false, false},            // an X11 session
+      Case{"", "", false, false, false},             // no desktop at all: X11 says why
+      Case{"wayland-0", "", false, false, true},     // Wayland without XWayland
+      Case{"wayland-0", ":0", true, true, true},     // Wayland with XWayland
+      Case{"wayland-0", ":1", false, false, true},   // an X display named but not answering
+      Case{"wayland-0", ":99", true, false, false},  // a full X server beside Wayland (a nested Xvfb)
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(needs_desktop_portal(c.wayland, c.x, c.x_answers, c.is_xwayland), c.needs_portal)
+        << "WAYLAND_DISPLAY=" << c.wayland << " DISPLAY=" << c.x;
+  }
 }
 
 }  // namespace
