@@ -79,7 +79,10 @@ Result<std::unique_ptr<PortalScreenFrames>> PortalScreenCapture::open_frames(con
                                                                             bool shows_cursor) {
   const auto display = display_of(filter);
   if (!display) return not_connected(filter);
-  auto session = start_display_cast(token_, shows_cursor);
+  auto session = [&] {
+    std::lock_guard starting(starting_);
+    return start_display_cast(token_, shows_cursor);
+  }();
   if (!session) return AppError::message(session.error().description);
   options.draws_cursor = shows_cursor && (*session)->cursor_mode() == kCursorMetadata;
   options.display_bounds = display->bounds;
@@ -140,6 +143,7 @@ std::optional<std::chrono::duration<double>> PortalScreenCapture::media_duration
 bool PortalScreenCapture::has_capture_access() { return token_.load().has_value(); }
 
 bool PortalScreenCapture::request_capture_access() {
+  std::lock_guard starting(starting_);
   auto session = start_display_cast(token_, false);
   if (!session) std::fprintf(stderr, "[capture] %s\n", session.error().description.c_str());
   return session.has_value();

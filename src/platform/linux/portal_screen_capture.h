@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace vantorix::platform::linux {
@@ -55,6 +56,9 @@ class PortalScreenCapture final : public ScreenCapture {
                                                                   bool shows_cursor);
 
   const PortalRestoreToken token_;
+  // One session starts at a time: the portal's tokens are good for one start only, so each start
+  // must read the token the one before it left.
+  std::mutex starting_;
   const std::shared_ptr<PortalPointer> pointer_;
   const PortalStreamOptions options_;
 };
