@@ -4,6 +4,8 @@
 //   portal_capture TOKEN_FILE displays
 //       one line per display: {"id":…,"x":…,"y":…,"width":…,"height":…,"scale":…}
 //   portal_capture TOKEN_FILE still OUT.png [X Y WIDTH HEIGHT]
+//   portal_capture TOKEN_FILE screenshot OUT.png [X Y WIDTH HEIGHT]
+//       the same through the portal's Screenshot interface, as where no stream is shared
 //   portal_capture TOKEN_FILE record OUT.mp4 SECONDS [X Y WIDTH HEIGHT]
 //       records the first display (or the area) at 30 frames a second; prints {"started":…} when
 //       the file's first frame was taken, a line {"cursor":[x,y],"at":…} whenever the pointer's
@@ -13,6 +15,7 @@
 #include "common/atomic_file.h"
 #include "platform/linux/portal_pointer.h"
 #include "platform/linux/portal_screen_capture.h"
+#include "platform/linux/portal_screenshot.h"
 #include "platform/png_encoding.h"
 
 #include <chrono>
@@ -52,13 +55,15 @@ int list_displays(platform::ScreenCapture& capture) {
   return 0;
 }
 
-int take_still(platform::ScreenCapture& capture, const platform::ContentFilter& filter,
-               const platform::DisplayInfo& display, const char* out, const std::optional<platform::Rect>& area) {
+platform::StillSettings still_settings(const platform::DisplayInfo& display, const std::optional<platform::Rect>& area) {
   const platform::Rect shown = area.value_or(platform::Rect{0, 0, display.bounds.width, display.bounds.height});
-  auto image = capture.capture_image(filter, {.width = pixels(shown.width, display.pixel_scale),
-                                              .height = pixels(shown.height, display.pixel_scale),
-                                              .source_rect = area,
-                                              .shows_cursor = false});
+  return {.width = pixels(shown.width, display.pixel_scale),
+          .height = pixels(shown.height, display.pixel_scale),
+          .source_rect = area,
+          .shows_cursor = false};
+}
+
+int write_png(const vantorix::common::Result<platform::Image>& image, const char* out) {
   if (!image) return fail(image.error().display());
   auto png = platform::encode_rgba_png(image->width, image->height, image->rgba);
   if (!png) return fail(png.error().display());
@@ -124,7 +129,16 @@ int main(int argc, char** argv) {
   const platform::DisplayInfo& display = layout.displays.front();
   auto filter = capture.display_filter({.display_id = display.id});
   if (!filter) return fail(filter.error().display());
-  if (command == "still" && argc >= 4) return take_still(capture, *filter, display, argv[3], area_of(argc, argv, 4));
+  if (command == "still" && argc >= 4) {
+    return write_png(capture.capture_image(*filter, still_settings(display, area_of(argc, argv, 4))), argv[3]);
+  }
+  if (command == "screenshot" && argc >= 4) {
+    auto desktop = vantorix::platform::linux::take_portal_screenshot();
+    if (!desktop) return fail(desktop.error().description);
+    return write_png(vantorix::platform::linux::display_part(*desktop, layout, display,
+                                                             still_settings(display, area_of(argc, argv, 4))),
+                     argv[3]);
+  }
   if (command == "record" && argc >= 5) {
     return record(capture, *pointer, *filter, display, argv[3], std::strtod(argv[4], nullptr), area_of(argc, argv, 5));
   }
