@@ -49,13 +49,14 @@ std::uint32_t pixels(double points, double scale) { return static_cast<std::uint
 
 int list_displays(platform::ScreenCapture& capture) {
   for (const auto& display : capture.display_layout().displays) {
-    std::printf("{\"id\":%u,\"x\":%g,\"y\":%g,\"width\":%g,\"height\":%g,\"scale\":%g}\n", display.id,
-                display.bounds.x, display.bounds.y, display.bounds.width, display.bounds.height, display.pixel_scale);
+    std::printf("{\"id\":%u,\"x\":%g,\"y\":%g,\"width\":%g,\"height\":%g,\"scale\":%g}\n", display.id, display.bounds.x,
+                display.bounds.y, display.bounds.width, display.bounds.height, display.pixel_scale);
   }
   return 0;
 }
 
-platform::StillSettings still_settings(const platform::DisplayInfo& display, const std::optional<platform::Rect>& area) {
+platform::StillSettings still_settings(const platform::DisplayInfo& display,
+                                       const std::optional<platform::Rect>& area) {
   const platform::Rect shown = area.value_or(platform::Rect{0, 0, display.bounds.width, display.bounds.height});
   return {.width = pixels(shown.width, display.pixel_scale),
           .height = pixels(shown.height, display.pixel_scale),
@@ -117,7 +118,9 @@ int record(platform::ScreenCapture& capture, platform::Pointer& pointer, const p
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc < 3) {
-    std::fprintf(stderr, "usage: portal_capture TOKEN_FILE displays | still OUT.png [X Y W H] | record OUT.mp4 SECONDS [X Y W H]\n");
+    std::fprintf(
+        stderr,
+        "usage: portal_capture TOKEN_FILE displays | still OUT.png [X Y W H] | record OUT.mp4 SECONDS [X Y W H]\n");
     return 2;
   }
   auto pointer = std::make_shared<vantorix::platform::linux::PortalPointer>();

@@ -108,7 +108,9 @@ common::Result<Variant, PortalError> PortalBus::property(const char* interface, 
   return Variant(inner);
 }
 
-std::string PortalBus::new_token() { return "vantorix" + std::to_string(getpid()) + "_" + std::to_string(++next_token_); }
+std::string PortalBus::new_token() {
+  return "vantorix" + std::to_string(getpid()) + "_" + std::to_string(++next_token_);
+}
 
 common::Result<Variant, PortalError> PortalBus::request(const char* interface, const char* method,
                                                         GVariantBuilder* options, const Arguments& arguments,
@@ -125,8 +127,8 @@ common::Result<Variant, PortalError> PortalBus::request(const char* interface, c
       kPortalName, G_DBUS_SIGNAL_FLAGS_NONE, &on_owner_changed, &answer, nullptr);
   GError* raw = nullptr;
   Variant reply(g_dbus_connection_call_sync(connection_.get(), kPortalName, kPortalPath, interface, method,
-                                            arguments(g_variant_builder_end(options)), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
-                                            nullptr, &raw));
+                                            arguments(g_variant_builder_end(options)), G_VARIANT_TYPE("(o)"),
+                                            G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &raw));
   GlibError error(raw);
   bool has_timed_out = false;
   GSource* timeout = g_timeout_source_new_seconds(
@@ -154,9 +156,9 @@ common::Result<Variant, PortalError> PortalBus::request(const char* interface, c
   if (!reply) return portal_call_failure(error.get(), step);
   if (!answer.has_arrived) {
     if (has_timed_out) {
-      Variant closed(g_dbus_connection_call_sync(connection_.get(), kPortalName, answer.path.c_str(), kRequest,
-                                                 "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
-                                                 nullptr, nullptr));
+      Variant closed(g_dbus_connection_call_sync(connection_.get(), kPortalName, answer.path.c_str(), kRequest, "Close",
+                                                 nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr,
+                                                 nullptr));
       return PortalError{PortalFailure::Declined,
                          "the desktop's screen-sharing dialog was not answered within 5 minutes"};
     }

@@ -120,7 +120,8 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
   auto first = frames_->wait_after(0, MonotonicClock::now() + kFirstFrameTimeout);
   if (!first) {
     const auto ended = frames_->end_reason();
-    first_frame->set_value(AppError::message(ended ? *ended : "the desktop's screen sharing sent no picture within 5 seconds"));
+    first_frame->set_value(
+        AppError::message(ended ? *ended : "the desktop's screen sharing sent no picture within 5 seconds"));
     return;
   }
   first_frame->set_value(common::Result<void>());

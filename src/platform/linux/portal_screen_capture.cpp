@@ -93,18 +93,18 @@ Result<std::unique_ptr<PortalScreenFrames>, PortalError> PortalScreenCapture::op
 }
 
 Result<std::unique_ptr<CaptureStream>, StreamError> PortalScreenCapture::create_stream(const ContentFilter& filter,
-                                                                                      const StreamSettings& settings) {
+                                                                                       const StreamSettings& settings) {
   if (settings.width == 0 || settings.height == 0 || settings.width > kLargestSide || settings.height > kLargestSide) {
     return StreamError{StreamFailure::Stream, "an output of " + std::to_string(settings.width) + " × " +
                                                   std::to_string(settings.height) + " pixels is not supported"};
   }
   const auto display = display_of(filter);
   if (!display) return StreamError{StreamFailure::Stream, not_connected(filter).display()};
-  auto frames = open_frames(*display,
-                            {.source_rect = settings.source_rect,
-                             .max_frames_per_second = std::min(settings.max_frames_per_second,
-                                                               options_.frames_per_second_limit)},
-                            settings.shows_cursor);
+  auto frames =
+      open_frames(*display,
+                  {.source_rect = settings.source_rect,
+                   .max_frames_per_second = std::min(settings.max_frames_per_second, options_.frames_per_second_limit)},
+                  settings.shows_cursor);
   if (!frames) return StreamError{StreamFailure::Stream, frames.error().description};
   const auto display_id = std::get<DisplayContent>(filter.content).display_id;
   auto stream = PortalCaptureStream::create(std::move(*frames), display_id, settings, options_);
@@ -117,9 +117,9 @@ Result<Image> PortalScreenCapture::capture_image(const ContentFilter& filter, co
   const DisplayLayout layout = read_wayland_display_layout();
   const auto display = display_in(layout, filter);
   if (!display) return not_connected(filter);
-  auto frames = open_frames(
-      *display, {.source_rect = settings.source_rect, .max_frames_per_second = kStillFramesPerSecond},
-      settings.shows_cursor);
+  auto frames =
+      open_frames(*display, {.source_rect = settings.source_rect, .max_frames_per_second = kStillFramesPerSecond},
+                  settings.shows_cursor);
   if (frames) return first_still(**frames, settings.width, settings.height);
   if (frames.error().failure != PortalFailure::Unavailable) return AppError::message(frames.error().description);
   // No screen stream here: the portal may still take screenshots.
@@ -129,14 +129,14 @@ Result<Image> PortalScreenCapture::capture_image(const ContentFilter& filter, co
 }
 
 Result<std::unique_ptr<StillSource>> PortalScreenCapture::prepare_still_source(const ContentFilter& filter,
-                                                                              const StillSettings& settings) {
+                                                                               const StillSettings& settings) {
   if (settings.width == 0 || settings.height == 0) return AppError::message("the image would be empty");
   DisplayLayout layout = read_wayland_display_layout();
   const auto display = display_in(layout, filter);
   if (!display) return not_connected(filter);
-  auto frames = open_frames(
-      *display, {.source_rect = settings.source_rect, .max_frames_per_second = kStillFramesPerSecond},
-      settings.shows_cursor);
+  auto frames =
+      open_frames(*display, {.source_rect = settings.source_rect, .max_frames_per_second = kStillFramesPerSecond},
+                  settings.shows_cursor);
   if (frames) {
     return std::unique_ptr<StillSource>(
         std::make_unique<PortalStillSource>(std::move(*frames), settings.width, settings.height));
@@ -152,10 +152,10 @@ Result<std::unique_ptr<DisplayFrameStream>> PortalScreenCapture::create_frame_st
     const ContentFilter& filter, std::uint32_t max_frames_per_second) {
   const auto display = display_of(filter);
   if (!display) return not_connected(filter);
-  auto frames = open_frames(
-      *display,
-      {.max_frames_per_second = std::max<std::uint32_t>(1, max_frames_per_second), .kept_pictures = kKeptDisplayPictures},
-      false);
+  auto frames = open_frames(*display,
+                            {.max_frames_per_second = std::max<std::uint32_t>(1, max_frames_per_second),
+                             .kept_pictures = kKeptDisplayPictures},
+                            false);
   if (!frames) return AppError::message(frames.error().description);
   return std::unique_ptr<DisplayFrameStream>(std::make_unique<PortalDisplayFrames>(std::move(*frames)));
 }

@@ -43,22 +43,24 @@ PortalScreenFrames::~PortalScreenFrames() {
   if (pointer_) pointer_->forget();
 }
 
-common::Result<std::unique_ptr<PortalScreenFrames>> PortalScreenFrames::open(
-    std::unique_ptr<ScreenCastSession> session, const Options& options, std::shared_ptr<PortalPointer> pointer) {
+common::Result<std::unique_ptr<PortalScreenFrames>> PortalScreenFrames::open(std::unique_ptr<ScreenCastSession> session,
+                                                                             const Options& options,
+                                                                             std::shared_ptr<PortalPointer> pointer) {
   const int descriptor = session->take_pipewire_descriptor();
   if (descriptor < 0) return common::AppError::message("the screen's stream connection was used already");
   std::unique_ptr<PortalScreenFrames> frames(new PortalScreenFrames(std::move(session), options, std::move(pointer)));
   PortalScreenFrames* self = frames.get();
   auto stream = PipewireStream::open(
       descriptor, self->shared_.node_id, options.max_frames_per_second,
-      StreamHandlers{
-          .on_frame = [self](const StreamFrame& frame, const std::optional<StreamCursor>& cursor) { self->take(frame, cursor); },
-          .on_cursor =
-              [self](const StreamCursor& cursor) {
-                std::lock_guard lock(self->mutex_);
-                self->follow_cursor(StreamFrame{.width = self->stream_width_, .height = self->stream_height_}, cursor);
-              },
-          .on_end = [self](const std::string& why) { self->end(why); }});
+      StreamHandlers{.on_frame = [self](const StreamFrame& frame,
+                                        const std::optional<StreamCursor>& cursor) { self->take(frame, cursor); },
+                     .on_cursor =
+                         [self](const StreamCursor& cursor) {
+                           std::lock_guard lock(self->mutex_);
+                           self->follow_cursor(
+                               StreamFrame{.width = self->stream_width_, .height = self->stream_height_}, cursor);
+                         },
+                     .on_end = [self](const std::string& why) { self->end(why); }});
   if (!stream) return stream.error();
   frames->stream_ = std::move(*stream);
   return frames;
@@ -88,8 +90,8 @@ void PortalScreenFrames::take(const StreamFrame& frame, const std::optional<Stre
   const auto width = static_cast<std::uint32_t>(area->width);
   const auto height = static_cast<std::uint32_t>(area->height);
   if (!picture) {
-    picture = std::make_shared<ScreenPicture>(
-        ScreenPicture{.width = width, .height = height, .bgrx = std::vector<std::uint8_t>(std::size_t{width} * height * 4)});
+    picture = std::make_shared<ScreenPicture>(ScreenPicture{
+        .width = width, .height = height, .bgrx = std::vector<std::uint8_t>(std::size_t{width} * height * 4)});
   }
   const BgraFrame target{picture->bgrx.data(), width, height, std::size_t{width} * 4};
   copy_as_bgrx(frame.order, frame.pixels, frame.stride, *area, target);

@@ -81,7 +81,7 @@ class PortalScreenFrames {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::shared_ptr<ScreenPicture> newest_;
-  std::deque<DisplayFrameSample> kept_;  // oldest first, the newest last
+  std::deque<DisplayFrameSample> kept_;   // oldest first, the newest last
   std::shared_ptr<ScreenPicture> spare_;  // the one before: reused once no reader holds it
   std::chrono::steady_clock::time_point newest_at_{};
   std::uint64_t number_ = 0;

@@ -82,8 +82,8 @@ TEST(PortalRestoreToken, DamagedFilesReadAsNoToken) {
   test_support::TemporaryFolder folder;
   const auto file = folder.path() / "screen-cast-token";
   const PortalRestoreToken token(file);
-  for (const std::string& damaged : {std::string(), std::string("two words"), std::string(600, 'a'),
-                                    std::string("bin\0ary", 7)}) {
+  for (const std::string& damaged :
+       {std::string(), std::string("two words"), std::string(600, 'a'), std::string("bin\0ary", 7)}) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
     EXPECT_EQ(token.load(), std::nullopt) << damaged.size() << " bytes";
   }
