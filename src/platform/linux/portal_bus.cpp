@@ -54,8 +54,7 @@ PortalError portal_call_failure(const GError* error, std::string_view step) {
                           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER) ||
                           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD) ||
                           g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
-                          g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT) ||
-                          g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS);
+                          g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT);
   if (is_missing) {
     return unavailable("this desktop has no portal that can " + std::string(step) + " (" + error->message + ")");
   }
@@ -102,7 +101,13 @@ common::Result<Variant, PortalError> PortalBus::property(const char* interface, 
                                             g_variant_new("(ss)", interface, name), G_VARIANT_TYPE("(v)"),
                                             G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &raw));
   GlibError error(raw);
-  if (!reply) return portal_call_failure(error.get(), "be asked");
+  if (!reply) {
+    // A property of an interface the portal lacks is an invalid argument to Get.
+    if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS)) {
+      return unavailable("this desktop's portal has no " + std::string(interface) + " (" + error->message + ")");
+    }
+    return portal_call_failure(error.get(), "be asked");
+  }
   GVariant* inner = nullptr;
   g_variant_get(reply.get(), "(v)", &inner);
   return Variant(inner);
