@@ -45,6 +45,11 @@ debian_packages=(
   # Synthetic scroll-wheel clicks and pointer warps of the scrolling capture.
   libxcb-xtest0-dev
   libxkbcommon-x11-dev
+  # Screen capture on Wayland: the displays from the compositor, the frames from the desktop
+  # portal's PipeWire stream.
+  libwayland-dev
+  libpipewire-0.3-dev
+  libspa-0.2-dev
   # SOP capture's accessibility reading, and the accessibility bus its tests start.
   libatspi2.0-dev
   at-spi2-core
