@@ -102,15 +102,14 @@ debian_packages=(
   fonts-dejavu-core
   qrencode
   # The Wayland capture tests' desktop: a headless sway, PipeWire with its session manager, the
-  # desktop portal with its wlroots backend, a window of their own (libwayland-client and the
-  # xdg-shell protocol, turned into code by wayland-scanner), and grim and wf-recorder, the
-  # compositor's own tools, to check that desktop with.
+  # desktop portal with its wlroots backend, a window of their own (the xdg-shell protocol, turned
+  # into code by wayland-scanner), and grim and wf-recorder, the compositor's own tools, to check
+  # that desktop with.
   sway
   pipewire
   wireplumber
   xdg-desktop-portal
   xdg-desktop-portal-wlr
-  libwayland-dev
   wayland-protocols
   grim
   wf-recorder

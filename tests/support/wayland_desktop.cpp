@@ -176,7 +176,7 @@ std::string WaylandDesktop::start_sway(const WaylandDesktopOptions& options) {
   chmod(sway_folder_.c_str(), 0700);
   const fs::path configuration = sway_folder_ / "config";
   write_file_text(configuration, "output HEADLESS-1 mode " + std::to_string(options.width) + "x" +
-                                     std::to_string(options.height) + "@60Hz position 0 0 bg #202020 solid_color\n" +
+                                     std::to_string(options.height) + "@60Hz position 0 0\n" +
                                      "default_border none\nxwayland disable\n");
   std::vector<std::string> command{"/usr/bin/env",          "XDG_RUNTIME_DIR=" + sway_folder_.string(),
                                    "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
