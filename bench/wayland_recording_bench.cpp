@@ -12,6 +12,7 @@
 #include "platform/linux/recording_pipeline.h"
 #include "platform/linux/x264_settings.h"
 #include "round_figures.h"
+#include "service_recording.h"
 #include "support/child_process.h"
 #include "support/decoded_video.h"
 #include "support/frame_pattern.h"
@@ -90,36 +91,12 @@ std::optional<Recording> record_through_portal(const test_support::WaylandDeskto
     failure = filter.error().display();
     return std::nullopt;
   }
-  auto stream = capture.create_stream(
-      *filter, {.width = kWidth, .height = kHeight, .max_frames_per_second = kFramesPerSecond, .shows_cursor = true});
-  if (!stream) {
-    failure = stream.error().description;
-    return std::nullopt;
-  }
   const auto file = folder / "portal.mp4";
-  if (auto added = (*stream)->add_recording_output(file); !added) {
-    failure = added.error().description;
-    return std::nullopt;
-  }
-  if (auto started = (*stream)->start_capture(); !started) {
-    failure = started.error().display();
-    return std::nullopt;
-  }
-  auto event = (*stream)->next_recording_event(platform::MonotonicClock::now() + 5s);
-  if (!event || !std::holds_alternative<platform::RecordingStarted>(*event)) {
-    failure = "the recording did not start";
-    return std::nullopt;
-  }
-  // Stopped half a frame before the end, so the file holds exactly the frames of the length.
-  const auto first_frame_at = std::get<platform::RecordingStarted>(*event).at;
-  std::this_thread::sleep_until(first_frame_at + kLength - std::chrono::milliseconds(1000) / (2 * kFramesPerSecond));
-  (void)(*stream)->stop_capture();
-  event = (*stream)->next_recording_event(platform::MonotonicClock::now() + 30s);
-  if (!event || !std::holds_alternative<platform::RecordingFinished>(*event)) {
-    failure = "the recording did not finish";
-    return std::nullopt;
-  }
-  stream->reset();
+  failure = vantorix::bench::record_through_service(
+      capture, *filter,
+      {.width = kWidth, .height = kHeight, .max_frames_per_second = kFramesPerSecond, .shows_cursor = true}, file,
+      kLength);
+  if (!failure.empty()) return std::nullopt;
   Recording recording;
   recording.cpu_seconds = (test_support::own_cpu_time() + desktop.portal_cpu_time() - before).count();
   if (failure = read_back(file, recording); !failure.empty()) return std::nullopt;
