@@ -27,6 +27,11 @@ constexpr std::uint32_t kLargestSide = 16384;
 // Pictures kept for latest_before(): inputs are heard a frame or two after the screen showed them.
 constexpr std::size_t kKeptDisplayPictures = 4;
 constexpr std::uint32_t kStillFramesPerSecond = 30;
+// A compositor's frames come unevenly: a recording asks the portal for twice its own rate (a stream
+// held to the recording's rate drops the frames that come sooner than its interval), and may take
+// a few of them a little late.
+constexpr std::uint32_t kRecordingStreamRateFactor = 2;
+constexpr std::size_t kRecordingBacklog = 3;
 
 std::optional<DisplayInfo> display_in(const DisplayLayout& layout, const ContentFilter& filter) {
   const auto* content = std::get_if<DisplayContent>(&filter.content);
@@ -100,11 +105,11 @@ Result<std::unique_ptr<CaptureStream>, StreamError> PortalScreenCapture::create_
   }
   const auto display = display_of(filter);
   if (!display) return StreamError{StreamFailure::Stream, not_connected(filter).display()};
-  auto frames =
-      open_frames(*display,
-                  {.source_rect = settings.source_rect,
-                   .max_frames_per_second = std::min(settings.max_frames_per_second, options_.frames_per_second_limit)},
-                  settings.shows_cursor);
+  auto frames = open_frames(*display,
+                            {.source_rect = settings.source_rect,
+                             .max_frames_per_second = kRecordingStreamRateFactor * portal_frame_rate(settings, options_),
+                             .kept_pictures = kRecordingBacklog},
+                            settings.shows_cursor);
   if (!frames) return StreamError{StreamFailure::Stream, frames.error().description};
   const auto display_id = std::get<DisplayContent>(filter.content).display_id;
   auto stream = PortalCaptureStream::create(std::move(*frames), display_id, settings, options_);

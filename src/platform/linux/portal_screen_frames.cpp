@@ -102,7 +102,7 @@ void PortalScreenFrames::take(const StreamFrame& frame, const std::optional<Stre
     newest_at_ = std::chrono::steady_clock::now();
     ++number_;
     if (options_.kept_pictures > 1) {
-      kept_.push_back(DisplayFrameSample{newest_at_, newest_});
+      kept_.push_back(Numbered{number_, DisplayFrameSample{newest_at_, newest_}});
       if (kept_.size() > options_.kept_pictures) kept_.pop_front();
     }
   }
@@ -132,14 +132,23 @@ std::optional<PortalScreenFrames::Numbered> PortalScreenFrames::wait_after(
   return Numbered{number_, DisplayFrameSample{newest_at_, newest_}};
 }
 
+std::optional<PortalScreenFrames::Numbered> PortalScreenFrames::next_after(std::uint64_t after) {
+  std::lock_guard lock(mutex_);
+  if (!newest_) return std::nullopt;
+  for (const Numbered& kept : kept_) {
+    if (kept.number > after) return kept;
+  }
+  return Numbered{number_, DisplayFrameSample{newest_at_, newest_}};
+}
+
 std::optional<DisplayFrameSample> PortalScreenFrames::latest_before(std::chrono::steady_clock::time_point instant) {
   std::lock_guard lock(mutex_);
   if (!newest_) return std::nullopt;
   if (kept_.empty()) return DisplayFrameSample{newest_at_, newest_};
-  for (auto sample = kept_.rbegin(); sample != kept_.rend(); ++sample) {
-    if (sample->at < instant) return *sample;
+  for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept) {
+    if (kept->sample.at < instant) return kept->sample;
   }
-  return kept_.front();
+  return kept_.front().sample;
 }
 
 std::optional<std::string> PortalScreenFrames::end_reason() {
