@@ -16,6 +16,7 @@
 #include "platform/linux/x264_settings.h"
 #include "platform/linux/xcb_handles.h"
 #include "round_figures.h"
+#include "service_recording.h"
 #include "support/busy_processes.h"
 #include "support/child_process.h"
 #include "support/ffmpeg_x11grab.h"
@@ -123,39 +124,16 @@ std::optional<Recording> record_with_service(const std::string& display_name, co
     failure = filter.error().display();
     return std::nullopt;
   }
-  auto stream =
-      capture.create_stream(*filter, {.width = kWidth, .height = kHeight, .max_frames_per_second = kFramesPerSecond});
-  if (!stream) {
-    failure = stream.error().description;
-    return std::nullopt;
-  }
-  if (auto added = (*stream)->add_recording_output(file); !added) {
-    failure = added.error().description;
-    return std::nullopt;
-  }
-  if (auto started = (*stream)->start_capture(); !started) {
-    failure = started.error().display();
-    return std::nullopt;
-  }
-  auto event = (*stream)->next_recording_event(platform::MonotonicClock::now() + 5s);
-  if (!event || !std::holds_alternative<platform::RecordingStarted>(*event)) {
-    failure = "the recording did not start";
-    return std::nullopt;
-  }
-  // Stopped half a frame before the end, so the file holds exactly the frames of the length.
-  const auto first_frame_at = std::get<platform::RecordingStarted>(*event).at;
-  std::this_thread::sleep_until(first_frame_at + kLength - std::chrono::milliseconds(1000) / (2 * kFramesPerSecond));
   // Read before the stop, which ends the capture thread.
-  const double capture_cpu = threads_cpu_seconds("screen-capture");
-  const double writer_cpu = threads_cpu_seconds("screen-encode");
-  (void)(*stream)->stop_capture();
-  event = (*stream)->next_recording_event(platform::MonotonicClock::now() + 30s);
-  if (!event || !std::holds_alternative<platform::RecordingFinished>(*event)) {
-    failure = "the recording did not finish";
-    return std::nullopt;
-  }
-  (void)(*stream)->remove_recording_output();
-  stream->reset();
+  double capture_cpu = 0;
+  double writer_cpu = 0;
+  failure = vantorix::bench::record_through_service(
+      capture, *filter, {.width = kWidth, .height = kHeight, .max_frames_per_second = kFramesPerSecond}, file,
+      std::chrono::duration_cast<std::chrono::milliseconds>(kLength), [&] {
+        capture_cpu = threads_cpu_seconds("screen-capture");
+        writer_cpu = threads_cpu_seconds("screen-encode");
+      });
+  if (!failure.empty()) return std::nullopt;
   const double cpu = own_cpu_seconds() - before;
   const double peak = peak_resident_megabytes();
   const auto facts = test_support::read_media(file, 0, 0);

@@ -10,6 +10,11 @@ pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 # Screen capture on X11: monitors, shared-memory grabs, the pointer's image, single windows, and
 # which parts of the screen changed.
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr xcb-shm xcb-xfixes xcb-composite xcb-damage)
+# Screen capture on a Wayland desktop: the displays from the compositor (wayland-client), the
+# frames from the desktop portal's PipeWire stream. PipeWire's and SPA's headers go to the files
+# that include them (CMakeLists.txt), so that every other file compiles with the same flags.
+pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client)
+pkg_check_modules(PIPEWIRE REQUIRED libpipewire-0.3)
 # The scrolling capture's synthetic scroll-wheel clicks and pointer moves.
 pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 # The keystroke log: raw key events of every keyboard (XInput2), what a key types in the user's
@@ -56,6 +61,8 @@ target_link_libraries(vantorix_dependencies INTERFACE
   PkgConfig::GIO
   PkgConfig::XCB
   PkgConfig::XTEST
+  PkgConfig::WAYLAND
+  ${PIPEWIRE_LINK_LIBRARIES}
   PkgConfig::KEYS
   PkgConfig::FFMPEG
   PkgConfig::PULSE

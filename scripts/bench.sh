@@ -18,7 +18,7 @@ if [[ ${#names[@]} -eq 0 ]]; then
   exit 1
 fi
 
-on_every_core=(text_recognition_bench screen_recording_bench)
+on_every_core=(text_recognition_bench screen_recording_bench wayland_recording_bench)
 
 scripts/build.sh release "${names[@]}"
 status=0

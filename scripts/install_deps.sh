@@ -45,6 +45,11 @@ debian_packages=(
   # Synthetic scroll-wheel clicks and pointer warps of the scrolling capture.
   libxcb-xtest0-dev
   libxkbcommon-x11-dev
+  # Screen capture on Wayland: the displays from the compositor, the frames from the desktop
+  # portal's PipeWire stream.
+  libwayland-dev
+  libpipewire-0.3-dev
+  libspa-0.2-dev
   # SOP capture's accessibility reading, and the accessibility bus its tests start.
   libatspi2.0-dev
   at-spi2-core
@@ -96,6 +101,18 @@ debian_packages=(
   libzxing-dev
   fonts-dejavu-core
   qrencode
+  # The Wayland capture tests' desktop: a headless sway, PipeWire with its session manager, the
+  # desktop portal with its wlroots backend, a window of their own (the xdg-shell protocol, turned
+  # into code by wayland-scanner), and grim and wf-recorder, the compositor's own tools, to check
+  # that desktop with.
+  sway
+  pipewire
+  wireplumber
+  xdg-desktop-portal
+  xdg-desktop-portal-wlr
+  wayland-protocols
+  grim
+  wf-recorder
 )
 
 # What the benchmarks alone need (install_deps.sh --bench): the load generator and the web

@@ -41,11 +41,14 @@ TEST(SopSession, StartFailuresLeaveNoFolderAndNoListener) {
   const std::vector<Row> rows = {
       {"recording", [](SopSessionFixture& f) { f.host->is_recording_ = true; }, std::string(kStopRecordingFirst)},
       {"screen_refused", [](SopSessionFixture& f) { f.capture->fail_content("permission denied"); },
-       "The X11 display could not be captured (permission denied). Rizerer IZE takes screenshots: " +
+       "The screen could not be captured (permission denied). Rizerer IZE takes screenshots: " +
            std::string(kScreenCaptureHint)},
       {"stream_fails", [](SopSessionFixture& f) { f.capture->fail_frame_stream(1, "the display is gone"); },
        "Could not start capture: the display is gone. Rizerer IZE takes screenshots: " +
            std::string(kScreenCaptureHint)},
+      // A desktop that gives no application the clicks (Wayland): no guide can be made of them.
+      {"clicks_refused", [](SopSessionFixture& f) { f.keys->set_refusal("no clicks for anyone"); },
+       "Could not start Rizerer IZE: no clicks for anyone"},
       {"pill_fails", [](SopSessionFixture& f) { f.host->fails_pill = true; },
        "Could not show the SOP controls: no display"},
   };

@@ -1,9 +1,7 @@
 #include "platform/linux/x11_capture_stream.h"
 
 #include "common/stoppable_wait.h"
-#include "platform/linux/usable_processors.h"
 #include "platform/linux/video_frame_converter.h"
-#include "platform/linux/x264_settings.h"
 #include "platform/thread_name.h"
 
 #include <algorithm>
@@ -15,20 +13,6 @@ namespace {
 
 using common::AppError;
 
-// Frames waiting for the encoder: as many as half a second brings, so that a busy machine that
-// holds the encoder back for a moment costs no frame, but no more pictures than fit in 48 MiB (a
-// 1080p picture takes 3 MiB), so that memory stays bounded. Past that, new frames are dropped.
-constexpr double kQueuedSeconds = 0.5;
-constexpr std::size_t kMostQueuedPictureBytes = std::size_t{48} << 20;
-constexpr std::size_t kFewestQueuedPictures = 2;
-
-std::size_t queued_pictures_limit(std::uint32_t width, std::uint32_t height, std::uint32_t frames_per_second) {
-  // YUV 4:2:0: a byte of luma a pixel and half a byte of chroma.
-  const std::size_t picture_bytes = std::size_t{coded_size(width)} * coded_size(height) * 3 / 2;
-  const auto for_time = static_cast<std::size_t>(kQueuedSeconds * frames_per_second);
-  return std::max(kFewestQueuedPictures, std::min(for_time, kMostQueuedPictureBytes / picture_bytes));
-}
-
 // Longest wait for the first frame before start_capture() gives up.
 constexpr std::chrono::seconds kFirstFrameTimeout{5};
 constexpr std::uint32_t kLargestSide = 16384;
@@ -39,10 +23,6 @@ std::uint32_t frame_rate(const StreamSettings& settings, const X11StreamOptions&
 
 }  // namespace
 
-int recording_encoder_threads() {
-  return static_cast<int>(std::min<std::size_t>(kMostRecordingEncoderThreads, usable_processors()));
-}
-
 common::Result<std::unique_ptr<X11CaptureStream>, StreamError> X11CaptureStream::create(
     const X11StreamOptions& options, const ContentFilter& filter, const StreamSettings& settings) {
   if (settings.width == 0 || settings.height == 0 || settings.width > kLargestSide || settings.height > kLargestSide) {
@@ -52,7 +32,8 @@ common::Result<std::unique_ptr<X11CaptureStream>, StreamError> X11CaptureStream:
   auto connection = X11Connection::open(options.display_name);
   if (!connection) return StreamError{StreamFailure::Stream, connection.error().display()};
   auto stream = std::make_unique<X11CaptureStream>(std::move(*connection), options, settings);
-  auto audio = stream->open_audio(options);
+  auto audio = stream->pipeline_.open_sound(
+      settings, {.pulse_server = options.pulse_server, .system_sound_source = options.system_sound_source});
   if (!audio) return audio.error();
   // The source refers to the stream's own connection, which stays where it is from here on.
   auto source = X11FrameSource::create(stream->connection_, filter, settings.source_rect);
@@ -66,75 +47,24 @@ X11CaptureStream::X11CaptureStream(X11Connection connection, const X11StreamOpti
     : connection_(std::move(connection)),
       settings_(settings),
       frame_interval_(std::chrono::nanoseconds(1'000'000'000) / frame_rate(settings, options)),
-      encoding_{.width = settings.width,
-                .height = settings.height,
-                .frames_per_second = frame_rate(settings, options),
-                .preset = options.encoder_preset,
-                .threads = options.encoder_threads},
-      queued_pictures_limit_(queued_pictures_limit(settings.width, settings.height, frame_rate(settings, options))) {}
+      pipeline_(VideoEncoding{.width = settings.width,
+                              .height = settings.height,
+                              .frames_per_second = frame_rate(settings, options),
+                              .preset = options.encoder_preset,
+                              .threads = options.encoder_threads}) {}
 
 X11CaptureStream::~X11CaptureStream() {
   if (capture_thread_.joinable()) {
     capture_thread_.request_stop();
     capture_thread_.join();
   }
-  stop_audio();
-  end_writing();
-}
-
-// Each sound source asked for must open; which one failed is named, so that the recording can go
-// on without it and say so.
-common::Result<void, StreamError> X11CaptureStream::open_audio(const X11StreamOptions& options) {
-  auto receiver_for = [this](std::size_t track) {
-    return [this, track](std::span<const float> samples, MonotonicClock::time_point heard_at) {
-      if (has_output_) queue_.push(AudioChunk{track, std::vector<float>(samples.begin(), samples.end()), heard_at});
-    };
-  };
-  if (settings_.captures_microphone) {
-    auto microphone = PulseAudioCapture::open(
-        {.server = options.pulse_server, .device = settings_.microphone_device_id, .thread_name = "audio-mic"},
-        receiver_for(audio_.size()));
-    if (!microphone) {
-      const bool is_device = microphone.error().failure == AudioFailure::NoSuchDevice && settings_.microphone_device_id;
-      return StreamError{is_device ? StreamFailure::MicrophoneDevice : StreamFailure::Microphone,
-                         microphone.error().description};
-    }
-    audio_.push_back(std::move(*microphone));
-  }
-  if (settings_.captures_system_audio) {
-    auto system = PulseAudioCapture::open(
-        {.server = options.pulse_server, .device = options.system_sound_source, .thread_name = "audio-system"},
-        receiver_for(audio_.size()));
-    if (!system) return StreamError{StreamFailure::SystemAudio, system.error().description};
-    audio_.push_back(std::move(*system));
-  }
-  return {};
 }
 
 common::Result<void, StreamError> X11CaptureStream::add_recording_output(const std::filesystem::path& mp4_path) {
-  if (has_output_) return StreamError{StreamFailure::AttachOutput, "the stream already records to a file"};
-  auto writer = Mp4Writer::open(mp4_path, encoding_, audio_.size());
-  if (!writer) return writer.error();
-  has_output_ = true;
-  writer_thread_ = std::jthread([this, w = std::move(*writer)]() mutable { write_items(std::move(w)); });
-  return {};
+  return pipeline_.add_output(mp4_path);
 }
 
-void X11CaptureStream::stop_audio() {
-  for (auto& audio : audio_) audio->stop();
-}
-
-void X11CaptureStream::end_writing() {
-  queue_.close();
-  if (writer_thread_.joinable()) writer_thread_.join();
-}
-
-common::Result<void> X11CaptureStream::remove_recording_output() {
-  if (!has_output_) return AppError::message("the stream records to no file");
-  end_writing();
-  has_output_ = false;
-  return {};
-}
+common::Result<void> X11CaptureStream::remove_recording_output() { return pipeline_.remove_output(); }
 
 common::Result<void> X11CaptureStream::start_capture() {
   if (capture_thread_.joinable()) return AppError::message("the capture already runs");
@@ -152,7 +82,7 @@ common::Result<void> X11CaptureStream::start_capture() {
     return started;
   }
   // Sound starts after the first frame, so the file's time zero is known when it arrives.
-  for (auto& audio : audio_) audio->start();
+  pipeline_.start_sound();
   is_capturing_ = true;
   return {};
 }
@@ -161,10 +91,10 @@ common::Result<void> X11CaptureStream::stop_capture() {
   if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
   capture_thread_.request_stop();
   capture_thread_.join();
-  stop_audio();
+  pipeline_.stop_sound();
   is_capturing_ = false;
   // The writer finishes the file on its own thread and reports it as an event.
-  queue_.close();
+  pipeline_.finish();
   return {};
 }
 
@@ -191,13 +121,11 @@ common::Result<MonotonicClock::time_point> X11CaptureStream::update_filter(const
 }
 
 std::optional<RecordingEvent> X11CaptureStream::next_recording_event(MonotonicClock::time_point deadline) {
-  return events_.pop_until(deadline);
+  return pipeline_.next_event(deadline);
 }
 
 std::optional<std::chrono::duration<double>> X11CaptureStream::recorded_duration() const {
-  const double seconds = written_seconds_;
-  if (seconds < 0) return std::nullopt;
-  return std::chrono::duration<double>(seconds);
+  return pipeline_.recorded_duration();
 }
 
 void X11CaptureStream::capture_frames(std::stop_token stop,
@@ -240,14 +168,7 @@ void X11CaptureStream::capture_frames(std::stop_token stop,
     }
     // A missed frame (a window being remapped, an encoder too far behind) only makes the
     // previous one last longer in the file.
-    if (picture && has_output_ && queued_pictures_ < queued_pictures_limit_) {
-      ++queued_pictures_;
-      if (queue_.push(Picture{std::move(*picture), taken_at})) {
-        needs_key_frame = false;
-      } else {
-        --queued_pictures_;
-      }
-    }
+    if (picture && pipeline_.push_picture(std::move(*picture), taken_at)) needs_key_frame = false;
 
     next_frame_at += frame_interval_;
     const auto now = MonotonicClock::now();
@@ -271,43 +192,6 @@ common::Result<Frame> X11CaptureStream::next_picture(VideoFrameConverter& conver
   auto frame = source_->grab(overlays);
   if (!frame) return frame.error();
   return converter.convert(*frame);
-}
-
-void X11CaptureStream::write_items(Mp4Writer writer) {
-  name_current_thread("screen-encode");
-  std::optional<MonotonicClock::time_point> time_zero;
-  std::optional<std::string> failure;
-  while (auto item = queue_.pop()) {
-    common::Result<void> written;
-    if (auto* picture = std::get_if<Picture>(&*item)) {
-      --queued_pictures_;
-      if (failure) continue;  // drain what is queued; the file is lost
-      if (!time_zero) {
-        time_zero = picture->taken_at;
-        events_.push(RecordingStarted{picture->taken_at});
-      }
-      written = writer.write_video(std::move(picture->frame), picture->taken_at - *time_zero);
-    } else {
-      auto& chunk = std::get<AudioChunk>(*item);
-      // Sound from before the first frame has no place in the file.
-      if (failure || !time_zero) continue;
-      written = writer.write_audio(chunk.track, chunk.samples, chunk.heard_at - *time_zero);
-    }
-    if (!written) {
-      failure = written.error().display();
-      continue;
-    }
-    written_seconds_ = writer.written_duration().count();
-  }
-  if (!failure) {
-    auto finished = writer.finish();
-    if (!finished) failure = finished.error().display();
-  }
-  if (failure) {
-    events_.push(RecordingFailed{*failure});
-  } else {
-    events_.push(RecordingFinished{});
-  }
 }
 
 }  // namespace vantorix::platform::linux

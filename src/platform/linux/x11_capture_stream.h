@@ -1,10 +1,8 @@
 #pragma once
 
-#include "common/closable_queue.h"
 #include "common/guarded.h"
 #include "platform/linux/ffmpeg_handles.h"
-#include "platform/linux/mp4_writer.h"
-#include "platform/linux/pulse_audio_capture.h"
+#include "platform/linux/recording_pipeline.h"
 #include "platform/linux/video_frame_converter.h"
 #include "platform/linux/x11_connection.h"
 #include "platform/linux/x11_frame_source.h"
@@ -24,10 +22,6 @@
 
 namespace vantorix::platform::linux {
 
-// The encoder threads of a recording: kMostRecordingEncoderThreads, or fewer on a machine of
-// fewer processors.
-int recording_encoder_threads();
-
 // What the Linux streams do beyond what their settings say.
 struct X11StreamOptions {
   std::string display_name{};  // empty: $DISPLAY
@@ -42,11 +36,10 @@ struct X11StreamOptions {
 };
 
 // A stream on X11: the thread "screen-capture" grabs frames at a steady rate and turns them into
-// the encoder's pictures; "audio-mic" and "audio-system" read PulseAudio; "screen-encode" encodes
-// both and writes the MP4 file. All are owned by the stream: the capture threads are joined by
-// stop_capture(), the writer by remove_recording_output() (or the destructor). Each frame is
-// timed by the instant it was due on the stream's steady schedule; the file's time zero is that
-// of its first frame, which the did-start event carries.
+// the encoder's pictures, which the recording pipeline encodes with the sound into the MP4 file.
+// All threads are owned by the stream: the capture threads are joined by stop_capture(), the
+// writer by remove_recording_output() (or the destructor). Each frame is timed by the instant it
+// was due on the stream's steady schedule.
 // Thread rule: one caller at a time, as CaptureStream says.
 class X11CaptureStream final : public CaptureStream {
  public:
@@ -70,47 +63,24 @@ class X11CaptureStream final : public CaptureStream {
   std::optional<std::chrono::duration<double>> recorded_duration() const override;
 
  private:
-  struct Picture {
-    Frame frame;
-    MonotonicClock::time_point taken_at;
-  };
-  struct AudioChunk {
-    std::size_t track;
-    std::vector<float> samples;
-    MonotonicClock::time_point heard_at;
-  };
-  using WriterItem = std::variant<Picture, AudioChunk>;
   // A content waiting for the capture thread, with the promise of the instant it took over.
   struct NextSource {
     X11FrameSource source;
     std::shared_ptr<std::promise<MonotonicClock::time_point>> taken_at;
   };
 
-  common::Result<void, StreamError> open_audio(const X11StreamOptions& options);
   void capture_frames(std::stop_token stop, std::shared_ptr<std::promise<common::Result<void>>> first_frame);
   common::Result<Frame> next_picture(VideoFrameConverter& converter, const Overlays& overlays);
-  void write_items(Mp4Writer writer);
-  void stop_audio();
-  void end_writing();
 
   X11Connection connection_;
   StreamSettings settings_;
   std::chrono::nanoseconds frame_interval_;
-  VideoEncoding encoding_;
   // Handed from update_filter() to the capture thread, which takes it before its next frame.
   common::Guarded<std::optional<NextSource>> next_source_;
   std::optional<X11FrameSource> source_;  // set by create(); the capture thread's while it runs
-  common::ClosableQueue<WriterItem> queue_;
-  // Pictures waiting for the encoder; past queued_pictures_limit_ new frames are dropped.
-  const std::size_t queued_pictures_limit_;
-  std::atomic<std::size_t> queued_pictures_ = 0;
-  common::ClosableQueue<RecordingEvent> events_;
-  std::atomic<double> written_seconds_ = -1;
   std::atomic<bool> is_capturing_ = false;
-  std::atomic<bool> has_output_ = false;
-  // Declared after what their threads use, so they are destroyed (and joined) first.
-  std::vector<std::unique_ptr<PulseAudioCapture>> audio_;  // one per track, in track order
-  std::jthread writer_thread_;
+  // Declared after what the capture thread uses, so that it is joined first.
+  RecordingPipeline pipeline_;
   std::jthread capture_thread_;
 };
 

@@ -1,0 +1,168 @@
+#include "platform/linux/portal_capture_stream.h"
+
+#include "common/stoppable_wait.h"
+#include "platform/linux/video_frame_converter.h"
+#include "platform/thread_name.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace vantorix::platform::linux {
+
+namespace {
+
+using common::AppError;
+
+// Longest wait for the portal's first picture before start_capture() gives up.
+constexpr std::chrono::seconds kFirstFrameTimeout{5};
+
+}  // namespace
+
+std::uint32_t portal_frame_rate(const StreamSettings& settings, const PortalStreamOptions& options) {
+  return std::max<std::uint32_t>(1, std::min(settings.max_frames_per_second, options.frames_per_second_limit));
+}
+
+common::Result<std::unique_ptr<PortalCaptureStream>, StreamError> PortalCaptureStream::create(
+    std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id, const StreamSettings& settings,
+    const PortalStreamOptions& options) {
+  auto stream = std::make_unique<PortalCaptureStream>(std::move(frames), display_id, settings, options);
+  auto sound = stream->pipeline_.open_sound(settings, options.sound);
+  if (!sound) return sound.error();
+  return stream;
+}
+
+PortalCaptureStream::PortalCaptureStream(std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id,
+                                         const StreamSettings& settings, const PortalStreamOptions& options)
+    : frames_(std::move(frames)),
+      display_id_(display_id),
+      settings_(settings),
+      frame_interval_(std::chrono::nanoseconds(1'000'000'000) / portal_frame_rate(settings, options)),
+      pipeline_(VideoEncoding{.width = settings.width,
+                              .height = settings.height,
+                              .frames_per_second = portal_frame_rate(settings, options),
+                              .preset = options.encoder_preset,
+                              .threads = options.encoder_threads}) {}
+
+PortalCaptureStream::~PortalCaptureStream() {
+  if (capture_thread_.joinable()) {
+    capture_thread_.request_stop();
+    capture_thread_.join();
+  }
+}
+
+common::Result<void, StreamError> PortalCaptureStream::add_recording_output(const std::filesystem::path& mp4_path) {
+  return pipeline_.add_output(mp4_path);
+}
+
+common::Result<void> PortalCaptureStream::remove_recording_output() { return pipeline_.remove_output(); }
+
+common::Result<void> PortalCaptureStream::start_capture() {
+  if (capture_thread_.joinable()) return AppError::message("the capture already runs");
+  auto first_frame = std::make_shared<std::promise<common::Result<void>>>();
+  auto outcome = first_frame->get_future();
+  capture_thread_ = std::jthread([this, first_frame](std::stop_token stop) { capture_frames(stop, first_frame); });
+  auto started = outcome.get();  // the thread answers within the first frame's timeout
+  if (!started) {
+    capture_thread_.join();
+    return started;
+  }
+  pipeline_.start_sound();
+  is_capturing_ = true;
+  return {};
+}
+
+common::Result<void> PortalCaptureStream::stop_capture() {
+  if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
+  capture_thread_.request_stop();
+  capture_thread_.join();
+  pipeline_.stop_sound();
+  is_capturing_ = false;
+  // The writer finishes the file on its own thread and reports it as an event.
+  pipeline_.finish();
+  return {};
+}
+
+common::Result<MonotonicClock::time_point> PortalCaptureStream::update_filter(const ContentFilter& filter,
+                                                                              MonotonicClock::time_point deadline) {
+  const auto* display = std::get_if<DisplayContent>(&filter.content);
+  if (display == nullptr || display->display_id != display_id_) {
+    return AppError::message(
+        "on Wayland a recording shows only the display chosen in the desktop's screen-sharing dialog");
+  }
+  if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
+  auto taken_at = std::make_shared<std::promise<MonotonicClock::time_point>>();
+  auto taken = taken_at->get_future();
+  *key_frame_wanted_.lock_ignoring_poison() = std::move(taken_at);
+  if (taken.wait_until(deadline) == std::future_status::ready) return taken.get();
+  {
+    auto wanted = key_frame_wanted_.lock_ignoring_poison();
+    if (*wanted) {
+      wanted->reset();
+      return AppError::message("the capture took no frame in time");
+    }
+  }
+  return taken.get();  // taken just now: its instant is being set
+}
+
+std::optional<RecordingEvent> PortalCaptureStream::next_recording_event(MonotonicClock::time_point deadline) {
+  return pipeline_.next_event(deadline);
+}
+
+std::optional<std::chrono::duration<double>> PortalCaptureStream::recorded_duration() const {
+  return pipeline_.recorded_duration();
+}
+
+void PortalCaptureStream::capture_frames(std::stop_token stop,
+                                         std::shared_ptr<std::promise<common::Result<void>>> first_frame) {
+  name_current_thread("screen-capture");
+  auto first = frames_->wait_after(0, MonotonicClock::now() + kFirstFrameTimeout);
+  if (!first) {
+    const auto ended = frames_->end_reason();
+    first_frame->set_value(
+        AppError::message(ended ? *ended : "the desktop's screen sharing sent no picture within 5 seconds"));
+    return;
+  }
+  first_frame->set_value(common::Result<void>());
+  VideoFrameConverter converter(settings_.width, settings_.height);
+  std::uint64_t shown = 0;
+  bool has_said_end = false;
+  bool needs_key_frame = false;
+  auto next_frame_at = MonotonicClock::now();
+  while (!stop.stop_requested()) {
+    const auto taken_at = next_frame_at;
+    if (auto wanted = std::exchange(*key_frame_wanted_.lock_ignoring_poison(), nullptr)) {
+      wanted->set_value(taken_at);
+      needs_key_frame = true;
+    }
+    if (const auto ended = frames_->end_reason()) {
+      // What was recorded stays: the file is finished when the capture stops.
+      if (!has_said_end) std::fprintf(stderr, "[capture] %s: the recording keeps what came before\n", ended->c_str());
+      has_said_end = true;
+      common::wait_until_stop_or(stop, MonotonicClock::now() + frame_interval_);
+      continue;
+    }
+    // The next picture not yet shown, not the newest: two pictures that arrive within one frame
+    // interval each get a frame, a few milliseconds late, instead of the first being lost.
+    const auto next = frames_->next_after(shown);
+    common::Result<Frame> picture = AppError::message("no picture yet");
+    if (next && next->number != shown) {
+      picture = converter.convert(bgrx_frame_of(*next->sample.picture));
+      shown = next->number;
+    } else if (shown != 0) {
+      picture = converter.convert(FrameChanges{std::vector<BgraPart>{}});  // the same picture again
+    }
+    if (picture) (*picture)->pict_type = needs_key_frame ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (picture && pipeline_.push_picture(std::move(*picture), taken_at)) needs_key_frame = false;
+
+    next_frame_at += frame_interval_;
+    const auto now = MonotonicClock::now();
+    // As on X11: a frame due less than an interval ago is taken at once; after a longer stall the
+    // missed frames are skipped.
+    if (next_frame_at < now) next_frame_at += (now - next_frame_at) / frame_interval_ * frame_interval_;
+    common::wait_until_stop_or(stop, next_frame_at);
+  }
+}
+
+}  // namespace vantorix::platform::linux
