@@ -5,6 +5,7 @@
 #include "platform/thread_name.h"
 #include "recording/cursor_log.h"
 
+#include <algorithm>
 #include <future>
 #include <system_error>
 
@@ -24,9 +25,26 @@ std::uint64_t KeyLog::ms_since_start(MonotonicClock::time_point instant) const {
   return whole_ms(instant - start_instant_);
 }
 
+void KeyLog::set_paused(KeyLogPause pause, MonotonicClock::time_point at) {
+  auto spans = paused_spans_.lock();
+  if (spans.is_poisoned()) return;
+  const bool is_open = !spans->empty() && !spans->back().until;
+  if (pause == KeyLogPause::Paused && !is_open) spans->push_back({at, std::nullopt});
+  if (pause == KeyLogPause::Running && is_open) spans->back().until = at;
+}
+
+bool KeyLog::was_paused_at(MonotonicClock::time_point instant) {
+  auto spans = paused_spans_.lock();
+  if (spans.is_poisoned()) return true;  // unsure whether the press was paused: leave it out
+  return std::ranges::any_of(*spans, [&](const PausedSpan& span) {
+    return instant >= span.from && (!span.until || instant < *span.until);
+  });
+}
+
 void KeyLog::record(const platform::KeyPress& press,
                     const std::function<platform::FocusedField()>& focused_field) {
   const std::uint64_t t = ms_since_start(press.at);
+  const bool was_paused = was_paused_at(press.at);
   auto contents = contents_.lock();
   if (contents.is_poisoned()) return;
   if (press.is_secure_input) {
@@ -37,7 +55,7 @@ void KeyLog::record(const platform::KeyPress& press,
     contents->secure_ranges.emplace_back(*contents->open_secure_ms, t);
     contents->open_secure_ms.reset();
   }
-  if (is_paused_ || press.is_repeat || contents->events.size() >= kMaxKeyEvents) return;
+  if (was_paused || press.is_repeat || contents->events.size() >= kMaxKeyEvents) return;
   auto label = format_keystroke(mode_, press.key_code, press.modifiers, press.plain, press.typed);
   if (!label) return;
   // Typed text may be a password: only a focus known to be no password field lets it through.
@@ -93,7 +111,9 @@ std::optional<KeyLogHandle> start_key_log(std::shared_ptr<platform::KeyEvents> k
   return KeyLogHandle(std::move(log), std::move(thread), settings->style);
 }
 
-void set_key_log_paused(KeyLogHandle& handle, KeyLogPause pause) { handle.log().set_paused(pause); }
+void set_key_log_paused(KeyLogHandle& handle, KeyLogPause pause, MonotonicClock::time_point at) {
+  handle.log().set_paused(pause, at);
+}
 
 void shift_key_log(KeyLogContents& contents, std::uint64_t offset_ms) {
   if (offset_ms == 0) return;

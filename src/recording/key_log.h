@@ -7,7 +7,6 @@
 #include "recording/key_labels.h"
 #include "settings/keystroke_settings.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +63,9 @@ class KeyLog {
       : mode_(mode), start_instant_(start_instant) {}
 
   settings::KeyCapture mode() const { return mode_; }
-  void set_paused(KeyLogPause pause) { is_paused_ = pause == KeyLogPause::Paused; }
+  // Pauses or resumes logging from `at` on. Presses are judged by when they happened, not by
+  // when they reach the log: a key typed during a pause and heard after it stays out.
+  void set_paused(KeyLogPause pause, MonotonicClock::time_point at);
 
   // One press as the key source reports it. Secret typing opens a secure range and logs nothing;
   // the next press that is not secret closes it. Repeats, presses while paused and presses past
@@ -77,11 +78,17 @@ class KeyLog {
   common::Result<KeyLogContents> take(MonotonicClock::time_point now);
 
  private:
+  struct PausedSpan {
+    MonotonicClock::time_point from;
+    std::optional<MonotonicClock::time_point> until;  // none while the pause lasts
+  };
+
   std::uint64_t ms_since_start(MonotonicClock::time_point instant) const;
+  bool was_paused_at(MonotonicClock::time_point instant);
 
   const settings::KeyCapture mode_;
   const MonotonicClock::time_point start_instant_;
-  std::atomic<bool> is_paused_ = false;
+  common::Guarded<std::vector<PausedSpan>> paused_spans_;
   common::Guarded<KeyLogContents> contents_;
 };
 
@@ -112,7 +119,7 @@ std::optional<KeyLogHandle> start_key_log(std::shared_ptr<platform::KeyEvents> k
                                           const std::optional<settings::KeystrokeSettings>& settings,
                                           MonotonicClock::time_point start_instant);
 
-void set_key_log_paused(KeyLogHandle& handle, KeyLogPause pause);
+void set_key_log_paused(KeyLogHandle& handle, KeyLogPause pause, MonotonicClock::time_point at);
 
 // Ends the log and writes it to `file` (mode 0600: it may hold what the user typed) with every
 // time moved `offset_ms` earlier. Whether the file was written; failures are not the stop's.

@@ -35,13 +35,14 @@ common::Result<RecordingState> pause_recording(common::Guarded<Recorder>& record
   if (!state->session) return AppError::message(std::string(kNothingIsRecording));
   RecordingSession& session = *state->session;
   if (session.open_pause) return recording_state_at(session, MonotonicClock::now());
+  const auto asked_at = MonotonicClock::now();  // keys typed from here on stay out of the log
 
   auto filter = paused_filter(services, session.display);
   if (!filter) return filter.error();
   auto shown_at = session.stream->update_filter(*filter, MonotonicClock::now() + kFilterChangeTimeout);
   if (!shown_at) return with_reason("Could not pause: ", shown_at.error());
   session.open_pause = *shown_at;
-  if (session.key_log) set_key_log_paused(*session.key_log, KeyLogPause::Paused);
+  if (session.key_log) set_key_log_paused(*session.key_log, KeyLogPause::Paused, asked_at);
   return recording_state_at(session, MonotonicClock::now());
 }
 
@@ -57,7 +58,7 @@ common::Result<RecordingState> resume_recording(common::Guarded<Recorder>& recor
   if (!shown_at) return with_reason("Could not resume: ", shown_at.error());
   session.completed_pauses.emplace_back(*session.open_pause, *shown_at);
   session.open_pause.reset();
-  if (session.key_log) set_key_log_paused(*session.key_log, KeyLogPause::Running);
+  if (session.key_log) set_key_log_paused(*session.key_log, KeyLogPause::Running, MonotonicClock::now());
   return recording_state_at(session, MonotonicClock::now());
 }
 

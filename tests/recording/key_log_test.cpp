@@ -50,9 +50,9 @@ TEST(KeyLog, RepeatsPausesPasswordFieldsAndTheCapLogNothing) {
   KeyPress repeat = at(10ms);
   repeat.is_repeat = true;
   log.record(repeat, focus);
-  log.set_paused(KeyLogPause::Paused);
+  log.set_paused(KeyLogPause::Paused, kStart + 15ms);
   log.record(at(20ms), focus);
-  log.set_paused(KeyLogPause::Running);
+  log.set_paused(KeyLogPause::Running, kStart + 25ms);
   for (const FocusedField field : {FocusedField::Password, FocusedField::Unknown}) {
     focused = field;
     log.record(typed(30ms, "s"), focus);  // typed text only where no password can be
@@ -65,6 +65,19 @@ TEST(KeyLog, RepeatsPausesPasswordFieldsAndTheCapLogNothing) {
   ASSERT_EQ(contents->events.size(), kMaxKeyEvents);
   EXPECT_EQ(contents->events[0], (KeyEvent{31, KeyEventKind::Key, "Enter"}));
   EXPECT_EQ(contents->events[2].t_ms, 40u);
+}
+
+TEST(KeyLog, APressIsJudgedByWhenItHappenedNotWhenItIsHeard) {
+  KeyLog log(KeyCapture::All, kStart);
+  const auto focus = [] { return FocusedField::Text; };
+  log.set_paused(KeyLogPause::Paused, kStart + 100ms);
+  log.record(at(90ms, 0x7A), focus);  // F1 before the pause, heard during it: logged
+  log.set_paused(KeyLogPause::Running, kStart + 200ms);
+  log.record(at(150ms, 0x30), focus);  // Tab during the pause, heard after it: left out
+  log.record(at(200ms), focus);        // Enter as the pause ends: logged
+  auto contents = log.take(kStart + 1s);
+  ASSERT_TRUE(contents.has_value());
+  EXPECT_EQ(contents->events, (std::vector<KeyEvent>{{90, KeyEventKind::Key, "F1"}, {200, KeyEventKind::Key, "Enter"}}));
 }
 
 TEST(KeyLog, AnOffsetMovesEverythingOntoTheFilesTimeline) {
