@@ -183,8 +183,17 @@ void DesktopWindow::apply(const WindowRecord& record) {
     apply_input_shape();
   }
   gtk_window_set_focus_on_map(window, c.focus ? TRUE : FALSE);
-  const int width = std::max(1, static_cast<int>(c.width));
-  const int height = std::max(1, static_cast<int>(c.height));
+  int width = std::max(1, static_cast<int>(c.width));
+  int height = std::max(1, static_cast<int>(c.height));
+  if (c.resizable && !(c.x && c.y)) {
+    // GTK centres a window without a place on the monitor under the pointer, and without a
+    // window manager nothing keeps it inside that monitor: it is made no larger than the work
+    // area there (a 1440 x 900 main window ran off a 1366 x 767 screen).
+    if (auto area = work_area_under_pointer(gtk_widget_get_display(window_))) {
+      width = std::max(static_cast<int>(c.min_width.value_or(1)), std::min(width, static_cast<int>(area->width)));
+      height = std::max(static_cast<int>(c.min_height.value_or(1)), std::min(height, static_cast<int>(area->height)));
+    }
+  }
   // The size comes from the record alone: GTK would keep a window at least as large as its web
   // view asks, and a window it knows as not resizable never shrinks below the largest size it
   // was given (a bar resized to 72 px high stayed 200). So GTK always sees a resizable window,
