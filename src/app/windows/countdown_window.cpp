@@ -31,7 +31,9 @@ common::Result<void> show_countdown(Application& app, const std::optional<settin
   close_countdown_window(app);
   std::optional<platform::Rect> bar;
   if (app.windows().exists(kRecorderWindow) && app.windows().find_record(kRecorderWindow)->config.visible) {
-    if (auto shown = app.windows().frame(kRecorderWindow)) bar = platform::Rect{shown->x, shown->y, shown->width, shown->height};
+    if (auto shown = app.windows().frame(kRecorderWindow)) {
+      bar = platform::Rect{shown->x, shown->y, shown->width, shown->height};
+    }
   }
   const platform::Rect frame = recording::countdown_frame(countdown_target(app, source), bar);
   // The first number rides in the address, as its first event may come before the page listens.
