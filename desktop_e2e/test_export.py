@@ -9,6 +9,7 @@ from support import accessibility
 from support.deadline import wait_for
 from support.desktop_case import DesktopCase
 from support.library import write_recording
+from support.media import streams_of
 
 PROJECT_ID = "d35c7e1a-0b6e-4c42-9a51-7e2f00000077"
 SECONDS = 4
@@ -35,12 +36,6 @@ def frame_psnr(video, index, source, filter_=None):
                          capture_output=True, text=True, check=True)
     average = next(part.split(":")[1] for part in run.stderr.split() if part.startswith("average:"))
     return 100.0 if average == "inf" else float(average)
-
-
-def streams_of(path):
-    output = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_entries", "stream=codec_name,nb_read_frames",
-                             "-of", "json", path], capture_output=True, text=True, check=True).stdout
-    return [(stream["codec_name"], int(stream.get("nb_read_frames", 0))) for stream in json.loads(output)["streams"]]
 
 
 class EditorExport(DesktopCase):

@@ -25,6 +25,9 @@ class RecordingFromTheBar(DesktopCase):
     countdown_looks = []
     # How the countdown's rectangle looked before the window showed.
     countdown_beneath = None
+    # Where the countdown first showed, and the recorder bar then.
+    countdown_frame = None
+    bar_during_countdown = None
     pill = None
     pill_margin = None
     pill_asked = None
@@ -54,6 +57,7 @@ class RecordingFromTheBar(DesktopCase):
         first = wait_for("the countdown window", lambda: shown_frame(cls.environment, "Countdown"), seconds=20,
                          poll_seconds=0.02)
         cls.countdown_beneath = region_look(cls.environment, before, first)
+        cls.countdown_frame, cls.bar_during_countdown = first, shown_frame(cls.environment, BAR_TITLE)
         # Until the host destroys it: xwininfo can miss a window for a moment while it is redrawn.
         grabs = watch_window(cls.environment, "Countdown", lambda: any(
             line["op"] == "destroy" and line.get("label") == "countdown" for line in cls.app.host_lines()))
@@ -112,6 +116,13 @@ class RecordingFromTheBar(DesktopCase):
         # digit's edges are smoothed).
         drawn = [look for look in self.countdown_looks if look[0] > 8]
         self.assertGreater(len(drawn), len(self.countdown_looks) / 2, self.countdown_looks)
+
+    def test_the_countdown_stands_clear_of_the_recorder_bar(self):
+        countdown, bar = self.countdown_frame, self.bar_during_countdown
+        self.assertIsNotNone(bar, "the recorder bar showed during the countdown")
+        apart = (countdown.y + countdown.height < bar.y or countdown.x + countdown.width <= bar.x
+                 or bar.x + bar.width <= countdown.x)
+        self.assertTrue(apart, f"the countdown at {countdown} meets the recorder bar at {bar}")
 
     def test_the_countdown_never_shows_a_bare_window(self):
         bare = bare_looks(self.countdown_looks, self.countdown_beneath)

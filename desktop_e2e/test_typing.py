@@ -70,13 +70,6 @@ class EditorTyping(DesktopCase):
         # Found by where it sits, so a box without a name is found too.
         return accessibility.find_control_after("the selected text's box", "heading", "SELECTED TEXT", "entry")
 
-    def clear_field(self, field):
-        """Clicks into a field and empties it, as a person does: only once it shows the focus."""
-        self.input.click(field)
-        wait_for("the field to take the keyboard focus", field.is_focused, poll_seconds=0.1)
-        self.input.press("ctrl+a", "BackSpace")
-        wait_for_value("the emptied field", field.text, "")
-
     def test_0_the_click_opens_the_preview_on_the_recording_and_the_timeline(self):
         self.assertIsNotNone(self.preview_seen_after, f"no picture of the recording within {PREVIEW_WAIT_SECONDS} s of the click")
         print(f"\n  the preview's picture showed {self.preview_seen_after * 1000:.0f} ms after the click", file=sys.stderr, flush=True)
@@ -94,7 +87,7 @@ class EditorTyping(DesktopCase):
             with self.subTest(expected=expected):
                 item_id = self.add_text()
                 box = self.text_box()
-                self.clear_field(box)
+                self.input.empty_field(box)
                 for step in keys:
                     if step[0] == "type":
                         self.input.type_text(step[1], delay_ms=step[2])
@@ -110,7 +103,7 @@ class EditorTyping(DesktopCase):
         item_id = self.add_text()
         count = len(stored_texts(self.stored()))
         box = self.text_box()
-        self.clear_field(box)
+        self.input.empty_field(box)
         self.input.press("BackSpace", "BackSpace", "Delete")
         # Still the same box: the keys went to it, not to the editor (k plays, e and p switch tools).
         self.input.type_text("Kept speaking", delay_ms=40)
@@ -123,7 +116,7 @@ class EditorTyping(DesktopCase):
     def test_a_trim_end_typed_in_seconds_is_kept(self):
         self.open_tool("Cut")
         end = accessibility.find_control("the trim's end field", "entry", name="End (s)")
-        self.clear_field(end)
+        self.input.empty_field(end)
         self.input.type_text("25", delay_ms=60)
         wait_for_value("the seconds in the field", end.text, "25")
         self.input.press("Return")
@@ -134,7 +127,7 @@ class EditorTyping(DesktopCase):
     def test_add_text_past_the_trim_end_lands_inside_the_trim(self):
         self.open_tool("Cut")
         end = accessibility.find_control("the trim's end field", "entry", name="End (s)")
-        self.clear_field(end)
+        self.input.empty_field(end)
         self.input.type_text("20", delay_ms=60)
         self.input.press("Return")
         wait_for_value("the trim's end in project.json", lambda: (stored_trim(self.stored()) or {}).get("endMs"), 20_000)

@@ -45,11 +45,13 @@ CONDITIONS = (
 class DesktopSession:
     """Starts the servers of a condition; `environment` is what a desktop program started in it sees.
 
-    `close` ends every server it started, whatever happened in between.
+    `close` ends every server it started, whatever happened in between. `screen_size` ("WxH") is
+    the X server's one screen.
     """
 
-    def __init__(self, condition):
+    def __init__(self, condition, screen_size=SCREEN_SIZE):
         self.condition = condition
+        self._screen_size = screen_size
         self._children = Children()
         self._folder = tempfile.mkdtemp(prefix="vantorix-desktop-")
         runtime = os.path.join(self._folder, "runtime")
@@ -93,7 +95,7 @@ class DesktopSession:
         self.environment[FRAMEBUFFER_VARIABLE] = os.path.join(self._folder, "Xvfb_screen0")
         reader, writer = os.pipe()
         try:
-            self._children.start(["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{SCREEN_SIZE}x24",
+            self._children.start(["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{self._screen_size}x24",
                                   "-nolisten", "tcp", "-noreset", "+extension", "Composite", "-fbdir", self._folder],
                                  self.environment, pass_fds=(writer,))
             os.close(writer)

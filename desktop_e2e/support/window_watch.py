@@ -16,10 +16,19 @@ def watch_window(environment, title, until):
     return grabs
 
 
+# How far a plain look's brightness may lie from the desktop's beneath and still be the desktop:
+# the X server draws the pointer into the framebuffer and lifts it for a moment while it draws
+# beneath it, which leaves the bare desktop (one colour, the pointer's few pixels less).
+DESKTOP_BRIGHTNESS_SLACK = 0.001
+
+
 def bare_looks(looks, beneath):
-    """The looks that are one plain colour where the desktop showed something else before: a window
-    on screen whose page had not painted yet. `beneath` is the look of the rectangle before it showed."""
-    return [look for look in looks if look[0] == 1 and look != beneath]
+    """The looks that are one plain colour other than the desktop's: a window on screen whose page
+    had not painted yet. `beneath` is the look of the rectangle before it showed."""
+    def is_desktop(look):
+        return beneath is not None and abs(look[1] - beneath[1]) <= DESKTOP_BRIGHTNESS_SLACK
+
+    return [look for look in looks if look[0] == 1 and look != beneath and not is_desktop(look)]
 
 
 class WindowWatcher:

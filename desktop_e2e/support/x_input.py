@@ -3,7 +3,7 @@
 import subprocess
 import time
 
-from .deadline import wait_for
+from .deadline import wait_for, wait_for_value
 from .x_display import top_level_under_pointer
 from .x_windows import top_levels_titled
 
@@ -39,6 +39,13 @@ class XInput:
         pressed_at = time.monotonic()
         self._xdotool("click", "1")
         return pressed_at
+
+    def empty_field(self, field):
+        """Clicks into a field and empties it, as a person does: only once it shows the focus."""
+        self.click(field)
+        wait_for("the field to take the keyboard focus", field.is_focused, poll_seconds=0.1)
+        self.press("ctrl+a", "BackSpace")
+        wait_for_value("the emptied field", field.text, "")
 
     def type_text(self, text, delay_ms=KEY_DELAY_MS):
         """Types each character as its own key press and release (UTF-8 through a spare keycode)."""

@@ -21,15 +21,29 @@ def _run(environment, *argv):
     return subprocess.run(argv, env=environment, capture_output=True, text=True, check=False).stdout
 
 
+def _viewable_frame(environment, window_id):
+    info = _run(environment, "xwininfo", "-id", window_id)
+    if "Map State: IsViewable" not in info:
+        return None
+    field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))  # noqa: E731
+    return Frame(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
+
+
 def shown_frame(environment, title):
     """The place and size of the viewable top-level window named `title`; None while there is none."""
     tree = _run(environment, "xwininfo", "-root", "-tree")
     for window_id in re.findall(rf'^\s+(0x[0-9a-f]+) "{re.escape(title)}":', tree, re.MULTILINE):
-        info = _run(environment, "xwininfo", "-id", window_id)
-        if "Map State: IsViewable" not in info:
-            continue
-        field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))  # noqa: E731
-        return Frame(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
+        if (frame := _viewable_frame(environment, window_id)) is not None:
+            return frame
+    return None
+
+
+def outer_frame(environment, title):
+    """The place and size of what shows of the window `title` with a window manager's frame around
+    it (the window itself without one); None while none of it is viewable."""
+    for top_level in sorted(top_levels_titled(environment, title)):
+        if (frame := _viewable_frame(environment, hex(top_level))) is not None and shown_frame(environment, title):
+            return frame
     return None
 
 

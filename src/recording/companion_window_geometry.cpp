@@ -2,6 +2,7 @@
 
 #include "recording/display_lookup.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace vantorix::recording {
@@ -24,9 +25,18 @@ platform::Rect countdown_target(const std::optional<settings::CaptureSource>& so
   return in_use ? in_use->bounds : main_display;
 }
 
-platform::Rect countdown_frame(const platform::Rect& target) {
-  return {target.x + (target.width - kCountdownSize.width) * 0.5,
-          target.y + (target.height - kCountdownSize.height) * 0.5, kCountdownSize.width, kCountdownSize.height};
+platform::Rect countdown_frame(const platform::Rect& target, const std::optional<platform::Rect>& recorder_bar) {
+  platform::Rect frame{target.x + (target.width - kCountdownSize.width) * 0.5,
+                       target.y + (target.height - kCountdownSize.height) * 0.5, kCountdownSize.width,
+                       kCountdownSize.height};
+  if (!recorder_bar) return frame;
+  const platform::Rect& bar = *recorder_bar;
+  const bool side_by_side = bar.x >= frame.x + frame.width || bar.x + bar.width <= frame.x;
+  const bool bar_below = bar.y > frame.y + frame.height * 0.5;
+  const double clear_top = bar.y - kCountdownBarGap - frame.height;
+  if (side_by_side || !bar_below || frame.y <= clear_top) return frame;
+  frame.y = std::min(frame.y, std::max(target.y, clear_top));
+  return frame;
 }
 
 platform::Rect teleprompter_frame(const platform::Rect& main_display) {

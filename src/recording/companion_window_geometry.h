@@ -24,8 +24,13 @@ platform::Rect countdown_target(const std::optional<settings::CaptureSource>& so
                                 const platform::DisplayLayout& layout, platform::Pointer& pointer,
                                 const platform::Rect& main_display);
 
-// The countdown window centred on `target`.
-platform::Rect countdown_frame(const platform::Rect& target);
+// Between the countdown window's bottom edge and the top of the recorder bar below it.
+inline constexpr double kCountdownBarGap = 12;
+
+// The countdown window centred on `target`; when that would bring it within kCountdownBarGap of
+// the `recorder_bar` below it (a tall bar at the bottom of a 900-point display met the disc), it
+// is raised until it clears the bar, though never above the target's top.
+platform::Rect countdown_frame(const platform::Rect& target, const std::optional<platform::Rect>& recorder_bar);
 
 // The teleprompter centred across the main display, kTeleprompterTopGap below its top.
 platform::Rect teleprompter_frame(const platform::Rect& main_display);

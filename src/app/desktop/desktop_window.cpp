@@ -32,12 +32,15 @@ constexpr const char* kUriListTarget = "text/uri-list";
 // The script world in which the host asks a page about itself, apart from the page's own scripts.
 constexpr const char* kHostWorld = "vantorix-host";
 
-// Answers once the page's root (the interface's #root, else the body) holds an element and its
-// fonts are loaded. It runs while the window is off screen: no animation frame is awaited, as a
-// hidden view draws none, and the host bounds the wait itself, as a hidden page's timers lag.
+// Answers once the page's root (the interface's #root, else the body) holds an element, the root
+// element carries the attribute `mark` when one is named (the interface sets it once its views'
+// handlers are in place), and its fonts are loaded. It runs while the window is off screen: no
+// animation frame is awaited, as a hidden view draws none, and the host bounds the wait itself, as
+// a hidden page's timers lag.
 constexpr const char* kFirstContentScript = R"JS(
 const root = () => document.getElementById('root') ?? document.body;
-const drawn = () => root() !== null && root().childElementCount > 0;
+const drawn = () => root() !== null && root().childElementCount > 0 &&
+  (mark === '' || document.documentElement.hasAttribute(mark));
 await new Promise((done) => {
   if (drawn()) { done(); return; }
   const observer = new MutationObserver(() => {
@@ -45,7 +48,7 @@ await new Promise((done) => {
     observer.disconnect();
     done();
   });
-  observer.observe(document, { childList: true, subtree: true });
+  observer.observe(document, { childList: true, subtree: true, attributes: mark !== '', attributeFilter: mark === '' ? undefined : [mark] });
 });
 if (document.fonts) await document.fonts.ready;
 return true;
@@ -117,6 +120,7 @@ DesktopWindow::DesktopWindow(const WindowRecord& record, const WebViews& views, 
       events_(events),
       window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       view_(view),
+      is_outside_page_(has_page_bridge),
       content_wait_(g_cancellable_new()),
       veil_(window_, view_, [this] { fits_frame_ = true; }) {
   gtk_window_set_role(GTK_WINDOW(window_), label_.c_str());
@@ -179,8 +183,17 @@ void DesktopWindow::apply(const WindowRecord& record) {
     apply_input_shape();
   }
   gtk_window_set_focus_on_map(window, c.focus ? TRUE : FALSE);
-  const int width = std::max(1, static_cast<int>(c.width));
-  const int height = std::max(1, static_cast<int>(c.height));
+  int width = std::max(1, static_cast<int>(c.width));
+  int height = std::max(1, static_cast<int>(c.height));
+  if (c.resizable && !(c.x && c.y)) {
+    // GTK centres a window without a place on the monitor under the pointer, and without a
+    // window manager nothing keeps it inside that monitor: it is made no larger than the work
+    // area there (a 1440 x 900 main window ran off a 1366 x 767 screen).
+    if (auto area = work_area_under_pointer(gtk_widget_get_display(window_))) {
+      width = std::max(static_cast<int>(c.min_width.value_or(1)), std::min(width, static_cast<int>(area->width)));
+      height = std::max(static_cast<int>(c.min_height.value_or(1)), std::min(height, static_cast<int>(area->height)));
+    }
+  }
   // The size comes from the record alone: GTK would keep a window at least as large as its web
   // view asks, and a window it knows as not resizable never shrinks below the largest size it
   // was given (a bar resized to 72 px high stayed 200). So GTK always sees a resizable window,
@@ -238,8 +251,12 @@ void DesktopWindow::hide() {
 }
 
 void DesktopWindow::await_first_content() {
-  webkit_web_view_call_async_javascript_function(view_, kFirstContentScript, -1, nullptr, kHostWorld, nullptr,
-                                                 content_wait_, on_first_content, this);
+  // An outside page sets no mark: its content alone tells.
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "mark", "s", is_outside_page_ ? "" : kWindowReadyAttribute);
+  webkit_web_view_call_async_javascript_function(view_, kFirstContentScript, -1, g_variant_dict_end(&arguments),
+                                                 kHostWorld, nullptr, content_wait_, on_first_content, this);
   if (content_limit_ != 0) return;
   content_limit_ = g_timeout_add(
       kFirstContentLimitMs,

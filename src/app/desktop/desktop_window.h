@@ -60,9 +60,10 @@ class DesktopWindow {
   // made: without a compositing manager a transparent window is opaque, and its page is told so
   // by the attribute kOpaqueWindowAttribute on its root element.
   void apply(const WindowRecord& record);
-  // Puts the window on screen once its page has its first content (at most a few seconds after
-  // the page loaded), and lets it be seen once the page painted there, so that no empty window
-  // shows meanwhile.
+  // Puts the window on screen once its page has its first content and, for the application's own
+  // pages, marked itself ready (kWindowReadyAttribute), at most a few seconds after the page
+  // loaded; lets it be seen once the page painted there, so that no empty window shows meanwhile
+  // and no key given to the window is lost before the page listens.
   void show(bool with_focus);
   void hide();
   void focus();
@@ -124,6 +125,8 @@ class DesktopWindow {
   const WindowEvents& events_;
   GtkWidget* window_;
   WebKitWebView* view_;  // owned by the window
+  // The view shows an outside web application, which marks nothing when it is ready.
+  bool is_outside_page_;
   bool has_loaded_ = false;
   bool has_content_ = false;
   // show() came before the page had content: whether to focus the window when it shows.
@@ -160,6 +163,10 @@ class DesktopWindow {
 // The attribute on the page's root element that says its window cannot be transparent (the
 // desktop has no compositing manager), so the page draws an opaque background.
 inline constexpr const char* kOpaqueWindowAttribute = "data-opaque-window";
+
+// The attribute that the application's own page sets on its root element once its views are
+// mounted with their handlers in place; its window shows only then.
+inline constexpr const char* kWindowReadyAttribute = "data-window-ready";
 
 // "scheme://host[:port]" of an absolute address, empty when it has none.
 std::string origin_of(std::string_view address);

@@ -43,4 +43,15 @@ std::optional<platform::Rect> work_area_at(GdkDisplay* display, double x, double
                         static_cast<double>(area.height)};
 }
 
+std::optional<platform::Rect> work_area_under_pointer(GdkDisplay* display) {
+  if (display == nullptr) return std::nullopt;
+  int x = 0;
+  int y = 0;
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  if (GdkDevice* pointer = seat == nullptr ? nullptr : gdk_seat_get_pointer(seat); pointer != nullptr) {
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+  }
+  return work_area_at(display, x, y);
+}
+
 }  // namespace vantorix::app::desktop

@@ -29,4 +29,8 @@ std::optional<FramedWindow> framed_fit(const platform::Rect& work_area, const Fr
 // of the nearest one; none when the display shows no monitor. Main thread only.
 std::optional<platform::Rect> work_area_at(GdkDisplay* display, double x, double y);
 
+// The work area of the monitor under the pointer (the first monitor's when the display has no
+// pointer). Main thread only.
+std::optional<platform::Rect> work_area_under_pointer(GdkDisplay* display);
+
 }  // namespace vantorix::app::desktop

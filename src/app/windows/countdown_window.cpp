@@ -3,9 +3,11 @@
 #include "app/startup/application.h"
 #include "app/windows/display_bounds.h"
 #include "app/windows/floating_window.h"
+#include "app/windows/window_operations.h"
 #include "recording/capture_services.h"
 #include "recording/companion_window_geometry.h"
 
+#include <optional>
 #include <string>
 
 namespace vantorix::app {
@@ -27,7 +29,13 @@ platform::Rect countdown_target(Application& app, const std::optional<settings::
 common::Result<void> show_countdown(Application& app, const std::optional<settings::CaptureSource>& source,
                                     std::uint32_t seconds) {
   close_countdown_window(app);
-  const platform::Rect frame = recording::countdown_frame(countdown_target(app, source));
+  std::optional<platform::Rect> bar;
+  if (app.windows().exists(kRecorderWindow) && app.windows().find_record(kRecorderWindow)->config.visible) {
+    if (auto shown = app.windows().frame(kRecorderWindow)) {
+      bar = platform::Rect{shown->x, shown->y, shown->width, shown->height};
+    }
+  }
+  const platform::Rect frame = recording::countdown_frame(countdown_target(app, source), bar);
   // The first number rides in the address, as its first event may come before the page listens.
   auto config = floating_window(kCountdownWindow, "countdown?n=" + std::to_string(seconds), kCountdownTitle, frame.x,
                                 frame.y, frame.width, frame.height);

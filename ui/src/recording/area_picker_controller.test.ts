@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { SelectedArea } from '../desktop/desktop_api';
-import { AreaPickerController } from './area_picker_controller';
+import { AreaPickerController, COULD_NOT_CLOSE, type PickerServices } from './area_picker_controller';
 import type { AreaStorage } from './area_settings';
 import { parsePickerQuery } from './picker_query';
 
@@ -16,7 +16,7 @@ interface Bus {
 }
 
 /** Picker windows of two displays that share their events through one queue, as the core relays them. */
-function pickers(query = '', settings?: object): Bus {
+function pickers(query = '', settings?: object, calls: Partial<Pick<PickerServices, 'areaSelected' | 'closeAreaPicker'>> = {}): Bus {
   const queue: { event: string; payload: unknown }[] = [];
   const entries: Record<string, string> = settings === undefined ? {} : { 'vantorix-area-settings': JSON.stringify(settings) };
   const storage: AreaStorage = { text: (key) => entries[key] ?? null, write: (key, text) => (entries[key] = text) };
@@ -50,6 +50,7 @@ function pickers(query = '', settings?: object): Bus {
         areaSnapTargets: async () => [{ x: 200, y: 200, width: 300, height: 200 }],
         areaSelected: async (area) => void bus.selected.push({ from: label, area }),
         closeAreaPicker: async () => void bus.closed.push(label),
+        ...calls,
       }),
     );
   }
@@ -122,6 +123,32 @@ describe('AreaPickerController', () => {
     expect(second.keyDown('Escape', none)).toBe(true);
     expect(bus.closed).toEqual(['area-picker-2']);
     expect(bus.sent.at(-1)).toMatchObject({ event: 'area-state', payload: { area: null, pickerOpen: false } });
+  });
+
+  it.each([
+    ['the core refuses', () => Promise.reject(new Error('Area picker is unavailable')), 'Area picker is unavailable'],
+    ['the call fails without a sentence', () => Promise.reject(new TypeError()), COULD_NOT_CLOSE],
+    ['the call fails with no error', () => Promise.reject(undefined), COULD_NOT_CLOSE],
+  ])('shows why Escape did not close the picker when %s, and tries again on the next Escape', async (_, close, shown) => {
+    let calls = 0;
+    const bus = pickers('', undefined, { closeAreaPicker: () => (++calls === 1 ? close() : Promise.resolve()) });
+    const first = bus.windows[0] as AreaPickerController;
+    first.keyDown('Escape', none);
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(first.state.failure).toBe(shown);
+    first.keyDown('Escape', none);
+    expect(calls).toBe(2);
+    expect(first.state.failure).toBeNull();
+  });
+
+  it('shows why a confirmed area was not taken', async () => {
+    const bus = pickers('&gx=10&gy=10&gw=300&gh=200', undefined, { areaSelected: () => Promise.reject(new Error('Not allowed')) });
+    const first = bus.windows[0] as AreaPickerController;
+    first.keyDown('Enter', none);
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(first.state.failure).toBe('Not allowed');
   });
 
   it('places an exact size with a click, without handles or resizing keys', () => {

@@ -38,6 +38,7 @@ import {
   saveLastArea,
 } from './area_settings';
 import type { PickerContext, PickerDisplay } from './picker_query';
+import { error_text } from '../common/error_text';
 
 export const AREA_STATE = 'area-state';
 export const AREA_RECT = 'area-rect';
@@ -45,6 +46,10 @@ export const AREA_CONFIRM = 'area-confirm';
 export const AREA_CANCEL = 'area-cancel';
 export const AREA_RESIZE = 'area-resize';
 export type PickerEvent = typeof AREA_STATE | typeof AREA_RECT | typeof AREA_CONFIRM | typeof AREA_CANCEL;
+
+/** Shown in the picker when the core gives no sentence of its own. */
+export const COULD_NOT_CLOSE = 'The area picker could not close. Press Esc to try again.';
+export const COULD_NOT_USE_AREA = 'This area could not be used. Try again.';
 
 const MIN_KEPT_DRAW = 6;
 export const MIN_CONFIRMABLE = 16;
@@ -58,6 +63,8 @@ export interface PickerViewState {
   readonly settings: AreaSettings;
   readonly mode: PickerMode;
   readonly adjusted: boolean;
+  /** Why the last confirm or cancel did not go through; the picker stays open to try again. */
+  readonly failure: string | null;
 }
 
 /** What the picker reaches outside itself; the view passes the window's own, tests fakes. */
@@ -117,6 +124,7 @@ export class AreaPickerController {
       area: context.rect === null ? null : this.normalizeToDisplay(context.rect, settings),
       mode: 'none',
       adjusted: context.rect !== null && !context.restored,
+      failure: null,
     };
   }
 
@@ -237,14 +245,20 @@ export class AreaPickerController {
     const relative = { x: n.x - self.x, y: n.y - self.y, width: n.width, height: n.height };
     const exact = settings.exactSize === null ? {} : { pixelWidth: settings.exactSize.width, pixelHeight: settings.exactSize.height };
     if (this.context.purpose !== 'text') saveLastArea(this.services.storage, { displayId: self.id, ...relative, ...exact }, self.scale);
-    this.update({ area: n });
+    this.update({ area: n, failure: null });
     this.announce(n, false);
-    void this.services.areaSelected({ ...relative, ...exact }).catch(() => undefined);
+    this.services.areaSelected({ ...relative, ...exact }).catch((error: unknown) => this.failed(error, COULD_NOT_USE_AREA));
   }
 
   cancel(): void {
+    this.update({ failure: null });
     this.announce(null, false);
-    void this.services.closeAreaPicker().catch(() => undefined);
+    this.services.closeAreaPicker().catch((error: unknown) => this.failed(error, COULD_NOT_CLOSE));
+  }
+
+  private failed(error: unknown, fallback: string): void {
+    const text = error_text(error, fallback).trim();
+    this.update({ failure: text === '' ? fallback : text });
   }
 
   /** An event of another window (or the recorder bar); `sender` is the label it names. */

@@ -99,7 +99,7 @@ export function AreaPickerView() {
     controller.pointerUp({ shift: event.shiftKey });
   };
 
-  const { area, mode, settings } = state;
+  const { area, mode, settings, failure } = state;
   const onDisplay = area !== null && overlaps(area, self);
   const isOwner = controller.ownsArea();
   const owner = area === null ? null : controller.displayOfRect(area);
@@ -158,6 +158,14 @@ export function AreaPickerView() {
             <div data-hint="" className="flex flex-col items-center gap-1 rounded-xl bg-hud/90 px-5 py-3.5 text-center shadow-hud ring-1 ring-hud-line">
               <span className="text-base font-semibold text-hud-fg">{hintFirst}</span>
               <span className="text-xs text-hud-fg-muted">{hintSecond}</span>
+            </div>
+          </div>
+        )}
+
+        {failure !== null && (
+          <div className="pointer-events-none absolute inset-x-0 top-6 flex justify-center px-4">
+            <div role="alert" className="max-w-md rounded-xl bg-hud/90 px-4 py-2.5 text-center text-sm font-medium text-hud-fg shadow-hud ring-1 ring-hud-line">
+              {failure}
             </div>
           </div>
         )}

@@ -26,7 +26,18 @@ export function ProgressWindow({ model, destinationText }: { readonly model: Exp
   const overall = queue.overallProgress();
   return (
     <Dialog open={model.progressOpen} onOpenChange={model.setProgressOpen}>
-      <DialogContent className="w-140" data-export-progress onEscapeKeyDown={(event) => busy && event.preventDefault()} onPointerDownOutside={(event) => busy && event.preventDefault()}>
+      <DialogContent
+        className="w-140"
+        data-export-progress
+        // The window itself takes the focus, not its first button: that is a file's Cancel, and a
+        // Space or Enter typed while the export runs would stop it.
+        onOpenAutoFocus={(event) => {
+          event.preventDefault();
+          if (event.currentTarget instanceof HTMLElement) event.currentTarget.focus();
+        }}
+        onEscapeKeyDown={(event) => busy && event.preventDefault()}
+        onPointerDownOutside={(event) => busy && event.preventDefault()}
+      >
         {model.closeAsked ? (
           <>
             <DialogHeader>
