@@ -1,0 +1,119 @@
+// The real application on a Wayland desktop of the test's own (headless sway, PipeWire, the
+// desktop portal): it records through the portal, as its users' Wayland desktops make it, and a
+// portal that will not share the screen is the recorder's own refusal.
+#include "common/json/json.h"
+#include "support/application_process.h"
+#include "support/decoded_video.h"
+#include "support/file_text.h"
+#include "support/frame_pattern.h"
+#include "support/temporary_folder.h"
+#include "support/wayland_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantorix::recording {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+namespace json = common::json;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+class WaylandRecordingProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto missing = test_support::WaylandDesktop::missing_program()) GTEST_SKIP() << *missing;
+    ASSERT_EQ(desktop_.start({.width = kWidth, .height = kHeight}), "");
+    ASSERT_EQ(desktop_.show_pattern(30), "");
+    ASSERT_TRUE(application_.start());
+    const auto address = application_.next_line();
+    ASSERT_TRUE(address) << application_.standard_error();
+    token_ = test_support::window_token(*address);
+    ready_ = *test_support::host_ready(application_.host_log());
+  }
+
+  test_support::HttpAnswer call(const std::string& command, const std::string& arguments) {
+    return test_support::post_json(ready_.port, "/ipc/" + command, "X-Vantorix-Token", token_, arguments);
+  }
+
+  test_support::WaylandDesktop desktop_;
+  test_support::TemporaryFolder root_;
+  test_support::ApplicationProcess application_{root_.path()};
+  std::string token_;
+  test_support::HostReady ready_;
+};
+
+TEST_F(WaylandRecordingProcessTest, AQuickRecordingHoldsTheWindowAsDrawn) {
+  auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
+  ASSERT_EQ(started.status, 200u) << started.body;
+  const std::string id = json::parse(started.body)->find("id")->as_string();
+  std::this_thread::sleep_for(2s);  // the length of the recording under test
+  auto stopped = call("stop_recording", "{}");
+  ASSERT_EQ(stopped.status, 200u) << stopped.body;
+  // The cursor log of the recorded display. Its samples stay empty on this desktop: the wlroots
+  // portal sends no cursor positions (it offers no metadata cursor mode) and a headless seat has
+  // no pointer to follow.
+  std::optional<json::Value> cursor_log;
+  for (const auto& entry : fs::recursive_directory_iterator(application_.library_root())) {
+    if (entry.path().filename() != "cursor.json") continue;
+    auto parsed = json::parse(test_support::read_file_text(entry.path()));
+    if (parsed) cursor_log = *parsed;
+  }
+  ASSERT_TRUE(cursor_log.has_value()) << "no cursor log was written";
+  const json::Value* display = cursor_log->find("display");
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->find("width")->to_f64(), kWidth);
+  EXPECT_EQ(display->find("height")->to_f64(), kHeight);
+  ASSERT_NE(cursor_log->find("samples"), nullptr);
+  EXPECT_TRUE(cursor_log->find("samples")->is_array());
+  auto finished = call("finish_quick_recording", R"({"id":")" + id + R"(","name":"Wayland demo"})");
+  ASSERT_EQ(finished.status, 200u) << finished.body;
+  const std::string path = json::parse(finished.body)->find("path")->as_string();
+
+  std::vector<std::uint32_t> frames;
+  std::int64_t unreadable = 0;
+  const std::string failure =
+      test_support::visit_video_pictures(path, [&](const test_support::DecodedPicture& decoded) {
+        const test_support::PatternPicture picture{.bytes = decoded.rgba.data(),
+                                                   .width = decoded.width,
+                                                   .height = decoded.height,
+                                                   .stride = static_cast<std::size_t>(decoded.width) * 4};
+        if (auto frame = test_support::read_pattern_frame(picture)) {
+          frames.push_back(*frame);
+        } else {
+          ++unreadable;
+        }
+      });
+  ASSERT_EQ(failure, "");
+  EXPECT_EQ(unreadable, 0);
+  EXPECT_GE(frames.size(), 45u);
+  EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
+  EXPECT_EQ(desktop_.chooser_runs(), 1);
+}
+
+TEST_F(WaylandRecordingProcessTest, ADeclinedDialogIsTheRecordersRefusal) {
+  desktop_.decline_choices();
+  auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
+  EXPECT_EQ(started.status, 400u);
+  // The stream start's sentence, with the portal's reason in it.
+  EXPECT_TRUE(started.body.starts_with(R"("Could not create the capture stream: )")) << started.body;
+  EXPECT_NE(started.body.find("declined"), std::string::npos) << started.body;
+  // The application goes on, and records once the person allows it.
+  desktop_.accept_choices();
+  started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
+  EXPECT_EQ(started.status, 200u) << started.body;
+  EXPECT_EQ(call("stop_recording", "{}").status, 200u);
+}
+
+}  // namespace
+}  // namespace vantorix::recording
