@@ -3,9 +3,8 @@
 // portal that will not share the screen is the recorder's own refusal.
 #include "common/json/json.h"
 #include "support/application_process.h"
-#include "support/decoded_video.h"
 #include "support/file_text.h"
-#include "support/frame_pattern.h"
+#include "support/recorded_pattern.h"
 #include "support/temporary_folder.h"
 #include "support/wayland_desktop.h"
 
@@ -17,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace vantorix::recording {
 namespace {
@@ -80,24 +78,11 @@ TEST_F(WaylandRecordingProcessTest, AQuickRecordingHoldsTheWindowAsDrawn) {
   ASSERT_EQ(finished.status, 200u) << finished.body;
   const std::string path = json::parse(finished.body)->find("path")->as_string();
 
-  std::vector<std::uint32_t> frames;
-  std::int64_t unreadable = 0;
-  const std::string failure =
-      test_support::visit_video_pictures(path, [&](const test_support::DecodedPicture& decoded) {
-        const test_support::PatternPicture picture{.bytes = decoded.rgba.data(),
-                                                   .width = decoded.width,
-                                                   .height = decoded.height,
-                                                   .stride = static_cast<std::size_t>(decoded.width) * 4};
-        if (auto frame = test_support::read_pattern_frame(picture)) {
-          frames.push_back(*frame);
-        } else {
-          ++unreadable;
-        }
-      });
-  ASSERT_EQ(failure, "");
-  EXPECT_EQ(unreadable, 0);
-  EXPECT_GE(frames.size(), 45u);
-  EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
+  const auto recorded = test_support::read_recorded_pattern(path, kWidth, kHeight);
+  ASSERT_EQ(recorded.failure, "");
+  EXPECT_EQ(recorded.unreadable, 0);
+  EXPECT_GE(recorded.frames.size(), 45u);
+  EXPECT_TRUE(std::is_sorted(recorded.frames.begin(), recorded.frames.end()));
   EXPECT_EQ(desktop_.chooser_runs(), 1);
 }
 

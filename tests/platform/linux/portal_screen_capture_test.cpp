@@ -3,9 +3,9 @@
 // whose output chooser counts how often a person would have been asked.
 #include "platform/linux/portal_screen_capture.h"
 
-#include "support/decoded_video.h"
 #include "support/file_text.h"
 #include "support/frame_pattern.h"
+#include "support/recorded_pattern.h"
 #include "support/temporary_folder.h"
 #include "support/wayland_desktop.h"
 
@@ -40,30 +40,8 @@ constexpr int kPatternFramesPerSecond = 30;
 constexpr double kLeastVideoPsnr = 30;
 constexpr auto kEventDeadline = 10s;
 
-// What a recording's file shows, picture by picture.
-struct RecordedPattern {
-  std::string failure;                // of decoding; empty when the whole file decoded
-  std::vector<std::uint32_t> frames;  // the pattern's frame number in each picture
-  std::int64_t unreadable = 0;        // pictures that showed no frame number
-  double worst_psnr = std::numeric_limits<double>::infinity();
-};
-
-RecordedPattern read_recording(const std::filesystem::path& file) {
-  RecordedPattern recorded;
-  recorded.failure = test_support::visit_video_pictures(file, [&](const test_support::DecodedPicture& decoded) {
-    const PatternPicture picture{.bytes = decoded.rgba.data(),
-                                 .width = decoded.width,
-                                 .height = decoded.height,
-                                 .stride = static_cast<std::size_t>(decoded.width) * 4};
-    const auto frame = test_support::read_pattern_frame(picture);
-    if (!frame) {
-      ++recorded.unreadable;
-      return;
-    }
-    recorded.frames.push_back(*frame);
-    recorded.worst_psnr = std::min(recorded.worst_psnr, test_support::pattern_psnr(picture, *frame, kWidth, kHeight));
-  });
-  return recorded;
+test_support::RecordedPattern read_recording(const std::filesystem::path& file) {
+  return test_support::read_recorded_pattern(file, kWidth, kHeight);
 }
 
 // The threads of this process, but GLib's own two ("gmain", "gdbus"), which its first D-Bus
@@ -151,7 +129,7 @@ TEST_F(PortalScreenCaptureTest, RecordsTheMovingWindowInOrderAsDrawn) {
   EXPECT_TRUE(std::holds_alternative<RecordingStarted>(events[0]));
   EXPECT_TRUE(std::holds_alternative<RecordingFinished>(events[1]));
 
-  const RecordedPattern recorded = read_recording(file);
+  const test_support::RecordedPattern recorded = read_recording(file);
   ASSERT_EQ(recorded.failure, "");
   EXPECT_EQ(recorded.unreadable, 0);
   // Five seconds at 30 frames a second, a few lost to starting and stopping at most.
@@ -241,7 +219,7 @@ TEST_F(PortalScreenCaptureTest, AStreamThatEndsMidwayLeavesAPlayableFile) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_FALSE(std::holds_alternative<RecordingStarted>(events[1]));
 
-  const RecordedPattern recorded = read_recording(file);
+  const test_support::RecordedPattern recorded = read_recording(file);
   ASSERT_EQ(recorded.failure, "") << "the file of the recording so far does not play";
   // What came before the display went: about a second and a half of pictures, in order.
   EXPECT_GE(recorded.frames.size(), 30u);

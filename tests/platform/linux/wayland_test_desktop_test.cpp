@@ -3,9 +3,9 @@
 // it outlives its end. A failure here is the test desktop's, not the capture code's.
 #include "platform/image_codecs.h"
 #include "support/child_process.h"
-#include "support/decoded_video.h"
 #include "support/file_text.h"
 #include "support/frame_pattern.h"
+#include "support/recorded_pattern.h"
 #include "support/temporary_folder.h"
 #include "support/wayland_desktop.h"
 
@@ -78,23 +78,13 @@ TEST_F(WaylandTestDesktop, WfRecorderSeesThePatternMoveInOrder) {
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->exit_code, 0);
 
-  std::vector<std::uint32_t> frames;
-  double worst_psnr = std::numeric_limits<double>::infinity();
-  const std::string failure = visit_video_pictures(video, [&](const DecodedPicture& decoded) {
-    const PatternPicture picture{.bytes = decoded.rgba.data(),
-                                 .width = decoded.width,
-                                 .height = decoded.height,
-                                 .stride = static_cast<std::size_t>(decoded.width) * 4};
-    const auto frame = read_pattern_frame(picture);
-    ASSERT_TRUE(frame.has_value()) << "picture " << decoded.index << " shows no frame number";
-    frames.push_back(*frame);
-    worst_psnr = std::min(worst_psnr, pattern_psnr(picture, *frame, kWidth, kHeight));
-  });
-  ASSERT_EQ(failure, "");
-  ASSERT_GE(frames.size(), 30u);  // two seconds of a 30 fps window
-  EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
-  EXPECT_GT(frames.back(), frames.front());
-  EXPECT_GE(worst_psnr, kLeastVideoPsnr);
+  const RecordedPattern recorded = read_recorded_pattern(video, kWidth, kHeight);
+  ASSERT_EQ(recorded.failure, "");
+  EXPECT_EQ(recorded.unreadable, 0);
+  ASSERT_GE(recorded.frames.size(), 30u);  // two seconds of a 30 fps window
+  EXPECT_TRUE(std::is_sorted(recorded.frames.begin(), recorded.frames.end()));
+  EXPECT_GT(recorded.frames.back(), recorded.frames.front());
+  EXPECT_GE(recorded.worst_psnr, kLeastVideoPsnr);
 }
 
 TEST_F(WaylandTestDesktop, StoppingLeavesNoProcessOfItRunning) {
