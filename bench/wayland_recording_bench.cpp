@@ -51,6 +51,7 @@ struct Recording {
   std::int64_t pictures = 0;
   std::int64_t missing_pattern_frames = 0;  // drawn between the first and last shown, shown by none
   std::int64_t unreadable_pictures = 0;
+  double worst_psnr = 0;  // of a picture against the pattern frame it shows
 };
 
 // What a recording's file shows: its pictures, its length, and which frames of the pattern.
@@ -58,6 +59,7 @@ std::string read_back(const std::filesystem::path& file, Recording& recording) {
   const auto recorded = test_support::read_recorded_pattern(file, kWidth, kHeight);
   recording.pictures = recorded.pictures;
   recording.unreadable_pictures = recorded.unreadable;
+  recording.worst_psnr = recorded.worst_psnr;
   // The last picture lasts one frame's time.
   recording.file_seconds = recorded.last_picture_seconds + 1.0 / kFramesPerSecond;
   const std::set<std::uint32_t> shown(recorded.frames.begin(), recorded.frames.end());
@@ -165,6 +167,8 @@ void BM_WaylandRecordingAgainstWfRecorder(benchmark::State& state) {
   state.counters["missing_pattern_frames"] = static_cast<double>(ours->missing_pattern_frames);
   state.counters["peer_missing_pattern_frames"] = static_cast<double>(peer->missing_pattern_frames);
   state.counters["unreadable_pictures"] = static_cast<double>(ours->unreadable_pictures);
+  state.counters["worst_psnr_db"] = ours->worst_psnr;
+  state.counters["peer_worst_psnr_db"] = peer->worst_psnr;
   state.counters["load_1min"] = vantorix::bench::load_average_1min();
 }
 

@@ -35,9 +35,9 @@ using test_support::WaylandDesktop;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kPatternFramesPerSecond = 30;
-// The encoder's 4:2:0 pictures of the pattern; the picture compared with a neighbouring frame
-// number scores far below (the box has moved, band cells differ).
-constexpr double kLeastVideoPsnr = 30;
+// The encoder's 4:2:0 pictures of the pattern score about 45 dB at this size; the picture
+// compared with a neighbouring frame number scores below 30 (the box has moved, band cells differ).
+constexpr double kLeastVideoPsnr = 38;
 constexpr auto kEventDeadline = 10s;
 
 test_support::RecordedPattern read_recording(const std::filesystem::path& file) {
