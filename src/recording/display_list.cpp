@@ -22,9 +22,9 @@ std::uint32_t whole_points(double points) {
 }  // namespace
 
 std::string screen_capture_refused(std::string_view description) {
-  return "The X11 display could not be captured (" + std::string(description) +
-         "). Start Vantorix in an X11 session (DISPLAY set to a running X server this user may use), then reopen "
-         "the app.";
+  return "The screen could not be captured (" + std::string(description) +
+         "). Start Vantorix in an X11 session (DISPLAY set to a running X server this user may use) or a Wayland "
+         "session with the desktop's screen-sharing portal, then reopen the app.";
 }
 
 common::Result<platform::ShareableContent> get_shareable_content(platform::ScreenCapture& capture) {

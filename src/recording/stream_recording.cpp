@@ -87,7 +87,8 @@ common::Result<std::unique_ptr<platform::CaptureStream>, platform::StreamError> 
 
 AppError capture_did_not_start(const AppError& error) {
   return AppError::message(with_detail("Recording could not start (", error.display(),
-                                       "). Check that the X11 display can be captured and that a PulseAudio "
+                                       "). Check that the screen can be captured (on Wayland: that screen sharing was "
+                                       "allowed in the desktop's dialog) and that a PulseAudio "
                                        "server answers for the microphone."));
 }
 

@@ -52,8 +52,9 @@ TEST_F(DisplayListTest, RefusedContentFailsWithThePermissionSentenceWhileActiveD
   auto displays = list_capture_displays(capture, pointer);
   ASSERT_FALSE(displays.has_value());
   EXPECT_EQ(displays.error().display(),
-            "The X11 display could not be captured (not allowed). Start Vantorix in an X11 session (DISPLAY set "
-            "to a running X server this user may use), then reopen the app.");
+            "The screen could not be captured (not allowed). Start Vantorix in an X11 session (DISPLAY set "
+            "to a running X server this user may use) or a Wayland session with the desktop's "
+            "screen-sharing portal, then reopen the app.");
   EXPECT_EQ(active_display_ids(capture), (std::vector<std::uint32_t>{1, 7, 9}));
 }
 

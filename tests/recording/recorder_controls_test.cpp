@@ -154,7 +154,7 @@ TEST_F(RecorderControlsTest, AFailedFilterChangeChangesNothing) {
   EXPECT_EQ(command("pause"), "Could not pause: the capture did not answer");
   EXPECT_FALSE(recording_state(recorder_)->paused);
   capture_->fail_content("denied");
-  EXPECT_EQ(command("pause").find("The X11 display could not be captured (denied)"), 0u);
+  EXPECT_EQ(command("pause").find("The screen could not be captured (denied)"), 0u);
 }
 
 // The stop's sentences come in a fixed order, and a failed stop leaves a failed project whose

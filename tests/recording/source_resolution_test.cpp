@@ -214,8 +214,9 @@ TEST_F(SourceResolutionTest, FailuresCarryTheServicesDescription) {
   auto content = resolve(std::nullopt);
   ASSERT_FALSE(content.has_value());
   EXPECT_EQ(content.error().display(),
-            "The X11 display could not be captured (denied). Start Vantorix in an X11 session (DISPLAY set to a "
-            "running X server this user may use), then reopen the app.");
+            "The screen could not be captured (denied). Start Vantorix in an X11 session (DISPLAY set to a "
+            "running X server this user may use) or a Wayland session with the desktop's "
+            "screen-sharing portal, then reopen the app.");
 }
 
 }  // namespace

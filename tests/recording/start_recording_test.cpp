@@ -160,8 +160,9 @@ TEST_F(StartRecordingTest, FailedStreamStartLeavesNoProjectFolderAndKeepsItsSent
   const Row rows[] = {
       {[](FakeScreenCapture& c) { c.fail_content("denied"); },
        {},
-       "The X11 display could not be captured (denied). Start Vantorix in an X11 session (DISPLAY set to a "
-       "running X server this user may use), then reopen the app."},
+       "The screen could not be captured (denied). Start Vantorix in an X11 session (DISPLAY set to a "
+       "running X server this user may use) or a Wayland session with the desktop's "
+            "screen-sharing portal, then reopen the app."},
       {[](FakeScreenCapture&) {},
        {.source = settings::CaptureSource{settings::WindowTarget{404}}},
        "That window is no longer open. Choose it again."},
@@ -181,7 +182,8 @@ TEST_F(StartRecordingTest, FailedStreamStartLeavesNoProjectFolderAndKeepsItsSent
          c.set_stream_script(script);
        },
        {},
-       "Recording could not start (no frames). Check that the X11 display can be captured and that a PulseAudio "
+       "Recording could not start (no frames). Check that the screen can be captured (on Wayland: that screen "
+       "sharing was allowed in the desktop's dialog) and that a PulseAudio "
        "server answers for the microphone."},
   };
   for (const auto& row : rows) {

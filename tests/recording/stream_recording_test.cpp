@@ -158,7 +158,8 @@ TEST_F(StreamRecordingTest, CaptureThatDoesNotStartEndsTheCursorLogAndReleasesTh
   auto session = start();
   ASSERT_FALSE(session.has_value());
   EXPECT_EQ(session.error().display(),
-            "Recording could not start (no frames). Check that the X11 display can be captured and that a "
+            "Recording could not start (no frames). Check that the screen can be captured (on Wayland: that screen "
+            "sharing was allowed in the desktop's dialog) and that a "
             "PulseAudio server answers for the microphone.");
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "cursor.json"));
   EXPECT_TRUE(last_stream_record()->lock_ignoring_poison()->is_destroyed);

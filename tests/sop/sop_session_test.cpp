@@ -41,7 +41,7 @@ TEST(SopSession, StartFailuresLeaveNoFolderAndNoListener) {
   const std::vector<Row> rows = {
       {"recording", [](SopSessionFixture& f) { f.host->is_recording_ = true; }, std::string(kStopRecordingFirst)},
       {"screen_refused", [](SopSessionFixture& f) { f.capture->fail_content("permission denied"); },
-       "The X11 display could not be captured (permission denied). Rizerer IZE takes screenshots: " +
+       "The screen could not be captured (permission denied). Rizerer IZE takes screenshots: " +
            std::string(kScreenCaptureHint)},
       {"stream_fails", [](SopSessionFixture& f) { f.capture->fail_frame_stream(1, "the display is gone"); },
        "Could not start capture: the display is gone. Rizerer IZE takes screenshots: " +

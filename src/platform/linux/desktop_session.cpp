@@ -25,7 +25,8 @@ bool needs_desktop_portal(std::string_view wayland_display, std::string_view x_d
 bool needs_desktop_portal() {
   const std::string_view wayland_display = environment("WAYLAND_DISPLAY");
   const std::string_view x_display = environment("DISPLAY");
-  if (wayland_display.empty() || x_display.empty()) return needs_desktop_portal(wayland_display, x_display, false, false);
+  if (wayland_display.empty() || x_display.empty())
+    return needs_desktop_portal(wayland_display, x_display, false, false);
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool answers = xcb_connection_has_error(connection) == 0;
   bool is_xwayland = false;

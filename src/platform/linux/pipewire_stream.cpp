@@ -60,9 +60,13 @@ std::optional<CursorImage> cursor_image_of(const spa_meta_cursor& cursor) {
   copy_as_bgrx(*order, pixels, stride,
                PixelArea{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
                BgraFrame{bgrx.data(), width, height, std::size_t{width} * 4});
-  CursorImage image{.x = cursor.position.x, .y = cursor.position.y, .width = width, .height = height,
+  CursorImage image{.x = cursor.position.x,
+                    .y = cursor.position.y,
+                    .width = width,
+                    .height = height,
                     .hot_x = static_cast<std::uint32_t>(std::max(0, cursor.hotspot.x)),
-                    .hot_y = static_cast<std::uint32_t>(std::max(0, cursor.hotspot.y)), .serial = cursor.id,
+                    .hot_y = static_cast<std::uint32_t>(std::max(0, cursor.hotspot.y)),
+                    .serial = cursor.id,
                     .argb = {}};
   image.argb.reserve(std::size_t{width} * height);
   for (std::uint32_t y = 0; y < height; ++y) {
@@ -170,7 +174,8 @@ struct PipewireStream::Loop {
   }
 
   std::optional<StreamCursor> cursor_of(spa_buffer* buffer) {
-    auto* cursor = static_cast<spa_meta_cursor*>(spa_buffer_find_meta_data(buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
+    auto* cursor =
+        static_cast<spa_meta_cursor*>(spa_buffer_find_meta_data(buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
     if (cursor == nullptr || !spa_meta_cursor_is_valid(cursor)) return std::nullopt;
     if (auto image = cursor_image_of(*cursor)) cursor_image = std::move(image);
     StreamCursor found{.x = cursor->position.x, .y = cursor->position.y, .image = cursor_image};
@@ -194,8 +199,8 @@ struct PipewireStream::Loop {
   }
 
   void deliver(spa_buffer& buffer) {
-    const auto* header =
-        static_cast<const spa_meta_header*>(spa_buffer_find_meta_data(&buffer, SPA_META_Header, sizeof(spa_meta_header)));
+    const auto* header = static_cast<const spa_meta_header*>(
+        spa_buffer_find_meta_data(&buffer, SPA_META_Header, sizeof(spa_meta_header)));
     if (header != nullptr && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED) != 0) return;
     const auto cursor = cursor_of(&buffer);
     if (buffer.n_datas == 0 || !order) return;
@@ -217,8 +222,8 @@ struct PipewireStream::Loop {
       if (mapped->memory() != nullptr) memory = mapped->memory() + data.mapoffset;
     }
     if (memory == nullptr) return;
-    const StreamFrame frame{.pixels = memory + data.chunk->offset, .width = width, .height = height,
-                            .stride = stride, .order = *order};
+    const StreamFrame frame{
+        .pixels = memory + data.chunk->offset, .width = width, .height = height, .stride = stride, .order = *order};
     handlers.on_frame(frame, cursor);
   }
 
@@ -319,9 +324,9 @@ common::Result<std::unique_ptr<PipewireStream>> PipewireStream::open(int pipewir
       SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&default_size, &least_size, &largest_size),
       SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&no_rate), SPA_FORMAT_VIDEO_maxFramerate,
       SPA_POD_CHOICE_RANGE_Fraction(&default_rate, &least_rate, &most_rate)));
-  const int connected =
-      pw_stream_connect(loop->stream, PW_DIRECTION_INPUT, node_id,
-                        static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), &format, 1);
+  const int connected = pw_stream_connect(
+      loop->stream, PW_DIRECTION_INPUT, node_id,
+      static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), &format, 1);
   unlock();
   if (connected < 0) {
     return common::AppError::message(std::string("PipeWire could not connect to the screen's stream (") +

@@ -18,11 +18,11 @@ using common::AppError;
 // Longest wait for the portal's first picture before start_capture() gives up.
 constexpr std::chrono::seconds kFirstFrameTimeout{5};
 
-std::uint32_t frame_rate(const StreamSettings& settings, const PortalStreamOptions& options) {
+}  // namespace
+
+std::uint32_t portal_frame_rate(const StreamSettings& settings, const PortalStreamOptions& options) {
   return std::max<std::uint32_t>(1, std::min(settings.max_frames_per_second, options.frames_per_second_limit));
 }
-
-}  // namespace
 
 common::Result<std::unique_ptr<PortalCaptureStream>, StreamError> PortalCaptureStream::create(
     std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id, const StreamSettings& settings,
@@ -38,10 +38,10 @@ PortalCaptureStream::PortalCaptureStream(std::unique_ptr<PortalScreenFrames> fra
     : frames_(std::move(frames)),
       display_id_(display_id),
       settings_(settings),
-      frame_interval_(std::chrono::nanoseconds(1'000'000'000) / frame_rate(settings, options)),
+      frame_interval_(std::chrono::nanoseconds(1'000'000'000) / portal_frame_rate(settings, options)),
       pipeline_(VideoEncoding{.width = settings.width,
                               .height = settings.height,
-                              .frames_per_second = frame_rate(settings, options),
+                              .frames_per_second = portal_frame_rate(settings, options),
                               .preset = options.encoder_preset,
                               .threads = options.encoder_threads}) {}
 
@@ -120,7 +120,8 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
   auto first = frames_->wait_after(0, MonotonicClock::now() + kFirstFrameTimeout);
   if (!first) {
     const auto ended = frames_->end_reason();
-    first_frame->set_value(AppError::message(ended ? *ended : "the desktop's screen sharing sent no picture within 5 seconds"));
+    first_frame->set_value(
+        AppError::message(ended ? *ended : "the desktop's screen sharing sent no picture within 5 seconds"));
     return;
   }
   first_frame->set_value(common::Result<void>());
@@ -142,11 +143,13 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
       common::wait_until_stop_or(stop, MonotonicClock::now() + frame_interval_);
       continue;
     }
-    const auto newest = frames_->newest();
+    // The next picture not yet shown, not the newest: two pictures that arrive within one frame
+    // interval each get a frame, a few milliseconds late, instead of the first being lost.
+    const auto next = frames_->next_after(shown);
     common::Result<Frame> picture = AppError::message("no picture yet");
-    if (newest && newest->number != shown) {
-      picture = converter.convert(bgrx_frame_of(*newest->sample.picture));
-      shown = newest->number;
+    if (next && next->number != shown) {
+      picture = converter.convert(bgrx_frame_of(*next->sample.picture));
+      shown = next->number;
     } else if (shown != 0) {
       picture = converter.convert(FrameChanges{std::vector<BgraPart>{}});  // the same picture again
     }

@@ -25,6 +25,9 @@ struct PortalStreamOptions {
   int encoder_threads = recording_encoder_threads();  // 0: as many as the encoder likes
 };
 
+// The frames a second of a recording with these settings.
+std::uint32_t portal_frame_rate(const StreamSettings& settings, const PortalStreamOptions& options);
+
 // A stream of the screen the desktop portal shares: the thread "screen-capture" takes the newest
 // picture of the portal's stream at a steady rate (the compositor sends pictures only when
 // something changed; a picture not replaced is encoded again) and turns it into the encoder's

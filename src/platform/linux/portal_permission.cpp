@@ -7,7 +7,8 @@ namespace vantorix::platform::linux {
 common::Result<std::unique_ptr<ScreenCastSession>, PortalError> start_display_cast(const PortalRestoreToken& token,
                                                                                    bool shows_cursor,
                                                                                    const ScreenCastStarter& start) {
-  ScreenCastRequest request{.source_types = kSourceMonitor, .shows_cursor = shows_cursor, .restore_token = token.load()};
+  ScreenCastRequest request{
+      .source_types = kSourceMonitor, .shows_cursor = shows_cursor, .restore_token = token.load()};
   auto session = start(request);
   if (!session && session.error().failure == PortalFailure::Failed && request.restore_token) {
     if (auto forgotten = token.forget(); !forgotten) {

@@ -34,8 +34,8 @@ common::Result<void> PortalRestoreToken::store(const std::string& token) const {
   std::error_code error;
   std::filesystem::create_directories(file_.parent_path(), error);
   if (error) return common::AppError::file(error);
-  return common::write_file_atomic(file_, token + "\n", std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::owner_write);
+  return common::write_file_atomic(file_, token + "\n",
+                                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 common::Result<void> PortalRestoreToken::forget() const {

@@ -2,6 +2,7 @@
 
 #include "platform/linux/media_probe.h"
 #include "platform/linux/portal_permission.h"
+#include "platform/linux/portal_screenshot.h"
 #include "platform/linux/portal_stills.h"
 #include "platform/linux/wayland_display_layout.h"
 
@@ -26,15 +27,23 @@ constexpr std::uint32_t kLargestSide = 16384;
 // Pictures kept for latest_before(): inputs are heard a frame or two after the screen showed them.
 constexpr std::size_t kKeptDisplayPictures = 4;
 constexpr std::uint32_t kStillFramesPerSecond = 30;
+// A compositor's frames come unevenly: a recording asks the portal for twice its own rate (a stream
+// held to the recording's rate drops the frames that come sooner than its interval), and may take
+// a few of them a little late.
+constexpr std::uint32_t kRecordingStreamRateFactor = 2;
+constexpr std::size_t kRecordingBacklog = 3;
 
-std::optional<DisplayInfo> display_of(const ContentFilter& filter) {
+std::optional<DisplayInfo> display_in(const DisplayLayout& layout, const ContentFilter& filter) {
   const auto* content = std::get_if<DisplayContent>(&filter.content);
   if (content == nullptr) return std::nullopt;
-  const DisplayLayout layout = read_wayland_display_layout();
   auto display = std::find_if(layout.displays.begin(), layout.displays.end(),
                               [&](const DisplayInfo& d) { return d.id == content->display_id; });
   if (display == layout.displays.end()) return std::nullopt;
   return *display;
+}
+
+std::optional<DisplayInfo> display_of(const ContentFilter& filter) {
+  return display_in(read_wayland_display_layout(), filter);
 }
 
 AppError not_connected(const ContentFilter& filter) {
@@ -74,30 +83,34 @@ Result<ContentFilter> PortalScreenCapture::window_filter(const WindowContent&) {
   return AppError::message(std::string(kNoWaylandWindows));
 }
 
-Result<std::unique_ptr<PortalScreenFrames>> PortalScreenCapture::open_frames(const ContentFilter& filter,
-                                                                            PortalScreenFrames::Options options,
-                                                                            bool shows_cursor) {
-  const auto display = display_of(filter);
-  if (!display) return not_connected(filter);
-  auto session = start_display_cast(token_, shows_cursor);
-  if (!session) return AppError::message(session.error().description);
+Result<std::unique_ptr<PortalScreenFrames>, PortalError> PortalScreenCapture::open_frames(
+    const DisplayInfo& display, PortalScreenFrames::Options options, bool shows_cursor) {
+  auto session = [&] {
+    std::lock_guard starting(starting_);
+    return start_display_cast(token_, shows_cursor);
+  }();
+  if (!session) return session.error();
   options.draws_cursor = shows_cursor && (*session)->cursor_mode() == kCursorMetadata;
-  options.display_bounds = display->bounds;
-  return PortalScreenFrames::open(std::move(*session), options, pointer_);
+  options.display_bounds = display.bounds;
+  auto frames = PortalScreenFrames::open(std::move(*session), options, pointer_);
+  if (!frames) return PortalError{PortalFailure::Failed, frames.error().display()};
+  return std::move(*frames);
 }
 
 Result<std::unique_ptr<CaptureStream>, StreamError> PortalScreenCapture::create_stream(const ContentFilter& filter,
-                                                                                      const StreamSettings& settings) {
+                                                                                       const StreamSettings& settings) {
   if (settings.width == 0 || settings.height == 0 || settings.width > kLargestSide || settings.height > kLargestSide) {
     return StreamError{StreamFailure::Stream, "an output of " + std::to_string(settings.width) + " × " +
                                                   std::to_string(settings.height) + " pixels is not supported"};
   }
-  auto frames = open_frames(filter,
+  const auto display = display_of(filter);
+  if (!display) return StreamError{StreamFailure::Stream, not_connected(filter).display()};
+  auto frames = open_frames(*display,
                             {.source_rect = settings.source_rect,
-                             .max_frames_per_second = std::min(settings.max_frames_per_second,
-                                                               options_.frames_per_second_limit)},
+                             .max_frames_per_second = kRecordingStreamRateFactor * portal_frame_rate(settings, options_),
+                             .kept_pictures = kRecordingBacklog},
                             settings.shows_cursor);
-  if (!frames) return StreamError{StreamFailure::Stream, frames.error().display()};
+  if (!frames) return StreamError{StreamFailure::Stream, frames.error().description};
   const auto display_id = std::get<DisplayContent>(filter.content).display_id;
   auto stream = PortalCaptureStream::create(std::move(*frames), display_id, settings, options_);
   if (!stream) return stream.error();
@@ -106,30 +119,49 @@ Result<std::unique_ptr<CaptureStream>, StreamError> PortalScreenCapture::create_
 
 Result<Image> PortalScreenCapture::capture_image(const ContentFilter& filter, const StillSettings& settings) {
   if (settings.width == 0 || settings.height == 0) return AppError::message("the image would be empty");
-  auto frames = open_frames(
-      filter, {.source_rect = settings.source_rect, .max_frames_per_second = kStillFramesPerSecond},
-      settings.shows_cursor);
-  if (!frames) return frames.error();
-  return first_still(**frames, settings.width, settings.height);
+  const DisplayLayout layout = read_wayland_display_layout();
+  const auto display = display_in(layout, filter);
+  if (!display) return not_connected(filter);
+  auto frames =
+      open_frames(*display, {.source_rect = settings.source_rect, .max_frames_per_second = kStillFramesPerSecond},
+                  settings.shows_cursor);
+  if (frames) return first_still(**frames, settings.width, settings.height);
+  if (frames.error().failure != PortalFailure::Unavailable) return AppError::message(frames.error().description);
+  // No screen stream here: the portal may still take screenshots.
+  auto desktop = take_portal_screenshot();
+  if (!desktop) return AppError::message(frames.error().description);
+  return display_part(*desktop, layout, *display, settings);
 }
 
 Result<std::unique_ptr<StillSource>> PortalScreenCapture::prepare_still_source(const ContentFilter& filter,
-                                                                              const StillSettings& settings) {
+                                                                               const StillSettings& settings) {
   if (settings.width == 0 || settings.height == 0) return AppError::message("the image would be empty");
-  auto frames = open_frames(
-      filter, {.source_rect = settings.source_rect, .max_frames_per_second = kStillFramesPerSecond},
-      settings.shows_cursor);
-  if (!frames) return frames.error();
-  return std::unique_ptr<StillSource>(
-      std::make_unique<PortalStillSource>(std::move(*frames), settings.width, settings.height));
+  DisplayLayout layout = read_wayland_display_layout();
+  const auto display = display_in(layout, filter);
+  if (!display) return not_connected(filter);
+  auto frames =
+      open_frames(*display, {.source_rect = settings.source_rect, .max_frames_per_second = kStillFramesPerSecond},
+                  settings.shows_cursor);
+  if (frames) {
+    return std::unique_ptr<StillSource>(
+        std::make_unique<PortalStillSource>(std::move(*frames), settings.width, settings.height));
+  }
+  if (frames.error().failure != PortalFailure::Unavailable) return AppError::message(frames.error().description);
+  // No screen stream here: each still is a portal screenshot, if the portal takes them.
+  auto desktop = take_portal_screenshot();
+  if (!desktop) return AppError::message(frames.error().description);
+  return std::unique_ptr<StillSource>(std::make_unique<PortalScreenshotStills>(std::move(layout), *display, settings));
 }
 
 Result<std::unique_ptr<DisplayFrameStream>> PortalScreenCapture::create_frame_stream(
     const ContentFilter& filter, std::uint32_t max_frames_per_second) {
-  auto frames = open_frames(
-      filter, {.max_frames_per_second = std::max<std::uint32_t>(1, max_frames_per_second), .kept_pictures = kKeptDisplayPictures},
-      false);
-  if (!frames) return frames.error();
+  const auto display = display_of(filter);
+  if (!display) return not_connected(filter);
+  auto frames = open_frames(*display,
+                            {.max_frames_per_second = std::max<std::uint32_t>(1, max_frames_per_second),
+                             .kept_pictures = kKeptDisplayPictures},
+                            false);
+  if (!frames) return AppError::message(frames.error().description);
   return std::unique_ptr<DisplayFrameStream>(std::make_unique<PortalDisplayFrames>(std::move(*frames)));
 }
 
@@ -140,6 +172,7 @@ std::optional<std::chrono::duration<double>> PortalScreenCapture::media_duration
 bool PortalScreenCapture::has_capture_access() { return token_.load().has_value(); }
 
 bool PortalScreenCapture::request_capture_access() {
+  std::lock_guard starting(starting_);
   auto session = start_display_cast(token_, false);
   if (!session) std::fprintf(stderr, "[capture] %s\n", session.error().description.c_str());
   return session.has_value();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace vantorix::platform::linux {
@@ -20,7 +21,8 @@ inline constexpr std::string_view kNoWaylandWindows =
 // desktop portal's ScreenCast for the pictures (the person allows it once in the portal's dialog;
 // the restore token kept in `token_file` lets later captures go without asking), PipeWire for the
 // frames, PulseAudio for the sound, FFmpeg for the files as on X11. Every stream and still source
-// has a portal session of its own; a one-shot still opens one for its picture.
+// has a portal session of its own; a one-shot still opens one for its picture. Where the portal
+// shares no stream, stills are taken through its Screenshot interface instead.
 // What Wayland does not allow: no window list (and so no window filters), no windows left out of
 // a display's frames (the filter's exclusions show), and the display shared is the one the portal
 // chose.
@@ -49,12 +51,15 @@ class PortalScreenCapture final : public ScreenCapture {
   std::int32_t own_process_id() const override;
 
  private:
-  // The frames of a display filter's display, with the person's permission.
-  common::Result<std::unique_ptr<PortalScreenFrames>> open_frames(const ContentFilter& filter,
-                                                                  PortalScreenFrames::Options options,
-                                                                  bool shows_cursor);
+  // The frames of a display's stream, with the person's permission.
+  common::Result<std::unique_ptr<PortalScreenFrames>, PortalError> open_frames(const DisplayInfo& display,
+                                                                               PortalScreenFrames::Options options,
+                                                                               bool shows_cursor);
 
   const PortalRestoreToken token_;
+  // One session starts at a time: the portal's tokens are good for one start only, so each start
+  // must read the token the one before it left.
+  std::mutex starting_;
   const std::shared_ptr<PortalPointer> pointer_;
   const PortalStreamOptions options_;
 };

@@ -43,22 +43,24 @@ PortalScreenFrames::~PortalScreenFrames() {
   if (pointer_) pointer_->forget();
 }
 
-common::Result<std::unique_ptr<PortalScreenFrames>> PortalScreenFrames::open(
-    std::unique_ptr<ScreenCastSession> session, const Options& options, std::shared_ptr<PortalPointer> pointer) {
+common::Result<std::unique_ptr<PortalScreenFrames>> PortalScreenFrames::open(std::unique_ptr<ScreenCastSession> session,
+                                                                             const Options& options,
+                                                                             std::shared_ptr<PortalPointer> pointer) {
   const int descriptor = session->take_pipewire_descriptor();
   if (descriptor < 0) return common::AppError::message("the screen's stream connection was used already");
   std::unique_ptr<PortalScreenFrames> frames(new PortalScreenFrames(std::move(session), options, std::move(pointer)));
   PortalScreenFrames* self = frames.get();
   auto stream = PipewireStream::open(
       descriptor, self->shared_.node_id, options.max_frames_per_second,
-      StreamHandlers{
-          .on_frame = [self](const StreamFrame& frame, const std::optional<StreamCursor>& cursor) { self->take(frame, cursor); },
-          .on_cursor =
-              [self](const StreamCursor& cursor) {
-                std::lock_guard lock(self->mutex_);
-                self->follow_cursor(StreamFrame{.width = self->stream_width_, .height = self->stream_height_}, cursor);
-              },
-          .on_end = [self](const std::string& why) { self->end(why); }});
+      StreamHandlers{.on_frame = [self](const StreamFrame& frame,
+                                        const std::optional<StreamCursor>& cursor) { self->take(frame, cursor); },
+                     .on_cursor =
+                         [self](const StreamCursor& cursor) {
+                           std::lock_guard lock(self->mutex_);
+                           self->follow_cursor(
+                               StreamFrame{.width = self->stream_width_, .height = self->stream_height_}, cursor);
+                         },
+                     .on_end = [self](const std::string& why) { self->end(why); }});
   if (!stream) return stream.error();
   frames->stream_ = std::move(*stream);
   return frames;
@@ -88,8 +90,8 @@ void PortalScreenFrames::take(const StreamFrame& frame, const std::optional<Stre
   const auto width = static_cast<std::uint32_t>(area->width);
   const auto height = static_cast<std::uint32_t>(area->height);
   if (!picture) {
-    picture = std::make_shared<ScreenPicture>(
-        ScreenPicture{.width = width, .height = height, .bgrx = std::vector<std::uint8_t>(std::size_t{width} * height * 4)});
+    picture = std::make_shared<ScreenPicture>(ScreenPicture{
+        .width = width, .height = height, .bgrx = std::vector<std::uint8_t>(std::size_t{width} * height * 4)});
   }
   const BgraFrame target{picture->bgrx.data(), width, height, std::size_t{width} * 4};
   copy_as_bgrx(frame.order, frame.pixels, frame.stride, *area, target);
@@ -100,7 +102,7 @@ void PortalScreenFrames::take(const StreamFrame& frame, const std::optional<Stre
     newest_at_ = std::chrono::steady_clock::now();
     ++number_;
     if (options_.kept_pictures > 1) {
-      kept_.push_back(DisplayFrameSample{newest_at_, newest_});
+      kept_.push_back(Numbered{number_, DisplayFrameSample{newest_at_, newest_}});
       if (kept_.size() > options_.kept_pictures) kept_.pop_front();
     }
   }
@@ -130,14 +132,23 @@ std::optional<PortalScreenFrames::Numbered> PortalScreenFrames::wait_after(
   return Numbered{number_, DisplayFrameSample{newest_at_, newest_}};
 }
 
+std::optional<PortalScreenFrames::Numbered> PortalScreenFrames::next_after(std::uint64_t after) {
+  std::lock_guard lock(mutex_);
+  if (!newest_) return std::nullopt;
+  for (const Numbered& kept : kept_) {
+    if (kept.number > after) return kept;
+  }
+  return Numbered{number_, DisplayFrameSample{newest_at_, newest_}};
+}
+
 std::optional<DisplayFrameSample> PortalScreenFrames::latest_before(std::chrono::steady_clock::time_point instant) {
   std::lock_guard lock(mutex_);
   if (!newest_) return std::nullopt;
   if (kept_.empty()) return DisplayFrameSample{newest_at_, newest_};
-  for (auto sample = kept_.rbegin(); sample != kept_.rend(); ++sample) {
-    if (sample->at < instant) return *sample;
+  for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept) {
+    if (kept->sample.at < instant) return kept->sample;
   }
-  return kept_.front();
+  return kept_.front().sample;
 }
 
 std::optional<std::string> PortalScreenFrames::end_reason() {

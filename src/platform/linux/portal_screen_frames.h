@@ -35,7 +35,8 @@ class PortalScreenFrames {
     std::optional<Rect> source_rect{};  // points from the display's top-left corner; none: all of it
     bool draws_cursor = false;
     std::uint32_t max_frames_per_second = 30;
-    // How many of the newest pictures latest_before() chooses from; 1 keeps only the newest.
+    // How many of the newest pictures latest_before() and next_after() choose from; 1 keeps only
+    // the newest.
     std::size_t kept_pictures = 1;
     // Where the display lies in points, for a portal that does not say.
     std::optional<Rect> display_bounds{};
@@ -57,6 +58,9 @@ class PortalScreenFrames {
   std::optional<Numbered> newest();
   // The first picture numbered above `after`; none when the deadline passed or the stream ended first.
   std::optional<Numbered> wait_after(std::uint64_t after, std::chrono::steady_clock::time_point deadline);
+  // The oldest kept picture numbered above `after`, so that a reader a little behind still gets
+  // every picture; the newest when none is kept above it; none before the first.
+  std::optional<Numbered> next_after(std::uint64_t after);
   // The newest kept picture that arrived before `instant`, else the oldest kept one; none before
   // the first.
   std::optional<DisplayFrameSample> latest_before(std::chrono::steady_clock::time_point instant);
@@ -81,7 +85,7 @@ class PortalScreenFrames {
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::shared_ptr<ScreenPicture> newest_;
-  std::deque<DisplayFrameSample> kept_;  // oldest first, the newest last
+  std::deque<Numbered> kept_;             // oldest first, the newest last
   std::shared_ptr<ScreenPicture> spare_;  // the one before: reused once no reader holds it
   std::chrono::steady_clock::time_point newest_at_{};
   std::uint64_t number_ = 0;

@@ -62,7 +62,8 @@ std::optional<PixelArea> stream_crop(std::uint32_t stream_width, std::uint32_t s
   const double top = std::floor(source_rect->y * scale_y);
   const double right = std::ceil((source_rect->x + source_rect->width) * scale_x);
   const double bottom = std::ceil((source_rect->y + source_rect->height) * scale_y);
-  if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) return std::nullopt;
+  if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
+    return std::nullopt;
   const auto clamp = [](double value, std::int32_t most) {
     return static_cast<std::int32_t>(std::clamp(value, 0.0, double(most)));
   };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/linux/bgra_frame.h"
 #include "platform/geometry.h"
+#include "platform/linux/bgra_frame.h"
 #include "platform/linux/pixel_area.h"
 
 #include <cstddef>

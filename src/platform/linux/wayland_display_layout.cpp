@@ -81,12 +81,12 @@ DisplayLayout read_wayland_display_layout() {
   DisplayLayout layout;
   for (const auto& output : outputs.list) {
     if (answered && output->width > 0 && output->height > 0) {
-      layout.displays.push_back(DisplayInfo{
-          .id = output->name,
-          .bounds = Rect{double(output->x), double(output->y), double(output->width) / output->scale,
-                         double(output->height) / output->scale},
-          .pixel_scale = double(output->scale),
-          .is_builtin = false});
+      layout.displays.push_back(
+          DisplayInfo{.id = output->name,
+                      .bounds = Rect{double(output->x), double(output->y), double(output->width) / output->scale,
+                                     double(output->height) / output->scale},
+                      .pixel_scale = double(output->scale),
+                      .is_builtin = false});
     }
     wl_output_destroy(output->proxy);
   }

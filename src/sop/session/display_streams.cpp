@@ -19,7 +19,7 @@ common::Result<std::vector<DisplayStream>> start_sop_display_streams(const SopSe
   platform::ScreenCapture& capture = *services.capture;
   auto content = capture.shareable_content();
   if (!content) {
-    return common::AppError::message("The X11 display could not be captured (" + content.error().display() + ")");
+    return common::AppError::message("The screen could not be captured (" + content.error().display() + ")");
   }
   std::vector<DisplayStream> streams;
   const std::int32_t own = capture.own_process_id();

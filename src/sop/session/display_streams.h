@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kStreamFramesPerSecond = 30;
 inline constexpr std::chrono::milliseconds kFirstFrameWait{1500};
 
 // Streams of every display, each without this process's windows. The first failure stops the
-// streams already started: "The X11 display could not be captured ({})", "Could not set up capture:
+// streams already started: "The screen could not be captured ({})", "Could not set up capture:
 // {}", "Could not start capture: {}" or "No display to capture".
 common::Result<std::vector<DisplayStream>> start_sop_display_streams(const SopServices& services);
 // Whether every display delivered a picture before the wait ran out.

@@ -12,7 +12,8 @@ class SopCapture;
 
 inline constexpr std::string_view kStopRecordingFirst = "Stop the recording before capturing a SOP";
 inline constexpr std::string_view kScreenCaptureHint =
-    "start Vantorix in an X11 session (DISPLAY set to a running X server this user may use).";
+    "start Vantorix in an X11 session (DISPLAY set to a running X server this user may use) or a Wayland session "
+    "with the desktop's screen-sharing portal.";
 
 // Starts a capture, or answers the running one's state when one runs. Without accessibility and
 // without `without_accessibility` it shows the permission step instead and starts nothing. A

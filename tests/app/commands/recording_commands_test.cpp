@@ -115,7 +115,7 @@ TEST_F(RecordingCommands, DisplaysAndPermissionAnswerAsJson) {
   capture_->set_request_answer(false);
   EXPECT_EQ(call("request_screen_permission", "{}"), "false");
   capture_->fail_content("denied");
-  EXPECT_TRUE(call("list_displays", "{}").starts_with("!The X11 display could not be captured (denied)."));
+  EXPECT_TRUE(call("list_displays", "{}").starts_with("!The screen could not be captured (denied)."));
 }
 
 TEST(CaptureBusy, RecorderThatCannotBeLockedIsBusyAndAMissingOneIsNot) {

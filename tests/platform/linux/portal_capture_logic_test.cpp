@@ -2,6 +2,7 @@
 #include "platform/linux/portal_outcome.h"
 #include "platform/linux/portal_permission.h"
 #include "platform/linux/portal_restore_token.h"
+#include "platform/linux/portal_screenshot.h"
 #include "platform/linux/stream_pixels.h"
 
 #include "support/temporary_folder.h"
@@ -81,8 +82,8 @@ TEST(PortalRestoreToken, DamagedFilesReadAsNoToken) {
   test_support::TemporaryFolder folder;
   const auto file = folder.path() / "screen-cast-token";
   const PortalRestoreToken token(file);
-  for (const std::string& damaged : {std::string(), std::string("two words"), std::string(600, 'a'),
-                                    std::string("bin\0ary", 7)}) {
+  for (const std::string& damaged :
+       {std::string(), std::string("two words"), std::string(600, 'a'), std::string("bin\0ary", 7)}) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
     EXPECT_EQ(token.load(), std::nullopt) << damaged.size() << " bytes";
   }
@@ -138,6 +139,37 @@ TEST(StreamPixels, AreasOfTheDisplayAreScaledToTheStreamAndClipped) {
   }
   EXPECT_EQ(stream_crop(0, 0, 1280, 720, std::nullopt), std::nullopt);
   EXPECT_EQ(stream_crop(1280, 720, 0, 0, Rect{0, 0, 10, 10}), std::nullopt);
+}
+
+TEST(PortalScreenshot, TheDisplaysPartOfTheDesktopPictureIsCut) {
+  // Two displays side by side, 4 × 2 points each, in a desktop picture of 16 × 4 pixels (scale 2);
+  // pixel (x, y) has red x and green y.
+  Image desktop{.width = 16, .height = 4, .rgba = std::vector<std::uint8_t>(16 * 4 * 4)};
+  for (std::uint32_t y = 0; y < 4; ++y) {
+    for (std::uint32_t x = 0; x < 16; ++x) {
+      std::uint8_t* p = desktop.rgba.data() + (y * 16 + x) * 4;
+      p[0] = static_cast<std::uint8_t>(x);
+      p[1] = static_cast<std::uint8_t>(y);
+      p[3] = 255;
+    }
+  }
+  const DisplayInfo left{.id = 1, .bounds = {-4, 0, 4, 2}, .pixel_scale = 2};
+  const DisplayInfo right{.id = 2, .bounds = {0, 0, 4, 2}, .pixel_scale = 2};
+  const DisplayLayout layout{.displays = {left, right}, .main_display_id = 2};
+
+  auto whole = display_part(desktop, layout, right, {.width = 8, .height = 4});
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->rgba[0], 8);  // the right display starts at the picture's pixel 8
+  EXPECT_EQ(whole->rgba[(3 * 8 + 7) * 4], 15);
+  EXPECT_EQ(whole->rgba[(3 * 8 + 7) * 4 + 1], 3);
+
+  auto area = display_part(desktop, layout, left, {.width = 2, .height = 2, .source_rect = Rect{1, 1, 1, 1}});
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->rgba[0], 2);
+  EXPECT_EQ(area->rgba[1], 2);
+  EXPECT_EQ(area->rgba[3], 255);
+
+  EXPECT_FALSE(display_part(desktop, layout, right, {.width = 2, .height = 2, .source_rect = Rect{10, 0, 1, 1}}));
 }
 
 // What a portal that always fails saw of the requests made of it.
