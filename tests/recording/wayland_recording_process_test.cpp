@@ -100,5 +100,23 @@ TEST_F(WaylandRecordingProcessTest, ADeclinedDialogIsTheRecordersRefusal) {
   EXPECT_EQ(call("stop_recording", "{}").status, 200u);
 }
 
+TEST_F(WaylandRecordingProcessTest, ADisplayUnpluggedMidwayLeavesTheRecordingSoFar) {
+  auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
+  ASSERT_EQ(started.status, 200u) << started.body;
+  const std::string id = json::parse(started.body)->find("id")->as_string();
+  std::this_thread::sleep_for(1500ms);  // recorded before the display goes
+  desktop_.sway_command("output HEADLESS-1 disable");
+  std::this_thread::sleep_for(1s);  // the recorder meets the end of its stream meanwhile
+  auto stopped = call("stop_recording", "{}");
+  ASSERT_EQ(stopped.status, 200u) << stopped.body;
+  auto finished = call("finish_quick_recording", R"({"id":")" + id + R"(","name":"Unplugged"})");
+  ASSERT_EQ(finished.status, 200u) << finished.body;
+  const auto recorded =
+      test_support::read_recorded_pattern(json::parse(finished.body)->find("path")->as_string(), kWidth, kHeight);
+  ASSERT_EQ(recorded.failure, "") << "the recording so far does not play";
+  EXPECT_GE(recorded.frames.size(), 30u);
+  EXPECT_TRUE(std::is_sorted(recorded.frames.begin(), recorded.frames.end()));
+}
+
 }  // namespace
 }  // namespace vantorix::recording
