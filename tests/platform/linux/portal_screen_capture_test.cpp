@@ -39,6 +39,7 @@ constexpr int kPatternFramesPerSecond = 30;
 // compared with a neighbouring frame number scores below 30 (the box has moved, band cells differ).
 constexpr double kLeastVideoPsnr = 38;
 constexpr auto kEventDeadline = 10s;
+constexpr auto kThreadsSettle = 2s;
 
 test_support::RecordedPattern read_recording(const std::filesystem::path& file) {
   return test_support::read_recorded_pattern(file, kWidth, kHeight);
@@ -72,8 +73,14 @@ class PortalScreenCaptureTest : public ::testing::Test {
 
   void TearDown() override {
     capture_.reset();
-    // Every stream, still source and session joined its threads and let go of the portal.
+    // Every stream, still source and session joined its threads and let go of the portal. A thread
+    // just joined may still show in /proc for a moment (the kernel wakes the joiner before the
+    // thread is gone), so the count is given a short while to settle; one left running never does.
     if (threads_before_ > 0) {
+      const auto deadline = std::chrono::steady_clock::now() + kThreadsSettle;
+      while (thread_count() != threads_before_ && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+      }
       EXPECT_EQ(thread_count(), threads_before_);
     }
   }
