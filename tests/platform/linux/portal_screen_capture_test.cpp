@@ -187,6 +187,63 @@ INSTANTIATE_TEST_SUITE_P(DisplayAndArea, PortalStills,
                                            StillCase{"Area", Rect{600, 300, 640, 400}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The frame number a still shows, when every pixel of it is as drawn.
+std::optional<std::uint32_t> exact_frame(const PatternPicture& picture) {
+  const auto frame = test_support::read_pattern_frame(picture);
+  if (!frame ||
+      test_support::pattern_psnr(picture, *frame, kWidth, kHeight) != std::numeric_limits<double>::infinity()) {
+    return std::nullopt;
+  }
+  return frame;
+}
+
+// What the scrolling, text and step captures take many pictures with: each picture is a fresh
+// one of the moving window, as drawn.
+TEST_F(PortalScreenCaptureTest, StillSourcesAndFrameStreamsFollowTheMovingWindow) {
+  auto source = capture_->prepare_still_source(display(), {.width = kWidth, .height = kHeight});
+  ASSERT_TRUE(source.has_value()) << source.error().display();
+  std::vector<std::uint32_t> still_frames;
+  for (int still = 0; still < 2; ++still) {
+    if (still > 0) std::this_thread::sleep_for(200ms);  // six frames of the window's pattern
+    auto image = (*source)->capture_still();
+    ASSERT_TRUE(image.has_value()) << image.error().display();
+    const auto frame =
+        exact_frame({.bytes = image->rgba.data(), .width = kWidth, .height = kHeight, .stride = image->stride()});
+    ASSERT_TRUE(frame.has_value()) << "still " << still << " is not the pattern as drawn";
+    still_frames.push_back(*frame);
+  }
+  EXPECT_GT(still_frames[1], still_frames[0]) << "the second still repeated the first";
+  source->reset();
+
+  auto frames = capture_->create_frame_stream(display(), 10);
+  ASSERT_TRUE(frames.has_value()) << frames.error().display();
+  const auto frame_of = [](const DisplayFrameSample& sample) {
+    const ScreenPicture& picture = *sample.picture;
+    return exact_frame({.bytes = picture.bgrx.data(),
+                        .width = static_cast<int>(picture.width),
+                        .height = static_cast<int>(picture.height),
+                        .stride = std::size_t{picture.width} * 4,
+                        .red = 2,
+                        .green = 1,
+                        .blue = 0});
+  };
+  std::optional<DisplayFrameSample> first;
+  const auto deadline = std::chrono::steady_clock::now() + kEventDeadline;
+  while (!(first = (*frames)->latest()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);  // until the stream's first picture
+  }
+  ASSERT_TRUE(first.has_value()) << "the frame stream gave no picture";
+  const auto first_frame = frame_of(*first);
+  ASSERT_TRUE(first_frame.has_value());
+  std::this_thread::sleep_for(300ms);  // three pictures of the stream later
+  const auto later = (*frames)->latest_before(std::chrono::steady_clock::now());
+  ASSERT_TRUE(later.has_value());
+  const auto later_frame = frame_of(*later);
+  ASSERT_TRUE(later_frame.has_value());
+  EXPECT_GT(*later_frame, *first_frame);
+  EXPECT_TRUE((*frames)->stop().has_value());
+}
+
 TEST_F(PortalScreenCaptureTest, AsksOnceAndKeepsThePermissionForTheNextRecording) {
   EXPECT_EQ(record(folder_.path() / "first.mp4", 1s).size(), 2u);
   EXPECT_EQ(desktop_.chooser_runs(), 1);
