@@ -31,8 +31,10 @@ class WaylandRecordingProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (auto missing = test_support::WaylandDesktop::missing_program()) GTEST_SKIP() << *missing;
-    ASSERT_EQ(desktop_.start({.width = kWidth, .height = kHeight}), "");
-    ASSERT_EQ(desktop_.show_pattern(30), "");
+    ASSERT_EQ(desktop_.start(desktop_options()), "");
+    if (!desktop_options().sends_cursor_metadata) {
+      ASSERT_EQ(desktop_.show_pattern(30), "");
+    }
     ASSERT_TRUE(application_.start());
     const auto address = application_.next_line();
     ASSERT_TRUE(address) << application_.standard_error();
@@ -40,8 +42,20 @@ class WaylandRecordingProcessTest : public ::testing::Test {
     ready_ = *test_support::host_ready(application_.host_log());
   }
 
+  virtual test_support::WaylandDesktopOptions desktop_options() const { return {.width = kWidth, .height = kHeight}; }
+
   test_support::HttpAnswer call(const std::string& command, const std::string& arguments) {
     return test_support::post_json(ready_.port, "/ipc/" + command, "X-Vantorix-Token", token_, arguments);
+  }
+
+  // The cursor log of the library's recording; none when it has none or it does not read.
+  std::optional<json::Value> recorded_cursor_log() const {
+    for (const auto& entry : fs::recursive_directory_iterator(application_.library_root())) {
+      if (entry.path().filename() != "cursor.json") continue;
+      auto parsed = json::parse(test_support::read_file_text(entry.path()));
+      if (parsed) return *parsed;
+    }
+    return std::nullopt;
   }
 
   test_support::WaylandDesktop desktop_;
@@ -61,12 +75,7 @@ TEST_F(WaylandRecordingProcessTest, AQuickRecordingHoldsTheWindowAsDrawn) {
   // The cursor log of the recorded display. Its samples stay empty on this desktop: the wlroots
   // portal sends no cursor positions (it offers no metadata cursor mode) and a headless seat has
   // no pointer to follow.
-  std::optional<json::Value> cursor_log;
-  for (const auto& entry : fs::recursive_directory_iterator(application_.library_root())) {
-    if (entry.path().filename() != "cursor.json") continue;
-    auto parsed = json::parse(test_support::read_file_text(entry.path()));
-    if (parsed) cursor_log = *parsed;
-  }
+  const std::optional<json::Value> cursor_log = recorded_cursor_log();
   ASSERT_TRUE(cursor_log.has_value()) << "no cursor log was written";
   const json::Value* display = cursor_log->find("display");
   ASSERT_NE(display, nullptr);
@@ -116,6 +125,44 @@ TEST_F(WaylandRecordingProcessTest, ADisplayUnpluggedMidwayLeavesTheRecordingSoF
   ASSERT_EQ(recorded.failure, "") << "the recording so far does not play";
   EXPECT_GE(recorded.frames.size(), 30u);
   EXPECT_TRUE(std::is_sorted(recorded.frames.begin(), recorded.frames.end()));
+}
+
+// A portal that sends the cursor as metadata (GNOME's, KDE's), here a stand-in sharing a stream
+// whose cursor moves sideways along row 200, 7 pixels a frame from x = 100.
+class CursorMetadataProcessTest : public WaylandRecordingProcessTest {
+ protected:
+  test_support::WaylandDesktopOptions desktop_options() const override {
+    return {.width = kWidth, .height = kHeight, .sends_cursor_metadata = true};
+  }
+};
+
+TEST_F(CursorMetadataProcessTest, TheCursorTheStreamReportsFillsTheCursorLog) {
+  auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
+  ASSERT_EQ(started.status, 200u) << started.body;
+  std::this_thread::sleep_for(2s);  // the length of the recording under test
+  auto stopped = call("stop_recording", "{}");
+  ASSERT_EQ(stopped.status, 200u) << stopped.body;
+
+  const std::optional<json::Value> cursor_log = recorded_cursor_log();
+  ASSERT_TRUE(cursor_log.has_value()) << "no cursor log was written";
+  const auto& samples = cursor_log->find("samples")->as_array();
+  // Two seconds at the log's 30 samples a second.
+  EXPECT_GE(samples.size(), 45u);
+  double least_x = 1;
+  double most_x = 0;
+  for (const json::Value& sample : samples) {  // [t_ms, x, y], x and y of the recorded display
+    ASSERT_TRUE(sample.is_array());
+    ASSERT_EQ(sample.as_array().size(), 3u);
+    const double x = sample.as_array()[1].to_f64().value_or(-1);
+    const double y = sample.as_array()[2].to_f64().value_or(-1);
+    EXPECT_NEAR(y, 200.0 / kHeight, 0.001);
+    EXPECT_GE(x, 100.0 / kWidth - 0.001);
+    EXPECT_LE(x, (kWidth - 100.0) / kWidth + 0.001);
+    least_x = std::min(least_x, x);
+    most_x = std::max(most_x, x);
+  }
+  // Sixty frames of 7 pixels: the log followed the cursor, not one position.
+  EXPECT_GT(most_x - least_x, 200.0 / kWidth);
 }
 
 }  // namespace

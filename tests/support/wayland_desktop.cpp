@@ -149,6 +149,7 @@ std::string WaylandDesktop::start_parts(const WaylandDesktopOptions& options) {
   if (!wait_until([&] { return fs::exists(runtime_folder_ / "pipewire-0"); })) return "PipeWire did not start";
   portal_path_.push_back(&launch("wireplumber.log", {*find_program("wireplumber")}));
 
+  if (options.sends_cursor_metadata) return start_cursor_metadata_portal(options);
   std::string backend_display = wayland_display_;
   if (options.relays_screencopy) {
     const fs::path relay_socket = runtime_folder_ / "screencopy-relay";
@@ -209,6 +210,29 @@ std::string WaylandDesktop::start_sway(const WaylandDesktopOptions& options) {
   if (!wait_until([&] { return sway_command("-t get_outputs").find("HEADLESS-1") != std::string::npos; })) {
     return "sway shows no output";
   }
+  return {};
+}
+
+std::string WaylandDesktop::start_cursor_metadata_portal(const WaylandDesktopOptions& options) {
+  const fs::path tools = test_tools_folder();
+  const fs::path source_log = folder_ / "pattern-source.log";
+  portal_path_.push_back(&launch(
+      source_log.filename().string(),
+      {(tools / "pipewire_pattern_source").string(), std::to_string(options.width), std::to_string(options.height)}));
+  std::string node;
+  const bool has_node = wait_until([&] {
+    const std::string log = read_file_text(source_log);
+    const auto at = log.find("node ");
+    if (at == std::string::npos || log.find('\n', at) == std::string::npos) return false;
+    node = log.substr(at + 5, log.find('\n', at) - at - 5);
+    return true;
+  });
+  if (!has_node) return "the PipeWire pattern source did not start: " + read_file_text(source_log);
+  portal_path_.push_back(
+      &launch("portal-stand-in.log",
+              {"/usr/bin/python3", (tools / "screencast_portal_stand_in.py").string(), node,
+               std::to_string(options.width), std::to_string(options.height), (folder_ / "chooser-runs").string()}));
+  if (!wait_until([] { return bus_name_has_owner(kPortalName); })) return "the stand-in portal did not start";
   return {};
 }
 
