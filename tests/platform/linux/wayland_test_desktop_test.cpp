@@ -87,16 +87,31 @@ TEST_F(WaylandTestDesktop, WfRecorderSeesThePatternMoveInOrder) {
   EXPECT_GE(recorded.worst_psnr, kLeastVideoPsnr);
 }
 
+void expect_gone(const std::vector<pid_t>& processes) {
+  for (pid_t pid : processes) {
+    const bool is_gone = kill(pid, 0) != 0 && errno == ESRCH;
+    const std::string state = read_file_text("/proc/" + std::to_string(pid) + "/stat");
+    EXPECT_TRUE(is_gone || state.find(") Z") != std::string::npos) << "process " << pid << " still runs: " << state;
+  }
+}
+
 TEST_F(WaylandTestDesktop, StoppingLeavesNoProcessOfItRunning) {
   const std::vector<pid_t> running = desktop_.processes_left();
   // The bus, sway, PipeWire, WirePlumber, the relay, the portal and its backend, the window.
   ASSERT_GE(running.size(), 8u);
   desktop_.stop();
-  for (pid_t pid : running) {
-    const bool is_gone = kill(pid, 0) != 0 && errno == ESRCH;
-    const std::string state = read_file_text("/proc/" + std::to_string(pid) + "/stat");
-    EXPECT_TRUE(is_gone || state.find(") Z") != std::string::npos) << "process " << pid << " still runs: " << state;
-  }
+  expect_gone(running);
+}
+
+TEST(WaylandTestDesktopWithCursorMetadata, StoppingLeavesNoProcessOfItRunning) {
+  if (auto missing = WaylandDesktop::missing_program()) GTEST_SKIP() << *missing;
+  WaylandDesktop desktop;
+  ASSERT_EQ(desktop.start({.width = kWidth, .height = kHeight, .sends_cursor_metadata = true}), "");
+  const std::vector<pid_t> running = desktop.processes_left();
+  // The bus, sway, PipeWire, WirePlumber, the pattern's PipeWire source, the stand-in portal.
+  ASSERT_GE(running.size(), 6u);
+  desktop.stop();
+  expect_gone(running);
 }
 
 }  // namespace
