@@ -56,6 +56,9 @@ struct ButtonEvent {
 struct InputListening {
   bool has_keys = false;
   bool has_buttons = false;
+  // Why neither comes when the desktop refuses them to every application (a Wayland session); the
+  // buttons then cannot be read from the pointer either.
+  std::string refusal{};
 
   friend bool operator==(const InputListening&, const InputListening&) = default;
 };

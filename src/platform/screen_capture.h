@@ -64,6 +64,9 @@ struct ShareableContent {
   std::vector<DisplayInfo> displays{};
   std::vector<WindowInfo> windows{};  // front to back
   std::vector<ApplicationInfo> applications{};
+  // Why no window is listed whatever is open: the desktop shows no application the windows of
+  // others (a Wayland session). Empty where windows can be listed.
+  std::string windows_refusal{};
 
   friend bool operator==(const ShareableContent&, const ShareableContent&) = default;
 };

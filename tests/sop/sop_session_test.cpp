@@ -46,6 +46,9 @@ TEST(SopSession, StartFailuresLeaveNoFolderAndNoListener) {
       {"stream_fails", [](SopSessionFixture& f) { f.capture->fail_frame_stream(1, "the display is gone"); },
        "Could not start capture: the display is gone. Rizerer IZE takes screenshots: " +
            std::string(kScreenCaptureHint)},
+      // A desktop that gives no application the clicks (Wayland): no guide can be made of them.
+      {"clicks_refused", [](SopSessionFixture& f) { f.keys->set_refusal("no clicks for anyone"); },
+       "Could not start Rizerer IZE: no clicks for anyone"},
       {"pill_fails", [](SopSessionFixture& f) { f.host->fails_pill = true; },
        "Could not show the SOP controls: no display"},
   };

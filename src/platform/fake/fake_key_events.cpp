@@ -1,6 +1,7 @@
 #include "platform/fake/fake_key_events.h"
 
 #include <chrono>
+#include <utility>
 
 namespace vantorix::platform::fake {
 
@@ -21,7 +22,9 @@ void FakeKeyEvents::listen_input(std::stop_token stop, bool with_keys, const std
 // Events are taken from the moment the listener says it is ready, as a real listener's are.
 InputListening FakeKeyEvents::begin_listening(bool with_keys, bool with_buttons) {
   std::lock_guard lock(mutex_);
-  const InputListening listening{with_keys && can_listen_, with_buttons && can_listen_buttons_};
+  const bool is_refused = !refusal_.empty();
+  const InputListening listening{with_keys && can_listen_ && !is_refused,
+                                 with_buttons && can_listen_buttons_ && !is_refused, refusal_};
   is_listening_ = listening.has_keys || listening.has_buttons;
   hears_buttons_ = listening.has_buttons;
   changed_.notify_all();
@@ -51,6 +54,11 @@ void FakeKeyEvents::run(std::stop_token stop, InputListening listening, const In
 FocusedField FakeKeyEvents::focused_field() {
   std::lock_guard lock(mutex_);
   return focused_;
+}
+
+void FakeKeyEvents::set_refusal(std::string refusal) {
+  std::lock_guard lock(mutex_);
+  refusal_ = std::move(refusal);
 }
 
 void FakeKeyEvents::set_can_listen(bool can_listen) {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <variant>
 
 namespace vantorix::platform::fake {
@@ -26,6 +27,8 @@ class FakeKeyEvents final : public KeyEvents {
   // the buttons can be heard.
   void set_can_listen(bool can_listen);
   void set_can_listen_buttons(bool can_listen);
+  // Script: the desktop refuses keys and buttons to every application, for this reason.
+  void set_refusal(std::string refusal);
   // Script: what focused_field() answers (Text unless told otherwise).
   void set_focused_field(FocusedField field);
   // Types one press; false when nobody listens.
@@ -44,6 +47,7 @@ class FakeKeyEvents final : public KeyEvents {
 
   bool can_listen_ = true;
   bool can_listen_buttons_ = true;
+  std::string refusal_;
   bool hears_buttons_ = false;
   FocusedField focused_ = FocusedField::Text;
   bool is_listening_ = false;

@@ -54,12 +54,6 @@ std::optional<CursorImage> cursor_image_of(const spa_meta_cursor& cursor) {
   if (width == 0 || height == 0 || width > kLargestCursorSide || height > kLargestCursorSide) return std::nullopt;
   const auto* pixels = SPA_PTROFF(bitmap, bitmap->offset, const std::uint8_t);
   const std::size_t stride = bitmap->stride > 0 ? std::size_t(bitmap->stride) : std::size_t{width} * 4;
-  // The alpha byte sits where the order's padding does.
-  const std::size_t alpha = *order == PixelOrder::Xrgb || *order == PixelOrder::Xbgr ? 0 : 3;
-  std::vector<std::uint8_t> bgrx(std::size_t{width} * height * 4);
-  copy_as_bgrx(*order, pixels, stride,
-               PixelArea{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
-               BgraFrame{bgrx.data(), width, height, std::size_t{width} * 4});
   CursorImage image{.x = cursor.position.x,
                     .y = cursor.position.y,
                     .width = width,
@@ -67,17 +61,7 @@ std::optional<CursorImage> cursor_image_of(const spa_meta_cursor& cursor) {
                     .hot_x = static_cast<std::uint32_t>(std::max(0, cursor.hotspot.x)),
                     .hot_y = static_cast<std::uint32_t>(std::max(0, cursor.hotspot.y)),
                     .serial = cursor.id,
-                    .argb = {}};
-  image.argb.reserve(std::size_t{width} * height);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const std::uint8_t* p = bgrx.data() + (std::size_t{y} * width + x) * 4;
-      const std::uint32_t a = pixels[y * stride + x * 4 + alpha];
-      // Compositors send straight alpha; the overlay blends premultiplied values.
-      const auto premultiplied = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      image.argb.push_back(a << 24 | premultiplied(p[2]) << 16 | premultiplied(p[1]) << 8 | premultiplied(p[0]));
-    }
-  }
+                    .argb = premultiplied_argb(*order, pixels, stride, width, height)};
   return image;
 }
 

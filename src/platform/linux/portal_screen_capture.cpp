@@ -69,7 +69,10 @@ Result<ShareableContent> PortalScreenCapture::shareable_content() {
     return AppError::message("the Wayland compositor could not be reached or has no display");
   }
   // Wayland lists no other client's windows: only displays can be offered.
-  return ShareableContent{.displays = std::move(layout.displays), .windows = {}, .applications = {}};
+  return ShareableContent{.displays = std::move(layout.displays),
+                          .windows = {},
+                          .applications = {},
+                          .windows_refusal = std::string(kNoWaylandWindows)};
 }
 
 Result<ContentFilter> PortalScreenCapture::display_filter(const DisplayContent& content) {
@@ -105,11 +108,12 @@ Result<std::unique_ptr<CaptureStream>, StreamError> PortalScreenCapture::create_
   }
   const auto display = display_of(filter);
   if (!display) return StreamError{StreamFailure::Stream, not_connected(filter).display()};
-  auto frames = open_frames(*display,
-                            {.source_rect = settings.source_rect,
-                             .max_frames_per_second = kRecordingStreamRateFactor * portal_frame_rate(settings, options_),
-                             .kept_pictures = kRecordingBacklog},
-                            settings.shows_cursor);
+  auto frames =
+      open_frames(*display,
+                  {.source_rect = settings.source_rect,
+                   .max_frames_per_second = kRecordingStreamRateFactor * portal_frame_rate(settings, options_),
+                   .kept_pictures = kRecordingBacklog},
+                  settings.shows_cursor);
   if (!frames) return StreamError{StreamFailure::Stream, frames.error().description};
   const auto display_id = std::get<DisplayContent>(filter.content).display_id;
   auto stream = PortalCaptureStream::create(std::move(*frames), display_id, settings, options_);

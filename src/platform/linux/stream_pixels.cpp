@@ -50,6 +50,24 @@ void copy_as_bgrx(PixelOrder order, const std::uint8_t* source, std::size_t sour
   }
 }
 
+std::vector<std::uint32_t> premultiplied_argb(PixelOrder order, const std::uint8_t* pixels, std::size_t stride,
+                                              std::uint32_t width, std::uint32_t height) {
+  const ChannelPlaces places = places_of(order);
+  const std::size_t alpha = order == PixelOrder::Xrgb || order == PixelOrder::Xbgr ? 0 : 3;
+  std::vector<std::uint32_t> argb;
+  argb.reserve(std::size_t{width} * height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* p = pixels + std::size_t{y} * stride;
+    for (std::uint32_t x = 0; x < width; ++x, p += 4) {
+      const std::uint32_t a = p[alpha];
+      const auto premultiplied = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+      argb.push_back(a << 24 | premultiplied(p[places.red]) << 16 | premultiplied(p[places.green]) << 8 |
+                     premultiplied(p[places.blue]));
+    }
+  }
+  return argb;
+}
+
 std::optional<PixelArea> stream_crop(std::uint32_t stream_width, std::uint32_t stream_height, double display_width,
                                      double display_height, const std::optional<Rect>& source_rect) {
   const PixelArea stream{0, 0, static_cast<std::int32_t>(stream_width), static_cast<std::int32_t>(stream_height)};

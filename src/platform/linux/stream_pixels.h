@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vantorix::platform::linux {
 
@@ -17,6 +18,11 @@ enum class PixelOrder { Bgrx, Rgbx, Xrgb, Xbgr };
 // Copies `area` of `source` (an area within it) into `target` (of the area's size), as B, G, R, X.
 void copy_as_bgrx(PixelOrder order, const std::uint8_t* source, std::size_t source_stride, const PixelArea& area,
                   BgraFrame target);
+
+// A picture with straight alpha in the fourth byte (where the order has its padding) as
+// premultiplied ARGB values, one a pixel, rows from the top: what the cursor overlay blends.
+std::vector<std::uint32_t> premultiplied_argb(PixelOrder order, const std::uint8_t* pixels, std::size_t stride,
+                                              std::uint32_t width, std::uint32_t height);
 
 // The part of a stream of `stream_width` × `stream_height` pixels that shows `source_rect` of a
 // display `display_width` × `display_height` points large (all of it when none): points scaled to

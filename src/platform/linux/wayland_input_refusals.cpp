@@ -24,7 +24,7 @@ void WaylandKeyEvents::listen(std::stop_token, const std::function<void(bool)>& 
 void WaylandKeyEvents::listen_input(std::stop_token, bool, const std::function<void(InputListening)>& ready,
                                     const InputHandlers&) {
   say_refused(kNoWaylandInputListening);
-  ready(InputListening{.has_keys = false, .has_buttons = false});
+  ready(InputListening{.has_keys = false, .has_buttons = false, .refusal = std::string(kNoWaylandInputListening)});
 }
 
 bool WaylandSyntheticInput::request_trust() {

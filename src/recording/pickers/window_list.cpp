@@ -97,6 +97,7 @@ common::Result<std::vector<WindowEntry>> enumerate_windows_with_previews(platfor
                                                                          const WindowPreviewsDir& folder) {
   auto content = get_shareable_content(capture);
   if (!content) return content.error();
+  if (!content->windows_refusal.empty()) return common::AppError::message(content->windows_refusal + ".");
   const std::int32_t own_process = capture.own_process_id();
   if (auto reset = reset_previews_folder(folder); !reset) return reset.error();
 

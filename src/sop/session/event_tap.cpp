@@ -122,10 +122,16 @@ SpawnedTap spawn_sop_event_tap(std::shared_ptr<TapShared> tap, std::shared_ptr<c
     };
     services->input->listen_input(stop, tap->typing, ready, handlers);
     if (!reported) report->set_value({});
-    if (!listening.has_buttons && !stop.stop_requested()) poll_buttons(stop, *tap, *services->pointer, *services);
+    if (!listening.has_buttons && listening.refusal.empty() && !stop.stop_requested()) {
+      poll_buttons(stop, *tap, *services->pointer, *services);
+    }
   });
   SpawnedTap spawned{std::move(thread), false};
-  if (heard.wait_for(kTapReportWait) == std::future_status::ready) spawned.keys_captured = heard.get().has_keys;
+  if (heard.wait_for(kTapReportWait) == std::future_status::ready) {
+    const platform::InputListening listening = heard.get();
+    spawned.keys_captured = listening.has_keys;
+    spawned.refusal = listening.refusal;
+  }
   return spawned;
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 // The thread "sop-tap": every press and release of the mouse buttons, and key presses when typing
@@ -18,10 +19,12 @@ inline constexpr std::chrono::milliseconds kButtonPollInterval{4};
 struct SpawnedTap {
   std::jthread thread;
   bool keys_captured = false;
+  std::string refusal{};  // why the desktop gives no clicks at all; the thread then ends at once
 };
 
 // Starts "sop-tap" and waits up to 2 s for what it can hear. Without button events from the
-// desktop it polls the pointer's buttons every 4 ms (clicks then carry no click count).
+// desktop it polls the pointer's buttons every 4 ms (clicks then carry no click count), unless the
+// desktop refuses clicks to every application.
 SpawnedTap spawn_sop_event_tap(std::shared_ptr<TapShared> tap, std::shared_ptr<const SopServices> services);
 
 // Build one event and post it; nothing while paused, and a post after the channel closed is

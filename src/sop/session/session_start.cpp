@@ -92,6 +92,8 @@ common::Result<SopCaptureState> start_sop_capture_session(SopCapture& capture, b
   parts.tap->typing = typing_wanted;
   SpawnedTap tap = spawn_sop_event_tap(parts.tap, capture.services());
   parts.threads.push_back(std::move(tap.thread));
+  // A guide is made of clicks: without them there is nothing to capture.
+  if (!tap.refusal.empty()) return common::AppError::message(std::string(kCouldNotStartSop) + tap.refusal);
 
   auto shared = std::make_shared<SessionShared>();
   shared->capture = &capture;

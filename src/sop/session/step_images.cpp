@@ -27,7 +27,7 @@ common::Result<std::jthread> spawn(const char* name, Body body) {
       body();
     });
   } catch (const std::system_error& error) {
-    return common::AppError::message(std::string("Could not start Rizerer IZE: ") + error.what());
+    return common::AppError::message(std::string(kCouldNotStartSop) + error.what());
   }
 }
 

@@ -4,6 +4,7 @@
 #include "sop/session/session_shared.h"
 
 #include <memory>
+#include <string_view>
 #include <thread>
 
 // The threads "sop-encoder", which writes each step's screenshot as `assets/<id>.png` and decides
@@ -12,6 +13,9 @@
 // suggestions when the capture wants them. Each ends when its channel is closed and drained; text
 // recognition taken up after the drain deadline is dropped.
 namespace vantorix::sop {
+
+// Before why a capture could not start.
+inline constexpr std::string_view kCouldNotStartSop = "Could not start Rizerer IZE: ";
 
 // Fail with "Could not start Rizerer IZE: {}" when the thread cannot start.
 common::Result<std::jthread> spawn_sop_encoder(std::shared_ptr<FrameChannel> frames, std::shared_ptr<OcrChannel> ocr,

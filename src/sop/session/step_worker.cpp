@@ -6,6 +6,7 @@
 #include "sop/session/sop_capture.h"
 #include "sop/session/sop_services.h"
 #include "sop/session/step_frame.h"
+#include "sop/session/step_images.h"
 
 #include <unistd.h>
 
@@ -297,7 +298,7 @@ common::Result<std::jthread> spawn_sop_worker(std::shared_ptr<TapChannel> events
       encoder->close();
     });
   } catch (const std::system_error& error) {
-    return common::AppError::message(std::string("Could not start Rizerer IZE: ") + error.what());
+    return common::AppError::message(std::string(kCouldNotStartSop) + error.what());
   }
 }
 

@@ -118,6 +118,15 @@ TEST(StreamPixels, EveryOrderIsCopiedAsBgrxFromItsArea) {
   }
 }
 
+TEST(StreamPixels, CursorPicturesBecomePremultipliedArgbWhereverTheirAlphaSits) {
+  // One pixel of red 200, green 100, blue 50 at half alpha (128), and one transparent white.
+  const std::vector<std::uint8_t> rgba{200, 100, 50, 128, 255, 255, 255, 0};
+  const std::vector<std::uint8_t> argb_bytes{128, 200, 100, 50, 0, 255, 255, 255};
+  const std::vector<std::uint32_t> expected{0x80643219, 0x00000000};
+  EXPECT_EQ(premultiplied_argb(PixelOrder::Rgbx, rgba.data(), 8, 2, 1), expected);
+  EXPECT_EQ(premultiplied_argb(PixelOrder::Xrgb, argb_bytes.data(), 8, 2, 1), expected);
+}
+
 TEST(StreamPixels, AreasOfTheDisplayAreScaledToTheStreamAndClipped) {
   struct Case {
     std::optional<Rect> source_rect;

@@ -148,6 +148,13 @@ TEST_F(WindowList, ARefusedInventoryFailsBeforeAnythingIsDeleted) {
   EXPECT_EQ(files(), (std::set<std::string>{"window-1-1.png"}));
 }
 
+TEST_F(WindowList, ADesktopThatShowsNoOtherWindowsSaysSoInsteadOfAnEmptyList) {
+  capture_.set_content({.displays = {}, .windows = {}, .applications = {}, .windows_refusal = "no windows for anyone"});
+  auto entries = list();
+  ASSERT_FALSE(entries);
+  EXPECT_EQ(entries.error().display(), "no windows for anyone.");
+}
+
 TEST_F(WindowList, APreviewsPathThatIsALinkIsReplacedWithoutTouchingItsTarget) {
   test_support::TemporaryFolder elsewhere;
   test_support::write_file_text(elsewhere.path() / "keep.txt", "mine");
