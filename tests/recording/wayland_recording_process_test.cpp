@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -35,7 +37,7 @@ class WaylandRecordingProcessTest : public ::testing::Test {
     if (!desktop_options().sends_cursor_metadata) {
       ASSERT_EQ(desktop_.show_pattern(30), "");
     }
-    ASSERT_TRUE(application_.start());
+    ASSERT_TRUE(application_.start(application_environment()));
     const auto address = application_.next_line();
     ASSERT_TRUE(address) << application_.standard_error();
     token_ = test_support::window_token(*address);
@@ -43,6 +45,8 @@ class WaylandRecordingProcessTest : public ::testing::Test {
   }
 
   virtual test_support::WaylandDesktopOptions desktop_options() const { return {.width = kWidth, .height = kHeight}; }
+  // What the application's environment has besides the desktop's.
+  virtual std::map<std::string, std::string> application_environment() const { return {}; }
 
   test_support::HttpAnswer call(const std::string& command, const std::string& arguments) {
     return test_support::post_json(ready_.port, "/ipc/" + command, "X-Vantorix-Token", token_, arguments);
@@ -108,6 +112,44 @@ TEST_F(WaylandRecordingProcessTest, ADeclinedDialogIsTheRecordersRefusal) {
   EXPECT_EQ(started.status, 200u) << started.body;
   EXPECT_EQ(call("stop_recording", "{}").status, 200u);
 }
+
+// Desktops where the portal cannot share the screen at all: the stream start's sentence, with the
+// reason, and the application goes on answering.
+struct PortalFailureCase {
+  const char* name;
+  bool relays_screencopy;  // false: the wlroots portal answers Start with an error of its own
+  std::map<std::string, std::string> environment;
+  const char* reason;  // words of the portal's reason in the sentence
+};
+
+void PrintTo(const PortalFailureCase& failure, std::ostream* out) { *out << failure.name; }
+
+class PortalFailureProcessTest : public WaylandRecordingProcessTest,
+                                 public ::testing::WithParamInterface<PortalFailureCase> {
+ protected:
+  test_support::WaylandDesktopOptions desktop_options() const override {
+    return {.width = kWidth, .height = kHeight, .relays_screencopy = GetParam().relays_screencopy};
+  }
+  std::map<std::string, std::string> application_environment() const override { return GetParam().environment; }
+};
+
+TEST_P(PortalFailureProcessTest, IsTheStreamStartsSentenceWithTheReason) {
+  auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
+  EXPECT_EQ(started.status, 400u);
+  EXPECT_TRUE(started.body.starts_with(R"("Could not create the capture stream: )")) << started.body;
+  EXPECT_NE(started.body.find(GetParam().reason), std::string::npos) << started.body;
+  auto stopped = call("stop_recording", "{}");
+  EXPECT_EQ(stopped.status, 400u) << "a failed start left a recording running: " << stopped.body;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wayland, PortalFailureProcessTest,
+                         ::testing::Values(PortalFailureCase{"PortalAnswersAnError", false, {}, "response 2"},
+                                           PortalFailureCase{
+                                               "NoSessionBus",
+                                               true,
+                                               {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"}},
+                                               "D-Bus session bus"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaylandRecordingProcessTest, ADisplayUnpluggedMidwayLeavesTheRecordingSoFar) {
   auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
