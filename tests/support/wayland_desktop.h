@@ -80,7 +80,9 @@ class WaylandDesktop {
   std::string start_parts(const WaylandDesktopOptions& options);
   // Starts `arguments` with its output appended to `log_name` in the desktop's folder.
   ChildProcess& launch(const std::string& log_name, const std::vector<std::string>& arguments);
+  std::string start_bus();
   std::string start_sway(const WaylandDesktopOptions& options);
+  std::string start_wlroots_portal(const WaylandDesktopOptions& options);
   std::string write_portal_configuration();
   std::string start_cursor_metadata_portal(const WaylandDesktopOptions& options);
   void set_environment(const std::string& name, const std::optional<std::string>& value);
