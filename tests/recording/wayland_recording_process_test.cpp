@@ -37,11 +37,26 @@ class WaylandRecordingProcessTest : public ::testing::Test {
     if (!desktop_options().sends_cursor_metadata) {
       ASSERT_EQ(desktop_.show_pattern(30), "");
     }
+    start_application();
+  }
+
+  void start_application() {
     ASSERT_TRUE(application_.start(application_environment()));
     const auto address = application_.next_line();
     ASSERT_TRUE(address) << application_.standard_error();
     token_ = test_support::window_token(*address);
     ready_ = *test_support::host_ready(application_.host_log());
+  }
+
+  // A quick recording of `length`, stopped; its id.
+  std::string record_quickly(std::chrono::milliseconds length) {
+    auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
+    EXPECT_EQ(started.status, 200u) << started.body;
+    if (started.status != 200u) return {};
+    std::this_thread::sleep_for(length);  // the length of the recording under test
+    auto stopped = call("stop_recording", "{}");
+    EXPECT_EQ(stopped.status, 200u) << stopped.body;
+    return json::parse(started.body)->find("id")->as_string();
   }
 
   virtual test_support::WaylandDesktopOptions desktop_options() const { return {.width = kWidth, .height = kHeight}; }
@@ -70,12 +85,8 @@ class WaylandRecordingProcessTest : public ::testing::Test {
 };
 
 TEST_F(WaylandRecordingProcessTest, AQuickRecordingHoldsTheWindowAsDrawn) {
-  auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
-  ASSERT_EQ(started.status, 200u) << started.body;
-  const std::string id = json::parse(started.body)->find("id")->as_string();
-  std::this_thread::sleep_for(2s);  // the length of the recording under test
-  auto stopped = call("stop_recording", "{}");
-  ASSERT_EQ(stopped.status, 200u) << stopped.body;
+  const std::string id = record_quickly(2s);
+  ASSERT_FALSE(id.empty());
   // The cursor log of the recorded display. Its samples stay empty on this desktop: the wlroots
   // portal sends no cursor positions (it offers no metadata cursor mode) and a headless seat has
   // no pointer to follow.
@@ -111,6 +122,20 @@ TEST_F(WaylandRecordingProcessTest, ADeclinedDialogIsTheRecordersRefusal) {
   started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
   EXPECT_EQ(started.status, 200u) << started.body;
   EXPECT_EQ(call("stop_recording", "{}").status, 200u);
+}
+
+// The person allows the sharing once: the application keeps the portal's token and records again
+// after a restart without asking.
+TEST_F(WaylandRecordingProcessTest, ThePermissionOutlivesTheApplication) {
+  ASSERT_FALSE(record_quickly(500ms).empty());
+  EXPECT_EQ(desktop_.chooser_runs(), 1);
+  const auto exited = test_support::post_json(ready_.port, "/_host/exit", "X-Vantorix-Control", ready_.control, "{}");
+  EXPECT_EQ(exited.status, 204u);
+  ASSERT_EQ(application_.wait_for_exit(), 0) << application_.standard_error();
+
+  start_application();
+  ASSERT_FALSE(record_quickly(500ms).empty());
+  EXPECT_EQ(desktop_.chooser_runs(), 1) << "the restarted application asked again";
 }
 
 // Desktops where the portal cannot share the screen at all: the stream start's sentence, with the
@@ -179,11 +204,7 @@ class CursorMetadataProcessTest : public WaylandRecordingProcessTest {
 };
 
 TEST_F(CursorMetadataProcessTest, TheCursorTheStreamReportsFillsTheCursorLog) {
-  auto started = call("start_recording", R"({"options":{"microphone":false,"quick":true}})");
-  ASSERT_EQ(started.status, 200u) << started.body;
-  std::this_thread::sleep_for(2s);  // the length of the recording under test
-  auto stopped = call("stop_recording", "{}");
-  ASSERT_EQ(stopped.status, 200u) << stopped.body;
+  ASSERT_FALSE(record_quickly(2s).empty());
 
   const std::optional<json::Value> cursor_log = recorded_cursor_log();
   ASSERT_TRUE(cursor_log.has_value()) << "no cursor log was written";
