@@ -14,8 +14,7 @@
 #include "round_figures.h"
 #include "service_recording.h"
 #include "support/child_process.h"
-#include "support/decoded_video.h"
-#include "support/frame_pattern.h"
+#include "support/recorded_pattern.h"
 #include "support/temporary_folder.h"
 #include "support/wayland_desktop.h"
 
@@ -52,33 +51,23 @@ struct Recording {
   std::int64_t pictures = 0;
   std::int64_t missing_pattern_frames = 0;  // drawn between the first and last shown, shown by none
   std::int64_t unreadable_pictures = 0;
+  double worst_psnr = 0;  // of a picture against the pattern frame it shows
 };
 
 // What a recording's file shows: its pictures, its length, and which frames of the pattern.
 std::string read_back(const std::filesystem::path& file, Recording& recording) {
-  std::set<std::uint32_t> shown;
-  double last_seconds = 0;
-  const std::string failure =
-      test_support::visit_video_pictures(file, [&](const test_support::DecodedPicture& decoded) {
-        ++recording.pictures;
-        last_seconds = std::max(last_seconds, decoded.seconds);
-        const test_support::PatternPicture picture{.bytes = decoded.rgba.data(),
-                                                   .width = decoded.width,
-                                                   .height = decoded.height,
-                                                   .stride = static_cast<std::size_t>(decoded.width) * 4};
-        if (auto frame = test_support::read_pattern_frame(picture)) {
-          shown.insert(*frame);
-        } else {
-          ++recording.unreadable_pictures;
-        }
-      });
+  const auto recorded = test_support::read_recorded_pattern(file, kWidth, kHeight);
+  recording.pictures = recorded.pictures;
+  recording.unreadable_pictures = recorded.unreadable;
+  recording.worst_psnr = recorded.worst_psnr;
   // The last picture lasts one frame's time.
-  recording.file_seconds = last_seconds + 1.0 / kFramesPerSecond;
+  recording.file_seconds = recorded.last_picture_seconds + 1.0 / kFramesPerSecond;
+  const std::set<std::uint32_t> shown(recorded.frames.begin(), recorded.frames.end());
   if (!shown.empty()) {
     const auto drawn = static_cast<std::int64_t>(*shown.rbegin() - *shown.begin() + 1);
     recording.missing_pattern_frames = drawn - static_cast<std::int64_t>(shown.size());
   }
-  return failure;
+  return recorded.failure;
 }
 
 std::optional<Recording> record_through_portal(const test_support::WaylandDesktop& desktop,
@@ -178,6 +167,8 @@ void BM_WaylandRecordingAgainstWfRecorder(benchmark::State& state) {
   state.counters["missing_pattern_frames"] = static_cast<double>(ours->missing_pattern_frames);
   state.counters["peer_missing_pattern_frames"] = static_cast<double>(peer->missing_pattern_frames);
   state.counters["unreadable_pictures"] = static_cast<double>(ours->unreadable_pictures);
+  state.counters["worst_psnr_db"] = ours->worst_psnr;
+  state.counters["peer_worst_psnr_db"] = peer->worst_psnr;
   state.counters["load_1min"] = vantorix::bench::load_average_1min();
 }
 

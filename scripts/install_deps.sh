@@ -104,7 +104,7 @@ debian_packages=(
   # The Wayland capture tests' desktop: a headless sway, PipeWire with its session manager, the
   # desktop portal with its wlroots backend, a window of their own (the xdg-shell protocol, turned
   # into code by wayland-scanner), and grim and wf-recorder, the compositor's own tools, to check
-  # that desktop with.
+  # that desktop with; python3-gi runs the stand-in portal that sends the cursor as metadata.
   sway
   pipewire
   wireplumber
@@ -113,6 +113,7 @@ debian_packages=(
   wayland-protocols
   grim
   wf-recorder
+  python3-gi
 )
 
 # What the benchmarks alone need (install_deps.sh --bench): the load generator and the web

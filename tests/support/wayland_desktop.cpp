@@ -3,7 +3,6 @@
 #include "support/build_paths.h"
 #include "support/file_text.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -134,6 +131,15 @@ std::string WaylandDesktop::start_parts(const WaylandDesktopOptions& options) {
   set_environment("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (runtime_folder_ / "bus").string());
   set_environment("WAYLAND_DISPLAY", std::nullopt);
 
+  if (auto failure = start_bus(); !failure.empty()) return failure;
+  if (auto failure = start_sway(options); !failure.empty()) return failure;
+  portal_path_.push_back(&launch("pipewire.log", {*find_program("pipewire")}));
+  if (!wait_until([&] { return fs::exists(runtime_folder_ / "pipewire-0"); })) return "PipeWire did not start";
+  portal_path_.push_back(&launch("wireplumber.log", {*find_program("wireplumber")}));
+  return options.sends_cursor_metadata ? start_cursor_metadata_portal(options) : start_wlroots_portal(options);
+}
+
+std::string WaylandDesktop::start_bus() {
   const fs::path services = folder_ / "services";
   fs::create_directories(services);
   write_file_text(services / "org.freedesktop.portal.Documents.service",
@@ -142,13 +148,10 @@ std::string WaylandDesktop::start_parts(const WaylandDesktopOptions& options) {
   launch("dbus.log",
          {*find_program("dbus-daemon"), "--nofork", "--config-file=" + (folder_ / "session.conf").string()});
   if (!wait_until([] { return bus_name_has_owner("org.freedesktop.DBus"); })) return "the session bus did not start";
+  return {};
+}
 
-  if (auto failure = start_sway(options); !failure.empty()) return failure;
-
-  portal_path_.push_back(&launch("pipewire.log", {*find_program("pipewire")}));
-  if (!wait_until([&] { return fs::exists(runtime_folder_ / "pipewire-0"); })) return "PipeWire did not start";
-  portal_path_.push_back(&launch("wireplumber.log", {*find_program("wireplumber")}));
-
+std::string WaylandDesktop::start_wlroots_portal(const WaylandDesktopOptions& options) {
   std::string backend_display = wayland_display_;
   if (options.relays_screencopy) {
     const fs::path relay_socket = runtime_folder_ / "screencopy-relay";
@@ -161,8 +164,9 @@ std::string WaylandDesktop::start_parts(const WaylandDesktopOptions& options) {
   portal_path_.push_back(
       &launch("portal-wlr.log", {"/usr/bin/env", "WAYLAND_DISPLAY=" + backend_display, kPortalBackend,
                                  "--loglevel=INFO", "--config=" + (folder_ / "portal-wlr.conf").string()}));
-  if (!wait_until([] { return bus_name_has_owner(kPortalBackendName); }))
+  if (!wait_until([] { return bus_name_has_owner(kPortalBackendName); })) {
     return "the portal's wlroots backend did not start";
+  }
   portal_path_.push_back(&launch("portal.log", {kPortal, "--replace"}));
   if (!wait_until([] { return bus_name_has_owner(kPortalName); })) return "the desktop portal did not start";
   return {};
@@ -209,6 +213,29 @@ std::string WaylandDesktop::start_sway(const WaylandDesktopOptions& options) {
   if (!wait_until([&] { return sway_command("-t get_outputs").find("HEADLESS-1") != std::string::npos; })) {
     return "sway shows no output";
   }
+  return {};
+}
+
+std::string WaylandDesktop::start_cursor_metadata_portal(const WaylandDesktopOptions& options) {
+  const fs::path tools = test_tools_folder();
+  const fs::path source_log = folder_ / "pattern-source.log";
+  portal_path_.push_back(&launch(
+      source_log.filename().string(),
+      {(tools / "pipewire_pattern_source").string(), std::to_string(options.width), std::to_string(options.height)}));
+  std::string node;
+  const bool has_node = wait_until([&] {
+    const std::string log = read_file_text(source_log);
+    const auto at = log.find("node ");
+    if (at == std::string::npos || log.find('\n', at) == std::string::npos) return false;
+    node = log.substr(at + 5, log.find('\n', at) - at - 5);
+    return true;
+  });
+  if (!has_node) return "the PipeWire pattern source did not start: " + read_file_text(source_log);
+  portal_path_.push_back(
+      &launch("portal-stand-in.log",
+              {"/usr/bin/python3", (tools / "screencast_portal_stand_in.py").string(), node,
+               std::to_string(options.width), std::to_string(options.height), (folder_ / "chooser-runs").string()}));
+  if (!wait_until([] { return bus_name_has_owner(kPortalName); })) return "the stand-in portal did not start";
   return {};
 }
 

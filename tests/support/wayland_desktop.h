@@ -21,6 +21,11 @@ struct WaylandDesktopOptions {
   // compositor that renders in software the backend without it answers every screen-cast Start
   // with an error: a real portal that fails.
   bool relays_screencopy = true;
+  // Instead of the wlroots portal, a stand-in of the ScreenCast portal that shares a PipeWire
+  // source of the frame pattern whose buffers carry the cursor's position as metadata, as the
+  // portals of GNOME and KDE send it (the wlroots one sends none). Its Start calls are counted
+  // as chooser_runs().
+  bool sends_cursor_metadata = false;
 };
 
 // A Wayland desktop of a test's own, started by start() and ended, every process of it, by stop()
@@ -75,8 +80,11 @@ class WaylandDesktop {
   std::string start_parts(const WaylandDesktopOptions& options);
   // Starts `arguments` with its output appended to `log_name` in the desktop's folder.
   ChildProcess& launch(const std::string& log_name, const std::vector<std::string>& arguments);
+  std::string start_bus();
   std::string start_sway(const WaylandDesktopOptions& options);
+  std::string start_wlroots_portal(const WaylandDesktopOptions& options);
   std::string write_portal_configuration();
+  std::string start_cursor_metadata_portal(const WaylandDesktopOptions& options);
   void set_environment(const std::string& name, const std::optional<std::string>& value);
 
   std::list<ChildProcess> processes_;  // in start order; a list keeps each one where it is

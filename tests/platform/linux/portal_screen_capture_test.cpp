@@ -3,9 +3,9 @@
 // whose output chooser counts how often a person would have been asked.
 #include "platform/linux/portal_screen_capture.h"
 
-#include "support/decoded_video.h"
 #include "support/file_text.h"
 #include "support/frame_pattern.h"
+#include "support/recorded_pattern.h"
 #include "support/temporary_folder.h"
 #include "support/wayland_desktop.h"
 
@@ -35,35 +35,14 @@ using test_support::WaylandDesktop;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kPatternFramesPerSecond = 30;
-// The encoder's 4:2:0 pictures of the pattern; the picture compared with a neighbouring frame
-// number scores far below (the box has moved, band cells differ).
-constexpr double kLeastVideoPsnr = 30;
+// The encoder's 4:2:0 pictures of the pattern score about 45 dB at this size; the picture
+// compared with a neighbouring frame number scores below 30 (the box has moved, band cells differ).
+constexpr double kLeastVideoPsnr = 38;
 constexpr auto kEventDeadline = 10s;
+constexpr auto kThreadsSettle = 2s;
 
-// What a recording's file shows, picture by picture.
-struct RecordedPattern {
-  std::string failure;                // of decoding; empty when the whole file decoded
-  std::vector<std::uint32_t> frames;  // the pattern's frame number in each picture
-  std::int64_t unreadable = 0;        // pictures that showed no frame number
-  double worst_psnr = std::numeric_limits<double>::infinity();
-};
-
-RecordedPattern read_recording(const std::filesystem::path& file) {
-  RecordedPattern recorded;
-  recorded.failure = test_support::visit_video_pictures(file, [&](const test_support::DecodedPicture& decoded) {
-    const PatternPicture picture{.bytes = decoded.rgba.data(),
-                                 .width = decoded.width,
-                                 .height = decoded.height,
-                                 .stride = static_cast<std::size_t>(decoded.width) * 4};
-    const auto frame = test_support::read_pattern_frame(picture);
-    if (!frame) {
-      ++recorded.unreadable;
-      return;
-    }
-    recorded.frames.push_back(*frame);
-    recorded.worst_psnr = std::min(recorded.worst_psnr, test_support::pattern_psnr(picture, *frame, kWidth, kHeight));
-  });
-  return recorded;
+test_support::RecordedPattern read_recording(const std::filesystem::path& file) {
+  return test_support::read_recorded_pattern(file, kWidth, kHeight);
 }
 
 // The threads of this process, but GLib's own two ("gmain", "gdbus"), which its first D-Bus
@@ -94,8 +73,14 @@ class PortalScreenCaptureTest : public ::testing::Test {
 
   void TearDown() override {
     capture_.reset();
-    // Every stream, still source and session joined its threads and let go of the portal.
+    // Every stream, still source and session joined its threads and let go of the portal. A thread
+    // just joined may still show in /proc for a moment (the kernel wakes the joiner before the
+    // thread is gone), so the count is given a short while to settle; one left running never does.
     if (threads_before_ > 0) {
+      const auto deadline = std::chrono::steady_clock::now() + kThreadsSettle;
+      while (thread_count() != threads_before_ && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+      }
       EXPECT_EQ(thread_count(), threads_before_);
     }
   }
@@ -151,7 +136,7 @@ TEST_F(PortalScreenCaptureTest, RecordsTheMovingWindowInOrderAsDrawn) {
   EXPECT_TRUE(std::holds_alternative<RecordingStarted>(events[0]));
   EXPECT_TRUE(std::holds_alternative<RecordingFinished>(events[1]));
 
-  const RecordedPattern recorded = read_recording(file);
+  const test_support::RecordedPattern recorded = read_recording(file);
   ASSERT_EQ(recorded.failure, "");
   EXPECT_EQ(recorded.unreadable, 0);
   // Five seconds at 30 frames a second, a few lost to starting and stopping at most.
@@ -202,6 +187,63 @@ INSTANTIATE_TEST_SUITE_P(DisplayAndArea, PortalStills,
                                            StillCase{"Area", Rect{600, 300, 640, 400}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The frame number a still shows, when every pixel of it is as drawn.
+std::optional<std::uint32_t> exact_frame(const PatternPicture& picture) {
+  const auto frame = test_support::read_pattern_frame(picture);
+  if (!frame ||
+      test_support::pattern_psnr(picture, *frame, kWidth, kHeight) != std::numeric_limits<double>::infinity()) {
+    return std::nullopt;
+  }
+  return frame;
+}
+
+// What the scrolling, text and step captures take many pictures with: each picture is a fresh
+// one of the moving window, as drawn.
+TEST_F(PortalScreenCaptureTest, StillSourcesAndFrameStreamsFollowTheMovingWindow) {
+  auto source = capture_->prepare_still_source(display(), {.width = kWidth, .height = kHeight});
+  ASSERT_TRUE(source.has_value()) << source.error().display();
+  std::vector<std::uint32_t> still_frames;
+  for (int still = 0; still < 2; ++still) {
+    if (still > 0) std::this_thread::sleep_for(200ms);  // six frames of the window's pattern
+    auto image = (*source)->capture_still();
+    ASSERT_TRUE(image.has_value()) << image.error().display();
+    const auto frame =
+        exact_frame({.bytes = image->rgba.data(), .width = kWidth, .height = kHeight, .stride = image->stride()});
+    ASSERT_TRUE(frame.has_value()) << "still " << still << " is not the pattern as drawn";
+    still_frames.push_back(*frame);
+  }
+  EXPECT_GT(still_frames[1], still_frames[0]) << "the second still repeated the first";
+  source->reset();
+
+  auto frames = capture_->create_frame_stream(display(), 10);
+  ASSERT_TRUE(frames.has_value()) << frames.error().display();
+  const auto frame_of = [](const DisplayFrameSample& sample) {
+    const ScreenPicture& picture = *sample.picture;
+    return exact_frame({.bytes = picture.bgrx.data(),
+                        .width = static_cast<int>(picture.width),
+                        .height = static_cast<int>(picture.height),
+                        .stride = std::size_t{picture.width} * 4,
+                        .red = 2,
+                        .green = 1,
+                        .blue = 0});
+  };
+  std::optional<DisplayFrameSample> first;
+  const auto deadline = std::chrono::steady_clock::now() + kEventDeadline;
+  while (!(first = (*frames)->latest()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);  // until the stream's first picture
+  }
+  ASSERT_TRUE(first.has_value()) << "the frame stream gave no picture";
+  const auto first_frame = frame_of(*first);
+  ASSERT_TRUE(first_frame.has_value());
+  std::this_thread::sleep_for(300ms);  // three pictures of the stream later
+  const auto later = (*frames)->latest_before(std::chrono::steady_clock::now());
+  ASSERT_TRUE(later.has_value());
+  const auto later_frame = frame_of(*later);
+  ASSERT_TRUE(later_frame.has_value());
+  EXPECT_GT(*later_frame, *first_frame);
+  EXPECT_TRUE((*frames)->stop().has_value());
+}
+
 TEST_F(PortalScreenCaptureTest, AsksOnceAndKeepsThePermissionForTheNextRecording) {
   EXPECT_EQ(record(folder_.path() / "first.mp4", 1s).size(), 2u);
   EXPECT_EQ(desktop_.chooser_runs(), 1);
@@ -241,7 +283,7 @@ TEST_F(PortalScreenCaptureTest, AStreamThatEndsMidwayLeavesAPlayableFile) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_FALSE(std::holds_alternative<RecordingStarted>(events[1]));
 
-  const RecordedPattern recorded = read_recording(file);
+  const test_support::RecordedPattern recorded = read_recording(file);
   ASSERT_EQ(recorded.failure, "") << "the file of the recording so far does not play";
   // What came before the display went: about a second and a half of pictures, in order.
   EXPECT_GE(recorded.frames.size(), 30u);

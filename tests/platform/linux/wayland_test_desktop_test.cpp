@@ -3,9 +3,9 @@
 // it outlives its end. A failure here is the test desktop's, not the capture code's.
 #include "platform/image_codecs.h"
 #include "support/child_process.h"
-#include "support/decoded_video.h"
 #include "support/file_text.h"
 #include "support/frame_pattern.h"
+#include "support/recorded_pattern.h"
 #include "support/temporary_folder.h"
 #include "support/wayland_desktop.h"
 
@@ -78,23 +78,21 @@ TEST_F(WaylandTestDesktop, WfRecorderSeesThePatternMoveInOrder) {
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->exit_code, 0);
 
-  std::vector<std::uint32_t> frames;
-  double worst_psnr = std::numeric_limits<double>::infinity();
-  const std::string failure = visit_video_pictures(video, [&](const DecodedPicture& decoded) {
-    const PatternPicture picture{.bytes = decoded.rgba.data(),
-                                 .width = decoded.width,
-                                 .height = decoded.height,
-                                 .stride = static_cast<std::size_t>(decoded.width) * 4};
-    const auto frame = read_pattern_frame(picture);
-    ASSERT_TRUE(frame.has_value()) << "picture " << decoded.index << " shows no frame number";
-    frames.push_back(*frame);
-    worst_psnr = std::min(worst_psnr, pattern_psnr(picture, *frame, kWidth, kHeight));
-  });
-  ASSERT_EQ(failure, "");
-  ASSERT_GE(frames.size(), 30u);  // two seconds of a 30 fps window
-  EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
-  EXPECT_GT(frames.back(), frames.front());
-  EXPECT_GE(worst_psnr, kLeastVideoPsnr);
+  const RecordedPattern recorded = read_recorded_pattern(video, kWidth, kHeight);
+  ASSERT_EQ(recorded.failure, "");
+  EXPECT_EQ(recorded.unreadable, 0);
+  ASSERT_GE(recorded.frames.size(), 30u);  // two seconds of a 30 fps window
+  EXPECT_TRUE(std::is_sorted(recorded.frames.begin(), recorded.frames.end()));
+  EXPECT_GT(recorded.frames.back(), recorded.frames.front());
+  EXPECT_GE(recorded.worst_psnr, kLeastVideoPsnr);
+}
+
+void expect_gone(const std::vector<pid_t>& processes) {
+  for (pid_t pid : processes) {
+    const bool is_gone = kill(pid, 0) != 0 && errno == ESRCH;
+    const std::string state = read_file_text("/proc/" + std::to_string(pid) + "/stat");
+    EXPECT_TRUE(is_gone || state.find(") Z") != std::string::npos) << "process " << pid << " still runs: " << state;
+  }
 }
 
 TEST_F(WaylandTestDesktop, StoppingLeavesNoProcessOfItRunning) {
@@ -102,11 +100,18 @@ TEST_F(WaylandTestDesktop, StoppingLeavesNoProcessOfItRunning) {
   // The bus, sway, PipeWire, WirePlumber, the relay, the portal and its backend, the window.
   ASSERT_GE(running.size(), 8u);
   desktop_.stop();
-  for (pid_t pid : running) {
-    const bool is_gone = kill(pid, 0) != 0 && errno == ESRCH;
-    const std::string state = read_file_text("/proc/" + std::to_string(pid) + "/stat");
-    EXPECT_TRUE(is_gone || state.find(") Z") != std::string::npos) << "process " << pid << " still runs: " << state;
-  }
+  expect_gone(running);
+}
+
+TEST(WaylandTestDesktopWithCursorMetadata, StoppingLeavesNoProcessOfItRunning) {
+  if (auto missing = WaylandDesktop::missing_program()) GTEST_SKIP() << *missing;
+  WaylandDesktop desktop;
+  ASSERT_EQ(desktop.start({.width = kWidth, .height = kHeight, .sends_cursor_metadata = true}), "");
+  const std::vector<pid_t> running = desktop.processes_left();
+  // The bus, sway, PipeWire, WirePlumber, the pattern's PipeWire source, the stand-in portal.
+  ASSERT_GE(running.size(), 6u);
+  desktop.stop();
+  expect_gone(running);
 }
 
 }  // namespace
