@@ -11,7 +11,6 @@ import { core_encoding } from '../editor/export/core_encoding';
 import { open_job_frame_grabber } from '../editor/export/publish/job_frame_grabber';
 import { render_job_for_publish } from '../editor/export/publish/render_for_publish';
 import { probe_media_duration } from '../editor/preview/media_duration';
-import { PreviewWarmUp } from '../editor/preview/preview_warm_up';
 import { ItemSharingProvider, type ItemSharingViews } from '../common/cloud/item_sharing';
 import { WebSwitchSource } from '../common/cloud/web_switches';
 import { toast } from '../common/ui/toast';
@@ -34,26 +33,12 @@ import { open_recording_stills } from './recording_stills';
 // The cloud's views of one item, which the library and the editor draw in their menus and dialogs.
 const ITEM_SHARING: ItemSharingViews = { SharingDialog, ClientWorkspaceSubmenu, ReviewDialog: ReviewRequestDialog };
 
-/**
- * The route's screen, inside the workspace frame when it is a list screen. Under the first list
- * screen the preview is warmed up, until it was or a recording was opened.
- */
+/** The route's screen, inside the workspace frame when it is a list screen. */
 function CurrentScreen() {
   const route = useRoute();
   const screen = route_screen(route);
-  const [previewWarm, setPreviewWarm] = useState(false);
-  const editorShown = route.name === 'editor';
-  useEffect(() => {
-    if (editorShown) setPreviewWarm(true);
-  }, [editorShown]);
   const element = <Fragment key={screen.key}>{screen.element}</Fragment>;
-  if (!screen.inFrame) return element;
-  return (
-    <>
-      <WorkspaceFrame routeName={route.name}>{element}</WorkspaceFrame>
-      {!previewWarm && <PreviewWarmUp onDone={() => setPreviewWarm(true)} />}
-    </>
-  );
+  return screen.inFrame ? <WorkspaceFrame routeName={route.name}>{element}</WorkspaceFrame> : element;
 }
 
 /** Opens desktop links; drawn inside the cloud context, whose web address the links are checked against. */
