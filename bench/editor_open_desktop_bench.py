@@ -11,6 +11,11 @@ In one run on one file (30 s, 1920 × 1080, 30 fps, with sound), on the desktop 
 
 Rounds alternate; the medians are compared. Prints each round and the ratio.
 
+Each side keeps one graphics shader cache (Mesa's, which a person's machine keeps in ~/.cache across
+launches) for the whole run, while the application's own folders are fresh each round: the first
+round of each side starts with an empty cache and is printed apart, as the first launch after the
+graphics drivers were installed or updated.
+
 Usage: /usr/bin/python3 bench/editor_open_desktop_bench.py [rounds, default 5]
        (the desktop harness's Debian packages; the release build)
 """
@@ -131,8 +136,10 @@ def main(rounds):
     session = DesktopSession(CONDITIONS[0])
     try:
         environment = dict(session.environment)
+        editor_environment = dict(environment, MESA_SHADER_CACHE_DIR=os.path.join(scratch, "editor-shader-cache"))
+        bare_environment = dict(environment, MESA_SHADER_CACHE_DIR=os.path.join(scratch, "bare-shader-cache"))
         if "VANTORIX_EXECUTABLE" in os.environ:
-            environment["VANTORIX_EXECUTABLE"] = os.environ["VANTORIX_EXECUTABLE"]
+            editor_environment["VANTORIX_EXECUTABLE"] = os.environ["VANTORIX_EXECUTABLE"]
         # The harness's helpers read the display and buses from this process's environment.
         os.environ.update(environment)
         write_recording(scratch, PROJECT_ID, title=TITLE, seconds=30, size="1920x1080")
@@ -140,8 +147,8 @@ def main(rounds):
         source = os.path.join(recording, "screen.mp4")
         editor, bare = [], []
         for _ in range(rounds):
-            editor.append(editor_round(environment, recording))
-            bare.append(bare_round(environment, source))
+            editor.append(editor_round(editor_environment, recording))
+            bare.append(bare_round(bare_environment, source))
     finally:
         session.close()
         shutil.rmtree(scratch, ignore_errors=True)
@@ -153,6 +160,7 @@ def main(rounds):
     print(f"editor, click to the preview's picture with the timeline: {figures(editor)}")
     print(f"bare video element, page given to its first frame:      {figures(bare)}")
     print(f"ratio: {statistics.median(editor) / statistics.median(bare):.2f}")
+    print(f"first round, shader caches empty: editor {editor[0] * 1000:.0f} ms, bare video element {bare[0] * 1000:.0f} ms")
 
 
 if __name__ == "__main__":

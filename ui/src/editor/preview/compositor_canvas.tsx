@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { needs_redraw } from './overlay_keys';
-import { useAnimationFrame } from './use_animation_frame';
+import { type FrameClock, useAnimationFrame } from './use_animation_frame';
 
 const MAX_PIXEL_RATIO = 2;
 
@@ -13,6 +13,8 @@ export interface CompositorCanvasProps {
   readonly version: number;
   readonly draw: (context: CanvasRenderingContext2D, width: number, height: number, t: number) => void;
   readonly name: string;
+  /** The playback clock the canvas follows. */
+  readonly clock: FrameClock;
 }
 
 /**
@@ -20,26 +22,13 @@ export interface CompositorCanvasProps {
  * pixel ratio). It draws again only when its key, its inputs or its size change, or, while
  * something moves, as media time advances; the count of draws is kept on the element.
  */
-export function CompositorCanvas({ time, frameKey, version, draw, name }: CompositorCanvasProps) {
+export function CompositorCanvas({ time, frameKey, version, draw, name, clock }: CompositorCanvasProps) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const last = useRef<{ key: string | null; t: number; version: number } | null>(null);
   const draws = useRef(0);
   const size = useRef({ width: 0, height: 0 });
 
-  useEffect(() => {
-    const element = canvas.current;
-    if (element === null) return;
-    const observer = new ResizeObserver(([entry]) => {
-      if (entry === undefined) return;
-      const ratio = Math.min(MAX_PIXEL_RATIO, window.devicePixelRatio || 1);
-      size.current = { width: Math.round(entry.contentRect.width * ratio), height: Math.round(entry.contentRect.height * ratio) };
-      last.current = null;
-    });
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-
-  useAnimationFrame(() => {
+  const wake = useAnimationFrame(() => {
     const element = canvas.current;
     const { width, height } = size.current;
     if (element === null || width === 0 || height === 0) return;
@@ -60,7 +49,21 @@ export function CompositorCanvas({ time, frameKey, version, draw, name }: Compos
     if (!empty) draw(context, width, height, t);
     draws.current += 1;
     element.dataset.draws = String(draws.current);
-  });
+  }, clock);
+
+  useEffect(() => {
+    const element = canvas.current;
+    if (element === null) return;
+    const observer = new ResizeObserver(([entry]) => {
+      if (entry === undefined) return;
+      const ratio = Math.min(MAX_PIXEL_RATIO, window.devicePixelRatio || 1);
+      size.current = { width: Math.round(entry.contentRect.width * ratio), height: Math.round(entry.contentRect.height * ratio) };
+      last.current = null;
+      wake();
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [wake]);
 
   return <canvas ref={canvas} className="pointer-events-none absolute inset-0 size-full" data-compositor-canvas={name} data-draws="0" />;
 }

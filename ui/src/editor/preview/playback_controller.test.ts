@@ -39,4 +39,30 @@ describe('PlaybackController', () => {
     controller.attachPrimary(next);
     expect(next.currentTime).toBe(12.5);
   });
+
+  it('tells the frame loops of every change to the picture the edit did not make, and nothing once disposed', () => {
+    const controller = new PlaybackController(edit_timeline_map(30_000, [], { startMs: 0, endMs: 30_000 }));
+    const events = new EventTarget();
+    const video = Object.assign(events, { ...fresh_video(), requestVideoFrameCallback: () => 1, cancelVideoFrameCallback: () => undefined, addEventListener: events.addEventListener.bind(events), removeEventListener: events.removeEventListener.bind(events) }) as unknown as HTMLVideoElement;
+    const camera = Object.assign(new EventTarget(), { readyState: 0, currentTime: 0, play: () => Promise.resolve(), pause: () => undefined }) as unknown as HTMLVideoElement;
+    let changes = 0;
+    controller.watchChanges(() => (changes += 1));
+    controller.attachPrimary(video);
+    controller.attachLayer(camera);
+    const causes: [string, () => void][] = [
+      ['a seek asked', () => controller.seek(4_000)],
+      ...['loadeddata', 'seeked', 'resize', 'play', 'pause'].map((name): [string, () => void] => [`the screen video's ${name}`, () => video.dispatchEvent(new Event(name))]),
+      ["the camera's seeked", () => camera.dispatchEvent(new Event('seeked'))],
+    ];
+    for (const [cause, act] of causes) {
+      const before = changes;
+      act();
+      expect(changes, cause).toBeGreaterThan(before);
+    }
+    controller.dispose();
+    const before = changes;
+    controller.seek(1_000);
+    video.dispatchEvent(new Event('seeked'));
+    expect(changes).toBe(before);
+  });
 });

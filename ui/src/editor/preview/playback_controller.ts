@@ -32,6 +32,7 @@ export class PlaybackController {
   private snapshot: PlaybackSnapshot = { playing: false, ended: false, restingMs: 0 };
   private readonly watchers = new Set<() => void>();
   private readonly bufferWatchers = new Set<(buffered: readonly TimeRange[]) => void>();
+  private readonly changeWatchers = new Set<() => void>();
   private frameHandle: number | null = null;
   private animationHandle: number | null = null;
   private lastKnownMs = 0;
@@ -57,6 +58,20 @@ export class PlaybackController {
     const video = this.primary;
     if (video === null || !this.snapshot.playing || video.paused || video.seeking || video.readyState < HTMLMediaElement.HAVE_FUTURE_DATA) return 0;
     return video.playbackRate;
+  }
+
+  /** Whether the playhead runs by itself: playback under way. */
+  moving(): boolean {
+    return this.snapshot.playing;
+  }
+
+  /**
+   * Calls `changed` whenever what the preview shows may have changed without the edit changing:
+   * a seek asked or done, playback started or stopped, a video's picture or size arriving.
+   */
+  watchChanges(changed: () => void): () => void {
+    this.changeWatchers.add(changed);
+    return () => this.changeWatchers.delete(changed);
   }
 
   video(): HTMLVideoElement | null {
@@ -85,6 +100,7 @@ export class PlaybackController {
     this.detachPrimary = null;
     this.stopFrames();
     this.primary = video;
+    this.changed();
     if (video === null) return;
     // A new element starts at 0; the playhead stays where it stood (the trim start when the
     // editor opens). Before the element has its metadata this is its start position.
@@ -110,12 +126,14 @@ export class PlaybackController {
       const buffered = buffered_ms(video.buffered);
       for (const watcher of [...this.bufferWatchers]) watcher(buffered);
     };
+    const onPicture = () => this.changed();
     video.addEventListener('play', onPlay);
     video.addEventListener('pause', onPause);
     video.addEventListener('timeupdate', onTime);
     video.addEventListener('seeked', onSeeked);
     video.addEventListener('ratechange', onRate);
     for (const event of BUFFER_EVENTS) video.addEventListener(event, onProgress);
+    for (const event of PICTURE_EVENTS) video.addEventListener(event, onPicture);
     this.detachPrimary = () => {
       video.removeEventListener('play', onPlay);
       video.removeEventListener('pause', onPause);
@@ -123,6 +141,7 @@ export class PlaybackController {
       video.removeEventListener('seeked', onSeeked);
       video.removeEventListener('ratechange', onRate);
       for (const event of BUFFER_EVENTS) video.removeEventListener(event, onProgress);
+      for (const event of PICTURE_EVENTS) video.removeEventListener(event, onPicture);
     };
     onProgress();
     if (!video.paused) this.startFrames();
@@ -136,9 +155,12 @@ export class PlaybackController {
       this.freshLayers.add(video);
       this.alignLayers();
     };
+    const onPicture = () => this.changed();
     video.addEventListener('loadeddata', onReady);
+    for (const event of PICTURE_EVENTS) video.addEventListener(event, onPicture);
     return () => {
       video.removeEventListener('loadeddata', onReady);
+      for (const event of PICTURE_EVENTS) video.removeEventListener(event, onPicture);
       this.layers.delete(video);
       this.freshLayers.delete(video);
     };
@@ -167,6 +189,7 @@ export class PlaybackController {
     this.lastKnownMs = sourceMs;
     if (this.snapshot.ended) this.update({ ...this.snapshot, ended: false });
     if (this.primary !== null) this.primary.currentTime = sourceMs / 1000;
+    this.changed();
   }
 
   dispose(): void {
@@ -174,12 +197,18 @@ export class PlaybackController {
     this.layers.clear();
     this.watchers.clear();
     this.bufferWatchers.clear();
+    this.changeWatchers.clear();
   }
 
   private update(next: PlaybackSnapshot): void {
     if (next.playing === this.snapshot.playing && next.ended === this.snapshot.ended && next.restingMs === this.snapshot.restingMs) return;
     this.snapshot = next;
     for (const watcher of [...this.watchers]) watcher();
+    this.changed();
+  }
+
+  private changed(): void {
+    for (const watcher of [...this.changeWatchers]) watcher();
   }
 
   private keepToEdit(): void {
@@ -251,6 +280,10 @@ export class PlaybackController {
     }
   }
 }
+
+// A video's picture or its size may have changed: a frame decoded, a seek begun or done, playback
+// started or stopped by the element itself.
+const PICTURE_EVENTS = ['loadedmetadata', 'loadeddata', 'seeking', 'seeked', 'play', 'pause', 'resize', 'ratechange'] as const;
 
 // What is buffered grows with progress events and shows once data or the duration is known.
 const BUFFER_EVENTS = ['progress', 'loadeddata', 'durationchange'] as const;

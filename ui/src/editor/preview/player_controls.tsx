@@ -54,7 +54,7 @@ export function PlayerControls({ controller, snapshot, map, monitor, onMonitorCh
     fillMotion.current.follow(fill.current, fraction, rate > 0 && map.durationMs > 0 ? moving_towards(1, rate / map.durationMs, onePixel) : null);
     const text = `${clock_text(edited)} / ${total}`;
     if (clock.current !== null && clock.current.textContent !== text) clock.current.textContent = text;
-  });
+  }, controller);
 
   const seekTo = (event: PointerEvent<HTMLDivElement>) => {
     const rect = bar.current?.getBoundingClientRect();

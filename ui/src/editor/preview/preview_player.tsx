@@ -242,6 +242,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
   }, [primary, speed]);
 
   useAnimationFrame(() => {
+    let pending = false;
     const t = controller.currentMs();
     if (overlayMedia.videos.length > 0) sync_media_playback(overlayMedia.videos, t, { playing: controller.state().playing, rate: speed, muted: monitor.muted, volume: monitor.volume }, objectsById);
     const geometry = geometryAt(LAYOUT_FRAME_HEIGHT * frameAspect, LAYOUT_FRAME_HEIGHT, t);
@@ -265,7 +266,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
         write_style(written.current, cut, { opacity: '0' });
       } else {
         write_style(written.current, cut, { left: place.left, top: place.top, width: place.width, height: place.height, opacity: (layout.cameraOpacity * share).toFixed(3) });
-        if (camera.current !== null) paint_cutout(cut, camera.current, renderer, editState.camera?.mirror === true, cutoutPainted.current);
+        if (camera.current !== null) pending = paint_cutout(cut, camera.current, renderer, editState.camera?.mirror === true, cutoutPainted.current);
       }
     }
     const video = screenVideo.current;
@@ -277,7 +278,9 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
     if (captions.cues.length > 0) show_caption(captionLine.current, captionShown, caption_line_at(captions.cues, captions.look, Math.round(t)), captions.look.highlightColor);
     const monitorGain = monitor.muted ? 0 : monitor.volume;
     clipPlayer.frame(mix === null ? [] : clip_cues(mix.plan, source_to_edited_ms(map, t), monitorGain, mix.ranges), controller.movingRate());
-  });
+    // A cut-out whose mask was not ready is painted again on the next frame.
+    return pending;
+  }, controller);
 
   const layers = () => visible_layers(input.state, input.layers);
   // Edit times are whole milliseconds; the element's clock is not, and an item made at the playhead must show there.
@@ -403,6 +406,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
           {app_config.features.previewCompositor && (
             <CompositorCanvas
               name="overlays"
+              clock={controller}
               time={edit_time}
               version={version.current.count}
               frameKey={(t) => monitor_key(layers(), clicksEnabled, keysEnabled, map, t, input.captions)}
@@ -411,6 +415,7 @@ export function PreviewPlayer(props: PreviewPlayerProps) {
           )}
           <CompositorCanvas
             name="titles"
+            clock={controller}
             time={edit_time}
             version={version.current.count}
             frameKey={(t) => titles_key(layers(), t, controller.state().playing)}

@@ -122,7 +122,7 @@ export function Timeline(props: TimelineProps) {
     // Text written again unchanged would still cost a layout of the header.
     if (readout.current !== null && readout.current.textContent !== text.text) readout.current.textContent = text.text;
     if (hint.current !== null && hint.current.textContent !== text.hint) hint.current.textContent = text.hint;
-  });
+  }, controller);
 
   const scrub = useRef<{ frame: number | null; x: number } | null>(null);
   const seekAtX = (clientX: number) => {
