@@ -6,7 +6,7 @@ const REBUILD_MS = 500;
 const FOLLOW_MS = 100;
 
 /**
- * Marks the word (or segment) at the playhead in the list and keeps it in view, once a frame, without
+ * Marks the word (or segment) at the playhead in the list and keeps it in view, ten times a second, without
  * rendering: a transcript of tens of thousands of words must not slow the preview down.
  * While `holding()` (a selection being made) the list does not scroll.
  */
@@ -20,7 +20,6 @@ export function useSpokenWord(
   const clock = useRef({ playheadMs, holding });
   clock.current = { playheadMs, holding };
   useEffect(() => {
-    let frame = 0;
     let current = -2;
     let marked: Element | null = null;
     // The list's items by index, found once: a selector over tens of thousands of words each frame would cost the frame.
@@ -54,12 +53,9 @@ export function useSpokenWord(
       range.selectNodeContents(element);
       highlights.set(name, new Highlight(range));
     };
-    let checkedAt = -Infinity;
-    const follow = (now: number) => {
-      frame = requestAnimationFrame(follow);
-      // Ten looks a second follow speech; more would spend the preview's frames on the list's layout.
-      if (now - checkedAt < FOLLOW_MS) return;
-      checkedAt = now;
+    // Ten looks a second follow speech; more would spend the preview's frames on the list's layout. A
+    // timer, not animation frames: asking for frames has the web view draw the whole window each one.
+    const follow = () => {
       const container = list.current;
       const index = word_at(words, clock.current.playheadMs());
       if (container === null || index === current) return;
@@ -75,9 +71,10 @@ export function useSpokenWord(
         container.scrollTop += box.top - view.top - view.height / 3;
       }
     };
-    frame = requestAnimationFrame(follow);
+    follow();
+    const timer = setInterval(follow, FOLLOW_MS);
     return () => {
-      cancelAnimationFrame(frame);
+      clearInterval(timer);
       unmark();
     };
   }, [list, words, attribute]);
