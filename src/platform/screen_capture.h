@@ -76,6 +76,10 @@ struct DisplayContent {
   std::uint32_t display_id = 0;
   std::vector<std::int32_t> excluded_process_ids{};
   std::vector<std::uint32_t> excepted_window_ids{};
+  // Every application left out, those the service cannot list too (a paused recording). Where
+  // applications cannot be left out of the picture (Wayland), a stream of it holds the last
+  // picture it showed before, so that nothing shown meanwhile is recorded.
+  bool leaves_out_every_application = false;
 
   friend bool operator==(const DisplayContent&, const DisplayContent&) = default;
 };

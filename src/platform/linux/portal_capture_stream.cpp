@@ -94,12 +94,14 @@ common::Result<MonotonicClock::time_point> PortalCaptureStream::update_filter(co
   if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
   auto taken_at = std::make_shared<std::promise<MonotonicClock::time_point>>();
   auto taken = taken_at->get_future();
-  *key_frame_wanted_.lock_ignoring_poison() = std::move(taken_at);
+  *content_change_.lock_ignoring_poison() =
+      ContentChange{.holds_picture = display->leaves_out_every_application, .taken_at = std::move(taken_at)};
   if (taken.wait_until(deadline) == std::future_status::ready) return taken.get();
   {
-    auto wanted = key_frame_wanted_.lock_ignoring_poison();
-    if (*wanted) {
-      wanted->reset();
+    auto change = content_change_.lock_ignoring_poison();
+    if (change->has_value()) {
+      // Withdrawn before the capture thread took it: the stream shows what it showed.
+      change->reset();
       return AppError::message("the capture took no frame in time");
     }
   }
@@ -129,12 +131,17 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
   std::uint64_t shown = 0;
   bool has_said_end = false;
   bool needs_key_frame = false;
+  bool holds_picture = false;
+  // After a held stretch the screen is shown as it is now, not the pictures kept from meanwhile.
+  bool shows_newest = false;
   auto next_frame_at = MonotonicClock::now();
   while (!stop.stop_requested()) {
     const auto taken_at = next_frame_at;
-    if (auto wanted = std::exchange(*key_frame_wanted_.lock_ignoring_poison(), nullptr)) {
-      wanted->set_value(taken_at);
+    if (auto change = std::exchange(*content_change_.lock_ignoring_poison(), std::nullopt)) {
+      change->taken_at->set_value(taken_at);
       needs_key_frame = true;
+      shows_newest = holds_picture && !change->holds_picture;
+      holds_picture = change->holds_picture;
     }
     if (const auto ended = frames_->end_reason()) {
       // What was recorded stays: the file is finished when the capture stops.
@@ -145,7 +152,8 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
     }
     // The next picture not yet shown, not the newest: two pictures that arrive within one frame
     // interval each get a frame, a few milliseconds late, instead of the first being lost.
-    const auto next = frames_->next_after(shown);
+    std::optional<PortalScreenFrames::Numbered> next;
+    if (!holds_picture) next = std::exchange(shows_newest, false) ? frames_->newest() : frames_->next_after(shown);
     common::Result<Frame> picture = AppError::message("no picture yet");
     if (next && next->number != shown) {
       picture = converter.convert(bgrx_frame_of(*next->sample.picture));

@@ -55,8 +55,9 @@ class PortalCaptureStream final : public CaptureStream {
   common::Result<void> stop_capture() override;
   bool is_capturing() const override { return is_capturing_; }
   // The portal shares one display, chosen in its dialog: only that display can be shown (its
-  // left-out windows cannot be left out on Wayland). The next frame then starts a new group of
-  // pictures.
+  // left-out windows cannot be left out on Wayland). A content that leaves out every application
+  // holds the picture shown last, whatever the screen shows meanwhile; the next content shows the
+  // screen as it is then. The next frame starts a new group of pictures.
   common::Result<MonotonicClock::time_point> update_filter(const ContentFilter& filter,
                                                            MonotonicClock::time_point deadline) override;
   std::optional<RecordingEvent> next_recording_event(MonotonicClock::time_point deadline) override;
@@ -69,8 +70,13 @@ class PortalCaptureStream final : public CaptureStream {
   std::uint32_t display_id_;
   StreamSettings settings_;
   std::chrono::nanoseconds frame_interval_;
-  // A key frame asked for by update_filter(), with the promise of the instant it was taken.
-  common::Guarded<std::shared_ptr<std::promise<MonotonicClock::time_point>>> key_frame_wanted_;
+  // A content asked for by update_filter(): whether it holds the picture, and the promise of the
+  // instant its first frame, a key frame, was taken.
+  struct ContentChange {
+    bool holds_picture = false;
+    std::shared_ptr<std::promise<MonotonicClock::time_point>> taken_at;
+  };
+  common::Guarded<std::optional<ContentChange>> content_change_;
   std::atomic<bool> is_capturing_ = false;
   // Declared after what the capture thread uses, so that it is joined first.
   RecordingPipeline pipeline_;
