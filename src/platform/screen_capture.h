@@ -84,6 +84,10 @@ struct DisplayContent {
   friend bool operator==(const DisplayContent&, const DisplayContent&) = default;
 };
 
+// The id of no real window: on a desktop that lists no windows (Wayland), the one window the
+// person picks in the desktop's own window chooser when the capture starts.
+inline constexpr std::uint32_t kWindowChosenAtStart = 0;
+
 // One window alone, whatever covers it.
 struct WindowContent {
   std::uint32_t window_id = 0;
@@ -93,7 +97,8 @@ struct WindowContent {
 
 // What a stream or a still shows. Made by the service, which knows the content's pixel scale.
 struct ContentFilter {
-  std::variant<DisplayContent, WindowContent> content{};
+  using Content = std::variant<DisplayContent, WindowContent>;
+  Content content{};
   double point_pixel_scale = 1.0;
 
   friend bool operator==(const ContentFilter&, const ContentFilter&) = default;

@@ -18,6 +18,15 @@ using common::AppError;
 // Longest wait for the portal's first picture before start_capture() gives up.
 constexpr std::chrono::seconds kFirstFrameTimeout{5};
 
+// Whether `content` shows the display or window a stream of `shown` shares, whatever it leaves out.
+bool shows_same_source(const ContentFilter::Content& content, const ContentFilter::Content& shown) {
+  if (content.index() != shown.index()) return false;
+  if (const auto* display = std::get_if<DisplayContent>(&content)) {
+    return display->display_id == std::get<DisplayContent>(shown).display_id;
+  }
+  return content == shown;
+}
+
 }  // namespace
 
 std::uint32_t portal_frame_rate(const StreamSettings& settings, const PortalStreamOptions& options) {
@@ -25,18 +34,18 @@ std::uint32_t portal_frame_rate(const StreamSettings& settings, const PortalStre
 }
 
 common::Result<std::unique_ptr<PortalCaptureStream>, StreamError> PortalCaptureStream::create(
-    std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id, const StreamSettings& settings,
+    std::unique_ptr<PortalScreenFrames> frames, const ContentFilter::Content& shown, const StreamSettings& settings,
     const PortalStreamOptions& options) {
-  auto stream = std::make_unique<PortalCaptureStream>(std::move(frames), display_id, settings, options);
+  auto stream = std::make_unique<PortalCaptureStream>(std::move(frames), shown, settings, options);
   auto sound = stream->pipeline_.open_sound(settings, options.sound);
   if (!sound) return sound.error();
   return stream;
 }
 
-PortalCaptureStream::PortalCaptureStream(std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id,
+PortalCaptureStream::PortalCaptureStream(std::unique_ptr<PortalScreenFrames> frames, ContentFilter::Content shown,
                                          const StreamSettings& settings, const PortalStreamOptions& options)
     : frames_(std::move(frames)),
-      display_id_(display_id),
+      shown_(std::move(shown)),
       settings_(settings),
       frame_interval_(std::chrono::nanoseconds(1'000'000'000) / portal_frame_rate(settings, options)),
       pipeline_(VideoEncoding{.width = settings.width,
@@ -87,15 +96,16 @@ common::Result<void> PortalCaptureStream::stop_capture() {
 common::Result<MonotonicClock::time_point> PortalCaptureStream::update_filter(const ContentFilter& filter,
                                                                               MonotonicClock::time_point deadline) {
   const auto* display = std::get_if<DisplayContent>(&filter.content);
-  if (display == nullptr || display->display_id != display_id_) {
+  const bool holds_picture = display != nullptr && display->leaves_out_every_application;
+  if (!holds_picture && !shows_same_source(filter.content, shown_)) {
     return AppError::message(
-        "on Wayland a recording shows only the display chosen in the desktop's screen-sharing dialog");
+        "on Wayland a recording shows only what was chosen in the desktop's screen-sharing dialog");
   }
   if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
   auto taken_at = std::make_shared<std::promise<MonotonicClock::time_point>>();
   auto taken = taken_at->get_future();
   *content_change_.lock_ignoring_poison() =
-      ContentChange{.holds_picture = display->leaves_out_every_application, .taken_at = std::move(taken_at)};
+      ContentChange{.holds_picture = holds_picture, .taken_at = std::move(taken_at)};
   if (taken.wait_until(deadline) == std::future_status::ready) return taken.get();
   {
     auto change = content_change_.lock_ignoring_poison();
