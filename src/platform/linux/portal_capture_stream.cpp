@@ -1,6 +1,7 @@
 #include "platform/linux/portal_capture_stream.h"
 
 #include "common/stoppable_wait.h"
+#include "platform/linux/stream_pixels.h"
 #include "platform/linux/video_frame_converter.h"
 #include "platform/thread_name.h"
 
@@ -142,6 +143,8 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
   bool has_said_end = false;
   bool needs_key_frame = false;
   bool holds_picture = false;
+  const bool shows_window = std::holds_alternative<WindowContent>(shown_);
+  std::vector<std::uint8_t> canvas;
   // After a held stretch the screen is shown as it is now, not the pictures kept from meanwhile.
   bool shows_newest = false;
   auto next_frame_at = MonotonicClock::now();
@@ -166,7 +169,11 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
     if (!holds_picture) next = std::exchange(shows_newest, false) ? frames_->newest() : frames_->next_after(shown);
     common::Result<Frame> picture = AppError::message("no picture yet");
     if (next && next->number != shown) {
-      picture = converter.convert(bgrx_frame_of(*next->sample.picture));
+      const BgraFrame taken = bgrx_frame_of(*next->sample.picture);
+      // A window, chosen once the output's size was set, keeps its shape in it.
+      picture = converter.convert(
+          shows_window ? letterboxed(taken, letterbox(taken.width, taken.height, settings_.width, settings_.height), canvas)
+                       : taken);
       shown = next->number;
     } else if (shown != 0) {
       picture = converter.convert(FrameChanges{std::vector<BgraPart>{}});  // the same picture again
