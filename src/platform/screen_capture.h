@@ -76,9 +76,17 @@ struct DisplayContent {
   std::uint32_t display_id = 0;
   std::vector<std::int32_t> excluded_process_ids{};
   std::vector<std::uint32_t> excepted_window_ids{};
+  // Every application left out, those the service cannot list too (a paused recording). Where
+  // applications cannot be left out of the picture (Wayland), a stream of it holds the last
+  // picture it showed before, so that nothing shown meanwhile is recorded.
+  bool leaves_out_every_application = false;
 
   friend bool operator==(const DisplayContent&, const DisplayContent&) = default;
 };
+
+// The id of no real window: on a desktop that lists no windows (Wayland), the one window the
+// person picks in the desktop's own window chooser when the capture starts.
+inline constexpr std::uint32_t kWindowChosenAtStart = 0;
 
 // One window alone, whatever covers it.
 struct WindowContent {
@@ -89,7 +97,8 @@ struct WindowContent {
 
 // What a stream or a still shows. Made by the service, which knows the content's pixel scale.
 struct ContentFilter {
-  std::variant<DisplayContent, WindowContent> content{};
+  using Content = std::variant<DisplayContent, WindowContent>;
+  Content content{};
   double point_pixel_scale = 1.0;
 
   friend bool operator==(const ContentFilter&, const ContentFilter&) = default;

@@ -20,7 +20,10 @@ common::Result<platform::ContentFilter> paused_filter(const CaptureServices& ser
                                                       const platform::DisplayInfo& display) {
   auto content = get_shareable_content(*services.capture);
   if (!content) return content.error();
-  platform::DisplayContent shown{.display_id = display.id, .excluded_process_ids = {}, .excepted_window_ids = {}};
+  platform::DisplayContent shown{.display_id = display.id,
+                                 .excluded_process_ids = {},
+                                 .excepted_window_ids = {},
+                                 .leaves_out_every_application = true};
   for (const auto& application : content->applications) shown.excluded_process_ids.push_back(application.process_id);
   auto filter = services.capture->display_filter(shown);
   if (!filter) return with_reason("Could not pause: ", filter.error());

@@ -121,6 +121,8 @@ TEST_F(RecorderControlsTest, APauseHidesEveryApplicationAndEndsInThePausedRanges
     EXPECT_EQ(paused.display_id, 1u);
     EXPECT_EQ(paused.excluded_process_ids, (std::vector<std::int32_t>{7, 9}));
     EXPECT_TRUE(paused.excepted_window_ids.empty());
+    // Also those the service cannot list (on Wayland: the stream holds its picture).
+    EXPECT_TRUE(paused.leaves_out_every_application);
     // The wait for the new content is bounded.
     EXPECT_LE(stream->filter_deadlines[0], platform::MonotonicClock::now() + kFilterChangeTimeout);
   }

@@ -1,6 +1,7 @@
 #include "platform/linux/portal_capture_stream.h"
 
 #include "common/stoppable_wait.h"
+#include "platform/linux/stream_pixels.h"
 #include "platform/linux/video_frame_converter.h"
 #include "platform/thread_name.h"
 
@@ -18,6 +19,15 @@ using common::AppError;
 // Longest wait for the portal's first picture before start_capture() gives up.
 constexpr std::chrono::seconds kFirstFrameTimeout{5};
 
+// Whether `content` shows the display or window a stream of `shown` shares, whatever it leaves out.
+bool shows_same_source(const ContentFilter::Content& content, const ContentFilter::Content& shown) {
+  if (content.index() != shown.index()) return false;
+  if (const auto* display = std::get_if<DisplayContent>(&content)) {
+    return display->display_id == std::get<DisplayContent>(shown).display_id;
+  }
+  return content == shown;
+}
+
 }  // namespace
 
 std::uint32_t portal_frame_rate(const StreamSettings& settings, const PortalStreamOptions& options) {
@@ -25,18 +35,18 @@ std::uint32_t portal_frame_rate(const StreamSettings& settings, const PortalStre
 }
 
 common::Result<std::unique_ptr<PortalCaptureStream>, StreamError> PortalCaptureStream::create(
-    std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id, const StreamSettings& settings,
+    std::unique_ptr<PortalScreenFrames> frames, const ContentFilter::Content& shown, const StreamSettings& settings,
     const PortalStreamOptions& options) {
-  auto stream = std::make_unique<PortalCaptureStream>(std::move(frames), display_id, settings, options);
+  auto stream = std::make_unique<PortalCaptureStream>(std::move(frames), shown, settings, options);
   auto sound = stream->pipeline_.open_sound(settings, options.sound);
   if (!sound) return sound.error();
   return stream;
 }
 
-PortalCaptureStream::PortalCaptureStream(std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id,
+PortalCaptureStream::PortalCaptureStream(std::unique_ptr<PortalScreenFrames> frames, ContentFilter::Content shown,
                                          const StreamSettings& settings, const PortalStreamOptions& options)
     : frames_(std::move(frames)),
-      display_id_(display_id),
+      shown_(std::move(shown)),
       settings_(settings),
       frame_interval_(std::chrono::nanoseconds(1'000'000'000) / portal_frame_rate(settings, options)),
       pipeline_(VideoEncoding{.width = settings.width,
@@ -87,19 +97,22 @@ common::Result<void> PortalCaptureStream::stop_capture() {
 common::Result<MonotonicClock::time_point> PortalCaptureStream::update_filter(const ContentFilter& filter,
                                                                               MonotonicClock::time_point deadline) {
   const auto* display = std::get_if<DisplayContent>(&filter.content);
-  if (display == nullptr || display->display_id != display_id_) {
+  const bool holds_picture = display != nullptr && display->leaves_out_every_application;
+  if (!holds_picture && !shows_same_source(filter.content, shown_)) {
     return AppError::message(
-        "on Wayland a recording shows only the display chosen in the desktop's screen-sharing dialog");
+        "on Wayland a recording shows only what was chosen in the desktop's screen-sharing dialog");
   }
   if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
   auto taken_at = std::make_shared<std::promise<MonotonicClock::time_point>>();
   auto taken = taken_at->get_future();
-  *key_frame_wanted_.lock_ignoring_poison() = std::move(taken_at);
+  *content_change_.lock_ignoring_poison() =
+      ContentChange{.holds_picture = holds_picture, .taken_at = std::move(taken_at)};
   if (taken.wait_until(deadline) == std::future_status::ready) return taken.get();
   {
-    auto wanted = key_frame_wanted_.lock_ignoring_poison();
-    if (*wanted) {
-      wanted->reset();
+    auto change = content_change_.lock_ignoring_poison();
+    if (change->has_value()) {
+      // Withdrawn before the capture thread took it: the stream shows what it showed.
+      change->reset();
       return AppError::message("the capture took no frame in time");
     }
   }
@@ -129,12 +142,19 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
   std::uint64_t shown = 0;
   bool has_said_end = false;
   bool needs_key_frame = false;
+  bool holds_picture = false;
+  const bool shows_window = std::holds_alternative<WindowContent>(shown_);
+  std::vector<std::uint8_t> canvas;
+  // After a held stretch the screen is shown as it is now, not the pictures kept from meanwhile.
+  bool shows_newest = false;
   auto next_frame_at = MonotonicClock::now();
   while (!stop.stop_requested()) {
     const auto taken_at = next_frame_at;
-    if (auto wanted = std::exchange(*key_frame_wanted_.lock_ignoring_poison(), nullptr)) {
-      wanted->set_value(taken_at);
+    if (auto change = std::exchange(*content_change_.lock_ignoring_poison(), std::nullopt)) {
+      change->taken_at->set_value(taken_at);
       needs_key_frame = true;
+      shows_newest = holds_picture && !change->holds_picture;
+      holds_picture = change->holds_picture;
     }
     if (const auto ended = frames_->end_reason()) {
       // What was recorded stays: the file is finished when the capture stops.
@@ -145,10 +165,15 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
     }
     // The next picture not yet shown, not the newest: two pictures that arrive within one frame
     // interval each get a frame, a few milliseconds late, instead of the first being lost.
-    const auto next = frames_->next_after(shown);
+    std::optional<PortalScreenFrames::Numbered> next;
+    if (!holds_picture) next = std::exchange(shows_newest, false) ? frames_->newest() : frames_->next_after(shown);
     common::Result<Frame> picture = AppError::message("no picture yet");
     if (next && next->number != shown) {
-      picture = converter.convert(bgrx_frame_of(*next->sample.picture));
+      const BgraFrame taken = bgrx_frame_of(*next->sample.picture);
+      // A window, chosen once the output's size was set, keeps its shape in it.
+      picture = converter.convert(
+          shows_window ? letterboxed(taken, letterbox(taken.width, taken.height, settings_.width, settings_.height), canvas)
+                       : taken);
       shown = next->number;
     } else if (shown != 0) {
       picture = converter.convert(FrameChanges{std::vector<BgraPart>{}});  // the same picture again

@@ -40,10 +40,10 @@ class PortalCaptureStream final : public CaptureStream {
  public:
   // Fails with Microphone, MicrophoneDevice or SystemAudio when a sound source cannot be opened.
   static common::Result<std::unique_ptr<PortalCaptureStream>, StreamError> create(
-      std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id, const StreamSettings& settings,
+      std::unique_ptr<PortalScreenFrames> frames, const ContentFilter::Content& shown, const StreamSettings& settings,
       const PortalStreamOptions& options);
   // Use create(); public for std::make_unique only.
-  PortalCaptureStream(std::unique_ptr<PortalScreenFrames> frames, std::uint32_t display_id,
+  PortalCaptureStream(std::unique_ptr<PortalScreenFrames> frames, ContentFilter::Content shown,
                       const StreamSettings& settings, const PortalStreamOptions& options);
   PortalCaptureStream(const PortalCaptureStream&) = delete;
   PortalCaptureStream& operator=(const PortalCaptureStream&) = delete;
@@ -54,9 +54,11 @@ class PortalCaptureStream final : public CaptureStream {
   common::Result<void> start_capture() override;
   common::Result<void> stop_capture() override;
   bool is_capturing() const override { return is_capturing_; }
-  // The portal shares one display, chosen in its dialog: only that display can be shown (its
-  // left-out windows cannot be left out on Wayland). The next frame then starts a new group of
-  // pictures.
+  // The portal shares one display or window, chosen in its dialog: only that can be shown (a
+  // display's left-out windows cannot be left out on Wayland). A display content that leaves out
+  // every application holds the picture shown last, whatever the screen shows meanwhile; showing
+  // the stream's own content again shows the screen as it is then. The next frame starts a new
+  // group of pictures.
   common::Result<MonotonicClock::time_point> update_filter(const ContentFilter& filter,
                                                            MonotonicClock::time_point deadline) override;
   std::optional<RecordingEvent> next_recording_event(MonotonicClock::time_point deadline) override;
@@ -66,11 +68,16 @@ class PortalCaptureStream final : public CaptureStream {
   void capture_frames(std::stop_token stop, std::shared_ptr<std::promise<common::Result<void>>> first_frame);
 
   std::unique_ptr<PortalScreenFrames> frames_;
-  std::uint32_t display_id_;
+  ContentFilter::Content shown_;
   StreamSettings settings_;
   std::chrono::nanoseconds frame_interval_;
-  // A key frame asked for by update_filter(), with the promise of the instant it was taken.
-  common::Guarded<std::shared_ptr<std::promise<MonotonicClock::time_point>>> key_frame_wanted_;
+  // A content asked for by update_filter(): whether it holds the picture, and the promise of the
+  // instant its first frame, a key frame, was taken.
+  struct ContentChange {
+    bool holds_picture = false;
+    std::shared_ptr<std::promise<MonotonicClock::time_point>> taken_at;
+  };
+  common::Guarded<std::optional<ContentChange>> content_change_;
   std::atomic<bool> is_capturing_ = false;
   // Declared after what the capture thread uses, so that it is joined first.
   RecordingPipeline pipeline_;

@@ -46,6 +46,13 @@ std::optional<DisplayInfo> display_of(const ContentFilter& filter) {
   return display_in(read_wayland_display_layout(), filter);
 }
 
+// The main display of a layout with at least one display, else its first.
+const DisplayInfo& main_display(const DisplayLayout& layout) {
+  auto main = std::find_if(layout.displays.begin(), layout.displays.end(),
+                           [&](const DisplayInfo& d) { return d.id == layout.main_display_id; });
+  return main == layout.displays.end() ? layout.displays.front() : *main;
+}
+
 AppError not_connected(const ContentFilter& filter) {
   if (std::holds_alternative<WindowContent>(filter.content)) return AppError::message(std::string(kNoWaylandWindows));
   return AppError::message("display " + std::to_string(std::get<DisplayContent>(filter.content).display_id) +
@@ -68,11 +75,27 @@ Result<ShareableContent> PortalScreenCapture::shareable_content() {
   if (layout.displays.empty()) {
     return AppError::message("the Wayland compositor could not be reached or has no display");
   }
-  // Wayland lists no other client's windows: only displays can be offered.
-  return ShareableContent{.displays = std::move(layout.displays),
-                          .windows = {},
-                          .applications = {},
-                          .windows_refusal = std::string(kNoWaylandWindows)};
+  // Wayland lists no other client's windows: where the portal can share one, a single entry stands
+  // for the window the person picks in its chooser, as large as the main display.
+  const auto offered = offered_source_types();
+  if (!offered || (*offered & kSourceWindow) == 0) {
+    const std::string why = offered ? std::string(kNoWindowSharing) : offered.error().description;
+    return ShareableContent{
+        .displays = std::move(layout.displays),
+        .windows = {},
+        .applications = {},
+        .windows_refusal = "Wayland lets no application list other applications' windows, and " + why +
+                           "; record a display or an area of it instead"};
+  }
+  const DisplayInfo& main = main_display(layout);
+  const WindowInfo chooser{.id = kWindowChosenAtStart,
+                           .title = std::string(kWindowChooserTitle),
+                           .frame = {0, 0, main.bounds.width, main.bounds.height},
+                           .is_on_screen = true,
+                           .layer = 0,
+                           .owner = ApplicationInfo{.process_id = 0, .name = std::string(kWindowChooserName)}};
+  return ShareableContent{
+      .displays = std::move(layout.displays), .windows = {chooser}, .applications = {}, .windows_refusal = {}};
 }
 
 Result<ContentFilter> PortalScreenCapture::display_filter(const DisplayContent& content) {
@@ -82,8 +105,13 @@ Result<ContentFilter> PortalScreenCapture::display_filter(const DisplayContent& 
   return ContentFilter{content, display->pixel_scale};
 }
 
-Result<ContentFilter> PortalScreenCapture::window_filter(const WindowContent&) {
-  return AppError::message(std::string(kNoWaylandWindows));
+Result<ContentFilter> PortalScreenCapture::window_filter(const WindowContent& content) {
+  if (content.window_id != kWindowChosenAtStart) return AppError::message(std::string(kNoWaylandWindows));
+  const DisplayLayout layout = read_wayland_display_layout();
+  if (layout.displays.empty()) {
+    return AppError::message("the Wayland compositor could not be reached or has no display");
+  }
+  return ContentFilter{content, main_display(layout).pixel_scale};
 }
 
 Result<std::unique_ptr<PortalScreenFrames>, PortalError> PortalScreenCapture::open_frames(
@@ -100,23 +128,43 @@ Result<std::unique_ptr<PortalScreenFrames>, PortalError> PortalScreenCapture::op
   return std::move(*frames);
 }
 
+Result<std::unique_ptr<PortalScreenFrames>, PortalError> PortalScreenCapture::open_chosen_window_frames(
+    PortalScreenFrames::Options options, bool shows_cursor) {
+  // Not kept: the token is the display's, and a window is chosen anew for each recording.
+  auto session = ScreenCastSession::start({.source_types = kSourceWindow, .shows_cursor = shows_cursor});
+  if (!session) return session.error();
+  options.draws_cursor = shows_cursor && (*session)->cursor_mode() == kCursorMetadata;
+  // The cursor's place within a window is not its place on the desktop: the pointer is not told.
+  auto frames = PortalScreenFrames::open(std::move(*session), options, nullptr);
+  if (!frames) return PortalError{PortalFailure::Failed, frames.error().display()};
+  return std::move(*frames);
+}
+
 Result<std::unique_ptr<CaptureStream>, StreamError> PortalScreenCapture::create_stream(const ContentFilter& filter,
                                                                                        const StreamSettings& settings) {
   if (settings.width == 0 || settings.height == 0 || settings.width > kLargestSide || settings.height > kLargestSide) {
     return StreamError{StreamFailure::Stream, "an output of " + std::to_string(settings.width) + " × " +
                                                   std::to_string(settings.height) + " pixels is not supported"};
   }
-  const auto display = display_of(filter);
-  if (!display) return StreamError{StreamFailure::Stream, not_connected(filter).display()};
-  auto frames =
-      open_frames(*display,
-                  {.source_rect = settings.source_rect,
-                   .max_frames_per_second = kRecordingStreamRateFactor * portal_frame_rate(settings, options_),
-                   .kept_pictures = kRecordingBacklog},
-                  settings.shows_cursor);
+  const PortalScreenFrames::Options options{
+      .source_rect = settings.source_rect,
+      .max_frames_per_second = kRecordingStreamRateFactor * portal_frame_rate(settings, options_),
+      .kept_pictures = kRecordingBacklog};
+  Result<std::unique_ptr<PortalScreenFrames>, PortalError> frames = PortalError{};
+  if (std::holds_alternative<WindowContent>(filter.content)) {
+    if (std::get<WindowContent>(filter.content).window_id != kWindowChosenAtStart) {
+      return StreamError{StreamFailure::Stream, std::string(kNoWaylandWindows)};
+    }
+    frames = open_chosen_window_frames({.max_frames_per_second = options.max_frames_per_second,
+                                        .kept_pictures = options.kept_pictures},
+                                       settings.shows_cursor);
+  } else {
+    const auto display = display_of(filter);
+    if (!display) return StreamError{StreamFailure::Stream, not_connected(filter).display()};
+    frames = open_frames(*display, options, settings.shows_cursor);
+  }
   if (!frames) return StreamError{StreamFailure::Stream, frames.error().description};
-  const auto display_id = std::get<DisplayContent>(filter.content).display_id;
-  auto stream = PortalCaptureStream::create(std::move(*frames), display_id, settings, options_);
+  auto stream = PortalCaptureStream::create(std::move(*frames), filter.content, settings, options_);
   if (!stream) return stream.error();
   return std::unique_ptr<CaptureStream>(std::move(*stream));
 }

@@ -16,6 +16,9 @@ namespace vantorix::platform::linux {
 inline constexpr std::string_view kNoWaylandWindows =
     "Wayland lets no application list or pick other applications' windows; record a display or an area of it "
     "instead";
+// The one window entry where the portal can share windows: the application's name and its title.
+inline constexpr std::string_view kWindowChooserName = "Window";
+inline constexpr std::string_view kWindowChooserTitle = "Choose a window…";
 
 // The screen-capture service on a Wayland desktop: the compositor's outputs for the displays, the
 // desktop portal's ScreenCast for the pictures (the person allows it once in the portal's dialog;
@@ -23,9 +26,10 @@ inline constexpr std::string_view kNoWaylandWindows =
 // frames, PulseAudio for the sound, FFmpeg for the files as on X11. Every stream and still source
 // has a portal session of its own; a one-shot still opens one for its picture. Where the portal
 // shares no stream, stills are taken through its Screenshot interface instead.
-// What Wayland does not allow: no window list (and so no window filters), no windows left out of
-// a display's frames (the filter's exclusions show), and the display shared is the one the portal
-// chose.
+// What Wayland does not allow: no window list (where the portal can share windows, one entry
+// stands for the window the person picks in the portal's chooser when the recording starts), no
+// windows left out of a display's frames (the filter's exclusions show), and the display shared is
+// the one the portal chose.
 // Thread-safe.
 class PortalScreenCapture final : public ScreenCapture {
  public:
@@ -55,6 +59,9 @@ class PortalScreenCapture final : public ScreenCapture {
   common::Result<std::unique_ptr<PortalScreenFrames>, PortalError> open_frames(const DisplayInfo& display,
                                                                                PortalScreenFrames::Options options,
                                                                                bool shows_cursor);
+  // The frames of the window the person picks in the portal's chooser (asked each time).
+  common::Result<std::unique_ptr<PortalScreenFrames>, PortalError> open_chosen_window_frames(
+      PortalScreenFrames::Options options, bool shows_cursor);
 
   const PortalRestoreToken token_;
   // One session starts at a time: the portal's tokens are good for one start only, so each start

@@ -50,7 +50,31 @@ std::vector<PortalStream> streams_of(GVariant* results) {
   return streams;
 }
 
+// What the portal on `portal` offers: its version (checked) and the source types it can share.
+struct ScreenCastOffer {
+  std::uint32_t version = 0;
+  std::uint32_t source_types = 0;
+};
+
+common::Result<ScreenCastOffer, PortalError> read_offer(PortalBus& portal) {
+  auto version = portal.property(kScreenCast, "version");
+  if (!version) return version.error();
+  const std::uint32_t screen_cast_version = g_variant_get_uint32(version->get());
+  if (auto too_old = screen_cast_version_error(screen_cast_version)) return *too_old;
+  auto source_types = portal.property(kScreenCast, "AvailableSourceTypes");
+  if (!source_types) return source_types.error();
+  return ScreenCastOffer{.version = screen_cast_version, .source_types = g_variant_get_uint32(source_types->get())};
+}
+
 }  // namespace
+
+common::Result<std::uint32_t, PortalError> offered_source_types() {
+  auto portal = PortalBus::open();
+  if (!portal) return portal.error();
+  auto offer = read_offer(**portal);
+  if (!offer) return offer.error();
+  return offer->source_types;
+}
 
 // The session's own connection to the session bus, and the session opened on it.
 struct ScreenCastSession::Bus {
@@ -96,16 +120,13 @@ common::Result<std::unique_ptr<ScreenCastSession>, PortalError> ScreenCastSessio
   auto bus = std::make_unique<Bus>();
   bus->portal = std::move(*portal);
 
-  auto version = bus->property("version");
-  if (!version) return version.error();
-  const std::uint32_t screen_cast_version = g_variant_get_uint32(version->get());
-  if (auto too_old = screen_cast_version_error(screen_cast_version)) return *too_old;
-  auto source_types = bus->property("AvailableSourceTypes");
-  if (!source_types) return source_types.error();
-  const std::uint32_t offered_types = g_variant_get_uint32(source_types->get()) & request.source_types;
+  auto offer = read_offer(*bus->portal);
+  if (!offer) return offer.error();
+  const std::uint32_t screen_cast_version = offer->version;
+  const std::uint32_t offered_types = offer->source_types & request.source_types;
   if (offered_types == 0) {
     return unavailable(request.source_types == kSourceWindow
-                           ? "the desktop's screen-sharing portal cannot share single windows"
+                           ? std::string(kNoWindowSharing)
                            : "the desktop's screen-sharing portal cannot share displays");
   }
   auto cursor_modes = bus->property("AvailableCursorModes");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorix::platform::linux {
@@ -14,6 +15,9 @@ namespace vantorix::platform::linux {
 // The ScreenCast source types (a bit mask).
 inline constexpr std::uint32_t kSourceMonitor = 1;
 inline constexpr std::uint32_t kSourceWindow = 2;
+
+// Why a single window cannot be shared through this desktop's portal.
+inline constexpr std::string_view kNoWindowSharing = "the desktop's screen-sharing portal cannot share single windows";
 
 // What a screen-cast session asks the portal for.
 struct ScreenCastRequest {
@@ -66,5 +70,10 @@ class ScreenCastSession {
   std::uint32_t cursor_mode_ = 0;
   int pipewire_descriptor_ = -1;
 };
+
+// The source types (kSourceMonitor, kSourceWindow) the desktop's ScreenCast portal offers, asked
+// without opening a session. Fails with Unavailable as ScreenCastSession::start does when there is
+// no session bus, no ScreenCast portal or one too old.
+common::Result<std::uint32_t, PortalError> offered_source_types();
 
 }  // namespace vantorix::platform::linux

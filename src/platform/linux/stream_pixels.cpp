@@ -92,4 +92,33 @@ std::optional<PixelArea> stream_crop(std::uint32_t stream_width, std::uint32_t s
   return wanted;
 }
 
+Letterbox letterbox(std::uint32_t width, std::uint32_t height, std::uint32_t frame_width, std::uint32_t frame_height) {
+  Letterbox box{.width = width, .height = height, .x = 0, .y = 0};
+  if (width == 0 || height == 0 || frame_width == 0 || frame_height == 0) return box;
+  const std::uint64_t wide = std::uint64_t{width} * frame_height;
+  const std::uint64_t tall = std::uint64_t{height} * frame_width;
+  if (wide > tall) {
+    box.height = static_cast<std::uint32_t>((wide + frame_width / 2) / frame_width);
+  } else {
+    box.width = static_cast<std::uint32_t>((tall + frame_height / 2) / frame_height);
+  }
+  box.width = std::max(box.width, width);
+  box.height = std::max(box.height, height);
+  if (box.width - width <= 1 && box.height - height <= 1) return {.width = width, .height = height, .x = 0, .y = 0};
+  box.x = (box.width - width) / 2;
+  box.y = (box.height - height) / 2;
+  return box;
+}
+
+BgraFrame letterboxed(const BgraFrame& picture, const Letterbox& box, std::vector<std::uint8_t>& canvas) {
+  if (box.width == picture.width && box.height == picture.height) return picture;
+  const std::size_t stride = std::size_t{box.width} * 4;
+  canvas.assign(stride * box.height, 0);
+  for (std::uint32_t row = 0; row < picture.height; ++row) {
+    std::memcpy(canvas.data() + (box.y + row) * stride + std::size_t{box.x} * 4, picture.pixels + row * picture.stride,
+                std::size_t{picture.width} * 4);
+  }
+  return BgraFrame{.pixels = canvas.data(), .width = box.width, .height = box.height, .stride = stride};
+}
+
 }  // namespace vantorix::platform::linux

@@ -31,4 +31,20 @@ std::vector<std::uint32_t> premultiplied_argb(PixelOrder order, const std::uint8
 std::optional<PixelArea> stream_crop(std::uint32_t stream_width, std::uint32_t stream_height, double display_width,
                                      double display_height, const std::optional<Rect>& source_rect);
 
+// Where a picture lies, centred, on a canvas of its own resolution with the shape of the frame it
+// is scaled to, so that it keeps its shape there between black bars. The canvas is the picture
+// where the two shapes agree to within a pixel (or either is empty).
+struct Letterbox {
+  std::uint32_t width = 0;  // of the canvas
+  std::uint32_t height = 0;
+  std::uint32_t x = 0;  // of the picture on it
+  std::uint32_t y = 0;
+
+  friend bool operator==(const Letterbox&, const Letterbox&) = default;
+};
+Letterbox letterbox(std::uint32_t width, std::uint32_t height, std::uint32_t frame_width, std::uint32_t frame_height);
+
+// The picture laid on its letterbox's canvas, black around it, in `canvas` (reused between calls).
+BgraFrame letterboxed(const BgraFrame& picture, const Letterbox& box, std::vector<std::uint8_t>& canvas);
+
 }  // namespace vantorix::platform::linux

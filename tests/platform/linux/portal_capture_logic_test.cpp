@@ -150,6 +150,37 @@ TEST(StreamPixels, AreasOfTheDisplayAreScaledToTheStreamAndClipped) {
   EXPECT_EQ(stream_crop(1280, 720, 0, 0, Rect{0, 0, 10, 10}), std::nullopt);
 }
 
+TEST(StreamPixels, AWindowKeepsItsShapeInTheFrameBetweenBlackBars) {
+  struct Case {
+    std::uint32_t width, height;  // of the picture, in a 1280 × 720 frame
+    Letterbox box;
+  };
+  const std::array cases{
+      Case{640, 360, {640, 360, 0, 0}},       // the frame's shape
+      Case{641, 360, {641, 360, 0, 0}},       // within a pixel of it
+      Case{800, 600, {1067, 600, 133, 0}},    // taller: bars beside it
+      Case{1920, 400, {1920, 1080, 0, 340}},  // wider: bars above and below
+      Case{0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(letterbox(c.width, c.height, 1280, 720), c.box) << c.width << "×" << c.height;
+  EXPECT_EQ(letterbox(800, 600, 0, 0), (Letterbox{800, 600, 0, 0}));
+
+  // A 2 × 2 picture on a 4 × 2 canvas: one black column either side.
+  std::vector<std::uint8_t> pixels(2 * 2 * 4, 0xff);
+  const BgraFrame picture{.pixels = pixels.data(), .width = 2, .height = 2, .stride = 8};
+  std::vector<std::uint8_t> canvas;
+  const BgraFrame laid = letterboxed(picture, letterbox(2, 2, 4, 2), canvas);
+  ASSERT_EQ(laid.width, 4u);
+  ASSERT_EQ(laid.height, 2u);
+  for (std::uint32_t row = 0; row < 2; ++row) {
+    for (std::uint32_t column = 0; column < 4; ++column) {
+      const std::uint8_t expected = column == 0 || column == 3 ? 0x00 : 0xff;
+      EXPECT_EQ(laid.pixels[row * laid.stride + column * 4], expected) << row << ", " << column;
+    }
+  }
+  EXPECT_EQ(letterboxed(picture, letterbox(2, 2, 2, 2), canvas).pixels, pixels.data());  // as it is
+}
+
 TEST(PortalScreenshot, TheDisplaysPartOfTheDesktopPictureIsCut) {
   // Two displays side by side, 4 × 2 points each, in a desktop picture of 16 × 4 pixels (scale 2);
   // pixel (x, y) has red x and green y.

@@ -11,6 +11,10 @@ import { readWindows, type WindowEntry } from './capture_targets';
 const WINDOW_SELECTED = 'window-selected';
 const NO_WINDOWS = 'No windows to record. Open the app you want to record, then refresh.';
 const LIST_FAILED = 'Could not list windows';
+/** The id of the one entry a Wayland desktop offers: the window picked in the desktop's own chooser. */
+const WINDOW_CHOSEN_AT_START = 0;
+const CHOOSER_LABEL = 'Choose a window…';
+const CHOOSER_HINT = "The desktop's window chooser opens when the recording starts";
 
 interface PickerList {
   readonly loading: boolean;
@@ -21,6 +25,7 @@ interface PickerList {
 
 function WindowCard({ entry, thumbnail, onChoose }: { readonly entry: WindowEntry; readonly thumbnail: string | null; readonly onChoose: () => void }) {
   const [broken, setBroken] = useState(false);
+  const isChooser = entry.id === WINDOW_CHOSEN_AT_START;
   return (
     <button
       type="button"
@@ -39,9 +44,9 @@ function WindowCard({ entry, thumbnail, onChoose }: { readonly entry: WindowEntr
         )}
       </div>
       <div className="flex min-w-0 flex-col px-0.5 pb-0.5">
-        <span className="truncate text-sm font-semibold text-fg">{entry.appName}</span>
+        <span className="truncate text-sm font-semibold text-fg">{isChooser ? CHOOSER_LABEL : entry.appName}</span>
         <span className="truncate text-xs text-fg-subtle">
-          {entry.title === '' ? 'Untitled window' : entry.title} · {entry.width}×{entry.height}
+          {isChooser ? CHOOSER_HINT : `${entry.title === '' ? 'Untitled window' : entry.title} · ${entry.width}×${entry.height}`}
         </span>
       </div>
     </button>
