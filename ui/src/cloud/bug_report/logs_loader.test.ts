@@ -1,14 +1,15 @@
 import { gzipSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
-import { read_events_run } from './events_run';
-import { IS_ERROR, IS_FAILED_REQUEST, IS_WARNING, LogEvents } from './log_events';
+import { read_log_event } from './bug_logs';
+import { event_flags, IS_ERROR, IS_FAILED_REQUEST, IS_WARNING, kind_code, LogEvents, type EventRun } from './log_events';
 import { LOGS_NOT_LOADED, LOGS_NOT_READ, load_bug_logs } from './logs_loader';
 import { read_bug_logs, type BugLogs } from './report_logs';
-import { logs_splitter, type EventsRunText, type LogsFileTop } from './logs_splitter';
+import { logs_splitter, type LogsFileTop } from './logs_splitter';
 
 // Every byte boundary of a text a snippet could write: strings holding quotes, backslashes,
-// brackets, "},{" and characters of two to four bytes, nested lists of objects, members before and
-// after the events (one of them with "},{" of its own), and an escaped key.
+// brackets, "},{", escapes and characters of two to four bytes, numbers and literals of every form,
+// nested lists of objects, elements that are no events, members before and after the events (one
+// of them with "},{" of its own), and escaped keys.
 const FILE = JSON.stringify({
   page: { url: 'https://shop.test/a"]}', title: 'Cart, [1]' },
   events: [
@@ -28,18 +29,33 @@ const FILE = JSON.stringify({
     'loose text',
     7,
     { t: 3, kind: 'console', text: '\\' },
+    { t: 4.5e3, kind: 'console', level: 'warn', text: '\b\f\n\r\t/', values: [-0, 0.25, 1e-3, 1.5e10, true, false, null, {}, [[]]] },
+    { t: 5, kind: 'request', status: 500, failed: null, requestHeaders: [] },
+    { t: 6, kind: 'request', status: 200, failed: {} },
+    { t: -1, kind: 'console', text: 'before the recording' },
+    { kind: 'console', target: { t: 7 } },
   ],
   device: { viewport: { width: 10, height: 5, dpr: 2 } },
   metadata: { list: [{ a: 1 }, { b: '"},{"' }] },
-}).replace('"device"', '"dev\\u0069ce"');
+})
+  .replace('"device"', '"dev\\u0069ce"')
+  .replace('"level":"warn"', '"l\\u0065vel":"w\\u0061rn"')
+  .replace('{"t":6,', '{"t":6,"t":"soon","t":9,"t":6,');
 
 const utf8 = new TextEncoder();
 const decoder = new TextDecoder();
 
-/** Each element of a run, parsed from where the run says it lies; throws when one is no JSON value. */
-const elements = (run: EventsRunText) => Array.from(run.ends, (end, i) => JSON.parse(decoder.decode(run.bytes.subarray(i === 0 ? 0 : run.ends[i - 1]! + 1, end))) as unknown);
+/** Each event of a run, parsed from where the run says it lies, with its columns. */
+const events_of = (run: EventRun) =>
+  Array.from(run.times, (t, i) => ({ event: read_log_event(JSON.parse(decoder.decode(run.bytes.subarray(run.starts[i], run.ends[i])))), t, kind: run.kinds[i], flags: run.flags[i] }));
 
-/** The file's bytes given to a splitter in pieces of `size`, its runs read as the threads read them. */
+/** The events of a list as reading it whole gives them, with the columns they should have. */
+const expected_events = (entries: readonly unknown[]) => entries.flatMap((entry) => {
+  const event = read_log_event(entry);
+  return event === null ? [] : [{ event, t: event.t, kind: kind_code(event.kind), flags: event_flags(event) }];
+});
+
+/** The file's bytes given to a splitter in pieces of `size`, with the events its runs hold. */
 function split(text: string, size: number, runBytes = { first: 1, then: 7 }): { events: unknown[]; top: LogsFileTop | null } {
   const bytes = utf8.encode(text);
   const splitter = logs_splitter(runBytes);
@@ -47,10 +63,7 @@ function split(text: string, size: number, runBytes = { first: 1, then: 7 }): { 
   for (let at = 0; at < bytes.length; at += size) {
     const runs = splitter.push(bytes.subarray(at, at + size));
     if (runs === null) return { events, top: null };
-    for (const run of runs) {
-      if (read_events_run(run) === null) return { events, top: null };
-      events.push(...elements(run));
-    }
+    for (const run of runs) events.push(...events_of(run));
   }
   return { events, top: splitter.end() };
 }
@@ -61,17 +74,17 @@ describe('the logs splitter', () => {
   it.each([1, 2, 3, 5, 16, FILE.length])('reads what JSON.parse reads, given pieces of %i bytes', (size) => {
     for (const runBytes of [{ first: 1, then: 1 }, { first: 3, then: 7 }, undefined]) {
       const { events, top } = split(FILE, size, runBytes);
-      expect(events).toEqual(whole.events);
+      expect(events).toEqual(expected_events(whole.events));
       expect(top).toEqual({ members: { page: whole.page, device: whole.device, metadata: whole.metadata }, hasEvents: true });
     }
   });
 
   it.each([
     ['an empty list', '{"events":[]}', []],
-    ['white space around everything', ' \n{ "events" : [ {"t":1} , 2 ] , "a" : 1 }\n', [{ t: 1 }, 2]],
-    ['a byte-order mark before the object', '\ufeff{"events":[1]}', [1]],
+    ['white space around everything', ' \n{ "events" : [ {"t":1,"kind":"action"} , 2 ,{ } ] , "a" : 1 }\n', [{ t: 1, kind: 'action' }]],
+    ['a byte-order mark before the object', '\ufeff{"events":[{"t":1,"kind":"action"}]}', [{ t: 1, kind: 'action' }]],
   ])('reads %s', (_name, text, expected) => {
-    for (const size of [1, text.length]) expect(split(text, size)).toEqual({ events: expected, top: expect.objectContaining({ hasEvents: true }) as unknown });
+    for (const size of [1, text.length]) expect(split(text, size)).toEqual({ events: expected_events(expected), top: expect.objectContaining({ hasEvents: true }) as unknown });
   });
 
   it('tells a file whose events are no list, or absent, or that is no object, from one with events', () => {
@@ -103,6 +116,24 @@ describe('the logs splitter', () => {
     '{"events":[1, ,2]}',
     '{"events":[1 2]}',
     '{"events":[{"t":1}{"t":2}]}',
+    '{"events":[01]}',
+    '{"events":[1.]}',
+    '{"events":[-]}',
+    '{"events":[1e]}',
+    '{"events":[+1]}',
+    '{"events":[.5]}',
+    '{"events":[nul]}',
+    '{"events":["a\\x"]}',
+    '{"events":["\\u12G4"]}',
+    '{"events":["tab\there"]}',
+    '{"events":[{"a":1,}]}',
+    '{"events":[{,"a":1}]}',
+    '{"events":[{"a" 1}]}',
+    '{"events":[{1:2}]}',
+    '{"events":[[1,]]}',
+    '{"events":[{"a":[1}]}',
+    '{"events":[{"a":1]]}',
+    '{"events":["a"b]}',
   ])('refuses %j as JSON.parse does', (text) => {
     expect(() => JSON.parse(text)).toThrow();
     for (const size of [1, 3, Math.max(1, text.length)]) expect(split(text, size).top).toBeNull();
@@ -152,7 +183,7 @@ describe('the index of the events', () => {
     const expected = [...read_bug_logs(file)!.events];
     for (const runBytes of [{ first: 1, then: 1 }, { first: 60, then: 200 }, undefined]) {
       const splitter = logs_splitter(runBytes);
-      const runs = splitter.push(utf8.encode(JSON.stringify(file)))!.map((run) => read_events_run(run)!);
+      const runs = splitter.push(utf8.encode(JSON.stringify(file)))!;
       const events = LogEvents.of_runs(runs);
       expect([...events]).toEqual(expected);
       expect(times(events)).toEqual(expected.map((e) => e.t));

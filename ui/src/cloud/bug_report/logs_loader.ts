@@ -1,11 +1,11 @@
 // A report's logs file fetched and read as it arrives, off the page's thread: gunzipped when it
-// starts as gzip does, split into runs of whole events, and each run parsed and indexed beside the
-// others; the page keeps the bytes and the index, and reads an event whole only when it shows it.
-// The viewer shows the first rows while a large file is still being read.
+// starts as gzip does, checked and indexed in runs of whole events; the page keeps the bytes and
+// the index, and reads an event whole only when it shows it. The viewer shows the first rows while
+// a large file is still being read.
 import { fields } from '../../common/record_values';
 import { LogEvents, type EventRun } from './log_events';
 import type { LogsFileTop } from './logs_splitter';
-import { open_logs_threads, type OpenLogsThreads } from './logs_threads';
+import { open_logs_thread, type OpenLogsThread } from './logs_threads';
 import { logs_of, type BugLogs } from './report_logs';
 
 export const LOGS_NOT_READ = 'The logs could not be read.';
@@ -18,10 +18,10 @@ export interface LoadOptions {
   readonly signal?: AbortSignal;
   /** Receives the events read from the file's start, in time order, now and then while the rest is still being read. */
   readonly onPartial?: (logs: BugLogs) => void;
-  readonly threads?: OpenLogsThreads;
+  readonly thread?: OpenLogsThread;
 }
 
-// Each hand-over of a part costs the page a pass over the rows; a few while the file is read are enough.
+// Each hand-over of a part costs the page a pass over its rows; a few while the file is read are enough.
 const PARTIAL_EVERY_MS = 50;
 const NOT_READ: LogsOutcome = { ok: false, message: LOGS_NOT_READ };
 const NOT_LOADED: LogsOutcome = { ok: false, message: LOGS_NOT_LOADED };
@@ -30,37 +30,28 @@ const NOT_LOADED: LogsOutcome = { ok: false, message: LOGS_NOT_LOADED };
  * The logs at an address, fetched without credentials: the whole file in time order, or the
  * sentence when it cannot be loaded or read.
  */
-export async function load_bug_logs(address: string, { fetcher = fetch, signal, onPartial, threads = open_logs_threads }: LoadOptions = {}): Promise<LogsOutcome> {
-  const runs: Promise<EventRun | null>[] = [];
+export async function load_bug_logs(address: string, { fetcher = fetch, signal, onPartial, thread = open_logs_thread }: LoadOptions = {}): Promise<LogsOutcome> {
+  const runs: EventRun[] = [];
   let settled = false;
   let top: LogsFileTop | null | undefined;
   let finish: () => void = () => undefined;
   const finished = new Promise<void>((resolve) => (finish = resolve));
-  // The threads start while the file is requested.
-  const reading = threads((message) => {
+  // The viewer gets the runs read so far now and then, until the whole log is read.
+  let shownAt = Number.NEGATIVE_INFINITY;
+  const show = () => {
+    if (onPartial === undefined || settled || performance.now() - shownAt < PARTIAL_EVERY_MS) return;
+    shownAt = performance.now();
+    onPartial(logs_of({}, LogEvents.of_runs(runs.slice())));
+  };
+  // The thread starts while the file is requested.
+  const reading = thread((message) => {
     if (message.kind === 'done') {
       top = message.top;
       return finish();
     }
-    const index = runs.length;
-    const run = reading.read_run(message.run);
-    void run.then((read) => show(index, read));
-    runs.push(run);
+    runs.push(message.run);
+    show();
   });
-  // The viewer gets the runs read from the file's start, now and then, until the whole log is read.
-  const read: (EventRun | null)[] = [];
-  let shownRuns = 0;
-  let shownAt = Number.NEGATIVE_INFINITY;
-  const show = (index: number, run: EventRun | null) => {
-    read[index] = run;
-    if (onPartial === undefined || settled) return;
-    let whole = shownRuns;
-    while (read[whole] !== undefined && read[whole] !== null) whole += 1;
-    if (whole === shownRuns || performance.now() - shownAt < PARTIAL_EVERY_MS) return;
-    shownRuns = whole;
-    shownAt = performance.now();
-    onPartial(logs_of({}, LogEvents.of_runs(read.slice(0, whole) as EventRun[])));
-  };
   const stop = () => {
     reading.close();
     finish();
@@ -94,10 +85,9 @@ export async function load_bug_logs(address: string, { fetcher = fetch, signal, 
       reading.reader.push(next.value);
     }
     await finished;
-    const read = await Promise.all(runs);
     if (signal?.aborted === true) return NOT_LOADED;
-    if (top === undefined || top === null || !top.hasEvents || read.some((run) => run === null)) return NOT_READ;
-    return { ok: true, logs: logs_of(fields(top.members) ?? {}, LogEvents.of_runs(read as EventRun[])), complete: true };
+    if (top === undefined || top === null || !top.hasEvents) return NOT_READ;
+    return { ok: true, logs: logs_of(fields(top.members) ?? {}, LogEvents.of_runs(runs)), complete: true };
   } finally {
     settled = true;
     signal?.removeEventListener('abort', stop);

@@ -1,12 +1,13 @@
 // The reading of a logs file's bytes as they come: gunzipped when the file starts as gzip does,
-// then split into runs of whole events, each handed on as soon as it is whole. The same on the
-// page's thread and on a thread of its own.
-import { logs_splitter, type EventsRunText, type LogsFileTop } from './logs_splitter';
+// then checked and indexed in runs of whole events, each handed on as soon as it is whole. The
+// same on the page's thread and on a thread of its own.
+import type { EventRun } from './log_events';
+import { logs_splitter, type LogsFileTop } from './logs_splitter';
 
 const GZIP = [0x1f, 0x8b];
 
 /** What the reader answers: a run of events, then the file's other members (null when it cannot be read). */
-export type ReaderMessage = { readonly kind: 'run'; readonly run: EventsRunText } | { readonly kind: 'done'; readonly top: LogsFileTop | null };
+export type ReaderMessage = { readonly kind: 'run'; readonly run: EventRun } | { readonly kind: 'done'; readonly top: LogsFileTop | null };
 
 /** What the reader is given: the file's bytes in order, then its end. */
 export type ReaderRequest = { readonly kind: 'bytes'; readonly bytes: Uint8Array<ArrayBuffer> } | { readonly kind: 'end' };
@@ -29,7 +30,7 @@ async function split(stream: ReadableStream<Uint8Array>, answer: (message: Reade
         answer({ kind: 'done', top: null }, []);
         return;
       }
-      for (const run of runs) answer({ kind: 'run', run }, [run.bytes.buffer, run.ends.buffer]);
+      for (const run of runs) answer({ kind: 'run', run }, [run.bytes.buffer, run.times.buffer, run.kinds.buffer, run.flags.buffer, run.starts.buffer, run.ends.buffer]);
     }
   } catch {
     // A gzip stream that is broken or cut short: the file cannot be read.

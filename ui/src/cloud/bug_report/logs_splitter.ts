@@ -1,9 +1,10 @@
-// A logs file's JSON bytes split as they arrive: the elements of the top-level `events` array are
-// handed over in runs of whole elements, cut between two of them, so that runs can be parsed apart
-// (and on other threads) while the rest of a large file is still coming; the other top-level
-// members are kept and read at the end. Only the top level, the strings and the bounds of the
-// events are scanned here; each run goes through JSON.parse where it is read, so text that
-// JSON.parse would refuse is refused there.
+// A logs file's JSON bytes read as they arrive: the elements of the top-level `events` array are
+// checked and indexed by the events scanner and handed over in runs of whole elements, cut between
+// two of them, so that the page can show the first rows while the rest of a large file is still
+// coming; the other top-level members are kept and read at the end with JSON.parse. Text that
+// JSON.parse would refuse is refused.
+import { EventsScanner } from './events_scanner';
+import type { EventRun } from './log_events';
 
 const QUOTE = 0x22;
 const BACKSLASH = 0x5c;
@@ -24,16 +25,9 @@ export interface LogsFileTop {
   readonly hasEvents: boolean;
 }
 
-/** Whole elements of the events list, as the file writes them, the commas between them included. */
-export interface EventsRunText {
-  readonly bytes: Uint8Array<ArrayBuffer>;
-  /** Where each element ends in `bytes`: at the comma after it, or at the end of `bytes`. */
-  readonly ends: Uint32Array<ArrayBuffer>;
-}
-
 export interface LogsSplitter {
   /** The runs of events that these bytes complete, or null once the file cannot be a logs object. */
-  push(bytes: Uint8Array): EventsRunText[] | null;
+  push(bytes: Uint8Array): EventRun[] | null;
   /** The file's other members once it is whole; null when it was malformed or cut short. */
   end(): LogsFileTop | null;
 }
@@ -45,56 +39,6 @@ export interface LogsSplitter {
 const RUN_BYTES = { first: 64 * 1024, then: 1024 * 1024 };
 
 type Phase = 'before' | 'object' | 'after' | 'failed';
-
-// How each byte counts inside the events; most count for nothing (0).
-const OPENS_STRING = 1;
-const OPENS = 2;
-const CLOSES = 3;
-const SEPARATES = 4;
-const BYTE_CLASS = new Uint8Array(256);
-BYTE_CLASS[QUOTE] = OPENS_STRING;
-BYTE_CLASS[OPEN_BRACE] = OPENS;
-BYTE_CLASS[OPEN_BRACKET] = OPENS;
-BYTE_CLASS[CLOSE_BRACE] = CLOSES;
-BYTE_CLASS[CLOSE_BRACKET] = CLOSES;
-BYTE_CLASS[COMMA] = SEPARATES;
-
-/**
- * The hot path: inside the events, below their list's level, where only strings, nesting and the
- * commas between events count. Records the commas between events (from `runStart`) and stops at
- * the end of the bytes or at the bracket that would close the list; answers where it stopped, past
- * the end when the last byte was a backslash inside a string.
- */
-function scan_events(bytes: Uint8Array, from: number, nesting: { depth: number; inString: boolean }, commas: number[], runStart: number): number {
-  const end = bytes.length;
-  let i = from;
-  let depth = nesting.depth;
-  let quoted = nesting.inString;
-  while (i < end) {
-    if (quoted) {
-      while (i < end) {
-        const code = bytes[i]!;
-        if (code === QUOTE) break;
-        i += code === BACKSLASH ? 2 : 1;
-      }
-      if (i >= end) break;
-      quoted = false;
-      i += 1;
-      continue;
-    }
-    const kind = BYTE_CLASS[bytes[i]!];
-    if (kind === OPENS_STRING) quoted = true;
-    else if (kind === OPENS) depth += 1;
-    else if (kind === CLOSES) {
-      if (depth === 2) break;
-      depth -= 1;
-    } else if (kind === SEPARATES && depth === 2) commas.push(i - runStart);
-    i += 1;
-  }
-  nesting.depth = depth;
-  nesting.inString = quoted;
-  return i;
-}
 
 const utf8 = new TextDecoder();
 
@@ -114,8 +58,7 @@ export function logs_splitter(runBytes = RUN_BYTES): LogsSplitter {
   let inEvents = false;
   let eventsEnd = -1; // just past the events array's "]", until the member ends
   let runStart = -1; // first byte of the events not yet handed over
-  let runAfterComma = false;
-  let commas: number[] = []; // the element ends met since `runStart`, from it
+  let events: EventsScanner | null = null;
   let sawEvents = false;
   let eventsLists = 0;
   let hadComma = false;
@@ -134,9 +77,19 @@ export function logs_splitter(runBytes = RUN_BYTES): LogsSplitter {
     return true;
   };
 
-  const hand_over = (end: number, out: EventsRunText[]) => {
-    out.push({ bytes: buffer.slice(runStart, end), ends: Uint32Array.from(commas) });
-    commas = [];
+  // Hands over the events read up to `end`, where a run of whole elements ends.
+  const hand_over = (scanner: EventsScanner, end: number, out: EventRun[]) => {
+    const read = scanner.take();
+    if (read.times.length > 0) {
+      out.push({
+        bytes: buffer.slice(runStart, end),
+        times: Float64Array.from(read.times),
+        kinds: Uint8Array.from(read.kinds),
+        flags: Uint8Array.from(read.flags),
+        starts: Uint32Array.from(read.starts),
+        ends: Uint32Array.from(read.ends),
+      });
+    }
     handed += 1;
   };
 
@@ -166,16 +119,23 @@ export function logs_splitter(runBytes = RUN_BYTES): LogsSplitter {
     return slashes % 2 === 0;
   };
 
-  const scan = (out: EventsRunText[]): boolean => {
+  const scan = (out: EventRun[]): boolean => {
     const bytes = buffer.subarray(0, length);
     let i = at;
     while (i < length) {
-      if (inEvents && depth >= 2) {
-        const nesting = { depth, inString };
-        i = scan_events(bytes, i, nesting, commas, runStart);
-        depth = nesting.depth;
-        inString = nesting.inString;
-        if (i >= length) break;
+      if (events !== null) {
+        const scanned = events.scan(bytes, runStart);
+        if (scanned === 'refused') return false;
+        i = events.at;
+        if (scanned === 'more') break;
+        // The list's "]": the last run ends there.
+        hand_over(events, i, out);
+        events = null;
+        inEvents = false;
+        eventsEnd = i + 1;
+        depth = 1;
+        i += 1;
+        continue;
       }
       if (inString) {
         let close = bytes.indexOf(QUOTE, i);
@@ -231,34 +191,21 @@ export function logs_splitter(runBytes = RUN_BYTES): LogsSplitter {
             inEvents = true;
             sawEvents = true;
             runStart = i + 1;
-            runAfterComma = false;
-            commas = [];
+            events = new EventsScanner(i + 1);
           }
         } else if (code === CLOSE_BRACKET) return false;
         i += 1;
         continue;
       }
       if (code === OPEN_BRACE || code === OPEN_BRACKET) depth += 1;
-      else if (code === CLOSE_BRACE || code === CLOSE_BRACKET) {
-        depth -= 1;
-        if (depth === 1 && inEvents) {
-          if (code !== CLOSE_BRACKET) return false;
-          if (commas.length > 0 || !is_blank(runStart, i)) {
-            commas.push(i - runStart);
-            hand_over(i, out);
-          } else if (runAfterComma) return false; // a comma before the "]"
-          inEvents = false;
-          eventsEnd = i + 1;
-        }
-      } else if (code === COMMA && depth === 2 && inEvents) commas.push(i - runStart);
+      else if (code === CLOSE_BRACE || code === CLOSE_BRACKET) depth -= 1;
       i += 1;
     }
     at = i;
-    const pending = commas.length === 0 ? -1 : runStart + commas[commas.length - 1]!;
-    if (inEvents && pending >= 0 && pending - runStart >= (handed === 0 ? runBytes.first : runBytes.then)) {
-      hand_over(pending, out);
-      runStart = pending + 1;
-      runAfterComma = true;
+    if (events !== null && events.lastComma >= (handed === 0 ? runBytes.first : runBytes.then)) {
+      const end = runStart + events.lastComma;
+      hand_over(events, end, out);
+      runStart = end + 1;
     }
     return true;
   };
@@ -275,6 +222,7 @@ export function logs_splitter(runBytes = RUN_BYTES): LogsSplitter {
     colon = shift(colon);
     eventsEnd = shift(eventsEnd);
     runStart = shift(runStart);
+    events?.shift(keep);
   };
 
   const append = (piece: Uint8Array) => {
@@ -306,7 +254,7 @@ export function logs_splitter(runBytes = RUN_BYTES): LogsSplitter {
       const text = bomRead < 0 ? piece : past_bom(piece);
       if (text === null) return fail();
       append(text);
-      const out: EventsRunText[] = [];
+      const out: EventRun[] = [];
       if (!scan(out)) return fail();
       trim();
       return out;
