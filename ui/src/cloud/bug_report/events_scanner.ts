@@ -4,15 +4,8 @@
 // and `failed`, the last of each when a member repeats, as JSON.parse keeps it. Nothing is built
 // for the rest: an event is parsed whole only when the page shows it.
 import { IS_ERROR, IS_FAILED_REQUEST, IS_WARNING, kind_code, type LogEventKind } from './log_events';
+import { BACKSLASH, CLOSE_BRACE, CLOSE_BRACKET, COLON, COMMA, OPEN_BRACE, OPEN_BRACKET, QUOTE } from './json_bytes';
 
-const QUOTE = 0x22;
-const BACKSLASH = 0x5c;
-const COMMA = 0x2c;
-const COLON = 0x3a;
-const OPEN_BRACE = 0x7b;
-const CLOSE_BRACE = 0x7d;
-const OPEN_BRACKET = 0x5b;
-const CLOSE_BRACKET = 0x5d;
 const MINUS = 0x2d;
 const PLUS = 0x2b;
 const DOT = 0x2e;

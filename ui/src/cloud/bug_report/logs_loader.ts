@@ -5,7 +5,7 @@
 import { fields } from '../../common/record_values';
 import { LogEvents, type EventRun } from './log_events';
 import type { LogsFileTop } from './logs_splitter';
-import { open_logs_thread, type OpenLogsThread } from './logs_threads';
+import { open_logs_threads, type OpenLogsThreads } from './logs_threads';
 import { logs_of, type BugLogs } from './report_logs';
 
 export const LOGS_NOT_READ = 'The logs could not be read.';
@@ -18,11 +18,11 @@ export interface LoadOptions {
   readonly signal?: AbortSignal;
   /** Receives the events read from the file's start, in time order, now and then while the rest is still being read. */
   readonly onPartial?: (logs: BugLogs) => void;
-  readonly thread?: OpenLogsThread;
+  readonly threads?: OpenLogsThreads;
 }
 
 // Each hand-over of a part costs the page a pass over its rows; a few while the file is read are enough.
-const PARTIAL_EVERY_MS = 50;
+const PARTIAL_EVERY_MS = 150;
 const NOT_READ: LogsOutcome = { ok: false, message: LOGS_NOT_READ };
 const NOT_LOADED: LogsOutcome = { ok: false, message: LOGS_NOT_LOADED };
 
@@ -30,7 +30,7 @@ const NOT_LOADED: LogsOutcome = { ok: false, message: LOGS_NOT_LOADED };
  * The logs at an address, fetched without credentials: the whole file in time order, or the
  * sentence when it cannot be loaded or read.
  */
-export async function load_bug_logs(address: string, { fetcher = fetch, signal, onPartial, thread = open_logs_thread }: LoadOptions = {}): Promise<LogsOutcome> {
+export async function load_bug_logs(address: string, { fetcher = fetch, signal, onPartial, threads = open_logs_threads }: LoadOptions = {}): Promise<LogsOutcome> {
   const runs: EventRun[] = [];
   let settled = false;
   let top: LogsFileTop | null | undefined;
@@ -43,8 +43,8 @@ export async function load_bug_logs(address: string, { fetcher = fetch, signal, 
     shownAt = performance.now();
     onPartial(logs_of({}, LogEvents.of_runs(runs.slice())));
   };
-  // The thread starts while the file is requested.
-  const reading = thread((message) => {
+  // The threads start while the file is requested.
+  const reading = threads((message) => {
     if (message.kind === 'done') {
       top = message.top;
       return finish();
@@ -79,10 +79,10 @@ export async function load_bug_logs(address: string, { fetcher = fetch, signal, 
         break;
       }
       if (next.done) {
-        reading.reader.end();
+        reading.file.end();
         break;
       }
-      reading.reader.push(next.value);
+      reading.file.push(next.value);
     }
     await finished;
     if (signal?.aborted === true) return NOT_LOADED;

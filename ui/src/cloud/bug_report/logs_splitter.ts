@@ -5,15 +5,8 @@
 // JSON.parse would refuse is refused.
 import { EventsScanner } from './events_scanner';
 import type { EventRun } from './log_events';
+import { BACKSLASH, CLOSE_BRACE, CLOSE_BRACKET, COLON, COMMA, OPEN_BRACE, OPEN_BRACKET, QUOTE } from './json_bytes';
 
-const QUOTE = 0x22;
-const BACKSLASH = 0x5c;
-const COMMA = 0x2c;
-const COLON = 0x3a;
-const OPEN_BRACE = 0x7b;
-const CLOSE_BRACE = 0x7d;
-const OPEN_BRACKET = 0x5b;
-const CLOSE_BRACKET = 0x5d;
 // A byte-order mark that starts the file is no part of its text, as text decoders read it.
 const BOM = [0xef, 0xbb, 0xbf];
 const is_space = (code: number) => code === 0x20 || code === 0x0a || code === 0x0d || code === 0x09;

@@ -1,38 +1,50 @@
-// The thread that reads a report's logs: it gunzips, checks and indexes the file as it arrives,
-// and the page only hands it the file's bytes and takes back runs of events (each buffer moved,
-// never copied). Where the page has no workers, the same reading runs on its thread.
-import { open_logs_reader, type LogsReader, type ReaderMessage, type ReaderRequest } from './logs_reader';
+// The threads that read a report's logs: one gunzips the file as it arrives and hands its text to
+// another, which checks and indexes it; the page only hands over the file's bytes and takes back
+// runs of events (each buffer moved, never copied). Where the page has no workers, the same
+// reading runs on its thread.
+import { open_logs_inflater, owned_buffer, type FileBytes, type FileRequest } from './logs_inflater';
+import type { InflaterRequest } from './logs_inflater_worker';
+import { open_logs_reader, type ReaderMessage } from './logs_reader';
 
-export interface LogsThread {
+export interface LogsThreads {
   /** Takes the file's bytes in order; what the reader answers goes to the `answer` given at opening. */
-  readonly reader: LogsReader;
+  readonly file: FileBytes;
   close(): void;
 }
 
-export type OpenLogsThread = (answer: (message: ReaderMessage) => void) => LogsThread;
+export type OpenLogsThreads = (answer: (message: ReaderMessage) => void) => LogsThreads;
 
-const owned = (bytes: Uint8Array<ArrayBuffer>): Transferable[] => (bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength ? [bytes.buffer] : []);
-
-function worker_thread(answer: (message: ReaderMessage) => void): LogsThread {
-  const thread = new Worker(new URL('./logs_reader_worker.ts', import.meta.url), { type: 'module', name: 'logs reader' });
+function worker_threads(answer: (message: ReaderMessage) => void): LogsThreads {
+  const inflater = new Worker(new URL('./logs_inflater_worker.ts', import.meta.url), { type: 'module', name: 'logs gunzip' });
+  const reader = new Worker(new URL('./logs_reader_worker.ts', import.meta.url), { type: 'module', name: 'logs reader' });
+  const text = new MessageChannel();
+  const send = (request: InflaterRequest, transfer: Transferable[]) => inflater.postMessage(request, transfer);
+  send({ kind: 'port', port: text.port1 }, [text.port1]);
+  reader.postMessage({ port: text.port2 }, [text.port2]);
   let failed = false;
-  thread.onmessage = (event: MessageEvent<ReaderMessage>) => !failed && answer(event.data);
-  thread.onerror = (event) => {
+  const fail = (event: Event) => {
     event.preventDefault();
     if (failed) return;
     failed = true;
     answer({ kind: 'done', top: null });
   };
-  const post = (request: ReaderRequest, transfer: Transferable[]) => thread.postMessage(request, transfer);
+  reader.onmessage = (event: MessageEvent<ReaderMessage>) => !failed && answer(event.data);
+  reader.onerror = fail;
+  inflater.onerror = fail;
+  const file_request = (request: FileRequest, transfer: Transferable[]) => send(request, transfer);
   return {
-    reader: { push: (bytes) => post({ kind: 'bytes', bytes }, owned(bytes)), end: () => post({ kind: 'end' }, []) },
-    close: () => thread.terminate(),
+    file: { push: (bytes) => file_request({ kind: 'bytes', bytes }, owned_buffer(bytes)), end: () => file_request({ kind: 'end' }, []) },
+    close() {
+      inflater.terminate();
+      reader.terminate();
+    },
   };
 }
 
-function page_thread(answer: (message: ReaderMessage) => void): LogsThread {
-  return { reader: open_logs_reader((message) => answer(message)), close: () => undefined };
+function page_thread(answer: (message: ReaderMessage) => void): LogsThreads {
+  const read = open_logs_reader((message) => answer(message));
+  return { file: open_logs_inflater((message) => read(message)), close: () => undefined };
 }
 
-/** The thread for one file's reading, answering the reader's messages to `answer`. */
-export const open_logs_thread: OpenLogsThread = (answer) => (typeof Worker === 'undefined' ? page_thread(answer) : worker_thread(answer));
+/** The threads for one file's reading, answering the reader's messages to `answer`. */
+export const open_logs_threads: OpenLogsThreads = (answer) => (typeof Worker === 'undefined' ? page_thread(answer) : worker_threads(answer));
