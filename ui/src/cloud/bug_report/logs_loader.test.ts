@@ -183,7 +183,9 @@ describe('the index of the events', () => {
     const expected = [...read_bug_logs(file)!.events];
     for (const runBytes of [{ first: 1, then: 1 }, { first: 60, then: 200 }, undefined]) {
       const splitter = logs_splitter(runBytes);
+      // The file comes in one piece, as some engines gunzip it: it is still handed over in runs.
       const runs = splitter.push(utf8.encode(JSON.stringify(file)))!;
+      if (runBytes !== undefined) expect(runs.length).toBeGreaterThan(1);
       const events = LogEvents.of_runs(runs);
       expect([...events]).toEqual(expected);
       expect(times(events)).toEqual(expected.map((e) => e.t));

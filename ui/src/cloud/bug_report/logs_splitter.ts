@@ -246,10 +246,14 @@ export function logs_splitter(runBytes = RUN_BYTES): LogsSplitter {
       if (phase === 'failed') return null;
       const text = bomRead < 0 ? piece : past_bom(piece);
       if (text === null) return fail();
-      append(text);
+      // A large piece (some engines gunzip a whole file at once) is read a run's length at a
+      // time, so that it is still handed over in runs and its bytes are not held twice.
       const out: EventRun[] = [];
-      if (!scan(out)) return fail();
-      trim();
+      for (let from = 0; from < text.length || from === 0; from += runBytes.then) {
+        append(text.subarray(from, from + runBytes.then));
+        if (!scan(out)) return fail();
+        trim();
+      }
       return out;
     },
     end() {
