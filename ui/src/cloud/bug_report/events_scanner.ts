@@ -81,6 +81,7 @@ export class EventsScanner {
   private next = VALUE_OR_CLOSE;
   private inString = false;
   private stringStart = 0;
+  private escaped = false; // whether the string being read has escapes
   private elementStart: number;
   // The element being read, when it is an object: the members the index reads.
   private elementIsObject = false;
@@ -134,7 +135,7 @@ export class EventsScanner {
           const read = depth === 2 && this.elementIsObject;
           if (next === KEY || next === KEY_OR_CLOSE) {
             next = COLON_NEXT;
-            this.member = read ? Math.max(OTHER, word_in(MEMBER_BYTES, MEMBER_NAMES, bytes, this.stringStart, i)) : OTHER;
+            this.member = read ? Math.max(OTHER, word_in(MEMBER_BYTES, MEMBER_NAMES, bytes, this.stringStart, i, this.escaped)) : OTHER;
           } else {
             next = COMMA_OR_CLOSE;
             if (read && this.member !== OTHER) this.string_value_read(bytes, i);
@@ -161,6 +162,7 @@ export class EventsScanner {
           }
           i += 6;
         } else i += 2;
+        this.escaped = true;
         continue;
       }
       if (i >= end) break;
@@ -208,6 +210,7 @@ export class EventsScanner {
         if (code === QUOTE) {
           inString = true;
           this.stringStart = i;
+          this.escaped = false;
           i += 1;
           continue;
         }
@@ -235,6 +238,7 @@ export class EventsScanner {
       if (code === QUOTE) {
         inString = true;
         this.stringStart = i;
+        this.escaped = false;
         i += 1;
         continue;
       }
@@ -275,8 +279,8 @@ export class EventsScanner {
 
   // The text value of a member the index reads, just past its closing quote at `after`.
   private string_value_read(bytes: Uint8Array, after: number): void {
-    if (this.member === KIND) this.kind = word_in(KIND_BYTES, KINDS, bytes, this.stringStart, after);
-    else if (this.member === LEVEL) this.level = Math.max(0, word_in(LEVEL_BYTES, LEVELS, bytes, this.stringStart, after));
+    if (this.member === KIND) this.kind = word_in(KIND_BYTES, KINDS, bytes, this.stringStart, after, this.escaped);
+    else if (this.member === LEVEL) this.level = Math.max(0, word_in(LEVEL_BYTES, LEVELS, bytes, this.stringStart, after, this.escaped));
     else this.other_value_read(false);
   }
 
@@ -325,14 +329,12 @@ export class EventsScanner {
 
 /**
  * Which of `words` the checked string between `quote` and `after` (past its closing quote) holds,
- * compared byte by byte; a string with escapes is decoded first. -1 when none.
+ * compared byte by byte; a string with escapes (`escaped`) is decoded first. -1 when none.
  */
-function word_in(wordBytes: readonly Uint8Array[], words: readonly string[], bytes: Uint8Array, quote: number, after: number): number {
+function word_in(wordBytes: readonly Uint8Array[], words: readonly string[], bytes: Uint8Array, quote: number, after: number, escaped: boolean): number {
+  if (escaped) return words.indexOf(JSON.parse(utf8.decode(bytes.subarray(quote, after))) as string);
   const from = quote + 1;
   const length = after - 1 - from;
-  for (let k = from; k < after - 1; k += 1) {
-    if (bytes[k] === BACKSLASH) return words.indexOf(JSON.parse(utf8.decode(bytes.subarray(quote, after))) as string);
-  }
   search: for (let w = 0; w < wordBytes.length; w += 1) {
     const word = wordBytes[w]!;
     if (word.length !== length) continue;

@@ -16,13 +16,11 @@ export type LogsOutcome = { readonly ok: true; readonly logs: BugLogs; readonly 
 export interface LoadOptions {
   readonly fetcher?: typeof fetch;
   readonly signal?: AbortSignal;
-  /** Receives the events read from the file's start, in time order, now and then while the rest is still being read. */
+  /** Receives the first events read, in time order, while the rest is still being read. */
   readonly onPartial?: (logs: BugLogs) => void;
   readonly threads?: OpenLogsThreads;
 }
 
-// Each hand-over of a part costs the page a pass over its rows; a few while the file is read are enough.
-const PARTIAL_EVERY_MS = 150;
 const NOT_READ: LogsOutcome = { ok: false, message: LOGS_NOT_READ };
 const NOT_LOADED: LogsOutcome = { ok: false, message: LOGS_NOT_LOADED };
 
@@ -36,13 +34,6 @@ export async function load_bug_logs(address: string, { fetcher = fetch, signal, 
   let top: LogsFileTop | null | undefined;
   let finish: () => void = () => undefined;
   const finished = new Promise<void>((resolve) => (finish = resolve));
-  // The viewer gets the runs read so far now and then, until the whole log is read.
-  let shownAt = Number.NEGATIVE_INFINITY;
-  const show = () => {
-    if (onPartial === undefined || settled || performance.now() - shownAt < PARTIAL_EVERY_MS) return;
-    shownAt = performance.now();
-    onPartial(logs_of({}, LogEvents.of_runs(runs.slice())));
-  };
   // The threads start while the file is requested.
   const reading = threads((message) => {
     if (message.kind === 'done') {
@@ -50,7 +41,9 @@ export async function load_bug_logs(address: string, { fetcher = fetch, signal, 
       return finish();
     }
     runs.push(message.run);
-    show();
+    // The viewer gets the first run while the rest is read; the next it gets is the whole log, as
+    // each hand-over costs the page a pass over its rows.
+    if (runs.length === 1 && onPartial !== undefined && !settled) onPartial(logs_of({}, LogEvents.of_runs(runs)));
   });
   const stop = () => {
     reading.close();
