@@ -3,7 +3,7 @@
 // of each event object only the members the index needs are read: `t`, `kind`, `level`, `status`
 // and `failed`, the last of each when a member repeats, as JSON.parse keeps it. Nothing is built
 // for the rest: an event is parsed whole only when the page shows it.
-import { IS_ERROR, IS_FAILED_REQUEST, IS_WARNING, kind_code, type LogEventKind } from './log_events';
+import { IS_ERROR, IS_FAILED_REQUEST, IS_WARNING, kind_code, LOG_EVENT_KINDS } from './log_events';
 import { BACKSLASH, CLOSE_BRACE, CLOSE_BRACKET, COLON, COMMA, OPEN_BRACE, OPEN_BRACKET, QUOTE } from './json_bytes';
 
 const MINUS = 0x2d;
@@ -46,10 +46,9 @@ for (const code of '"\\/bfnrtu') ESCAPED[code.charCodeAt(0)] = 1;
 const is_hex = (code: number) => (code >= ZERO && code <= NINE) || (code >= 0x61 && code <= 0x66) || (code >= 0x41 && code <= 0x46);
 const is_digit = (code: number) => code >= ZERO && code <= NINE;
 const LITERALS: readonly (readonly number[])[] = ['true', 'false', 'null'].map((word) => Array.from(word, (c) => c.charCodeAt(0)));
-const KINDS: readonly LogEventKind[] = ['console', 'exception', 'request', 'action', 'navigation'];
 const as_bytes = (words: readonly string[]) => words.map((word) => Uint8Array.from(word, (c) => c.charCodeAt(0)));
 const MEMBER_BYTES = as_bytes(MEMBER_NAMES);
-const KIND_BYTES = as_bytes(KINDS);
+const KIND_BYTES = as_bytes(LOG_EVENT_KINDS);
 const LEVEL_BYTES = as_bytes(LEVELS);
 
 const utf8 = new TextDecoder();
@@ -279,7 +278,7 @@ export class EventsScanner {
 
   // The text value of a member the index reads, just past its closing quote at `after`.
   private string_value_read(bytes: Uint8Array, after: number): void {
-    if (this.member === KIND) this.kind = word_in(KIND_BYTES, KINDS, bytes, this.stringStart, after, this.escaped);
+    if (this.member === KIND) this.kind = word_in(KIND_BYTES, LOG_EVENT_KINDS, bytes, this.stringStart, after, this.escaped);
     else if (this.member === LEVEL) this.level = Math.max(0, word_in(LEVEL_BYTES, LEVELS, bytes, this.stringStart, after, this.escaped));
     else this.other_value_read(false);
   }
@@ -314,7 +313,7 @@ export class EventsScanner {
   private element_read(end: number, runStart: number): void {
     const time = this.time;
     if (!this.elementIsObject || time === null || !Number.isFinite(time) || time < 0 || this.kind < 0) return;
-    const kind = KINDS[this.kind]!;
+    const kind = LOG_EVENT_KINDS[this.kind]!;
     const level = LEVELS[this.level];
     const failed = kind === 'request' && (this.failed || (this.status !== null && Number.isFinite(this.status) && this.status >= 400));
     const error = kind === 'exception' || (kind === 'console' && level === 'error');
