@@ -1,11 +1,11 @@
 // The bug report's logs in the real library window in Debian's Chromium, in one run:
 // - a 200,000-event gzip logs file fetched, unpacked, read and shown in the logs viewer, timed from
-//   the page's request for it to the viewer's first rows and to the whole log read (the counts, the
-//   timeline's marks and the HAR export ready), each against `gzip -dc` of the same file;
+//   the page's request for it to the viewer's first rows and to the whole log read and indexed (the
+//   counts, the timeline's marks and the HAR export ready), each against `gzip -dc` of the same file;
 // - the viewer (its 1,500 rows) and a knowledge base of 1,000 articles scrolled a step every frame,
 //   each against the same screen without the rows.
-// Fails when the first rows take more than 3 × gzip's time or a list draws under 0.9 × its empty
-// screen's frames; the whole read is reported beside them.
+// Fails when the first rows or the whole log take more than 3 × gzip's time, or a list draws under
+// 0.9 × its empty screen's frames.
 // Usage: node bench/bug_logs_bench.mjs [seconds per scroll measure, default 3]
 import { execFile } from 'node:child_process';
 import { mkdtemp, writeFile } from 'node:fs/promises';
@@ -124,11 +124,11 @@ try {
 
   const figures = [
     { what: `logs of ${EVENTS.toLocaleString('en')} events fetched, unpacked and its first rows shown`, value: loadTime / gzipTime, limit: `at most ${LOAD_LIMIT}`, ok: loadTime / gzipTime <= LOAD_LIMIT, detail: `${loadTime.toFixed(0)} ms against gzip -dc ${gzipTime.toFixed(0)} ms` },
+    { what: `the whole log of ${EVENTS.toLocaleString('en')} events read and indexed`, value: wholeTime / gzipTime, limit: `at most ${LOAD_LIMIT}`, ok: wholeTime / gzipTime <= LOAD_LIMIT, detail: `${wholeTime.toFixed(0)} ms against gzip -dc ${gzipTime.toFixed(0)} ms` },
     { what: 'logs viewer, 1,500 rows, scrolled', value: viewerFrames / emptyFrames, limit: `at least ${FRAMES_REQUIRED}`, ok: viewerFrames / emptyFrames >= FRAMES_REQUIRED, detail: `${viewerFrames} frames against ${emptyFrames}` },
     { what: 'knowledge base, 1,000 articles, scrolled', value: docsFull / docsEmpty, limit: `at least ${FRAMES_REQUIRED}`, ok: docsFull / docsEmpty >= FRAMES_REQUIRED, detail: `${docsFull} frames against ${docsEmpty}` },
   ];
   for (const f of figures) console.log(`${f.what}: ratio ${f.value.toFixed(2)} (${f.limit}); ${f.detail}`);
-  console.log(`the whole log read: ratio ${(wholeTime / gzipTime).toFixed(2)}; ${wholeTime.toFixed(0)} ms against gzip -dc ${gzipTime.toFixed(0)} ms`);
   if (figures.some((f) => !f.ok)) process.exitCode = 1;
 } finally {
   await screen?.close();

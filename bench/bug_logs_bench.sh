@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A bug report's 200,000-event gzip logs shown, and the logs viewer and a 1,000-article knowledge
-# base scrolled, in headless Chromium (bench/bug_logs_bench.mjs): fails past 3 × `gzip -dc` or under
-# 0.9 × an empty screen's frames.
+# base scrolled, in headless Chromium (bench/bug_logs_bench.mjs): fails when the first rows or the
+# whole log take more than 3 × `gzip -dc`, or a list draws under 0.9 × an empty screen's frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh --bench

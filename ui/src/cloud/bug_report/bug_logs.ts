@@ -1,6 +1,6 @@
 // A recording's console, network and action logs as the capture snippet wrote them, read
 // defensively: they come from outside sites.
-import { count, fields, list, non_empty_text, text, type Fields } from '../../common/record_values';
+import { count, fields, list, non_empty_text, text } from '../../common/record_values';
 
 export interface Header {
   readonly name: string;
@@ -58,16 +58,8 @@ export interface Device {
   readonly language: string | null;
 }
 
-export interface BugLogs {
-  readonly events: readonly LogEvent[];
-  readonly page: { readonly url: string; readonly title: string };
-  readonly device: Device;
-  readonly metadata: readonly (readonly [string, unknown])[];
-  readonly startedAtEpochMs: number | null;
-  readonly droppedEvents: number;
-}
 
-const str = (value: unknown) => text(value) ?? '';
+export const str = (value: unknown): string => text(value) ?? '';
 
 function headers(value: unknown): Header[] {
   return list(value).flatMap((entry) => {
@@ -78,7 +70,10 @@ function headers(value: unknown): Header[] {
   });
 }
 
-function read_event(entry: Fields): LogEvent | null {
+/** An element of a file's `events` list as an event; null when it is none this viewer reads. */
+export function read_log_event(value: unknown): LogEvent | null {
+  const entry = fields(value);
+  if (entry === null) return null;
   const t = count(entry.t);
   if (t === null) return null;
   switch (entry.kind) {
@@ -137,7 +132,8 @@ function size(value: unknown): { width: number; height: number } | null {
   return width === null || height === null ? null : { width, height };
 }
 
-function read_device(value: unknown): Device {
+/** The device a file describes, each part null when it is missing or unreadable. */
+export function read_device(value: unknown): Device {
   const device = fields(value) ?? {};
   const os = fields(device.os);
   const browser = fields(device.browser);
@@ -152,43 +148,6 @@ function read_device(value: unknown): Device {
     connection: connection === null ? null : { effectiveType: non_empty_text(connection.effectiveType), downlink: count(connection.downlink), rtt: count(connection.rtt) },
     language: non_empty_text(device.language),
   };
-}
-
-/** The events of a file's `events` list that can be read, appended to `into` in the file's order. */
-export function read_log_events(entries: readonly unknown[], into: LogEvent[]): void {
-  for (const entry of entries) {
-    const record = fields(entry);
-    const event = record === null ? null : read_event(record);
-    if (event !== null) into.push(event);
-  }
-}
-
-/** The events in time order: the snippet writes them so, and sorting 200,000 of them again costs more than the check. */
-export function in_time_order(events: LogEvent[]): LogEvent[] {
-  if (events.some((event, i) => i > 0 && event.t < events[i - 1]!.t)) events.sort((a, b) => a.t - b.t);
-  return events;
-}
-
-/** The logs of a file's top-level members beside its events. */
-export function logs_of(file: Fields, events: readonly LogEvent[]): BugLogs {
-  const page = fields(file.page) ?? {};
-  return {
-    events,
-    page: { url: str(page.url), title: str(page.title) },
-    device: read_device(file.device),
-    metadata: Object.entries(fields(file.metadata) ?? {}),
-    startedAtEpochMs: count(fields(file.segments)?.startedAtEpochMs) ?? count(fields(list(file.segments)[0])?.startedAtEpochMs),
-    droppedEvents: count(file.droppedEvents) ?? 0,
-  };
-}
-
-/** The logs of a parsed file; null when it holds no events array. */
-export function read_bug_logs(value: unknown): BugLogs | null {
-  const file = fields(value);
-  if (file === null || !Array.isArray(file.events)) return null;
-  const events: LogEvent[] = [];
-  read_log_events(file.events, events);
-  return logs_of(file, in_time_order(events));
 }
 
 export const is_failed_request = (event: LogEvent): boolean => event.kind === 'request' && (event.failedText !== null || (event.status ?? 0) >= 400);

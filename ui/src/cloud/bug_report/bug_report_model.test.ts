@@ -1,6 +1,7 @@
 import { gzipSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
-import { read_bug_logs, type BugLogs, type RequestEvent } from './bug_logs';
+import type { RequestEvent } from './bug_logs';
+import { read_bug_logs, type BugLogs } from './report_logs';
 import { LOGS_NOT_LOADED, LOGS_NOT_READ, load_bug_logs } from './logs_loader';
 import { build_har, curl_command, har_file_name } from './har_export';
 import { environment_rows, markdown_issue, section_id, suggest_steps } from './report_text';
@@ -21,11 +22,11 @@ const logs = read_bug_logs({
     { t: 6000, kind: 'unknown' },
   ],
 }) as BugLogs;
-const request = logs.events.find((e) => e.kind === 'request') as RequestEvent;
+const request = [...logs.events].find((e) => e.kind === 'request') as RequestEvent;
 
 describe('the logs of a report', () => {
   it('reads events in time order and drops what it cannot read', () => {
-    expect(logs.events.map((e) => `${e.t}:${e.kind}`)).toEqual(['1000:action', '1200:action', '3000:navigation', '4000:request', '5000:exception']);
+    expect([...logs.events].map((e) => `${e.t}:${e.kind}`)).toEqual(['1000:action', '1200:action', '3000:navigation', '4000:request', '5000:exception']);
     expect(read_bug_logs({ events: 'none' })).toBeNull();
   });
 
@@ -36,14 +37,14 @@ describe('the logs of a report', () => {
     ['no JSON', Buffer.from('<html>'), false, LOGS_NOT_READ],
     ['broken gzip', Buffer.from([0x1f, 0x8b, 1, 2, 3]), false, LOGS_NOT_READ],
   ])('loads %s', async (_name, body, ok, message) => {
-    const outcome = await load_bug_logs('https://store.test/logs', async () => new Response(new Uint8Array(body)));
+    const outcome = await load_bug_logs('https://store.test/logs', { fetcher: async () => new Response(new Uint8Array(body)) });
     expect(outcome.ok).toBe(ok);
     if (!outcome.ok) expect(outcome.message).toBe(message);
   });
 
   it('says the logs could not be loaded when the fetch fails', async () => {
-    expect(await load_bug_logs('x', async () => new Response('', { status: 403 }))).toEqual({ ok: false, message: LOGS_NOT_LOADED });
-    expect(await load_bug_logs('x', () => Promise.reject(new TypeError('offline')))).toEqual({ ok: false, message: LOGS_NOT_LOADED });
+    expect(await load_bug_logs('x', { fetcher: async () => new Response('', { status: 403 }) })).toEqual({ ok: false, message: LOGS_NOT_LOADED });
+    expect(await load_bug_logs('x', { fetcher: () => Promise.reject(new TypeError('offline')) })).toEqual({ ok: false, message: LOGS_NOT_LOADED });
   });
 });
 

@@ -1,5 +1,6 @@
 // The network log of a bug report as a HAR 1.2 file, which browser devtools and proxies open.
-import type { BugLogs, Header, RequestEvent } from './bug_logs';
+import type { Header, RequestEvent } from './bug_logs';
+import type { BugLogs } from './report_logs';
 
 const COOKIE_ATTRIBUTES = new Set(['path', 'domain', 'samesite', 'secure', 'httponly', 'max-age', 'expires']);
 
@@ -33,10 +34,11 @@ export function build_har(logs: BugLogs): object {
   const start = logs.startedAtEpochMs ?? 0;
   const iso = (t: number) => new Date(start + t).toISOString();
   const pages: { id: string; startedDateTime: string; title: string; pageTimings: object }[] = [];
-  const firstT = logs.events[0]?.t ?? 0;
+  const firstT = logs.events.length > 0 ? logs.events.time(0) : 0;
   pages.push({ id: 'page_0', startedDateTime: iso(firstT), title: logs.page.url, pageTimings: {} });
   const entries: object[] = [];
-  for (const event of logs.events) {
+  for (const position of logs.events.of_kinds('navigation', 'request')) {
+    const event = logs.events.at(position);
     if (event.kind === 'navigation' && !event.sameDocument && event.transition !== 'load') {
       pages.push({ id: `page_${pages.length}`, startedDateTime: iso(event.t), title: event.url, pageTimings: {} });
     }

@@ -9,7 +9,9 @@ import { Input } from '../../common/ui/field';
 import { Segmented } from '../../common/ui/segmented';
 import { Tabs } from '../../common/ui/tabs';
 import { toast } from '../../common/ui/toast';
-import { is_error, is_failed_request, type BugLogs, type LogEvent, type RequestEvent } from './bug_logs';
+import type { LogEvent, RequestEvent } from './bug_logs';
+import { IS_ERROR, IS_FAILED_REQUEST, IS_WARNING } from './log_events';
+import type { BugLogs } from './report_logs';
 import { curl_command, har_blob, har_file_name } from './har_export';
 import { m_ss } from './report_text';
 import { RequestDetail } from './request_detail';
@@ -97,22 +99,23 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
   const [filter, setFilter] = useState('');
   const [follow, setFollow] = useState(false);
   const [opened, setOpened] = useState<RequestEvent | null>(null);
-  const consoleRows = useMemo(() => logs.events.filter((e) => e.kind === 'console' || e.kind === 'exception'), [logs]);
-  const requests = useMemo(() => logs.events.filter((e): e is RequestEvent => e.kind === 'request'), [logs]);
-  const actions = useMemo(() => logs.events.filter((e) => e.kind === 'action' || e.kind === 'navigation'), [logs]);
-  // The player moves the playhead several times a second; counts over the whole log are made once.
-  const errors = useMemo(() => consoleRows.filter(is_error).length, [consoleRows]);
-  const failed = useMemo(() => requests.filter(is_failed_request).length, [requests]);
+  const events = logs.events;
+  // Positions of the events in each tab: the counts and the filters by level read the index, and
+  // only a text filter or the rows shown read events whole.
+  const consoleRows = useMemo(() => events.of_kinds('console', 'exception'), [events]);
+  const requests = useMemo(() => events.of_kinds('request'), [events]);
+  const actions = useMemo(() => events.of_kinds('action', 'navigation'), [events]);
+  // The player moves the playhead several times a second; counts and filters over the whole log are made once.
+  const errors = useMemo(() => consoleRows.filter((i) => events.has(i, IS_ERROR)).length, [events, consoleRows]);
+  const failed = useMemo(() => requests.filter((i) => events.has(i, IS_FAILED_REQUEST)).length, [events, requests]);
   const query = filter.trim().toLowerCase();
-  const base = tab === 'console' ? consoleRows : tab === 'network' ? requests : tab === 'actions' ? actions : [];
-  const rows = base.filter((e) => {
-    if (tab === 'console' && level === 'errors' && !is_error(e)) return false;
-    if (tab === 'console' && level === 'warnings' && !is_error(e) && !(e.kind === 'console' && e.level === 'warn')) return false;
-    if (tab === 'network' && failedOnly && !is_failed_request(e)) return false;
-    return query === '' || row_text(e).toLowerCase().includes(query);
-  });
-  const current = follow ? rows.findLastIndex((e) => e.t <= playheadMs) : -1;
-  const nearFocus = focusMs === null ? -1 : rows.findIndex((e) => e.t >= focusMs - STEP_NEAR_MS);
+  const rows = useMemo(() => {
+    const base = tab === 'console' ? consoleRows : tab === 'network' ? requests : tab === 'actions' ? actions : [];
+    const shown = tab === 'console' && level === 'errors' ? IS_ERROR : tab === 'console' && level === 'warnings' ? IS_ERROR | IS_WARNING : tab === 'network' && failedOnly ? IS_FAILED_REQUEST : 0;
+    return base.filter((i) => (shown === 0 || events.has(i, shown)) && (query === '' || row_text(events.at(i)).toLowerCase().includes(query)));
+  }, [events, consoleRows, requests, actions, tab, level, failedOnly, query]);
+  const current = follow ? rows.findLastIndex((i) => events.time(i) <= playheadMs) : -1;
+  const nearFocus = focusMs === null ? -1 : rows.findIndex((i) => events.time(i) >= focusMs - STEP_NEAR_MS);
   // The row to bring into view: the one at the playhead while following the video, else the first near the selected step.
   const target = current >= 0 ? current : nearFocus;
   useEffect(() => {
@@ -130,7 +133,15 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
       () => toast.success('cURL copied'),
       () => toast.error("Couldn't copy."),
     );
-  const visited = useMemo(() => [logs.page.url, ...logs.events.flatMap((e) => (e.kind === 'navigation' ? [e.url] : []))].filter((u) => u !== '').slice(0, 200), [logs]);
+  const visited = useMemo(() => {
+    const urls = logs.page.url === '' ? [] : [logs.page.url];
+    for (const i of events.of_kinds('navigation')) {
+      if (urls.length >= 200) break;
+      const url = (events.at(i) as Extract<LogEvent, { kind: 'navigation' }>).url;
+      if (url !== '') urls.push(url);
+    }
+    return urls;
+  }, [logs, events]);
   return (
     <section className="flex min-h-0 flex-col gap-3 rounded-xl border border-line bg-surface p-4 shadow-xs" data-logs-viewer={complete ? 'complete' : 'reading'}>
       <Tabs
@@ -224,16 +235,20 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
             <p className="py-6 text-center text-sm text-fg-subtle">{query !== '' || level !== 'all' || failedOnly ? 'Nothing here with these filters' : 'Nothing here'}</p>
           ) : (
             <ul ref={list} className="relative max-h-96 overflow-y-auto font-mono text-xs" data-log-rows={tab}>
-              {rows.slice(0, ROW_CAP).map((event, i) => (
+              {rows.slice(0, ROW_CAP).map((position, i) => {
+                const event = events.at(position);
+                const marked = events.has(position, IS_ERROR | IS_FAILED_REQUEST);
+                const nearStep = focusMs !== null && Math.abs(event.t - focusMs) <= STEP_NEAR_MS;
+                return (
                 <li
-                  key={`${event.t}-${i}`}
+                  key={position}
                   data-log-row={event.kind}
-                  data-failed={is_failed_request(event) || is_error(event) ? 'true' : undefined}
-                  data-near-step={focusMs !== null && Math.abs(event.t - focusMs) <= STEP_NEAR_MS ? 'true' : undefined}
+                  data-failed={marked ? 'true' : undefined}
+                  data-near-step={nearStep ? 'true' : undefined}
                   className={cn(
                     'flex items-center gap-2 border-b border-line px-2 py-1',
-                    (is_failed_request(event) || is_error(event)) && 'bg-danger-soft text-danger-soft-fg',
-                    focusMs !== null && Math.abs(event.t - focusMs) <= STEP_NEAR_MS && !(is_failed_request(event) || is_error(event)) && 'bg-primary-soft',
+                    marked && 'bg-danger-soft text-danger-soft-fg',
+                    nearStep && !marked && 'bg-primary-soft',
                     i === current && 'ring-2 ring-primary ring-inset',
                   )}
                 >
@@ -259,7 +274,8 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
                     </Button>
                   )}
                 </li>
-              ))}
+                );
+              })}
             </ul>
           )}
           {rows.length > ROW_CAP && <p className="text-xs text-fg-subtle">{rows.length - ROW_CAP} more rows. Filter to narrow them down.</p>}

@@ -1,7 +1,8 @@
 // What a bug report says in words: the environment rows, steps suggested from the logs, the ids
 // of a format's sections and the report as a Markdown issue.
 import { format_size } from '../../common/format';
-import type { BugLogs, LogEvent } from './bug_logs';
+import type { LogEvent } from './bug_logs';
+import type { BugLogs } from './report_logs';
 
 export const m_ss = (ms: number): string => {
   const seconds = Math.floor(ms / 1000);
@@ -95,7 +96,9 @@ function suggestion(event: LogEvent, viewport: { width: number; height: number }
 /** Steps from the clicks, submits, navigations and errors inside the recording, else from the speech. */
 export function suggest_steps(logs: BugLogs | null, durationMs: number, speech: readonly { readonly startMs: number; readonly text: string }[]): SuggestedStep[] {
   const viewport = logs?.device.viewport ?? null;
-  let found = (logs?.events ?? []).filter((e) => e.t <= durationMs).map((e) => suggestion(e, viewport)).filter((s) => s !== null);
+  const events = logs?.events ?? null;
+  const inside = events === null ? [] : events.of_kinds('action', 'navigation', 'exception').flatMap((i) => (events.time(i) <= durationMs ? [events.at(i)] : []));
+  let found = inside.map((e) => suggestion(e, viewport)).filter((s) => s !== null);
   if (found.length === 0) found = speech.filter((s) => s.text.trim() !== '').map((s) => ({ text: s.text.trim().slice(0, 160), tMs: Math.round(s.startMs), reason: 'speech' }));
   found.sort((a, b) => a.tMs - b.tMs);
   const kept: typeof found = [];

@@ -1,5 +1,6 @@
 import { useMemo } from 'react';
-import { is_error, is_failed_request, type BugLogs } from './bug_logs';
+import { IS_ERROR, IS_FAILED_REQUEST } from './log_events';
+import type { BugLogs } from './report_logs';
 import type { ReportPage, ReportStep } from './report_page_model';
 import { m_ss } from './report_text';
 
@@ -19,7 +20,7 @@ export function Timeline({
 }) {
   const duration = Math.max(1, page.video?.durationMs ?? 1);
   // The playhead moves several times a second; the marks are found once per log.
-  const marks = useMemo(() => (logs === null ? [] : logs.events.filter((e) => e.t <= duration && (is_error(e) || is_failed_request(e)))), [logs, duration]);
+  const marks = useMemo(() => (logs === null ? [] : logs.events.flagged(IS_ERROR | IS_FAILED_REQUEST, duration).map((i) => ({ t: logs.events.time(i), kind: logs.events.kind(i) }))), [logs, duration]);
   const at = (ms: number) => `${Math.min(100, (ms / duration) * 100)}%`;
   return (
     <div

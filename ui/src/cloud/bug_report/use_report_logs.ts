@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { openable_link } from '../../common/openable_link';
-import type { BugLogs } from './bug_logs';
+import type { BugLogs } from './report_logs';
 import { load_bug_logs, type LogsOutcome } from './logs_loader';
 
 /** The report's logs as they are read: the first part while the rest comes, then all of it, or the sentence. */
@@ -12,7 +12,7 @@ export function useReportLogs(eventsUrl: string | null): LogsOutcome | null {
     if (address === null) return;
     const abort = new AbortController();
     const partial = (logs: BugLogs) => !abort.signal.aborted && setOutcome({ ok: true, logs, complete: false });
-    void load_bug_logs(address, fetch, abort.signal, partial).then((result) => !abort.signal.aborted && setOutcome(result));
+    void load_bug_logs(address, { signal: abort.signal, onPartial: partial }).then((result) => !abort.signal.aborted && setOutcome(result));
     return () => abort.abort();
   }, [eventsUrl]);
   return outcome;
