@@ -39,8 +39,10 @@ async function tooltipTexts(page) {
     if (!(await trigger.isVisible().catch(() => false))) continue;
     await trigger.focus().catch(() => undefined);
     const tip = page.locator('[role="tooltip"]').first();
-    // Not every closed element is a tooltip trigger: a short deadline tells them apart.
-    if (await tip.waitFor({ timeout: 400 }).then(() => true, () => false)) tips.push(await tip.textContent());
+    // Not every closed element is a tooltip trigger: a short deadline tells them apart. The tip is
+    // read in the same wait, as a tip may close again before a second look finds it.
+    const text = await tip.textContent({ timeout: 400 }).catch(() => null);
+    if (text !== null) tips.push(text);
     await trigger.evaluate((element) => element.blur()).catch(() => undefined);
   }
   return tips;

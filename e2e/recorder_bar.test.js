@@ -144,7 +144,8 @@ describe('the recorder bar in Chromium against the headless application', () => 
     await bar.getByRole('button', { name: 'Record in Studio Mode' }).click();
     const countdown = await app.hostLine('the countdown window', (line) => line.op === 'create' && line.label === 'countdown');
     assert.equal(countdown.focus, false);
-    assert.deepEqual([countdown.width, countdown.height, countdown.x, countdown.y], [260, 260, 510, 270]);
+    // Centred on the display it would meet the bar's top: it is raised to clear it by 12 px.
+    assert.deepEqual([countdown.width, countdown.height, countdown.x, countdown.y], [260, 260, 510, 167]);
     await app.hostLine('the countdown to let clicks through', (line) => line.op === 'ignore-mouse' && line.label === 'countdown');
     await bar.getByRole('button', { name: /Starting in [0-9]…/ }).waitFor();
     const number = await browser.context.newPage();
