@@ -371,6 +371,7 @@ void DesktopWindow::make_transparent(const context::WindowConfig& config) {
   // and a web view that paints no background of its own. Without a compositing manager the X
   // server shows such a window's clear pixels as black, so it stays opaque and its page is told
   // to draw a background.
+  webkit_web_view_set_settings(view_, views_.floating_settings());
   GdkScreen* screen = gtk_widget_get_screen(window_);
   GdkVisual* visual = gdk_screen_get_rgba_visual(screen);
   if (visual == nullptr || !gdk_screen_is_composited(screen)) {

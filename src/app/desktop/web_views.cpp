@@ -104,23 +104,31 @@ common::Result<WebViews> WebViews::open(const fs::path& data_folder, const fs::p
   WebKitWebContext* outside_context = context_with_store(outside_data, outside_cache);
   WebKitUserScript* script = webkit_user_script_new(kDocumentStartScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  return WebViews(context, outside_context, shared_settings(), script);
+  WebKitSettings* floating = shared_settings();
+  webkit_settings_set_hardware_acceleration_policy(floating, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  return WebViews(context, outside_context, shared_settings(), floating, script);
 }
 
 WebViews::WebViews(WebKitWebContext* context, WebKitWebContext* outside_context, WebKitSettings* settings,
-                   WebKitUserScript* script)
-    : context_(context), outside_context_(outside_context), settings_(settings), script_(script) {}
+                   WebKitSettings* floating_settings, WebKitUserScript* script)
+    : context_(context),
+      outside_context_(outside_context),
+      settings_(settings),
+      floating_settings_(floating_settings),
+      script_(script) {}
 
 WebViews::WebViews(WebViews&& other) noexcept
     : context_(std::exchange(other.context_, nullptr)),
       outside_context_(std::exchange(other.outside_context_, nullptr)),
       settings_(std::exchange(other.settings_, nullptr)),
+      floating_settings_(std::exchange(other.floating_settings_, nullptr)),
       script_(std::exchange(other.script_, nullptr)),
       origin_(std::move(other.origin_)) {}
 
 WebViews::~WebViews() {
   if (script_ != nullptr) webkit_user_script_unref(script_);
   if (settings_ != nullptr) g_object_unref(settings_);
+  if (floating_settings_ != nullptr) g_object_unref(floating_settings_);
   if (context_ != nullptr) g_object_unref(context_);
   if (outside_context_ != nullptr) g_object_unref(outside_context_);
 }

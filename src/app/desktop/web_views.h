@@ -27,10 +27,7 @@ class WebViews {
   ~WebViews();
 
   // A new web view of the shared context with the shared settings and scripts. Floating: its
-  // container takes the reference. The clear windows too keep hardware acceleration: the
-  // engine's unaccelerated path lays each repainted part of a page over what its backing store
-  // held there instead of replacing it, so a closed menu stayed as a ghost under the recorder
-  // bar's translucent panel, and whatever was drawn where the page is clear stayed whole.
+  // container takes the reference.
   WebKitWebView* create_view() const;
   // A web view for a window that shows an outside web application (the sign-in window): a
   // context and persistent data store of its own, so that clearing its site data never touches
@@ -38,17 +35,23 @@ class WebViews {
   // script message handler) and `init_script`, both at the start of each top-frame page.
   // Floating like create_view().
   WebKitWebView* create_outside_view(const std::string& init_script) const;
+  // The settings for the small clear windows floating over the desktop (the recorder bar, the
+  // countdown, the pill): the shared ones without hardware acceleration. Through a software GL,
+  // as on a display without a GPU, the accelerated path left such a window blank for a second
+  // or two each time it was shown again; these pages draw little and need none of it.
+  WebKitSettings* floating_settings() const { return floating_settings_; }
   // The application's own origin ("http://127.0.0.1:P"); its pages alone get the camera.
   const std::string& origin() const { return origin_; }
   void set_origin(std::string origin) { origin_ = std::move(origin); }
 
  private:
   WebViews(WebKitWebContext* context, WebKitWebContext* outside_context, WebKitSettings* settings,
-           WebKitUserScript* script);
+           WebKitSettings* floating_settings, WebKitUserScript* script);
 
   WebKitWebContext* context_;
   WebKitWebContext* outside_context_;
   WebKitSettings* settings_;
+  WebKitSettings* floating_settings_;
   WebKitUserScript* script_;
   std::string origin_;
 };
