@@ -1,5 +1,5 @@
-"""Keys given to an open menu of the recorder bar in the real window: they choose in the menu, and
-never reach the bar's own Enter (record) and Escape (close)."""
+"""The recorder bar's menus in the real window: keys given to an open menu choose in it and never
+reach the bar's own Enter (record) and Escape (close); a closed menu leaves no trace on screen."""
 
 import os
 import time
@@ -27,16 +27,17 @@ MENU_SHADOW_PIXELS = 16
 # How many levels (of 255) a pixel where a closed menu was may differ from before it opened: the
 # ghost a menu once left under the bar's translucent panel was about 12 levels brighter.
 TRACE_LEVELS = 4
-# Known fault: where a compositing manager runs (the conditions with a window manager), the clear bar window's unaccelerated web view lays
-# each repainted part over the old pixels, so a closed menu stays faintly under the translucent
-# panel and its shadow stays in the clear margin. Accelerated, the fault goes, but the bar's first
-# showing takes about 0.6 s longer; until that is solved the case runs as an expected failure there.
+# Known fault: where a compositing manager runs (the conditions with a window manager), the clear
+# bar window's unaccelerated web view lays each repainted part over the old pixels, so a closed menu
+# stays faintly under the translucent panel and its shadow stays in the clear margin. Accelerated,
+# the fault goes, but the bar's first showing takes about 0.6 s longer; until that is solved the
+# case runs there as an expected failure, which reports the mend as an unexpected success.
 MENU_TRACES_REMAIN = any(condition.window_manager for condition in CONDITIONS
                          if condition.name == os.environ.get("VANTORIX_DESKTOP_CONDITION"))
 
 
 class RecorderBarMenus(DesktopCase):
-    """The recorder bar opened from the library, with its microphone menu."""
+    """The recorder bar opened from the library, with its menus."""
 
     @classmethod
     def setUpClass(cls):
@@ -84,7 +85,6 @@ class RecorderBarMenus(DesktopCase):
                 # The bar is still open, with the same microphone.
                 accessibility.find_control("the bar's record button", "push button", name="Record Video", seconds=5)
                 accessibility.find_control("the chosen microphone", "toggle button", name=microphone, seconds=5)
-
 
     def test_a_closed_menu_leaves_nothing_where_it_was(self):
         """A menu closed with Escape leaves neither its ghost under the bar's panel nor its shadow
