@@ -9,6 +9,7 @@ from .application import REPOSITORY
 from .deadline import Timeout, wait_for
 from .desktop_session import FRAMEBUFFER_VARIABLE
 from .x_display import selection_has_owner
+from .x_windows import Frame
 
 FOLDER = os.path.join(REPOSITORY, "build", "desktop_e2e", "screenshots")
 SETTLE_SECONDS = 2.5
@@ -18,14 +19,14 @@ STILL_SECONDS = 0.25
 
 
 def save_screenshot(environment, condition, name):
-    """Writes the whole screen as `<condition>/<name>.png` under the run's folder; returns its path.
+    """Writes the whole screen as `<condition>/<name>.png` under the run's folder; returns its path."""
+    return save_grab(environment, condition, name, settled_grab(environment))
 
-    The web views paint some time after their state changed, and longer on a loaded machine: the
-    picture is taken once the screen stayed as it is for a moment, or as it is when it keeps changing.
-    """
-    folder = os.path.join(FOLDER, _file_name(condition))
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, _file_name(name) + ".png")
+
+def settled_grab(environment):
+    """The screen as X window dump bytes, once it stayed as it is for a moment, or as it is when
+    it keeps changing: the web views paint some time after their state changed, and longer on a
+    loaded machine."""
     grabs = [_grab(environment)]
     changed_at = [time.monotonic()]
 
@@ -40,8 +41,7 @@ def save_screenshot(environment, condition, name):
         wait_for("the screen to stop changing", settled, SETTLE_SECONDS, poll_seconds=0.05)
     except Timeout:
         pass  # a playing video never settles; its last grab is the picture
-    subprocess.run(["convert", "xwd:-", path], input=grabs[-1], env=environment, check=True, capture_output=True)
-    return path
+    return grabs[-1]
 
 
 def _grab(environment):
@@ -121,6 +121,12 @@ def picture_colours(environment, path, frame):
 
 def row_pixels(environment, grab, x, y, width):
     """The (red, green, blue) of each pixel of one row of a grab, from (x, y) on for `width` pixels."""
-    answer = subprocess.run(["convert", "xwd:-", "-alpha", "off", "-crop", f"{width}x1+{x}+{y}", "+repage", "-depth",
-                             "8", "rgb:-"], input=grab, env=environment, check=True, capture_output=True).stdout
+    return region_pixels(environment, grab, Frame(x, y, width, 1))
+
+
+def region_pixels(environment, grab, frame):
+    """The (red, green, blue) of each pixel of a grab inside `frame`, row by row."""
+    crop = f"{frame.width}x{frame.height}+{frame.x}+{frame.y}"
+    answer = subprocess.run(["convert", "xwd:-", "-alpha", "off", "-crop", crop, "+repage", "-depth", "8", "rgb:-"],
+                            input=grab, env=environment, check=True, capture_output=True).stdout
     return [tuple(answer[index:index + 3]) for index in range(0, len(answer) - 2, 3)]
