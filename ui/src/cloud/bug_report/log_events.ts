@@ -43,21 +43,9 @@ export interface EventRun extends EventColumns {
 
 const utf8 = new TextDecoder();
 
-/** Two ascending lists as one. */
-function merged(a: readonly number[], b: readonly number[]): readonly number[] {
-  if (a.length === 0) return b;
-  if (b.length === 0) return a;
-  const out = new Array<number>(a.length + b.length);
-  let i = 0;
-  let j = 0;
-  for (let k = 0; k < out.length; k += 1) out[k] = j >= b.length || (i < a.length && a[i]! < b[j]!) ? a[i++]! : b[j++]!;
-  return out;
-}
-
 export class LogEvents {
   private readonly read: (event: number) => LogEvent;
   private readonly cache: (LogEvent | undefined)[];
-  private kindLists: readonly (readonly number[])[] | null = null;
 
   private constructor(
     private readonly times: Float64Array,
@@ -136,19 +124,12 @@ export class LogEvents {
 
   /** The positions, in time order, of the events of these kinds. */
   of_kinds(...wanted: readonly LogEventKind[]): readonly number[] {
-    const lists = this.by_kind();
-    return wanted.map((kind) => lists[KIND_CODES[kind]]!).reduce(merged, []);
-  }
-
-  // The positions of each kind, found in one pass when first asked for.
-  private by_kind(): readonly (readonly number[])[] {
-    if (this.kindLists === null) {
-      const lists: number[][] = LOG_EVENT_KINDS.map(() => []);
-      const kinds = this.kinds;
-      for (let i = 0; i < kinds.length; i += 1) lists[kinds[i]!]!.push(i);
-      this.kindLists = lists;
-    }
-    return this.kindLists;
+    const mask = wanted.reduce((bits, kind) => bits | (1 << KIND_CODES[kind]), 0);
+    const kinds = this.kinds;
+    // One pass over the kinds, which are in time order: no lists to merge.
+    const found: number[] = [];
+    for (let i = 0; i < kinds.length; i += 1) if (((mask >> kinds[i]!) & 1) !== 0) found.push(i);
+    return found;
   }
 
   /** The positions, in time order, of the events with any of these flags up to a time. */

@@ -1,5 +1,5 @@
 import { Copy, FileDown } from 'lucide-react';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useCloud } from '../../common/cloud/cloud_context';
 import { is_canceled_save, save_blob } from '../../common/cloud/host_adapter';
 import { Button } from '../../common/ui/button';
@@ -11,10 +11,12 @@ import { Tabs } from '../../common/ui/tabs';
 import { toast } from '../../common/ui/toast';
 import type { LogEvent, RequestEvent } from './bug_logs';
 import { IS_ERROR, IS_FAILED_REQUEST, IS_WARNING } from './log_events';
+import { LOG_ROW_HEIGHT, window_bounds } from './log_rows_window';
 import type { BugLogs } from './report_logs';
 import { curl_command, har_blob, har_file_name } from './har_export';
 import { m_ss } from './report_text';
 import { RequestDetail } from './request_detail';
+import { use_log_rows_window } from './use_log_rows_window';
 
 export const ROW_CAP = 1500;
 const LOGS_READING = 'Reading the rest of the logs…';
@@ -91,7 +93,6 @@ const STEP_NEAR_MS = 5000;
 
 /** The report's console, network and action logs, filtered, capped and exportable. */
 export function LogsViewer({ logs, complete, title, playheadMs, environment, onSeek, focusMs }: LogsViewerProps) {
-  const list = useRef<HTMLUListElement>(null);
   const { host } = useCloud();
   const [tab, setTab] = useState<LogTab>('console');
   const [level, setLevel] = useState<'all' | 'warnings' | 'errors'>('all');
@@ -114,15 +115,17 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
     const shown = tab === 'console' && level === 'errors' ? IS_ERROR : tab === 'console' && level === 'warnings' ? IS_ERROR | IS_WARNING : tab === 'network' && failedOnly ? IS_FAILED_REQUEST : 0;
     return base.filter((i) => (shown === 0 || events.has(i, shown)) && (query === '' || row_text(events.at(i)).toLowerCase().includes(query)));
   }, [events, consoleRows, requests, actions, tab, level, failedOnly, query]);
+  const capped = Math.min(rows.length, ROW_CAP);
+  const { listRef, range, scrollToRow } = use_log_rows_window(capped);
   const current = follow ? rows.findLastIndex((i) => events.time(i) <= playheadMs) : -1;
   const nearFocus = focusMs === null ? -1 : rows.findIndex((i) => events.time(i) >= focusMs - STEP_NEAR_MS);
   // The row to bring into view: the one at the playhead while following the video, else the first near the selected step.
   const target = current >= 0 ? current : nearFocus;
   useEffect(() => {
-    if (target < 0 || target >= ROW_CAP) return;
-    const row = list.current?.children[target];
-    if (row instanceof HTMLElement && list.current !== null) list.current.scrollTop = row.offsetTop - list.current.offsetTop;
-  }, [target, tab]);
+    if (target >= 0 && target < ROW_CAP) scrollToRow(target);
+  }, [target, tab, scrollToRow]);
+  // Only the rows in view and some around them are drawn; the space of the others is kept.
+  const [first, end] = window_bounds(range, capped);
   const metadataText = logs.metadata.map(([key, value]) => `${key}: ${typeof value === 'string' ? value : JSON.stringify(value)}`).join('\n');
   const saveHar = () =>
     save_blob(host, har_blob(logs), har_file_name(title)).catch((error: unknown) => {
@@ -234,8 +237,10 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
           {rows.length === 0 ? (
             <p className="py-6 text-center text-sm text-fg-subtle">{query !== '' || level !== 'all' || failedOnly ? 'Nothing here with these filters' : 'Nothing here'}</p>
           ) : (
-            <ul ref={list} className="relative max-h-96 overflow-y-auto font-mono text-xs" data-log-rows={tab}>
-              {rows.slice(0, ROW_CAP).map((position, i) => {
+            <ul ref={listRef} className="relative max-h-96 overflow-y-auto font-mono text-xs" data-log-rows={tab}>
+              {first > 0 && <li aria-hidden="true" style={{ height: first * LOG_ROW_HEIGHT }} />}
+              {rows.slice(first, end).map((position, k) => {
+                const i = first + k;
                 const event = events.at(position);
                 const marked = events.has(position, IS_ERROR | IS_FAILED_REQUEST);
                 const nearStep = focusMs !== null && Math.abs(event.t - focusMs) <= STEP_NEAR_MS;
@@ -246,7 +251,7 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
                   data-failed={marked ? 'true' : undefined}
                   data-near-step={nearStep ? 'true' : undefined}
                   className={cn(
-                    'flex items-center gap-2 border-b border-line px-2 py-1',
+                    'flex h-8 items-center gap-2 border-b border-line px-2',
                     marked && 'bg-danger-soft text-danger-soft-fg',
                     nearStep && !marked && 'bg-primary-soft',
                     i === current && 'ring-2 ring-primary ring-inset',
@@ -276,6 +281,7 @@ export function LogsViewer({ logs, complete, title, playheadMs, environment, onS
                 </li>
                 );
               })}
+              {end < capped && <li aria-hidden="true" style={{ height: (capped - end) * LOG_ROW_HEIGHT }} />}
             </ul>
           )}
           {rows.length > ROW_CAP && <p className="text-xs text-fg-subtle">{rows.length - ROW_CAP} more rows. Filter to narrow them down.</p>}
