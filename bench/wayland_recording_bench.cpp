@@ -96,16 +96,25 @@ std::optional<Recording> record_with_wf_recorder(const std::string& executable, 
                                                  std::string& failure) {
   const auto file = folder / "wf-recorder.mp4";
   test_support::ChildProcess recorder;
-  const std::vector<std::string> arguments{executable, "-y",
-                                           "-c",       linux::kX264EncoderName,
-                                           "-x",       "yuv420p",
-                                           "-b",       "0",
-                                           "-p",       std::string("preset=") + linux::kX264Preset,
-                                           "-p",       std::string("crf=") + linux::kX264Crf,
-                                           "-p",       "g=" + std::to_string(kKeyFrameInterval),
-                                           "-p",       "threads=" + std::to_string(linux::recording_encoder_threads()),
-                                           "-p",       std::string("x264-params=") + linux::kX264NoHeldPictures,
-                                           "-f",       file.string()};
+  const std::vector<std::string> arguments{executable,
+                                           "-c",
+                                           linux::kX264EncoderName,
+                                           "-x",
+                                           "yuv420p",
+                                           "-b",
+                                           "0",
+                                           "-p",
+                                           std::string("preset=") + linux::kX264Preset,
+                                           "-p",
+                                           std::string("crf=") + linux::kX264Crf,
+                                           "-p",
+                                           "g=" + std::to_string(kKeyFrameInterval),
+                                           "-p",
+                                           "threads=" + std::to_string(linux::recording_encoder_threads()),
+                                           "-p",
+                                           std::string("x264-params=") + linux::kX264NoHeldPictures,
+                                           "-f",
+                                           file.string()};
   if (!recorder.start(arguments)) {
     failure = "wf-recorder could not be started";
     return std::nullopt;

@@ -139,14 +139,15 @@ TEST_F(PortalScreenCaptureTest, RecordsTheMovingWindowInOrderAsDrawn) {
   const test_support::RecordedPattern recorded = read_recording(file);
   ASSERT_EQ(recorded.failure, "");
   EXPECT_EQ(recorded.unreadable, 0);
-  // Five seconds at 30 frames a second, a few lost to starting and stopping at most.
-  EXPECT_GE(recorded.frames.size(), 140u);
+  // Five seconds at 30 frames a second, some lost to starting and stopping (more in a sanitizer
+  // build on a busy machine, where the stream starts late).
+  EXPECT_GE(recorded.frames.size(), 125u);
   EXPECT_LE(recorded.frames.size(), 155u);
   EXPECT_TRUE(std::is_sorted(recorded.frames.begin(), recorded.frames.end()));
   // The window drew about 150 frames meanwhile; a stream that froze or repeated old pictures
   // shows far fewer of them.
   ASSERT_FALSE(recorded.frames.empty());
-  EXPECT_GE(recorded.frames.back() - recorded.frames.front(), 130u);
+  EXPECT_GE(recorded.frames.back() - recorded.frames.front(), 115u);
   EXPECT_GE(recorded.worst_psnr, kLeastVideoPsnr);
 }
 

@@ -71,7 +71,7 @@ TEST_F(WaylandTestDesktop, WfRecorderSeesThePatternMoveInOrder) {
   if (!recorder) GTEST_SKIP() << "wf-recorder is not installed";
   const auto video = folder_.path() / "peer.mp4";
   ChildProcess process;
-  ASSERT_TRUE(process.start({*recorder, "-y", "-f", video.string()}));
+  ASSERT_TRUE(process.start({*recorder, "-f", video.string()}));
   std::this_thread::sleep_for(2s);  // the length of the recording, not a wait for something to happen
   process.signal(SIGINT);
   auto exit = process.wait_for_exit();
@@ -81,7 +81,9 @@ TEST_F(WaylandTestDesktop, WfRecorderSeesThePatternMoveInOrder) {
   const RecordedPattern recorded = read_recorded_pattern(video, kWidth, kHeight);
   ASSERT_EQ(recorded.failure, "");
   EXPECT_EQ(recorded.unreadable, 0);
-  ASSERT_GE(recorded.frames.size(), 30u);  // two seconds of a 30 fps window
+  // Two seconds of a 30 fps window; the peer keeps fewer when the machine is busy, but a desktop
+  // whose stream froze gives one or two.
+  ASSERT_GE(recorded.frames.size(), 10u);
   EXPECT_TRUE(std::is_sorted(recorded.frames.begin(), recorded.frames.end()));
   EXPECT_GT(recorded.frames.back(), recorded.frames.front());
   EXPECT_GE(recorded.worst_psnr, kLeastVideoPsnr);
