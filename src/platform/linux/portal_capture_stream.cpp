@@ -55,13 +55,6 @@ PortalCaptureStream::PortalCaptureStream(std::unique_ptr<PortalScreenFrames> fra
                               .preset = options.encoder_preset,
                               .threads = options.encoder_threads}) {}
 
-PortalCaptureStream::~PortalCaptureStream() {
-  if (capture_thread_.joinable()) {
-    capture_thread_.request_stop();
-    capture_thread_.join();
-  }
-}
-
 common::Result<void, StreamError> PortalCaptureStream::add_recording_output(const std::filesystem::path& mp4_path) {
   return pipeline_.add_output(mp4_path);
 }
@@ -69,29 +62,18 @@ common::Result<void, StreamError> PortalCaptureStream::add_recording_output(cons
 common::Result<void> PortalCaptureStream::remove_recording_output() { return pipeline_.remove_output(); }
 
 common::Result<void> PortalCaptureStream::start_capture() {
-  if (capture_thread_.joinable()) return AppError::message("the capture already runs");
-  auto first_frame = std::make_shared<std::promise<common::Result<void>>>();
-  auto outcome = first_frame->get_future();
-  capture_thread_ = std::jthread([this, first_frame](std::stop_token stop) { capture_frames(stop, first_frame); });
-  auto started = outcome.get();  // the thread answers within the first frame's timeout
-  if (!started) {
-    capture_thread_.join();
-    return started;
-  }
-  pipeline_.start_sound();
-  is_capturing_ = true;
-  return {};
+  // The capture thread answers within the first frame's timeout; the margin only guards a stuck one.
+  auto started = start_capture_thread(
+      capture_thread_, pipeline_, [this](std::stop_token stop, FirstFrame first) { capture_frames(stop, first); },
+      kFirstFrameTimeout + std::chrono::seconds(2), "the desktop's screen sharing sent no picture within 5 seconds");
+  if (started) is_capturing_ = true;
+  return started;
 }
 
 common::Result<void> PortalCaptureStream::stop_capture() {
-  if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
-  capture_thread_.request_stop();
-  capture_thread_.join();
-  pipeline_.stop_sound();
-  is_capturing_ = false;
-  // The writer finishes the file on its own thread and reports it as an event.
-  pipeline_.finish();
-  return {};
+  auto stopped = stop_capture_thread(capture_thread_, pipeline_);
+  if (stopped) is_capturing_ = false;
+  return stopped;
 }
 
 common::Result<MonotonicClock::time_point> PortalCaptureStream::update_filter(const ContentFilter& filter,
@@ -102,21 +84,8 @@ common::Result<MonotonicClock::time_point> PortalCaptureStream::update_filter(co
     return AppError::message(
         "on Wayland a recording shows only what was chosen in the desktop's screen-sharing dialog");
   }
-  if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
-  auto taken_at = std::make_shared<std::promise<MonotonicClock::time_point>>();
-  auto taken = taken_at->get_future();
-  *content_change_.lock_ignoring_poison() =
-      ContentChange{.holds_picture = holds_picture, .taken_at = std::move(taken_at)};
-  if (taken.wait_until(deadline) == std::future_status::ready) return taken.get();
-  {
-    auto change = content_change_.lock_ignoring_poison();
-    if (change->has_value()) {
-      // Withdrawn before the capture thread took it: the stream shows what it showed.
-      change->reset();
-      return AppError::message("the capture took no frame in time");
-    }
-  }
-  return taken.get();  // taken just now: its instant is being set
+  return hand_to_capture_thread(capture_thread_, content_change_,
+                                ContentChange{.holds_picture = holds_picture, .taken_at = nullptr}, deadline);
 }
 
 std::optional<RecordingEvent> PortalCaptureStream::next_recording_event(MonotonicClock::time_point deadline) {
@@ -127,8 +96,7 @@ std::optional<std::chrono::duration<double>> PortalCaptureStream::recorded_durat
   return pipeline_.recorded_duration();
 }
 
-void PortalCaptureStream::capture_frames(std::stop_token stop,
-                                         std::shared_ptr<std::promise<common::Result<void>>> first_frame) {
+void PortalCaptureStream::capture_frames(std::stop_token stop, FirstFrame first_frame) {
   name_current_thread("screen-capture");
   auto first = frames_->wait_after(0, MonotonicClock::now() + kFirstFrameTimeout);
   if (!first) {
@@ -172,8 +140,9 @@ void PortalCaptureStream::capture_frames(std::stop_token stop,
       const BgraFrame taken = bgrx_frame_of(*next->sample.picture);
       // A window, chosen once the output's size was set, keeps its shape in it.
       picture = converter.convert(
-          shows_window ? letterboxed(taken, letterbox(taken.width, taken.height, settings_.width, settings_.height), canvas)
-                       : taken);
+          shows_window
+              ? letterboxed(taken, letterbox(taken.width, taken.height, settings_.width, settings_.height), canvas)
+              : taken);
       shown = next->number;
     } else if (shown != 0) {
       picture = converter.convert(FrameChanges{std::vector<BgraPart>{}});  // the same picture again

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/guarded.h"
+#include "platform/linux/capture_thread.h"
 #include "platform/linux/portal_screen_frames.h"
 #include "platform/linux/recording_pipeline.h"
 #include "platform/screen_capture.h"
@@ -47,7 +48,6 @@ class PortalCaptureStream final : public CaptureStream {
                       const StreamSettings& settings, const PortalStreamOptions& options);
   PortalCaptureStream(const PortalCaptureStream&) = delete;
   PortalCaptureStream& operator=(const PortalCaptureStream&) = delete;
-  ~PortalCaptureStream() override;
 
   common::Result<void, StreamError> add_recording_output(const std::filesystem::path& mp4_path) override;
   common::Result<void> remove_recording_output() override;
@@ -65,7 +65,7 @@ class PortalCaptureStream final : public CaptureStream {
   std::optional<std::chrono::duration<double>> recorded_duration() const override;
 
  private:
-  void capture_frames(std::stop_token stop, std::shared_ptr<std::promise<common::Result<void>>> first_frame);
+  void capture_frames(std::stop_token stop, FirstFrame first_frame);
 
   std::unique_ptr<PortalScreenFrames> frames_;
   ContentFilter::Content shown_;

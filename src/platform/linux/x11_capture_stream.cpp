@@ -53,13 +53,6 @@ X11CaptureStream::X11CaptureStream(X11Connection connection, const X11StreamOpti
                               .preset = options.encoder_preset,
                               .threads = options.encoder_threads}) {}
 
-X11CaptureStream::~X11CaptureStream() {
-  if (capture_thread_.joinable()) {
-    capture_thread_.request_stop();
-    capture_thread_.join();
-  }
-}
-
 common::Result<void, StreamError> X11CaptureStream::add_recording_output(const std::filesystem::path& mp4_path) {
   return pipeline_.add_output(mp4_path);
 }
@@ -67,35 +60,17 @@ common::Result<void, StreamError> X11CaptureStream::add_recording_output(const s
 common::Result<void> X11CaptureStream::remove_recording_output() { return pipeline_.remove_output(); }
 
 common::Result<void> X11CaptureStream::start_capture() {
-  if (capture_thread_.joinable()) return AppError::message("the capture already runs");
-  auto first_frame = std::make_shared<std::promise<common::Result<void>>>();
-  auto outcome = first_frame->get_future();
-  capture_thread_ = std::jthread([this, first_frame](std::stop_token stop) { capture_frames(stop, first_frame); });
-  if (outcome.wait_for(kFirstFrameTimeout) != std::future_status::ready) {
-    capture_thread_.request_stop();
-    capture_thread_.join();
-    return AppError::message("the X server sent no frame within 5 seconds");
-  }
-  auto started = outcome.get();
-  if (!started) {
-    capture_thread_.join();  // it ends by itself after a failed first frame
-    return started;
-  }
-  // Sound starts after the first frame, so the file's time zero is known when it arrives.
-  pipeline_.start_sound();
-  is_capturing_ = true;
-  return {};
+  auto started = start_capture_thread(
+      capture_thread_, pipeline_, [this](std::stop_token stop, FirstFrame first) { capture_frames(stop, first); },
+      kFirstFrameTimeout, "the X server sent no frame within 5 seconds");
+  if (started) is_capturing_ = true;
+  return started;
 }
 
 common::Result<void> X11CaptureStream::stop_capture() {
-  if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
-  capture_thread_.request_stop();
-  capture_thread_.join();
-  pipeline_.stop_sound();
-  is_capturing_ = false;
-  // The writer finishes the file on its own thread and reports it as an event.
-  pipeline_.finish();
-  return {};
+  auto stopped = stop_capture_thread(capture_thread_, pipeline_);
+  if (stopped) is_capturing_ = false;
+  return stopped;
 }
 
 bool X11CaptureStream::is_capturing() const { return is_capturing_; }
@@ -104,20 +79,7 @@ common::Result<MonotonicClock::time_point> X11CaptureStream::update_filter(const
                                                                            MonotonicClock::time_point deadline) {
   auto source = X11FrameSource::create(connection_, filter, settings_.source_rect);
   if (!source) return source.error();
-  if (!capture_thread_.joinable()) return AppError::message("the capture does not run");
-  auto taken_at = std::make_shared<std::promise<MonotonicClock::time_point>>();
-  auto taken = taken_at->get_future();
-  *next_source_.lock_ignoring_poison() = NextSource{std::move(*source), std::move(taken_at)};
-  if (taken.wait_until(deadline) == std::future_status::ready) return taken.get();
-  {
-    auto next = next_source_.lock_ignoring_poison();
-    if (next->has_value()) {
-      // Withdrawn before the capture thread took it: the stream shows what it showed.
-      next->reset();
-      return AppError::message("the capture took no frame in time");
-    }
-  }
-  return taken.get();  // taken just now: its instant is being set
+  return hand_to_capture_thread(capture_thread_, next_source_, NextSource{std::move(*source), nullptr}, deadline);
 }
 
 std::optional<RecordingEvent> X11CaptureStream::next_recording_event(MonotonicClock::time_point deadline) {
@@ -128,8 +90,7 @@ std::optional<std::chrono::duration<double>> X11CaptureStream::recorded_duration
   return pipeline_.recorded_duration();
 }
 
-void X11CaptureStream::capture_frames(std::stop_token stop,
-                                      std::shared_ptr<std::promise<common::Result<void>>> first_frame) {
+void X11CaptureStream::capture_frames(std::stop_token stop, FirstFrame first_frame) {
   name_current_thread("screen-capture");
   VideoFrameConverter converter(settings_.width, settings_.height);
   const Overlays overlays{.has_cursor = settings_.shows_cursor, .has_click_marks = settings_.shows_clicks == true};

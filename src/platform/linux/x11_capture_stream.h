@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/guarded.h"
+#include "platform/linux/capture_thread.h"
 #include "platform/linux/ffmpeg_handles.h"
 #include "platform/linux/recording_pipeline.h"
 #include "platform/linux/video_frame_converter.h"
@@ -50,7 +51,6 @@ class X11CaptureStream final : public CaptureStream {
   X11CaptureStream(X11Connection connection, const X11StreamOptions& options, const StreamSettings& settings);
   X11CaptureStream(const X11CaptureStream&) = delete;
   X11CaptureStream& operator=(const X11CaptureStream&) = delete;
-  ~X11CaptureStream() override;
 
   common::Result<void, StreamError> add_recording_output(const std::filesystem::path& mp4_path) override;
   common::Result<void> remove_recording_output() override;
@@ -69,7 +69,7 @@ class X11CaptureStream final : public CaptureStream {
     std::shared_ptr<std::promise<MonotonicClock::time_point>> taken_at;
   };
 
-  void capture_frames(std::stop_token stop, std::shared_ptr<std::promise<common::Result<void>>> first_frame);
+  void capture_frames(std::stop_token stop, FirstFrame first_frame);
   common::Result<Frame> next_picture(VideoFrameConverter& converter, const Overlays& overlays);
 
   X11Connection connection_;
